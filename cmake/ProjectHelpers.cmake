@@ -1,0 +1,48 @@
+# project_library(<name> SOURCES <files...> [DEPS <targets...>])
+#   A static library of one folder. Sources are relative to the folder; the
+#   repository root is the include root, so headers are included as
+#   "core/CTextString.h".
+function(project_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# project_test(<name> SOURCES <files...> [DEPS <targets...>])
+#   A GoogleTest program beside the code it tests; every TEST becomes a CTest
+#   case.
+function(project_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+find_package(Threads REQUIRED)
+
+# project_folder(<name> [DEPS <targets...>] [TEST_DEPS <targets...>])
+#   The usual folder: every .cpp at its root and under detail/ makes the
+#   library, every .cpp under tests/ one test program "<name>_tests".
+function(project_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  project_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    project_test(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
+  endif()
+endfunction()
