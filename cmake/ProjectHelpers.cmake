@@ -46,3 +46,18 @@ function(project_folder name)
     project_test(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
   endif()
 endfunction()
+
+# project_vst_library(<name> SOURCES <files...> [DEPS <targets...>])
+#   A VST 2 plug-in library: a shared object that exports exactly
+#   VSTPluginMain and main, with the framework linked in statically.
+function(project_vst_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/vst-exports.map
+    -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vst-exports.map)
+endfunction()

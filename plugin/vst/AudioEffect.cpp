@@ -1,0 +1,186 @@
+#include "plugin/vst/AudioEffect.h"
+
+#include "plugin/vst/AEffEditor.h"
+
+#include <cstring>
+
+namespace
+{
+AudioEffect* EffectOf(AEffect* e)
+{
+    return e ? static_cast<AudioEffect*>(e->object) : nullptr;
+}
+
+intptr_t DispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    AudioEffect* effect = EffectOf(e);
+    if (!effect)
+        return 0;
+    if (opcode == effClose)
+    {
+        effect->dispatcher(opcode, index, value, ptr, opt);
+        delete effect;
+        return 1;
+    }
+    return effect->dispatcher(opcode, index, value, ptr, opt);
+}
+
+void ProcessEntry(AEffect* e, float** inputs, float** outputs, int32_t sampleFrames)
+{
+    if (AudioEffect* effect = EffectOf(e))
+        effect->process(inputs, outputs, sampleFrames);
+}
+
+void ProcessReplacingEntry(AEffect* e, float** inputs, float** outputs, int32_t sampleFrames)
+{
+    if (AudioEffect* effect = EffectOf(e))
+        effect->processReplacing(inputs, outputs, sampleFrames);
+}
+
+void SetParameterEntry(AEffect* e, int32_t index, float value)
+{
+    if (AudioEffect* effect = EffectOf(e))
+        effect->setParameter(index, value);
+}
+
+float GetParameterEntry(AEffect* e, int32_t index)
+{
+    AudioEffect* effect = EffectOf(e);
+    return effect ? effect->getParameter(index) : 0.0f;
+}
+} // namespace
+
+AudioEffect::AudioEffect(audioMasterCallback audioMaster, int32_t numPrograms, int32_t numParams)
+    : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams)
+{
+    std::memset(&cEffect, 0, sizeof(cEffect));
+    cEffect.magic = kEffectMagic;
+    cEffect.dispatcher = DispatchEntry;
+    cEffect.process = ProcessEntry;
+    cEffect.setParameter = SetParameterEntry;
+    cEffect.getParameter = GetParameterEntry;
+    cEffect.numPrograms = numPrograms;
+    cEffect.numParams = numParams;
+    cEffect.numInputs = 1;
+    cEffect.numOutputs = 2;
+    cEffect.ioRatio = 1.0f;
+    cEffect.object = this;
+    cEffect.uniqueID = VstFourCC('N', 'o', 'E', 'f');
+    cEffect.version = 1;
+    cEffect.processReplacing = ProcessReplacingEntry;
+}
+
+AudioEffect::~AudioEffect() = default;
+
+void AudioEffect::setFlag(int32_t flag, bool state)
+{
+    if (state)
+        cEffect.flags |= flag;
+    else
+        cEffect.flags &= ~flag;
+}
+
+void AudioEffect::setEditor(AEffEditor* newEditor)
+{
+    editor = newEditor;
+    setFlag(effFlagsHasEditor, editor != nullptr);
+}
+
+intptr_t AudioEffect::callHost(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    return audioMaster ? audioMaster(&cEffect, opcode, index, value, ptr, opt) : 0;
+}
+
+void AudioEffect::setParameterAutomated(int32_t index, float value)
+{
+    setParameter(index, value);
+    callHost(audioMasterAutomate, index, 0, nullptr, value);
+}
+
+intptr_t AudioEffect::getMasterVersion()
+{
+    return callHost(audioMasterVersion);
+}
+
+intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    switch (opcode)
+    {
+    case effOpen:
+        open();
+        return 0;
+    case effClose:
+        close();
+        return 0;
+    case effSetProgram:
+        if (value >= 0 && value < numPrograms)
+            setProgram(static_cast<int32_t>(value));
+        return 0;
+    case effGetProgram:
+        return getProgram();
+    case effSetProgramName:
+        if (ptr)
+            setProgramName(static_cast<char*>(ptr));
+        return 0;
+    case effGetProgramName:
+        if (ptr)
+            getProgramName(static_cast<char*>(ptr));
+        return 0;
+    case effGetParamLabel:
+        if (ptr)
+            getParameterLabel(index, static_cast<char*>(ptr));
+        return 0;
+    case effGetParamDisplay:
+        if (ptr)
+            getParameterDisplay(index, static_cast<char*>(ptr));
+        return 0;
+    case effGetParamName:
+        if (ptr)
+            getParameterName(index, static_cast<char*>(ptr));
+        return 0;
+    case effGetVu:
+        return static_cast<intptr_t>(getVu() * 32767.0f);
+    case effSetSampleRate:
+        setSampleRate(opt);
+        return 0;
+    case effSetBlockSize:
+        setBlockSize(static_cast<int32_t>(value));
+        return 0;
+    case effMainsChanged:
+        if (value == 0)
+            suspend();
+        else
+            resume();
+        return 0;
+    case effEditGetRect:
+        return editor ? editor->getRect(static_cast<ERect**>(ptr)) : 0;
+    case effEditOpen:
+        return editor ? editor->open(ptr) : 0;
+    case effEditClose:
+        if (editor)
+            editor->close();
+        return 0;
+    case effEditIdle:
+        if (editor)
+            editor->idle();
+        return 0;
+    case effEditTop:
+        if (editor)
+            editor->top();
+        return 0;
+    case effEditSleep:
+        if (editor)
+            editor->sleep();
+        return 0;
+    case effIdentify:
+        return VstFourCC('N', 'v', 'E', 'f');
+    case effGetChunk:
+        return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
+    case effSetChunk:
+        if (!ptr || value < 0 || value > INT32_MAX)
+            return 0;
+        return setChunk(ptr, static_cast<int32_t>(value), index != 0);
+    default:
+        return 0;
+    }
+}

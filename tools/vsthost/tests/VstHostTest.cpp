@@ -1,0 +1,203 @@
+#include "tools/vsthost/CPluginHost.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kThirdPartyPlugin = "/usr/lib/vst/3BandEQ-vst.so";
+
+struct CommandResult
+{
+    int status;
+    std::string output; // stdout and stderr together
+};
+
+CommandResult RunHost(const std::string& arguments)
+{
+    const std::string command = std::string(VSTHOST_PATH) + " " + arguments + " 2>&1";
+    CommandResult result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<float> ReadSound(const std::string& path, SF_INFO& info)
+{
+    info = SF_INFO{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    std::vector<float> data(static_cast<size_t>(info.frames * info.channels));
+    sf_readf_float(file, data.data(), info.frames);
+    sf_close(file);
+    return data;
+}
+
+class HostCommand : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("vsthost-test-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string Path(const char* name) const { return (m_dir / name).string(); }
+    std::filesystem::path m_dir;
+};
+} // namespace
+
+// Our declarations of the binary interface against a plug-in built by others.
+TEST(ThirdPartyPlugin, LoadsAndDescribesItself)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(kThirdPartyPlugin)) << host.Error();
+    AEffect* e = host.Effect();
+    EXPECT_EQ(host.EffectName(), "3 Band EQ");
+    EXPECT_EQ(e->numInputs, 2);
+    EXPECT_EQ(e->numOutputs, 2);
+    EXPECT_EQ(e->uniqueID, VstFourCC('D', '3', 'E', 'Q'));
+    EXPECT_GT(e->numParams, 3);
+    EXPECT_NE(e->flags & effFlagsCanReplacing, 0);
+    EXPECT_EQ(host.ParameterName(0), "Low");
+}
+
+TEST_F(HostCommand, InfoAndProcessOnThirdPartyPlugin)
+{
+    const CommandResult info = RunHost(std::string("info ") + kThirdPartyPlugin);
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_NE(info.output.find("name: 3 Band EQ\n"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("'D3EQ'"), std::string::npos) << info.output;
+    EXPECT_NE(info.output.find("inputs: 2\n"), std::string::npos);
+
+    ASSERT_EQ(RunHost("tone " + Path("in.wav") + " --seconds 0.5 --rate 48000").status, 0);
+    const CommandResult processed =
+        RunHost(std::string("process ") + kThirdPartyPlugin + " " + Path("in.wav") + " " + Path("out.wav") +
+            " --block 100 --param Low=0.2");
+    ASSERT_EQ(processed.status, 0) << processed.output;
+    SF_INFO inInfo, outInfo;
+    const std::vector<float> in = ReadSound(Path("in.wav"), inInfo);
+    const std::vector<float> out = ReadSound(Path("out.wav"), outInfo);
+    EXPECT_EQ(inInfo.frames, 24000);
+    EXPECT_EQ(outInfo.frames, inInfo.frames);
+    EXPECT_EQ(outInfo.samplerate, 48000);
+    EXPECT_EQ(outInfo.channels, 2);
+    double energy = 0;
+    for (float s : out)
+        energy += static_cast<double>(s) * s;
+    EXPECT_GT(energy, 1.0); // the signal went through, not silence
+}
+
+TEST_F(HostCommand, ProcessesTheTestEffectWithParametersAndChunks)
+{
+    ASSERT_EQ(RunHost("tone " + Path("in.wav") + " --seconds 0.1").status, 0);
+    const CommandResult processed = RunHost(std::string("process ") + TEST_EFFECT_PATH + " " + Path("in.wav") + " " +
+                                        Path("out.wav") + " --block 37 --param Gain=0.25 --chunk-out " +
+                                        Path("state.chunk") + " --print-outputs");
+    ASSERT_EQ(processed.status, 0) << processed.output;
+    SF_INFO inInfo, outInfo;
+    const std::vector<float> in = ReadSound(Path("in.wav"), inInfo);
+    const std::vector<float> out = ReadSound(Path("out.wav"), outInfo);
+    ASSERT_EQ(out.size(), in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        ASSERT_FLOAT_EQ(out[i], 0.5f * in[i]) << "sample " << i;
+
+    std::ifstream chunk(Path("state.chunk"));
+    std::string text((std::istreambuf_iterator<char>(chunk)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "program gain=0.250000");
+
+    // The saved chunk restores the gain on a fresh instance (by index this time).
+    const CommandResult restored = RunHost(std::string("process ") + TEST_EFFECT_PATH + " " + Path("in.wav") + " " +
+                                       Path("out2.wav") + " --chunk-in " + Path("state.chunk"));
+    ASSERT_EQ(restored.status, 0) << restored.output;
+    EXPECT_EQ(ReadSound(Path("out2.wav"), outInfo), out);
+}
+
+TEST_F(HostCommand, ErrorsGiveOneLineAndNonZeroExit)
+{
+    ASSERT_EQ(RunHost("tone " + Path("in.wav") + " --seconds 0.01").status, 0);
+    const std::string in = Path("in.wav"), out = Path("out.wav");
+    struct Case
+    {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"info /nonexistent/plugin.so", "cannot load library /nonexistent/plugin.so"},
+        {"info /lib/x86_64-linux-gnu/libm.so.6", "no VST entry"},
+        {std::string("process ") + TEST_EFFECT_PATH + " /nonexistent.wav " + out, "cannot read sound file"},
+        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --param Nope=0.5", "no parameter Nope"},
+        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --param Gain=7", "bad parameter"},
+        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --program 99", "no program 99"},
+        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --block 0", "bad block size"},
+        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --chunk-in " + in,
+         "refused the chunk"},
+    };
+    for (const Case& c : cases)
+    {
+        const CommandResult result = RunHost(c.arguments);
+        EXPECT_NE(result.status, 0) << c.arguments;
+        EXPECT_EQ(result.output.rfind("vsthost: ", 0), 0u) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << "one line: " << result.output;
+    }
+}
+
+TEST(HostCallback, RecordsWhatThePluginTellsTheHost)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(TEST_EFFECT_PATH)) << host.Error();
+    host.calls.clear();
+    host.SendMidi({{3, {0x90, 60, 100}}, {5, {0xB4, 7, 127}}});
+    ASSERT_EQ(host.midiOut.size(), 2u);
+    EXPECT_EQ(host.midiOut[0].deltaFrames, 3);
+    EXPECT_EQ(host.midiOut[1].bytes[0], 0xB4);
+    EXPECT_EQ(host.midiOut[1].bytes[2], 127);
+    EXPECT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].opcode, audioMasterProcessEvents);
+}
+
+TEST(HostCallback, HostWithoutVersionGetsNoEffect)
+{
+    CPluginHost host;
+    host.version = 0;
+    EXPECT_FALSE(host.Load(TEST_EFFECT_PATH));
+    EXPECT_NE(host.Error().find("returned no effect"), std::string::npos);
+}
+
+// A deliverable exports its two entries and nothing else.
+TEST(PluginLibrary, ExportsOnlyTheEntries)
+{
+    const std::string command = std::string("nm -D --defined-only ") + TEST_EFFECT_PATH;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> symbols;
+    char line[1024];
+    while (fgets(line, sizeof(line), pipe))
+    {
+        char address[64], type[8], name[512];
+        if (std::sscanf(line, "%63s %7s %511s", address, type, name) == 3)
+            symbols.push_back(name);
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    std::sort(symbols.begin(), symbols.end());
+    EXPECT_EQ(symbols, (std::vector<std::string>{"VSTPluginMain", "main"}));
+}
