@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,13 @@ TEST_F(HostCommand, ProcessesTheTestEffectWithParametersAndChunks)
     std::ifstream chunk(Path("state.chunk"));
     std::string text((std::istreambuf_iterator<char>(chunk)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "program gain=0.250000");
+    // The effect's peak output is printed after processing.
+    float peak = 0;
+    for (float s : out)
+        peak = std::max(peak, std::fabs(s));
+    char expected[64];
+    std::snprintf(expected, sizeof(expected), "outputs:\n  1: OUT:Pk = %.3f", static_cast<double>(peak));
+    EXPECT_NE(processed.output.find(expected), std::string::npos) << processed.output;
 
     // The saved chunk restores the gain on a fresh instance (by index this time).
     const CommandResult restored = RunHost(std::string("process ") + TEST_EFFECT_PATH + " " + Path("in.wav") + " " +

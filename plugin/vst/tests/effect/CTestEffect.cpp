@@ -34,7 +34,7 @@ public:
     float getParameter(int32_t index) override { return index == 0 ? m_gain : index == 1 ? m_peak : 0.0f; }
     void getParameterName(int32_t index, char* text) override
     {
-        std::snprintf(text, kVstMaxParamStrLen, "%s", index == 0 ? "Gain" : index == 1 ? "Peak" : "");
+        std::snprintf(text, kVstMaxParamStrLen, "%s", index == 0 ? "Gain" : index == 1 ? "OUT:Pk" : "");
     }
     void getParameterLabel(int32_t index, char* text) override
     {
