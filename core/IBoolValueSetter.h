@@ -1,0 +1,8 @@
+#pragma once
+
+class IBoolValueSetter
+{
+public:
+    virtual void SetValue(bool value) = 0;
+    virtual ~IBoolValueSetter() = default;
+};
