@@ -3,6 +3,8 @@
 #include "core/IObjectFactory.h"
 #include "core/TStringHashMap.h"
 
+#include <cstdint>
+
 /**
  * The process-wide class factory: a map from "<class id>-<interface id>" to
  * factories that it does not own. Filled during start-up registration on the
@@ -25,6 +27,9 @@ public:
     {
         return static_cast<I*>(Create(classId, interfaceId));
     }
+
+    /** Number of registered class and interface pairs. */
+    int32_t GetCount() const { return static_cast<int32_t>(m_factories.size()); }
 
     CFactoryRegistry(const CFactoryRegistry&) = delete;
     CFactoryRegistry& operator=(const CFactoryRegistry&) = delete;

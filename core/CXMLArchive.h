@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/CXMLArchiveNode.h"
+
+#include <memory>
+
+class TiXmlDocument;
+
+/**
+ * The archive that owns a whole XML document: declaration (version "1.0",
+ * encoding "utf-8") and one root element, which is the archive's element.
+ *
+ * Documents are written with '\n' line ends in two forms: the stream form for
+ * host chunks (no white space at all) and the printed form for files (one
+ * element per line, four blanks of indentation per depth). Reading accepts
+ * "\r\n" as well, any root name, UTF-8 or Windows Latin-1 text under the
+ * "utf-8" declaration, and takes a memory block by its length.
+ *
+ * A failed load leaves the archive without an element (every read and write
+ * fails) until NewDocument or a successful load.
+ */
+class CXMLArchive : public CXMLArchiveNode
+{
+public:
+    explicit CXMLArchive(const char* rootName, EXMLLayout layout = EXMLLayout::ElementPerKey);
+    ~CXMLArchive() override;
+
+    bool LoadFile(const char* path);
+    /** Reads exactly `length` bytes; trailing zero bytes are allowed, other zero bytes are not. */
+    bool LoadText(const char* text, size_t length);
+    /** Replaces the document by an empty one with a declaration and a root named `rootName`. */
+    void NewDocument(const char* rootName);
+    /** The stream form in a new zero-terminated text (new[], owned by the caller). */
+    bool SaveText(char*& text) const;
+    /** The printed form, written to the file. */
+    bool SaveFile(const char* path) const;
+
+private:
+    bool LoadPrepared(const std::string& text);
+    void AttachRoot();
+
+    std::unique_ptr<TiXmlDocument> m_document;
+};

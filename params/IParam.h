@@ -1,0 +1,15 @@
+#pragma once
+
+#include "params/IChangeControl.h"
+#include "params/IParamValueSetter.h"
+
+/** A parameter that can be set and edited in gestures. */
+class IParam : public virtual IObservable,
+               public virtual IParamValue,
+               public virtual IChangeState,
+               public virtual IChangeControl,
+               public virtual IParamValueSetter
+{
+public:
+    static constexpr const char* INTERFACE_ID = "{0EDF723E-2CF6-4a83-A57A-8BEA35A7C866}";
+};

@@ -1,0 +1,150 @@
+#include "params/detail/NumberText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/** Reads up to three decimal digits at p; false when there are more. */
+bool ReadSmallNumber(const char*& p, int& value)
+{
+    value = 0;
+    int digits = 0;
+    while (IsDigit(*p))
+    {
+        if (++digits > 3)
+        {
+            return false;
+        }
+        value = value * 10 + (*p - '0');
+        ++p;
+    }
+    return true;
+}
+
+/** Parses one conversion after its '%'; advances p past it. */
+bool ParseFloatConversion(const char*& p)
+{
+    const char* const flagSet = "-+ #0";
+    bool seen[5] = {false, false, false, false, false};
+    while (*p != '\0')
+    {
+        const char* flag = std::strchr(flagSet, *p);
+        if (flag == nullptr)
+        {
+            break;
+        }
+        const std::size_t index = static_cast<std::size_t>(flag - flagSet);
+        if (seen[index])
+        {
+            return false;
+        }
+        seen[index] = true;
+        ++p;
+    }
+    int width = 0;
+    if (!ReadSmallNumber(p, width) || width > NumberText::kMaxWidth)
+    {
+        return false;
+    }
+    if (*p == '.')
+    {
+        ++p;
+        int precision = 0;
+        if (!ReadSmallNumber(p, precision) || precision > NumberText::kMaxPrecision)
+        {
+            return false;
+        }
+    }
+    if (*p == 'l')
+    {
+        ++p;
+    }
+    if (*p == '\0' || std::strchr("fFeEgGaA", *p) == nullptr)
+    {
+        return false;
+    }
+    ++p;
+    return true;
+}
+} // namespace
+
+bool NumberText::IsSafeNumberFormat(const char* format)
+{
+    if (format == nullptr)
+    {
+        return false;
+    }
+    int conversions = 0;
+    const char* p = format;
+    while (*p != '\0')
+    {
+        if (*p != '%')
+        {
+            ++p;
+            continue;
+        }
+        ++p;
+        if (*p == '%')
+        {
+            ++p;
+            continue;
+        }
+        if (++conversions > 1 || !ParseFloatConversion(p))
+        {
+            return false;
+        }
+    }
+    return conversions == 1;
+}
+
+const char* NumberText::ChoosePrefix(float value, float& factor)
+{
+    factor = 1.0f;
+    if (!(value > 0.0f) || !std::isfinite(value))
+    {
+        return "";
+    }
+    const int n = static_cast<int>(std::log10(static_cast<double>(value)));
+    const int g = n / 3;
+    static const char* const prefixes[] = {"n", "\xC2\xB5", "m", "", "k", "M", "G", "T"};
+    if (g < -3 || g > 4 || g == 0)
+    {
+        return "";
+    }
+    factor = static_cast<float>(std::pow(10.0, -3.0 * g));
+    return prefixes[g + 3];
+}
+
+std::string NumberText::Print(float value, const char* format, bool siPrefixes)
+{
+    const char* prefix = "";
+    float scaled = value;
+    if (siPrefixes)
+    {
+        float factor = 1.0f;
+        prefix = ChoosePrefix(value, factor);
+        if (*prefix != '\0')
+        {
+            scaled = value * factor;
+        }
+    }
+    const double printed = scaled;
+    const int length = std::snprintf(nullptr, 0, format, printed);
+    if (length < 0)
+    {
+        return prefix;
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    std::snprintf(buffer.data(), buffer.size(), format, printed);
+    std::string text(buffer.data(), static_cast<std::size_t>(length));
+    text += prefix;
+    return text;
+}

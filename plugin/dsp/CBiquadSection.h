@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+/**
+ * A second-order section: y = c0*x + c1*x1 + c2*x2 + c3*y1 + c4*y2, so
+ * H(z) = (c0 + c1 z^-1 + c2 z^-2) / (1 - c3 z^-1 - c4 z^-2); c3 and c4 carry
+ * the feedback with its sign applied (c3 = -a1/a0, c4 = -a2/a0).
+ *
+ * Coefficients, state and sum are doubles. An output that rounds to a float
+ * zero or denormal is flushed to 0, in the output and in the kept state, so
+ * the recursion never runs on denormals. Audio thread; no allocation.
+ */
+class CBiquadSection
+{
+public:
+    /** One sample through the section. */
+    float Process(float x)
+    {
+        double y = m_c3 * m_y1;
+        y += m_c2 * m_x2;
+        y += m_c1 * m_x1;
+        y += m_c0 * x;
+        y += m_c4 * m_y2;
+        float out = static_cast<float>(y);
+        uint32_t bits;
+        std::memcpy(&bits, &out, sizeof bits);
+        if ((bits & 0x7f800000u) == 0)
+        {
+            out = 0.0f;
+            y = 0.0;
+        }
+        m_x2 = m_x1;
+        m_x1 = x;
+        m_y2 = m_y1;
+        m_y1 = y;
+        return out;
+    }
+
+    void SetCoefficients(double c0, double c1, double c2, double c3, double c4)
+    {
+        m_c0 = c0;
+        m_c1 = c1;
+        m_c2 = c2;
+        m_c3 = c3;
+        m_c4 = c4;
+    }
+    /** The five coefficients c0..c4 in order. */
+    void GetCoefficients(double coefficients[5]) const
+    {
+        coefficients[0] = m_c0;
+        coefficients[1] = m_c1;
+        coefficients[2] = m_c2;
+        coefficients[3] = m_c3;
+        coefficients[4] = m_c4;
+    }
+    double GetCoefficient(int32_t index) const
+    {
+        const double coefficients[5] = {m_c0, m_c1, m_c2, m_c3, m_c4};
+        return coefficients[index];
+    }
+
+    /** The section restarts from rest; the coefficients stay. */
+    void ResetState()
+    {
+        m_x1 = 0.0;
+        m_x2 = 0.0;
+        m_y1 = 0.0;
+        m_y2 = 0.0;
+    }
+    double GetX1() const { return m_x1; }
+    double GetX2() const { return m_x2; }
+    double GetY1() const { return m_y1; }
+    double GetY2() const { return m_y2; }
+
+private:
+    double m_c0 = 0.0;
+    double m_c1 = 0.0;
+    double m_c2 = 0.0;
+    double m_c3 = 0.0;
+    double m_c4 = 0.0;
+    double m_x1 = 0.0;
+    double m_x2 = 0.0;
+    double m_y1 = 0.0;
+    double m_y2 = 0.0;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "plugin/dsp/IDSPModule.h"
+
+#include "plugin/dsp/CCurveInfoVector.h"
+#include "plugin/dsp/CParamInfoVector.h"
+#include "plugin/dsp/IChangeFlagList.h"
+#include "plugin/dsp/ICurveFunctionList.h"
+#include "plugin/dsp/IParamInfoList.h"
+
+#include <cstdint>
+
+/**
+ * The base of the building blocks and product modules: sample rate, latency,
+ * tail, the setup, input and output parameter lists and the curve list, and
+ * the silence counter, with a default for every operation.
+ *
+ * A derived class fills the lists once in its constructor (by binding them to
+ * its class's static tables); they are never rebuilt afterwards, so the
+ * addresses of the descriptions stay valid across Initialize.
+ */
+class CDSPModule : public IDSPModule
+{
+public:
+    CDSPModule() = default;
+    CDSPModule(const CDSPModule& other);
+    CDSPModule& operator=(const CDSPModule&) = delete;
+    ~CDSPModule() override = default;
+
+    /** Copies sample rate, latency, tail, the silence counter and the four lists. */
+    void Assign(const CDSPModule& other);
+
+    IParamInfoList& GetSetupParameters() override { return m_setupParameters; }
+    const IParamInfoList& GetSetupParameters() const override { return m_setupParameters; }
+    /**
+     * Stores the sample rate, calls OnInitialize with the setup values (their
+     * defaults when null), applies the input defaults when asked, then
+     * ResetSilenceCounter, ResetState, UpdateOutputs and UpdateCurves.
+     */
+    void Initialize(double sampleRate, const IConstValueArray* setupValues, bool applyInputDefaults) override;
+    void Release() override {}
+    IParamInfoList& GetInputParameters() override { return m_inputParameters; }
+    const IParamInfoList& GetInputParameters() const override { return m_inputParameters; }
+    void SetParameters(const IConstValueArray&) override {}
+    /** A shared empty list. */
+    const IPresetList& GetPresets() const override;
+    /**
+     * While the silence counter is below the tail: counts the block and runs
+     * Process on silent inputs (true). Afterwards: hands vector 0 of the
+     * sources to SetParameters, calls SkipSamples, clears the outputs and
+     * counts the block without overflowing (false).
+     */
+    bool ProcessSilence(IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources) override;
+    void SkipSamples(int32_t) override {}
+    int32_t GetTailSize() const override { return m_tailSize; }
+    int32_t GetLatency() const override { return m_latency; }
+    void ResetSilenceCounter() override { m_silenceCounter = 0; }
+    IParamInfoList& GetOutputParameters() override { return m_outputParameters; }
+    const IParamInfoList& GetOutputParameters() const override { return m_outputParameters; }
+    void UpdateOutputs() override {}
+    /** A shared empty vector. */
+    const IConstValueArray& GetOutputValues() const override;
+    ICurveInfoList& GetOutputCurves() override { return m_outputCurves; }
+    const ICurveInfoList& GetOutputCurves() const override { return m_outputCurves; }
+    void UpdateCurves() override {}
+    /** A shared empty list. */
+    ICurveFunctionList& GetCurveFunctions() override;
+    /** A shared empty list. */
+    IChangeFlagList& GetCurveChangeFlags() override;
+
+    /** Called by Initialize with the setup values after the sample rate is stored. */
+    virtual void OnInitialize(const IConstValueArray&) {}
+    /** Called by Initialize: clears the processing state. */
+    virtual void ResetState() {}
+
+    double GetSampleRate() const { return m_sampleRate; }
+    int64_t GetSilenceCounter() const { return m_silenceCounter; }
+
+protected:
+    double m_sampleRate = 0.0;
+    int32_t m_tailSize = 0;
+    int32_t m_latency = 0;
+    CParamInfoVector m_setupParameters;
+    CParamInfoVector m_inputParameters;
+    CParamInfoVector m_outputParameters;
+    CCurveInfoVector m_outputCurves;
+    int64_t m_silenceCounter = 0;
+};

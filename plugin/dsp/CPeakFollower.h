@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+/**
+ * A peak envelope follower on linear amplitudes: the envelope moves toward a
+ * louder |x| with the attack coefficient, holds for the hold count, then moves
+ * toward |x| with the release coefficient. A coefficient of 10^(-1/t) shrinks
+ * the remaining distance by 20 dB every t samples. It also remembers any
+ * sample above 1.0 (the clip flag) until cleared.
+ * Audio thread; no allocation.
+ */
+class CPeakFollower
+{
+public:
+    /**
+     * Times in samples; a time of 0 gives a coefficient of 0 (the envelope
+     * jumps to its target). The release time is also kept as an integer for
+     * tail computations.
+     */
+    void SetTimes(float attackSamples, int32_t holdCount, float releaseSamples);
+
+    /** Feeds one sample; the envelope is flushed to 0 when it falls to a zero or denormal float. */
+    void Process(float x)
+    {
+        const float a = x < 0.0f ? -x : x;
+        if (a > m_envelope)
+        {
+            m_holdCounter = 0;
+            m_envelope = a + (m_envelope - a) * m_attack;
+        }
+        else if (m_holdCounter < m_holdCount)
+        {
+            ++m_holdCounter;
+        }
+        else
+        {
+            m_envelope = a + (m_envelope - a) * m_release;
+        }
+        if (a > 1.0f)
+        {
+            m_clip = true;
+        }
+        uint32_t bits;
+        std::memcpy(&bits, &m_envelope, sizeof bits);
+        if ((bits & 0x7f800000u) == 0)
+        {
+            m_envelope = 0.0f;
+        }
+    }
+
+    /** Envelope 0, hold counter 0, clip flag cleared; the times stay. */
+    void Reset()
+    {
+        m_envelope = 0.0f;
+        m_holdCounter = 0;
+        m_clip = false;
+    }
+    void ClearClip() { m_clip = false; }
+
+    float GetEnvelope() const { return m_envelope; }
+    bool IsClipped() const { return m_clip; }
+    int32_t GetHoldCount() const { return m_holdCount; }
+    int32_t GetReleaseSamples() const { return m_releaseSamples; }
+    float GetAttackCoefficient() const { return m_attack; }
+    float GetReleaseCoefficient() const { return m_release; }
+
+private:
+    float m_release = 0.0f;
+    float m_attack = 0.0f;
+    int32_t m_holdCount = 0;
+    int32_t m_releaseSamples = 0;
+    float m_envelope = 0.0f;
+    int32_t m_holdCounter = 0;
+    bool m_clip = false;
+};

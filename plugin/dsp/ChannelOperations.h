@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+class IAudioChannelArray;
+class IAudioChannelList;
+
+/**
+ * Whole-list walks over channel views, each side with its own stride. The
+ * caller makes every channel at least `count` samples long. Channels without
+ * writable data (silent channels, sides with no pins) are skipped, never
+ * written. Audio thread; they neither allocate nor lock.
+ */
+
+/**
+ * destination[j] := source[j] for every channel below the smaller count. A
+ * channel whose two sides share data pointer and stride is left alone, so a
+ * list copied onto itself does nothing.
+ */
+void CopyChannels(const IAudioChannelArray& source, IAudioChannelList& destination, int32_t count);
+
+/** destination[j] += source[j] for every channel below the smaller count. */
+void AddChannels(const IAudioChannelArray& source, IAudioChannelList& destination, int32_t count);
+
+/** Every sample of every channel, over that channel's own length and stride, := 0. */
+void ClearChannels(IAudioChannelList& list);
