@@ -1,0 +1,263 @@
+#include "core/CFilePath.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+const char kSeparator = '/';
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringAsciiCase(const char* first, const char* second)
+{
+    for (; *first != 0 && *second != 0; ++first, ++second)
+    {
+        if (LowerAscii(*first) != LowerAscii(*second))
+        {
+            return false;
+        }
+    }
+    return *first == *second;
+}
+
+/** The entry of `folder` that matches `name` without regard to ASCII case; the least in byte order. */
+bool FindEntryIgnoringCase(const std::string& folder, const std::string& name, std::string& entry)
+{
+    DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+    if (directory == nullptr)
+    {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* item = readdir(directory))
+    {
+        if (EqualsIgnoringAsciiCase(item->d_name, name.c_str()) &&
+            (!found || strcmp(item->d_name, entry.c_str()) < 0))
+        {
+            entry = item->d_name;
+            found = true;
+        }
+    }
+    closedir(directory);
+    return found;
+}
+} // namespace
+
+bool CFilePath::IsAbsolute(const char* path)
+{
+    return path != nullptr && path[0] == kSeparator;
+}
+
+CTextString CFilePath::GetFolder(const char* path)
+{
+    CTextString folder;
+    if (path == nullptr)
+    {
+        return folder;
+    }
+    const char* last = strrchr(path, kSeparator);
+    if (last != nullptr)
+    {
+        folder.Append(path, static_cast<int32_t>(last - path + 1), true);
+    }
+    return folder;
+}
+
+CTextString CFilePath::GetBaseName(const char* path)
+{
+    CTextString base;
+    if (path == nullptr)
+    {
+        return base;
+    }
+    const char* last = strrchr(path, kSeparator);
+    const char* name = last != nullptr ? last + 1 : path;
+    const char* dot = strrchr(name, '.');
+    if (dot != nullptr)
+    {
+        base.Append(name, static_cast<int32_t>(dot - name), true);
+    }
+    return base;
+}
+
+void CFilePath::InsertBeforeExtension(CTextString& path, const char* text)
+{
+    const char* begin = path.GetText();
+    const char* dot = strrchr(begin, '.');
+    if (dot != nullptr && text != nullptr)
+    {
+        path.Insert(text, static_cast<int32_t>(dot - begin));
+    }
+}
+
+void CFilePath::Normalize(CTextString& path)
+{
+    const std::string source = path.GetText();
+    if (source.empty())
+    {
+        return;
+    }
+    std::string result;
+    result.reserve(source.size());
+    const auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
+    if (isSeparator(source.front()))
+    {
+        result += kSeparator;
+    }
+    size_t position = 0;
+    bool first = true;
+    while (position < source.size())
+    {
+        while (position < source.size() && isSeparator(source[position]))
+        {
+            ++position;
+        }
+        const size_t start = position;
+        while (position < source.size() && !isSeparator(source[position]))
+        {
+            ++position;
+        }
+        if (position > start)
+        {
+            if (!first)
+            {
+                result += kSeparator;
+            }
+            result.append(source, start, position - start);
+            first = false;
+        }
+    }
+    if (isSeparator(source.back()) && result.back() != kSeparator)
+    {
+        result += kSeparator;
+    }
+    path.Assign(result.c_str());
+}
+
+void CFilePath::ToParentFolder(CTextString& path)
+{
+    Normalize(path);
+    const char* text = path.GetText();
+    int32_t end = path.GetLength();
+    if (end > 1 && text[end - 1] == kSeparator)
+    {
+        --end;
+    }
+    int32_t cut = end - 1;
+    while (cut > 0 && text[cut] != kSeparator)
+    {
+        --cut;
+    }
+    if (cut > 0)
+    {
+        CTextString parent;
+        path.Left(cut, parent);
+        path = parent;
+    }
+}
+
+bool CFilePath::MakeAbsolute(CTextString& path, const char* baseFolder)
+{
+    if (IsAbsolute(path.GetText()))
+    {
+        return false;
+    }
+    CTextString result(baseFolder);
+    Normalize(result);
+    if (result.GetLength() > 0 && result.GetText()[result.GetLength() - 1] != kSeparator)
+    {
+        result.Append("/");
+    }
+    result.Append(path);
+    path = result;
+    return true;
+}
+
+bool CFilePath::MakeRelative(CTextString& path, const char* baseFolder)
+{
+    Normalize(path);
+    if (baseFolder == nullptr || baseFolder[0] == 0)
+    {
+        return false;
+    }
+    CTextString prefix(baseFolder);
+    prefix.Append("/");
+    Normalize(prefix);
+    CTextString lowerPath(path);
+    lowerPath.ToLower();
+    prefix.ToLower();
+    const int32_t length = prefix.GetLength();
+    if (lowerPath.GetLength() < length || strncmp(lowerPath.GetText(), prefix.GetText(), length) != 0)
+    {
+        return false;
+    }
+    CTextString rest(path.GetTextFrom(length));
+    path = rest;
+    return true;
+}
+
+bool CFilePath::FindExisting(const char* path, CTextString& found)
+{
+    if (path == nullptr || path[0] == 0)
+    {
+        return false;
+    }
+    if (Exists(path))
+    {
+        found.Assign(path);
+        return true;
+    }
+    CTextString normalized(path);
+    Normalize(normalized);
+    const std::string text = normalized.GetText();
+    std::vector<std::string> components;
+    size_t position = 0;
+    while (position < text.size())
+    {
+        const size_t next = text.find(kSeparator, position);
+        const size_t end = next == std::string::npos ? text.size() : next;
+        if (end > position)
+        {
+            components.push_back(text.substr(position, end - position));
+        }
+        position = end + 1;
+    }
+    std::string resolved = IsAbsolute(text.c_str()) ? "/" : "";
+    for (size_t i = 0; i < components.size(); ++i)
+    {
+        std::string candidate = resolved + components[i];
+        if (!Exists(candidate))
+        {
+            std::string entry;
+            if (!FindEntryIgnoringCase(resolved, components[i], entry))
+            {
+                return false;
+            }
+            candidate = resolved + entry;
+        }
+        resolved = candidate;
+        if (i + 1 < components.size())
+        {
+            resolved += kSeparator;
+        }
+    }
+    if (text.back() == kSeparator && resolved.back() != kSeparator)
+    {
+        resolved += kSeparator;
+    }
+    found.Assign(resolved.c_str());
+    return true;
+}

@@ -1,0 +1,161 @@
+#include "core/CFilePath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+std::string Normalized(const char* text)
+{
+    CTextString path(text);
+    CFilePath::Normalize(path);
+    return path.GetText();
+}
+
+std::string Parent(const char* text)
+{
+    CTextString path(text);
+    CFilePath::ToParentFolder(path);
+    return path.GetText();
+}
+} // namespace
+
+TEST(CFilePathTest, NormalizeJoinsComponentsWithSingleSlashes)
+{
+    const struct
+    {
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        {"C:/a//b/", "C:/a/b/"},
+        {"C:\\a\\\\b\\", "C:/a/b/"},
+        {"abc", "abc"},
+        {"/a/b", "/a/b"},
+        {"\\a\\b", "/a/b"},
+        {"//server/share/x", "/server/share/x"},
+        {"a\\b/c", "a/b/c"},
+        {"", ""},
+        {"/", "/"},
+        {"///", "/"},
+        {"a//", "a/"},
+        {"Skins\\My Skin\\skin.xml", "Skins/My Skin/skin.xml"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.expected, Normalized(c.input)) << c.input;
+    }
+}
+
+TEST(CFilePathTest, FolderBaseNameAndAbsoluteness)
+{
+    EXPECT_STREQ("/data/Skins/", CFilePath::GetFolder("/data/Skins/default.xml").GetText());
+    EXPECT_STREQ("", CFilePath::GetFolder("default.xml").GetText());
+    EXPECT_STREQ("/", CFilePath::GetFolder("/x").GetText());
+    EXPECT_STREQ("", CFilePath::GetFolder(nullptr).GetText());
+
+    EXPECT_STREQ("Eq", CFilePath::GetBaseName("/Plugins/Eq.so").GetText());
+    EXPECT_STREQ("a.b", CFilePath::GetBaseName("/x.y/a.b.c").GetText());
+    EXPECT_STREQ("", CFilePath::GetBaseName("/x.y/noext").GetText());
+
+    EXPECT_TRUE(CFilePath::IsAbsolute("/a"));
+    EXPECT_TRUE(CFilePath::IsAbsolute("/"));
+    EXPECT_FALSE(CFilePath::IsAbsolute("a/b"));
+    EXPECT_FALSE(CFilePath::IsAbsolute("C:\\a"));
+    EXPECT_FALSE(CFilePath::IsAbsolute(""));
+    EXPECT_FALSE(CFilePath::IsAbsolute(nullptr));
+}
+
+TEST(CFilePathTest, InsertBeforeExtensionUsesTheLastDotOfTheWholePath)
+{
+    CTextString image("/skin/knob.bmp");
+    CFilePath::InsertBeforeExtension(image, "_hover");
+    EXPECT_STREQ("/skin/knob_hover.bmp", image.GetText());
+
+    CTextString noDot("/skin/knob");
+    CFilePath::InsertBeforeExtension(noDot, "_hover");
+    EXPECT_STREQ("/skin/knob", noDot.GetText());
+
+    CTextString dottedFolder("/my.skin/knob");
+    CFilePath::InsertBeforeExtension(dottedFolder, "_x");
+    EXPECT_STREQ("/my_x.skin/knob", dottedFolder.GetText());
+}
+
+TEST(CFilePathTest, ToParentFolderCutsTheLastComponent)
+{
+    EXPECT_EQ("/a", Parent("/a/b"));
+    EXPECT_EQ("/a", Parent("/a/b/"));
+    EXPECT_EQ("C:", Parent("C:\\a"));
+    EXPECT_EQ("/a", Parent("/a"));
+    EXPECT_EQ("a", Parent("a/b"));
+    EXPECT_EQ("abc", Parent("abc"));
+    EXPECT_EQ("/", Parent("/"));
+}
+
+TEST(CFilePathTest, MakeAbsoluteAndMakeRelative)
+{
+    CTextString relative("Skins/x.xml");
+    EXPECT_TRUE(CFilePath::MakeAbsolute(relative, "/d"));
+    EXPECT_STREQ("/d/Skins/x.xml", relative.GetText());
+
+    CTextString keepsItsForm("Skins\\x.xml");
+    EXPECT_TRUE(CFilePath::MakeAbsolute(keepsItsForm, "/d//e/"));
+    EXPECT_STREQ("/d/e/Skins\\x.xml", keepsItsForm.GetText());
+
+    CTextString absolute("/abs/x.xml");
+    EXPECT_FALSE(CFilePath::MakeAbsolute(absolute, "/d"));
+    EXPECT_STREQ("/abs/x.xml", absolute.GetText());
+
+    CTextString inside("/Plugins/Eq data/Skins/My.xml");
+    EXPECT_TRUE(CFilePath::MakeRelative(inside, "/plugins/eq data"));
+    EXPECT_STREQ("Skins/My.xml", inside.GetText());
+
+    CTextString trailing("/Plugins//Eq data/Skins/My.xml");
+    EXPECT_TRUE(CFilePath::MakeRelative(trailing, "/Plugins/Eq data/"));
+    EXPECT_STREQ("Skins/My.xml", trailing.GetText());
+
+    CTextString outside("/Other/x.xml");
+    EXPECT_FALSE(CFilePath::MakeRelative(outside, "/Plugins"));
+    EXPECT_STREQ("/Other/x.xml", outside.GetText());
+
+    CTextString similarPrefix("/Plugins2/x.xml");
+    EXPECT_FALSE(CFilePath::MakeRelative(similarPrefix, "/Plugins"));
+
+    CTextString noBase("/abs/x.xml");
+    EXPECT_FALSE(CFilePath::MakeRelative(noBase, ""));
+    EXPECT_STREQ("/abs/x.xml", noBase.GetText());
+}
+
+TEST(CFilePathTest, FindExistingFallsBackToCaseInsensitiveComponents)
+{
+    char pattern[] = "/tmp/cfilepath_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string root = pattern;
+    ASSERT_EQ(0, mkdir((root + "/Images").c_str(), 0700));
+    FILE* file = fopen((root + "/Images/Knob.bmp").c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    fclose(file);
+
+    CTextString found;
+    EXPECT_TRUE(CFilePath::FindExisting((root + "/Images/Knob.bmp").c_str(), found));
+    EXPECT_EQ(root + "/Images/Knob.bmp", found.GetText());
+
+    found.Assign("unchanged");
+    EXPECT_TRUE(CFilePath::FindExisting((root + "/images/KNOB.BMP").c_str(), found));
+    EXPECT_EQ(root + "/Images/Knob.bmp", found.GetText());
+
+    EXPECT_TRUE(CFilePath::FindExisting((root + "\\IMAGES\\knob.bmp").c_str(), found));
+    EXPECT_EQ(root + "/Images/Knob.bmp", found.GetText());
+
+    EXPECT_FALSE(CFilePath::FindExisting((root + "/images/missing.bmp").c_str(), found));
+    EXPECT_FALSE(CFilePath::FindExisting("", found));
+    EXPECT_FALSE(CFilePath::FindExisting(nullptr, found));
+
+    unlink((root + "/Images/Knob.bmp").c_str());
+    rmdir((root + "/Images").c_str());
+    rmdir(root.c_str());
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/CLockedListenerList.h"
+#include "plugin/ICurveEntry.h"
+#include "plugin/ICurveEntryValueSetter.h"
+
+#include <atomic>
+#include <mutex>
+
+/** Whether a writer may wait for the readers of a curve entry. */
+enum class ECurvePublishMode
+{
+    /** The audio thread: when a reader holds the entry, the switch is postponed. */
+    NeverWait,
+    /** Any other thread: waits until the readers let go. */
+    Wait
+};
+
+/**
+ * One published curve of the plug-in: the curve's description (not owned)
+ * and its current function, which readers on any thread copy under the
+ * entry's lock (GetFunction). Readers never see the function itself, so the
+ * writer can replace it at any time.
+ *
+ * The writer (one thread at a time: the audio thread, or the thread that
+ * changes parameters while the plug-in is suspended) publishes a module's
+ * curve function with Publish: it copies the function's values into a spare
+ * copy that it alone owns (FunctionValueCopy.h), then swaps the spare with
+ * the current copy under the lock. Both copies are made outside the audio
+ * thread beforehand (the constructor of CCurveEntryArray, PrepareSpare), so
+ * publishing allocates nothing while the curve keeps its class and shape;
+ * when the shape changes (a product with another number of factors), the
+ * spare is replaced by a clone once. With ECurvePublishMode::NeverWait the
+ * writer never waits: if a reader is copying at that moment, the switch is
+ * left pending until the next Publish or RetryPublish.
+ *
+ * Notifications run on the writer's thread after the lock is released.
+ */
+class CCurveEntry : public virtual ICurveEntry, public virtual ICurveEntryValueSetter
+{
+public:
+    explicit CCurveEntry(ICurveInfo* info = nullptr);
+    /** The same description and copies of the other's current function; listener lists of its own. */
+    CCurveEntry(const CCurveEntry& other);
+    CCurveEntry& operator=(const CCurveEntry&) = delete;
+    ~CCurveEntry() override;
+
+    ICurveInfo* GetInfo() override { return m_info; }
+    const ICurveInfo* GetInfo() const override { return m_info; }
+    IParamFunction* GetValue() const override { return GetFunction(); }
+    void SetValue(const IParamFunction* function) override { SetFunction(function); }
+    INotifier* GetChangeNotifier() override { return &m_valueNotifier; }
+
+    INotifier* GetBeginChangeNotifier() override { return &m_beginNotifier; }
+    INotifier* GetEndChangeNotifier() override { return &m_endNotifier; }
+    bool IsChanging() const override { return m_changing.load(std::memory_order_acquire); }
+    /** Any thread; nothing while a change is open, else opens it and notifies. */
+    void BeginChange() override;
+    /** Any thread; nothing while no change is open, else closes it and notifies. */
+    void EndChange() override;
+
+    /** Any thread: a new copy of the current function, owned by the caller; null when there is none. */
+    IParamFunction* GetFunction() const;
+    /**
+     * Writer side, not the audio thread (it allocates): the current function
+     * becomes a clone of `function` (null is ignored), then the value
+     * listeners are notified. A pending publication is dropped.
+     */
+    void SetFunction(const IParamFunction* function);
+
+    /**
+     * Writer side: `function` (the module's own, read on this thread only)
+     * becomes the current function, as a copy. True when it is current now;
+     * false when the switch is pending (NeverWait and a reader held the lock).
+     */
+    bool Publish(const IParamFunction& function, ECurvePublishMode mode);
+    /** Writer side: completes a pending switch; true when nothing is pending any more. */
+    bool RetryPublish(ECurvePublishMode mode);
+    /** Writer side. */
+    bool IsPublishPending() const { return m_pending; }
+    /** Writer side, outside the audio thread: prepares the spare copy for functions shaped like `function`.
+     */
+    void PrepareSpare(const IParamFunction& function);
+
+private:
+    /** Makes the spare current when a switch is pending. */
+    bool SwapIn(ECurvePublishMode mode);
+
+    mutable std::mutex m_lock;
+    /** What readers copy; guarded by m_lock. */
+    IParamFunction* m_current = nullptr;
+    /** The writer's copy; never touched by readers. */
+    IParamFunction* m_spare = nullptr;
+    /** The spare holds a newer function than the current one (writer side). */
+    bool m_pending = false;
+    ICurveInfo* m_info;
+    CLockedListenerList m_valueNotifier;
+    CLockedListenerList m_beginNotifier;
+    CLockedListenerList m_endNotifier;
+    std::atomic<bool> m_changing{false};
+};

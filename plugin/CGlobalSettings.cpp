@@ -1,0 +1,302 @@
+#include "plugin/CGlobalSettings.h"
+
+#include "core/CFilePath.h"
+#include "core/CProductPaths.h"
+#include "core/CScopedLock.h"
+#include "core/CXMLArchive.h"
+#include "core/IInputArchive.h"
+#include "core/IOutputArchive.h"
+#include "core/IReadable.h"
+#include "core/IWritable.h"
+#include "core/SerializationHelpers.h"
+#include "params/IParamInfo.h"
+#include "plugin/MIDICCSettingsCopy.h"
+
+namespace
+{
+const char* const kRootName = "GlobalSettings";
+const char* const kItemPrefix = "item";
+const int32_t kDocumentVersion = 1;
+const int32_t kFactoryControllerNumber = 65;
+const int32_t kAnyChannel = 0;
+const int32_t kFirstChannel = 1;
+
+/** A default mapping list as a list object: "itemCount", then "item0", "item1", ... */
+class CMappingListWriter : public IWritable
+{
+public:
+    explicit CMappingListWriter(const CMIDICCSettingList& list) : m_list(list) {}
+
+    bool Write(IOutputArchive& archive) const override
+    {
+        const int32_t count = m_list.GetCount();
+        bool result = archive.WriteInt(MakeCountKey(kItemPrefix).GetText(), count);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const auto* record = dynamic_cast<const IWritable*>(m_list.GetAt(i));
+            result = record != nullptr &&
+                     archive.WriteObject(MakeItemKey(kItemPrefix, i).GetText(), *record) && result;
+        }
+        return result;
+    }
+
+private:
+    const CMIDICCSettingList& m_list;
+};
+
+/**
+ * Reads one entry per existing record; the list keeps its size. Each record
+ * is read into a copy first and takes it only when the whole record read, so
+ * a damaged entry never leaves a half-read mapping behind.
+ */
+class CMappingListReader : public IReadable
+{
+public:
+    explicit CMappingListReader(CMIDICCSettingList& list) : m_list(list) {}
+
+    bool Read(IInputArchive& archive) override
+    {
+        bool result = true;
+        const int32_t count = m_list.GetCount();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            auto* record = dynamic_cast<CMIDICCSetting*>(m_list.GetAt(i));
+            if (record == nullptr)
+            {
+                result = false;
+                continue;
+            }
+            CMIDICCSetting copy(*record);
+            if (archive.ReadObject(MakeItemKey(kItemPrefix, i).GetText(), copy))
+            {
+                *record = copy;
+            }
+            else
+            {
+                result = false;
+            }
+        }
+        return result;
+    }
+
+private:
+    CMIDICCSettingList& m_list;
+};
+} // namespace
+
+CGlobalSettings::CGlobalSettings(const CProductPaths* paths) : m_paths(paths)
+{
+    if (m_paths != nullptr)
+    {
+        m_skinFile.Assign(m_paths->GetDefaultSkinPath());
+        m_dataFolder.Assign(m_paths->GetDataFolder());
+    }
+}
+
+CGlobalSettings& CGlobalSettings::GetInstance()
+{
+    static CGlobalSettings s_instance(&CProductPaths::GetInstance());
+    return s_instance;
+}
+
+void CGlobalSettings::InitDefaults(const IParamInfoList& hostInputs, const IParamInfoList& outputs)
+{
+    {
+        CScopedLock guard(m_inputLock);
+        m_inputDescriptions.Assign(hostInputs);
+        m_inputDefaults.SetCount(m_inputDescriptions.GetCount());
+        ResetInputCCDefaults(m_inputDefaults);
+    }
+    {
+        CScopedLock guard(m_outputLock);
+        m_outputDescriptions.Assign(outputs);
+        m_outputDefaults.SetCount(m_outputDescriptions.GetCount());
+        ResetOutputCCDefaults(m_outputDefaults);
+    }
+}
+
+bool CGlobalSettings::InitializeOnce(const IParamInfoList& hostInputs, const IParamInfoList& outputs)
+{
+    std::lock_guard<std::mutex> guard(m_initLock);
+    if (m_initialized)
+    {
+        return false;
+    }
+    InitDefaults(hostInputs, outputs);
+    Load();
+    m_initialized = true;
+    return true;
+}
+
+bool CGlobalSettings::IsInitialized() const
+{
+    std::lock_guard<std::mutex> guard(m_initLock);
+    return m_initialized;
+}
+
+void CGlobalSettings::Reset(IMIDICCSettingArray& list, const CParamInfoVector& descriptions, int32_t channel)
+{
+    const int32_t count = list.GetCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        IMIDICCSetting* record = list.GetAt(i);
+        if (record == nullptr)
+        {
+            continue;
+        }
+        record->SetChannel(channel);
+        record->SetValue(false);
+        record->SetNumber(kFactoryControllerNumber);
+        if (i < descriptions.GetCount())
+        {
+            const IParamInfo* description = descriptions.GetAt(i);
+            record->SetMin(description->GetMin());
+            record->SetMax(description->GetMax());
+        }
+    }
+}
+
+void CGlobalSettings::ResetInputCCDefaults(IMIDICCSettingArray& list) const
+{
+    CScopedLock guard(m_inputLock);
+    Reset(list, m_inputDescriptions, kAnyChannel);
+}
+
+void CGlobalSettings::ResetOutputCCDefaults(IMIDICCSettingArray& list) const
+{
+    CScopedLock guard(m_outputLock);
+    Reset(list, m_outputDescriptions, kFirstChannel);
+}
+
+bool CGlobalSettings::Load()
+{
+    const char* path = m_paths != nullptr ? m_paths->GetGlobalPrefsPath() : "";
+    if (path[0] == '\0')
+    {
+        return false;
+    }
+    CTextString factorySkin;
+    GetDefaultSkinFile(factorySkin);
+    SetSkinFile(factorySkin.GetText());
+
+    CXMLArchive document(kRootName);
+    if (document.LoadFile(path))
+    {
+        return ReadFrom(document);
+    }
+    {
+        CScopedLock guard(m_inputLock);
+        ResetInputCCDefaults(m_inputDefaults);
+    }
+    {
+        CScopedLock guard(m_outputLock);
+        ResetOutputCCDefaults(m_outputDefaults);
+    }
+    return false;
+}
+
+bool CGlobalSettings::Save()
+{
+    const char* path = m_paths != nullptr ? m_paths->GetGlobalPrefsPath() : "";
+    if (path[0] == '\0')
+    {
+        return false;
+    }
+    CXMLArchive document(kRootName);
+    const bool written = WriteTo(document);
+    return document.SaveFile(path) && written;
+}
+
+bool CGlobalSettings::WriteTo(IOutputArchive& archive) const
+{
+    bool result = archive.WriteInt("version", kDocumentVersion);
+    {
+        CScopedLock guard(m_skinLock);
+        CTextString skinFile(m_skinFile);
+        CFilePath::MakeRelative(skinFile, m_dataFolder.GetText());
+        result = archive.WriteString("skinFile", skinFile.GetText()) && result;
+    }
+    {
+        CScopedLock guard(m_inputLock);
+        result = archive.WriteObject("inputCCSettings", CMappingListWriter(m_inputDefaults)) && result;
+    }
+    {
+        CScopedLock guard(m_outputLock);
+        result = archive.WriteObject("outputCCSettings", CMappingListWriter(m_outputDefaults)) && result;
+    }
+    return result;
+}
+
+bool CGlobalSettings::ReadFrom(IInputArchive& archive)
+{
+    int32_t version = 0;
+    bool result = archive.ReadInt("version", version);
+
+    char* text = nullptr;
+    if (archive.ReadString("skinFile", text))
+    {
+        CTextString skinFile(text != nullptr ? text : "");
+        delete[] text;
+        CFilePath::MakeAbsolute(skinFile, m_dataFolder.GetText());
+        CScopedLock guard(m_skinLock);
+        m_skinFile.Assign(skinFile);
+    }
+    else
+    {
+        result = false;
+    }
+    {
+        CScopedLock guard(m_inputLock);
+        CMappingListReader reader(m_inputDefaults);
+        result = archive.ReadObject("inputCCSettings", reader) && result;
+    }
+    {
+        CScopedLock guard(m_outputLock);
+        CMappingListReader reader(m_outputDefaults);
+        result = archive.ReadObject("outputCCSettings", reader) && result;
+    }
+    return result;
+}
+
+void CGlobalSettings::SetSkinFile(const char* path)
+{
+    CScopedLock guard(m_skinLock);
+    m_skinFile.Assign(path != nullptr ? path : "");
+}
+
+void CGlobalSettings::GetSkinFile(CTextString& path) const
+{
+    CScopedLock guard(m_skinLock);
+    path.Assign(m_skinFile);
+}
+
+void CGlobalSettings::GetDefaultSkinFile(CTextString& path) const
+{
+    path.Assign(m_paths != nullptr ? m_paths->GetDefaultSkinPath() : "");
+}
+
+void CGlobalSettings::SetInputCCDefaults(const IMIDICCSettingList& list)
+{
+    CScopedLock guard(m_inputLock);
+    CopyMIDICCSettings(list, m_inputDefaults);
+    m_inputDefaultsNotifier.Trigger();
+}
+
+void CGlobalSettings::SetOutputCCDefaults(const IMIDICCSettingList& list)
+{
+    CScopedLock guard(m_outputLock);
+    CopyMIDICCSettings(list, m_outputDefaults);
+    m_outputDefaultsNotifier.Trigger();
+}
+
+void CGlobalSettings::CopyInputCCDefaultsTo(IMIDICCSettingArray& list) const
+{
+    CScopedLock guard(m_inputLock);
+    CopyMIDICCSettings(m_inputDefaults, list);
+}
+
+void CGlobalSettings::CopyOutputCCDefaultsTo(IMIDICCSettingArray& list) const
+{
+    CScopedLock guard(m_outputLock);
+    CopyMIDICCSettings(m_outputDefaults, list);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/CLockedListenerList.h"
+#include "plugin/IMIDICCEvent.h"
+
+#include <atomic>
+
+/**
+ * A control-change event that notifies its listeners when it changes.
+ *
+ * One writer thread at a time (the audio thread in the effect); the fields
+ * are atomics so other threads read them without a lock, each field whole
+ * (a reader on another thread may see a later message's channel beside an
+ * earlier message's number; listeners, which run after the stores, see one
+ * message). Listeners may be added and removed on any thread; they run on the
+ * writer's thread and must be short (they post, they do not draw).
+ */
+class CMIDICCEvent : public IMIDICCEvent
+{
+public:
+    CMIDICCEvent() = default;
+    CMIDICCEvent(const CMIDICCEvent&) = delete;
+    CMIDICCEvent& operator=(const CMIDICCEvent&) = delete;
+    ~CMIDICCEvent() override = default;
+
+    int32_t GetChannel() const override { return m_channel.load(std::memory_order_acquire); }
+    int32_t GetNumber() const override { return m_number.load(std::memory_order_acquire); }
+    int32_t GetValue() const override { return m_value.load(std::memory_order_acquire); }
+    INotifier* GetChangeNotifier() override { return &m_listeners; }
+
+    /** Each setter stores and notifies only when the value differs from the stored one. */
+    void SetChannel(int32_t channel);
+    void SetNumber(int32_t number);
+    void SetValue(int32_t value);
+    /** Copies channel, number and value; notifies once when any of them differed. */
+    void Assign(const IMIDICCEvent& other);
+
+private:
+    /** Stores the value; true when it differed. */
+    static bool Store(std::atomic<int32_t>& field, int32_t value);
+
+    std::atomic<int32_t> m_channel{0};
+    std::atomic<int32_t> m_number{0};
+    std::atomic<int32_t> m_value{0};
+    CLockedListenerList m_listeners;
+};

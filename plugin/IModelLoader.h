@@ -1,0 +1,26 @@
+#pragma once
+#include "core/IReadable.h"
+#include "core/IWritable.h"
+
+class INotifier;
+class IPluginContext;
+
+/**
+ * The model layer of one plug-in instance as the effect sees it: it loads
+ * the product's model files, and its state is the "model" record of the
+ * effect's state document. Host GUI thread.
+ */
+class IModelLoader : public virtual IWritable, public virtual IReadable
+{
+public:
+    /** Takes a copy of the instance's context; null clears it. */
+    virtual void SetContext(IPluginContext* context) = 0;
+    virtual void LoadModel() = 0;
+    virtual void UnloadModel() = 0;
+    virtual void LoadSharedModel() = 0;
+    virtual void UnloadSharedModel() = 0;
+    /** Notified when the model's registered objects change. */
+    virtual INotifier* GetChangeNotifier() = 0;
+    /** Notified when an observed object of the model changes its state. */
+    virtual INotifier* GetStateChangeNotifier() = 0;
+};

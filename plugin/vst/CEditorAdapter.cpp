@@ -1,0 +1,89 @@
+#include "plugin/vst/CEditorAdapter.h"
+
+#include "core/INotifier.h"
+#include "core/TMemberCallback.h"
+#include "gui/skin/IPluginGUI.h"
+#include "plugin/vst/CVSTEffect.h"
+
+#include <algorithm>
+
+namespace
+{
+int16_t ToRectSide(int32_t value)
+{
+    return static_cast<int16_t>(std::min<int32_t>(std::max<int32_t>(value, 0), INT16_MAX));
+}
+} // namespace
+
+CEditorAdapter::CEditorAdapter(IPluginGUI* gui, CVSTEffect* effect)
+    : AEffEditor(effect), m_gui(gui), m_effect(effect)
+{
+    if (m_gui)
+        m_sizeListener = BindMemberCallback(this, m_gui->GetSizeNotifier(), &CEditorAdapter::OnSizeChanged);
+}
+
+CEditorAdapter::~CEditorAdapter()
+{
+    if (m_gui && m_sizeListener)
+        m_gui->GetSizeNotifier()->RemoveListener(m_sizeListener, true);
+    delete m_gui;
+    m_gui = nullptr;
+}
+
+void CEditorAdapter::OnSizeChanged()
+{
+    if (!m_isOpen)
+        return;
+    SPluginGUISize size{0, 0};
+    m_gui->GetSize(&size);
+    m_effect->sizeWindow(size.width, size.height);
+}
+
+intptr_t CEditorAdapter::getRect(ERect** rect)
+{
+    SPluginGUISize size{0, 0};
+    if (m_gui)
+        m_gui->GetSize(&size);
+    m_rect = ERect{0, 0, ToRectSide(size.height), ToRectSide(size.width)};
+    if (rect)
+        *rect = &m_rect;
+    return 1;
+}
+
+intptr_t CEditorAdapter::open(void* parent)
+{
+    systemWindow = parent;
+    if (m_gui)
+    {
+        m_gui->Open(parent);
+        m_gui->SetVisible(true);
+    }
+    m_idleCount = 0;
+    m_redrawDone = false;
+    m_isOpen = true;
+    return 1;
+}
+
+void CEditorAdapter::close()
+{
+    if (m_gui)
+        m_gui->Close();
+    m_isOpen = false;
+    m_redrawDone = false;
+}
+
+void CEditorAdapter::idle()
+{
+    // Some hosts show the editor before its first paint has settled: one full redraw on the
+    // fourth idle call after opening catches up.
+    if (m_isOpen && !m_redrawDone && m_idleCount > 2)
+    {
+        if (m_gui)
+            m_gui->RedrawAll();
+        m_redrawDone = true;
+    }
+    if (!m_redrawDone)
+        ++m_idleCount;
+    if (m_gui)
+        m_gui->OnIdle();
+}

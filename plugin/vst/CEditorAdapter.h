@@ -1,0 +1,36 @@
+#pragma once
+#include "plugin/vst/AEffEditor.h"
+
+class CVSTEffect;
+class IListener;
+class IPluginGUI;
+
+/**
+ * The effect's editor: passes the host's editor calls to the GUI object,
+ * which it owns. Host GUI thread.
+ */
+class CEditorAdapter : public AEffEditor
+{
+public:
+    /** Takes ownership of `gui` (may be null). */
+    CEditorAdapter(IPluginGUI* gui, CVSTEffect* effect);
+    ~CEditorAdapter() override;
+
+    intptr_t getRect(ERect** rect) override;
+    intptr_t open(void* parent) override;
+    void close() override;
+    void idle() override;
+
+    bool IsOpen() const { return m_isOpen; }
+
+private:
+    void OnSizeChanged();
+
+    IPluginGUI* m_gui;
+    CVSTEffect* m_effect;
+    bool m_isOpen = false;
+    ERect m_rect{0, 0, 0, 0};
+    IListener* m_sizeListener = nullptr;
+    int m_idleCount = 0;
+    bool m_redrawDone = false;
+};

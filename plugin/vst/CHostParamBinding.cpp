@@ -1,0 +1,77 @@
+#include "plugin/vst/CHostParamBinding.h"
+
+#include "params/IParamInfo.h"
+#include "plugin/dsp/IParamInfoList.h"
+#include "plugin/vst/CVSTEffect.h"
+
+CHostParamBinding::CHostParamBinding(CVSTEffect* effect, IParamInfoList* list, int32_t listIndex,
+                                     int32_t hostIndex)
+    : m_hostIndex(hostIndex), m_listIndex(listIndex), m_effect(effect), m_list(list)
+{
+}
+
+IParamInfo* CHostParamBinding::GetInfo()
+{
+    return m_list->GetAt(m_listIndex);
+}
+
+const IParamInfo* CHostParamBinding::GetInfo() const
+{
+    return static_cast<const IParamInfoList*>(m_list)->GetAt(m_listIndex);
+}
+
+float CHostParamBinding::GetValue() const
+{
+    const IParamInfo& info = *GetInfo();
+    return info.GetMin() + (info.GetMax() - info.GetMin()) * m_effect->getParameter(m_hostIndex);
+}
+
+void CHostParamBinding::SetValue(float value)
+{
+    const IParamInfo& info = *GetInfo();
+    const float range = info.GetMax() - info.GetMin();
+    const float normalized = (value - info.GetMin()) * (range != 0.0f ? 1.0f / range : 0.0f);
+    if (m_automationEnabled.load(std::memory_order_relaxed) && m_editing)
+        m_effect->setParameterAutomated(m_hostIndex, normalized);
+    else
+        m_effect->setParameter(m_hostIndex, normalized);
+}
+
+void CHostParamBinding::BeginChange()
+{
+    if (m_editing)
+        return;
+    m_editing = true;
+    m_effect->beginEdit(m_hostIndex);
+    m_beginNotifier.Trigger();
+}
+
+void CHostParamBinding::EndChange()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    m_effect->endEdit(m_hostIndex);
+    m_endNotifier.Trigger();
+}
+
+CHostParamBindings::CHostParamBindings(IParamInfoList& list, CVSTEffect* effect, int32_t firstHostIndex)
+{
+    const int32_t count = list.GetCount();
+    m_bindings.reserve(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k)
+        m_bindings.emplace_back(new CHostParamBinding(effect, &list, k, firstHostIndex + k));
+}
+
+CHostParamBinding* CHostParamBindings::GetBinding(int32_t index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_bindings[static_cast<size_t>(index)].get();
+}
+
+void CHostParamBindings::SetAutomationEnabled(bool enabled)
+{
+    for (auto& binding : m_bindings)
+        binding->SetAutomationEnabled(enabled);
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "core/CLockedListenerList.h"
+#include "params/IParam.h"
+#include "plugin/vst/IHostParamBindingArray.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class CVSTEffect;
+class IParamInfoList;
+
+/**
+ * One host parameter seen as a parameter object in the description's own
+ * units: setting it converts to the host's 0..1 and goes through the
+ * effect, inside an edit gesture as automation. Its notifiers are called on
+ * whatever thread changed the value (the host's, or the audio thread when
+ * the effect automates itself).
+ */
+class CHostParamBinding : public IParam
+{
+public:
+    CHostParamBinding(CVSTEffect* effect, IParamInfoList* list, int32_t listIndex, int32_t hostIndex);
+    CHostParamBinding(const CHostParamBinding&) = delete;
+    CHostParamBinding& operator=(const CHostParamBinding&) = delete;
+    ~CHostParamBinding() override = default;
+
+    IParamInfo* GetInfo() override;
+    const IParamInfo* GetInfo() const override;
+    float GetValue() const override;
+    void SetValue(float value) override;
+    void BeginChange() override;
+    void EndChange() override;
+    bool IsChanging() const override { return m_editing; }
+    INotifier* GetChangeNotifier() override { return &m_valueNotifier; }
+    INotifier* GetBeginChangeNotifier() override { return &m_beginNotifier; }
+    INotifier* GetEndChangeNotifier() override { return &m_endNotifier; }
+
+    /** Off while a state document is read, so restored values are not recorded as automation. */
+    void SetAutomationEnabled(bool enabled) { m_automationEnabled = enabled; }
+    int32_t GetHostIndex() const { return m_hostIndex; }
+    /** Tells the value's listeners that it changed. */
+    void NotifyValueChanged() { m_valueNotifier.Trigger(); }
+
+private:
+    std::atomic<bool> m_automationEnabled{true};
+    int32_t m_hostIndex;
+    int32_t m_listIndex;
+    CVSTEffect* m_effect;
+    IParamInfoList* m_list;
+    CLockedListenerList m_valueNotifier;
+    CLockedListenerList m_beginNotifier;
+    CLockedListenerList m_endNotifier;
+    bool m_editing = false;
+};
+
+/** One binding per description of a list; binding k has host index first + k. */
+class CHostParamBindings : public IHostParamBindingArray
+{
+public:
+    CHostParamBindings(IParamInfoList& list, CVSTEffect* effect, int32_t firstHostIndex);
+    int32_t GetCount() const override { return static_cast<int32_t>(m_bindings.size()); }
+    IParam* GetAt(int32_t index) override { return GetBinding(index); }
+    /** Binding i; null outside 0..count-1. */
+    CHostParamBinding* GetBinding(int32_t index) const;
+    void SetAutomationEnabled(bool enabled);
+
+private:
+    std::vector<std::unique_ptr<CHostParamBinding>> m_bindings;
+};

@@ -1,0 +1,523 @@
+// Construction, lifecycle, host parameters and output polling of the effect.
+
+#include "plugin/vst/CVSTEffect.h"
+
+#include "core/CProductPaths.h"
+#include "core/CScopedLock.h"
+#include "core/TMemberCallback.h"
+#include "gui/skin/IPluginGUI.h"
+#include "params/CParamInfo.h"
+#include "params/IParamFunction.h"
+#include "params/IParamInfo.h"
+#include "params/IValueFormatter.h"
+#include "plugin/CGlobalSettings.h"
+#include "plugin/CModelLoader.h"
+#include "plugin/dsp/CModuleInfo.h"
+#include "plugin/dsp/IChangeFlagList.h"
+#include "plugin/dsp/ICurveFunctionList.h"
+#include "plugin/dsp/IDSPModule.h"
+#include "plugin/dsp/IPinsInfo.h"
+#include "plugin/dsp/IPresetList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr double kConstructionSampleRate = 44100.0;
+/** The bypass blend lasts 10 ms (this is 0.01 as a 32-bit float). */
+constexpr float kBypassRampSeconds = 0.01f;
+
+const CParamInfo& BypassDescription()
+{
+    static const CParamInfo description("Bypass", ParamTypeBoolean, 0.0f, 1.0f, 0.0f);
+    return description;
+}
+
+int32_t ProgramCountOf(const IDSPModule& product)
+{
+    return std::max(product.GetPresets().GetProgramCount() + 1, 16);
+}
+
+int32_t ParameterCountOf(const IDSPModule& product)
+{
+    return 1 + product.GetInputParameters().GetCount() + product.GetOutputParameters().GetCount();
+}
+
+float Normalize(float value, const IParamInfo& info)
+{
+    const float range = info.GetMax() - info.GetMin();
+    const float r = range != 0.0f ? 1.0f / range : 0.0f;
+    return (value - info.GetMin()) * r;
+}
+
+float Denormalize(float normalized, const IParamInfo& info)
+{
+    return info.GetMin() + normalized * (info.GetMax() - info.GetMin());
+}
+
+/** Copies at most kMaxHostText characters and the terminator. */
+void CopyHostText(char* target, const char* text)
+{
+    if (!target)
+        return;
+    const size_t length = text ? std::min<size_t>(std::strlen(text), CVSTEffect::kMaxHostText) : 0;
+    if (length)
+        std::memcpy(target, text, length);
+    target[length] = 0;
+}
+
+std::unique_ptr<std::atomic<float>[]> MakeAtomicValues(int32_t count)
+{
+    std::unique_ptr<std::atomic<float>[]> values(new std::atomic<float>[static_cast<size_t>(count)]);
+    for (int32_t i = 0; i < count; ++i)
+        values[i].store(0.0f, std::memory_order_relaxed);
+    return values;
+}
+} // namespace
+
+CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const IConstValueArray* setupValues,
+                       double pollingRate, IPluginGUI* gui, const IModuleInfo* productInfo,
+                       const SLibraryServices& services)
+    : AudioEffectX(host, ProgramCountOf(*product), ParameterCountOf(*product)), m_services(services),
+      m_inputCount(product->GetInputParameters().GetCount()),
+      m_outputCount(product->GetOutputParameters().GetCount()), m_hostInputs(MakeAtomicValues(m_inputCount)),
+      m_currentInputs(MakeAtomicValues(m_inputCount)), m_hostOutputs(MakeAtomicValues(m_outputCount)),
+      m_currentOutputs(MakeAtomicValues(m_outputCount)), m_polledOutputs(m_outputCount),
+      m_blockInputs(m_inputCount), m_appliedInputs(m_inputCount), m_inputStep(m_inputCount),
+      m_handoverInputs(m_inputCount), m_setupValues(setupValues), m_paramSources(2, m_inputCount),
+      m_bank("Presets"), m_product(product), m_crossfader(&m_crossfadeWork),
+      m_bypassList(1, &BypassDescription()), m_hostInputList(m_bypassList, product->GetInputParameters()),
+      m_outputList(product->GetOutputParameters()), m_hostInputBindings(m_hostInputList, this, 0),
+      m_hostOutputBindings(m_outputList, this, m_hostInputList.GetCount()),
+      m_curveEntries(product->GetOutputCurves(), product->GetCurveFunctions()),
+      m_baseProgramCount(numPrograms), m_modelLoader(new CModelLoader),
+      m_midiMappings(m_hostInputList.GetCount(), m_outputCount), m_gui(gui), m_undo(this, kUndoLimit)
+{
+    if (m_services.globalSettings)
+    {
+        m_inputDefaultsHook = BindMemberCallback(this, m_services.globalSettings->GetInputCCDefaultsNotifier(),
+                                                 &CVSTEffect::OnInputCCDefaultsChanged);
+        m_outputDefaultsHook = BindMemberCallback(
+            this, m_services.globalSettings->GetOutputCCDefaultsNotifier(), &CVSTEffect::OnOutputCCDefaultsChanged);
+    }
+    programsAreChunks();
+
+    // One MIDI record per output value, referenced from a block the host reads.
+    m_midiOutEvents.resize(static_cast<size_t>(std::min(m_outputCount, kMaxMidiEvents)));
+    m_midiOutBlock.assign(sizeof(VstEvents) + kMaxMidiEvents * sizeof(VstEvent*), 0);
+    m_midiOut = reinterpret_cast<VstEvents*>(m_midiOutBlock.data());
+
+    const IPinsInfo& pins = m_product->GetPins();
+    m_audioInputs = pins.GetInputCount();
+    m_audioOutputs = pins.GetOutputCount();
+    if (m_audioInputs == 0)
+        m_audioInputs = m_audioOutputs;
+    if (m_audioOutputs == 0)
+        m_audioOutputs = m_audioInputs;
+    if (m_audioInputs == 0 && m_audioOutputs == 0)
+        m_audioInputs = m_audioOutputs = 2;
+    setNumInputs(m_audioInputs);
+    setNumOutputs(m_audioOutputs);
+    canMono();
+    canProcessReplacing();
+    m_inputViews.resize(static_cast<size_t>(pins.GetInputCount()));
+    m_outputViews.resize(static_cast<size_t>(pins.GetOutputCount()));
+    m_scratchPointers.resize(static_cast<size_t>(m_audioOutputs));
+
+    if (setupValues)
+        m_setupSource = &m_setupValues;
+    m_product->Initialize(kConstructionSampleRate, m_setupSource, true);
+    setInitialDelay(m_product->GetLatency());
+    for (int32_t k = 0; k < m_inputCount; ++k)
+        SetCurrentInput(k, m_product->GetInputParameters().GetAt(k)->GetDefault());
+
+    // Polling is counted in samples of the construction rate, whatever rate the host runs at later.
+    m_pollPeriod = pollingRate > 0.0 ? static_cast<int32_t>(getSampleRate() / pollingRate) : 0;
+    m_sampleCounter = m_pollPeriod;
+
+    if (productInfo)
+        m_productInfo.reset(new CModuleInfo(*productInfo));
+
+    m_context.productInfo = m_productInfo.get();
+    m_context.pins = &pins;
+    m_context.hostInputBindings = &m_hostInputBindings;
+    m_context.hostOutputBindings = &m_hostOutputBindings;
+    m_context.curveEntries = &m_curveEntries;
+    m_context.modelLoader = m_modelLoader.get();
+    m_context.effectState = this;
+    m_context.undoHistory = &m_undo;
+    m_context.midiMappings = &m_midiMappings;
+    m_context.globalSettings = m_services.globalSettings;
+    m_context.midiInputDefaultFlag = &m_useInputDefaults;
+    m_context.midiOutputDefaultFlag = &m_useOutputDefaults;
+    m_context.productPaths = m_services.paths;
+
+    m_modelLoader->SetContext(&m_context);
+    m_modelLoader->LoadSharedModel();
+    m_modelLoader->LoadModel();
+
+    if (m_services.globalSettings)
+    {
+        // The first instance of the library sizes the defaults and reads global.pref; the others wait
+        // until that is done and then copy them.
+        m_services.globalSettings->InitializeOnce(m_hostInputList, m_outputList);
+        m_services.globalSettings->CopyInputCCDefaultsTo(m_midiMappings.GetInputMappings());
+        m_services.globalSettings->CopyOutputCCDefaultsTo(m_midiMappings.GetOutputMappings());
+        m_midiMappings.CommitChanges();
+    }
+
+    LoadOrBuildBank();
+    PollOutputs(false, ECurvePublishMode::Wait);
+}
+
+CVSTEffect::~CVSTEffect()
+{
+    setEditor(nullptr);
+    m_editorAdapter.reset();
+
+    m_modelLoader->SetContext(nullptr);
+    m_modelLoader->UnloadModel();
+    m_modelLoader->UnloadSharedModel();
+
+    delete m_product;
+    m_product = nullptr;
+
+    if (m_services.globalSettings)
+    {
+        m_services.globalSettings->GetInputCCDefaultsNotifier()->RemoveListener(m_inputDefaultsHook, true);
+        m_services.globalSettings->GetOutputCCDefaultsNotifier()->RemoveListener(m_outputDefaultsHook, true);
+    }
+}
+
+void CVSTEffect::SetEditorAdapter(AEffEditor* adapter)
+{
+    m_editorAdapter.reset(adapter);
+    setEditor(adapter);
+}
+
+void CVSTEffect::suspend()
+{
+    CScopedLock lock(m_lock);
+    m_running = false;
+}
+
+void CVSTEffect::resume()
+{
+    m_chunkBuffer.Assign("");
+    {
+        CScopedLock lock(m_lock);
+        m_running = true;
+    }
+    wantEvents();
+
+    const double rate = getSampleRate();
+    m_product->Initialize(rate, m_setupSource, false);
+    setInitialDelay(m_product->GetLatency());
+    CopyInputsTo(m_blockInputs);
+    m_product->SetParameters(m_blockInputs);
+
+    m_crossfader.Restart(rate, kBypassRampSeconds);
+    m_appliedInputs.CopyFrom(m_blockInputs);
+    m_inputsChangedLastBlock = false;
+
+    // Work buffers grow to the host's block size here, not on the audio thread.
+    const IPinsInfo& pins = m_product->GetPins();
+    m_crossfadeWork.Resize(std::max(pins.GetOutputCount(), 1), std::max(blockSize, 1), false);
+    m_scratchChannels.Resize(m_audioOutputs, std::max(blockSize, 1), false);
+
+    m_sampleCounter = m_pollPeriod;
+    PollOutputs(true, ECurvePublishMode::Wait);
+    m_sampleCounter = m_pollPeriod;
+}
+
+// Host parameters ----------------------------------------------------------
+
+void CVSTEffect::SetCurrentInput(int32_t k, float value)
+{
+    m_currentInputs[k].store(value, std::memory_order_relaxed);
+    NormalizeInput(k);
+}
+
+void CVSTEffect::NormalizeInput(int32_t k)
+{
+    const IParamInfo& info = *m_hostInputList.GetAt(k + 1);
+    m_hostInputs[k].store(Normalize(m_currentInputs[k].load(std::memory_order_relaxed), info),
+                          std::memory_order_relaxed);
+}
+
+void CVSTEffect::DenormalizeInput(int32_t k)
+{
+    const IParamInfo& info = *m_hostInputList.GetAt(k + 1);
+    m_currentInputs[k].store(Denormalize(m_hostInputs[k].load(std::memory_order_relaxed), info),
+                             std::memory_order_relaxed);
+}
+
+void CVSTEffect::NormalizeOutput(int32_t j)
+{
+    const IParamInfo& info = *m_outputList.GetAt(j);
+    m_hostOutputs[j].store(Normalize(m_currentOutputs[j].load(std::memory_order_relaxed), info),
+                           std::memory_order_relaxed);
+}
+
+void CVSTEffect::DenormalizeOutput(int32_t j)
+{
+    const IParamInfo& info = *m_outputList.GetAt(j);
+    m_currentOutputs[j].store(Denormalize(m_hostOutputs[j].load(std::memory_order_relaxed), info),
+                              std::memory_order_relaxed);
+}
+
+void CVSTEffect::CopyInputsTo(CValueVector& values) const
+{
+    float* data = values.GetData();
+    for (int32_t k = 0; k < m_inputCount; ++k)
+        data[k] = m_currentInputs[k].load(std::memory_order_relaxed);
+}
+
+void CVSTEffect::setParameter(int32_t index, float value)
+{
+    const int32_t nIn = m_hostInputList.GetCount();
+    if (index < 0 || index >= nIn + m_outputCount)
+        return;
+    if (index == 0)
+    {
+        m_bypass.store(value > 0.5f, std::memory_order_relaxed);
+        m_hostInputBindings.GetBinding(0)->NotifyValueChanged();
+    }
+    else if (index < nIn)
+    {
+        const int32_t k = index - 1;
+        m_hostInputs[k].store(value, std::memory_order_relaxed);
+        DenormalizeInput(k);
+        m_hostInputBindings.GetBinding(index)->NotifyValueChanged();
+        ApplyInputsIfSuspended();
+    }
+    else
+    {
+        const int32_t j = index - nIn;
+        m_hostOutputs[j].store(value, std::memory_order_relaxed);
+        DenormalizeOutput(j);
+        m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
+    }
+}
+
+float CVSTEffect::getParameter(int32_t index)
+{
+    const int32_t nIn = m_hostInputList.GetCount();
+    if (index < 0 || index >= nIn + m_outputCount)
+        return 0.0f;
+    if (index == 0)
+        return IsBypassed() ? 1.0f : 0.0f;
+    if (index < nIn)
+        return m_hostInputs[index - 1].load(std::memory_order_relaxed);
+    return m_hostOutputs[index - nIn].load(std::memory_order_relaxed);
+}
+
+void CVSTEffect::getParameterName(int32_t index, char* text)
+{
+    const int32_t nIn = m_hostInputList.GetCount();
+    if (index == 0)
+        CopyHostText(text, "Bypass");
+    else if (index > 0 && index < nIn)
+        CopyHostText(text, m_hostInputList.GetAt(index)->GetName());
+    else if (index >= nIn && index < nIn + m_outputCount)
+    {
+        CTextString name;
+        name.Format("OUT:%s", m_outputList.GetAt(index - nIn)->GetName());
+        CopyHostText(text, name.GetText());
+    }
+    else
+        CopyHostText(text, "Unknown");
+}
+
+void CVSTEffect::getParameterLabel(int32_t index, char* text)
+{
+    const int32_t nIn = m_hostInputList.GetCount();
+    if (index > 0 && index < nIn)
+        CopyHostText(text, m_hostInputList.GetAt(index)->GetUnit());
+    else if (index >= nIn && index < nIn + m_outputCount)
+        CopyHostText(text, m_outputList.GetAt(index - nIn)->GetUnit());
+    else
+        CopyHostText(text, "");
+}
+
+void CVSTEffect::getParameterDisplay(int32_t index, char* text)
+{
+    const int32_t nIn = m_hostInputList.GetCount();
+    if (index == 0)
+    {
+        CopyHostText(text, IsBypassed() ? "On" : "Off");
+        return;
+    }
+    const IParamInfo* info = nullptr;
+    float value = 0.0f;
+    if (index > 0 && index < nIn)
+    {
+        info = m_hostInputList.GetAt(index);
+        value = m_currentInputs[index - 1].load(std::memory_order_relaxed);
+    }
+    else if (index >= nIn && index < nIn + m_outputCount)
+    {
+        info = m_outputList.GetAt(index - nIn);
+        value = m_currentOutputs[index - nIn].load(std::memory_order_relaxed);
+    }
+    if (!info || !info->GetFormatter())
+    {
+        CopyHostText(text, "");
+        return;
+    }
+    CTextString display;
+    info->GetFormatter()->Format(value, info, display);
+    CopyHostText(text, display.GetText());
+}
+
+void CVSTEffect::ApplyInputsIfSuspended()
+{
+    CScopedLock lock(m_lock);
+    if (m_running)
+        return;
+    CopyInputsTo(m_handoverInputs);
+    m_product->SetParameters(m_handoverInputs);
+    m_product->UpdateOutputs();
+    const IConstValueArray& outputs = m_product->GetOutputValues();
+    const int32_t nIn = m_hostInputList.GetCount();
+    for (int32_t j = 0; j < m_outputCount; ++j)
+    {
+        m_currentOutputs[j].store(outputs.GetValue(j), std::memory_order_relaxed);
+        NormalizeOutput(j);
+        setParameter(nIn + j, m_hostOutputs[j].load(std::memory_order_relaxed));
+    }
+    m_product->UpdateCurves();
+    PublishCurves(ECurvePublishMode::Wait);
+}
+
+void CVSTEffect::PublishCurves(ECurvePublishMode mode)
+{
+    m_curveEntries.PublishChanges(m_product->GetCurveChangeFlags(), m_product->GetCurveFunctions(), mode);
+}
+
+void CVSTEffect::PollOutputs(bool notify, ECurvePublishMode mode)
+{
+    if (m_sampleCounter < m_pollPeriod)
+        return;
+    m_sampleCounter = 0;
+    m_product->UpdateOutputs();
+    const IConstValueArray& outputs = m_product->GetOutputValues();
+    const int32_t nIn = m_hostInputList.GetCount();
+    if (!notify)
+    {
+        for (int32_t j = 0; j < m_outputCount; ++j)
+        {
+            const float value = outputs.GetValue(j);
+            m_polledOutputs.SetValue(j, value);
+            m_currentOutputs[j].store(value, std::memory_order_relaxed);
+            NormalizeOutput(j);
+            setParameter(nIn + j, m_hostOutputs[j].load(std::memory_order_relaxed));
+        }
+    }
+    else if (!IsBypassed())
+    {
+        ReportOutputs(outputs);
+    }
+    m_product->UpdateCurves();
+    PublishCurves(mode);
+}
+
+void CVSTEffect::ReportOutputs(const IConstValueArray& outputs)
+{
+    const CMIDIMappingSnapshot& mappings = m_midiMappings.AcquireSnapshot();
+    const int32_t nIn = m_hostInputList.GetCount();
+    int32_t events = 0;
+    for (int32_t j = 0; j < m_outputCount; ++j)
+    {
+        const float value = outputs.GetValue(j);
+        const float previous = m_polledOutputs.GetValue(j);
+        // Compared with the value last polled, not with what the host wrote back through the
+        // normalised round trip, so a steady meter never looks changed.
+        if (value == previous || (std::isnan(value) && std::isnan(previous)))
+            continue;
+        m_polledOutputs.SetValue(j, value);
+        m_currentOutputs[j].store(value, std::memory_order_relaxed);
+        NormalizeOutput(j);
+        setParameterAutomated(nIn + j, m_hostOutputs[j].load(std::memory_order_relaxed));
+
+        if (j >= mappings.outputCount || j >= static_cast<int32_t>(m_midiOutEvents.size()))
+            continue;
+        const CMIDIMappingRecord& mapping = mappings.outputs[j];
+        if (!mapping.enabled)
+            continue;
+        const float range = mapping.max - mapping.min;
+        float n = range != 0.0f ? (value - mapping.min) / range : value - mapping.min;
+        n = std::isnan(n) ? 0.0f : std::min(std::max(n, 0.0f), 1.0f);
+        const float response = mapping.response ? mapping.response->GetValue(n) : n;
+        const int32_t controllerValue = static_cast<int32_t>(response * 127.0f);
+        // Channel 0 ("any") sends on channel 1.
+        const int32_t channel = std::min(std::max(mapping.channel, 1), 16);
+        VstMidiEvent& event = m_midiOutEvents[static_cast<size_t>(events)];
+        event = VstMidiEvent{};
+        event.type = kVstMidiType;
+        event.byteSize = 24;
+        event.midiData[0] = static_cast<char>(0xB0 | (channel - 1));
+        event.midiData[1] = static_cast<char>(mapping.number & 0x7F);
+        event.midiData[2] = static_cast<char>(controllerValue & 0x7F);
+        m_midiOut->events[events] = reinterpret_cast<VstEvent*>(&event);
+        ++events;
+    }
+    m_midiOut->numEvents = events;
+    m_midiOut->reserved = 0;
+    if (events > 0)
+        sendVstEventsToHost(m_midiOut);
+}
+
+int32_t CVSTEffect::getGetTailSize()
+{
+    return m_product->GetTailSize();
+}
+
+int32_t CVSTEffect::canDo(char* text)
+{
+    if (!text)
+        return 0;
+    static const char* const kCanDo[] = {"sizeWindow",       "conformsToWindowRules", "sendVstEvents",
+                                         "sendVstMidiEvent", "receiveVstEvents",      "receiveVstMidiEvent",
+                                         "receiveVstTimeInfo"};
+    for (const char* can : kCanDo)
+        if (std::strcmp(text, can) == 0)
+            return 1;
+    return 0;
+}
+
+bool CVSTEffect::getEffectName(char* name)
+{
+    const IModuleInfo& info = m_productInfo ? *m_productInfo : m_product->GetDescription();
+    CopyHostText(name, info.GetTitle());
+    return true;
+}
+
+bool CVSTEffect::getProductString(char* text)
+{
+    return getEffectName(text);
+}
+
+bool CVSTEffect::getVendorString(char* text)
+{
+    CopyHostText(text, "Torvane Audio");
+    return true;
+}
+
+void CVSTEffect::OnInputCCDefaultsChanged()
+{
+    if (!m_useInputDefaults.GetValue())
+        return;
+    m_services.globalSettings->CopyInputCCDefaultsTo(m_midiMappings.GetInputMappings());
+    m_midiMappings.CommitChanges();
+}
+
+void CVSTEffect::OnOutputCCDefaultsChanged()
+{
+    if (!m_useOutputDefaults.GetValue())
+        return;
+    m_services.globalSettings->CopyOutputCCDefaultsTo(m_midiMappings.GetOutputMappings());
+    m_midiMappings.CommitChanges();
+}

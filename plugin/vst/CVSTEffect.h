@@ -1,0 +1,213 @@
+#pragma once
+#include "core/CBoolProperty.h"
+#include "core/CCriticalSection.h"
+#include "core/CTextString.h"
+#include "core/CValueVector.h"
+#include "core/CValueVectorPtrList.h"
+#include "core/CXMLArchive.h"
+#include "core/ISerializable.h"
+#include "plugin/CCurveEntryArray.h"
+#include "plugin/CMIDIMappingSet.h"
+#include "plugin/CUndoHistory.h"
+#include "plugin/dsp/CAudioChannelSet.h"
+#include "plugin/dsp/CCrossfader.h"
+#include "plugin/dsp/CParamInfoPtrList.h"
+#include "plugin/dsp/CStridedChannelView.h"
+#include "plugin/vst/AEffEditor.h"
+#include "plugin/vst/AudioEffectX.h"
+#include "plugin/vst/CHostParamBinding.h"
+#include "plugin/vst/CPluginContext.h"
+#include "plugin/vst/detail/CJoinedParamInfoList.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class CGlobalSettings;
+class IConstValueArray;
+class IDSPModule;
+class IModelLoader;
+class IModuleInfo;
+class IPluginGUI;
+class IProductPaths;
+
+/** The library-wide objects an effect works with; all outlive every effect. */
+struct SLibraryServices
+{
+    IProductPaths* paths = nullptr;
+    CGlobalSettings* globalSettings = nullptr;
+};
+
+/**
+ * The VST 2 effect of every deliverable, around the product's top module.
+ *
+ * Host parameter 0 is "Bypass", 1..nIn-1 the product's inputs, then its
+ * outputs; host values are normalised to 0..1 with each description's range.
+ * The instance state (program name, Bypass, inputs, MIDI mappings, model and
+ * editor records) is one document, which is also a program of the bank, a
+ * single-program chunk, a preset file and an undo snapshot.
+ *
+ * Threads: construction, destruction, programs, chunks and the dispatcher run
+ * on the host's GUI thread; setParameter on any thread; processing and MIDI
+ * on the audio thread. Values that cross threads are atomics; the audio thread
+ * reads the inputs once per block and never waits for a lock held elsewhere
+ * (the bindings' listener lists excepted, which only the editor and the model
+ * layer fill).
+ */
+class CVSTEffect : public AudioEffectX, public virtual ISerializable
+{
+public:
+    static constexpr const char* CLASS_ID = "{17E62F0F-8256-4134-B8C9-09F76D601328}";
+    static constexpr int32_t kMaxMidiEvents = 1024;
+    static constexpr int32_t kUndoLimit = 128;
+    /** Longest text handed to the host's parameter and program name buffers. */
+    static constexpr int32_t kMaxHostText = 23;
+
+    /**
+     * Takes ownership of `product`, already initialised at 44100 Hz. `gui`
+     * (may be null) stays owned by the editor adapter; `productInfo` is copied.
+     */
+    CVSTEffect(IDSPModule* product, audioMasterCallback host, const IConstValueArray* setupValues,
+               double pollingRate, IPluginGUI* gui, const IModuleInfo* productInfo,
+               const SLibraryServices& services);
+    ~CVSTEffect() override;
+
+    // Lifecycle.
+    void suspend() override;
+    void resume() override;
+
+    // Host parameters: any thread.
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void getParameterName(int32_t index, char* text) override;
+    void getParameterLabel(int32_t index, char* text) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+
+    // Audio thread: must not allocate, lock or log in steady state.
+    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
+    void process(float** inputs, float** outputs, int32_t sampleFrames) override;
+    int32_t processEvents(VstEvents* events) override;
+    /** Copies inputs to outputs (the last input feeds the surplus outputs). */
+    virtual void ProcessThrough(float** inputs, float** outputs, int32_t sampleFrames);
+
+    // Programs and chunks: host GUI thread.
+    void setProgram(int32_t program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    int32_t getChunk(void** data, bool isPreset) override;
+    int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
+
+    // Identity and capabilities.
+    bool getEffectName(char* name) override;
+    bool getProductString(char* text) override;
+    bool getVendorString(char* text) override;
+    int32_t getVendorVersion() override { return 1000; }
+    int32_t canDo(char* text) override;
+    int32_t getGetTailSize() override;
+    virtual const char* GetClassID() const { return CLASS_ID; }
+
+    // The instance state document.
+    bool Write(IOutputArchive& archive) const override { return WriteState(archive); }
+    bool Read(IInputArchive& archive) override { return ReadState(archive); }
+    bool WriteState(IOutputArchive& archive) const;
+    bool ReadState(IInputArchive& archive);
+
+    /** Installs the editor adapter (owned: deleted with the effect) and sets the has-editor flag. */
+    void SetEditorAdapter(AEffEditor* adapter);
+    IPluginContext& GetContext() { return m_context; }
+    IUndoHistory& GetUndoHistory() { return m_undo; }
+    CMIDIMappingSet& GetMIDIMappings() { return m_midiMappings; }
+    CHostParamBindings& GetHostInputBindings() { return m_hostInputBindings; }
+    CHostParamBindings& GetHostOutputBindings() { return m_hostOutputBindings; }
+    IParamInfoList& GetHostInputList() { return m_hostInputList; }
+    int32_t GetInputCount() const { return m_inputCount; }
+    int32_t GetOutputCount() const { return m_outputCount; }
+    /** Samples between two output polls (fixed at construction from 44100 Hz). */
+    int32_t GetPollPeriod() const { return m_pollPeriod; }
+    bool IsBypassed() const { return m_bypass.load(std::memory_order_relaxed); }
+    /** The value in the description's units of host input k+1 (product input k). */
+    float GetCurrentInput(int32_t k) const { return m_currentInputs[k].load(std::memory_order_relaxed); }
+
+private:
+    void NormalizeInput(int32_t k);
+    void DenormalizeInput(int32_t k);
+    void NormalizeOutput(int32_t j);
+    void DenormalizeOutput(int32_t j);
+    /** Sets input k in the description's units and its host value with it. */
+    void SetCurrentInput(int32_t k, float value);
+    void CopyInputsTo(CValueVector& values) const;
+    /** While suspended, hands the inputs to the product at once and refreshes outputs and curves. */
+    void ApplyInputsIfSuspended();
+    void PollOutputs(bool notify, ECurvePublishMode mode);
+    /** Tells the host (automation and MIDI) about every output that changed since the last report. */
+    void ReportOutputs(const IConstValueArray& outputs);
+    void PublishCurves(ECurvePublishMode mode);
+    void StoreProgram(int32_t program);
+    void LoadProgram(int32_t program);
+    void ResetToDefaults();
+    void LoadOrBuildBank();
+    void BuildBank();
+    void WriteProgramKey(CTextString& key, int32_t program) const;
+    void OnInputCCDefaultsChanged();
+    void OnOutputCCDefaultsChanged();
+
+    IListener* m_inputDefaultsHook = nullptr;
+    IListener* m_outputDefaultsHook = nullptr;
+    SLibraryServices m_services;
+    int32_t m_inputCount;
+    int32_t m_outputCount;
+    // Host and real values of inputs and outputs, written and read on several threads.
+    std::unique_ptr<std::atomic<float>[]> m_hostInputs;
+    std::unique_ptr<std::atomic<float>[]> m_currentInputs;
+    std::unique_ptr<std::atomic<float>[]> m_hostOutputs;
+    std::unique_ptr<std::atomic<float>[]> m_currentOutputs;
+    /** The output values last polled from the product (raw, as reported to the host). */
+    CValueVector m_polledOutputs;
+    /** The inputs of this block, read once from m_currentInputs (audio thread). */
+    CValueVector m_blockInputs;
+    CValueVector m_appliedInputs;
+    CValueVector m_inputStep;
+    /** The inputs handed over while suspended (host GUI thread, under m_lock). */
+    CValueVector m_handoverInputs;
+    CValueVector m_setupValues;
+    const IConstValueArray* m_setupSource = nullptr;
+    CValueVectorPtrList m_paramSources;
+    bool m_inputsChangedLastBlock = false;
+    CXMLArchive m_bank;
+    CTextString m_programName;
+    IDSPModule* m_product;
+    CAudioChannelSet m_crossfadeWork;
+    CCrossfader m_crossfader;
+    std::vector<CStridedChannelView> m_inputViews;
+    std::vector<CStridedChannelView> m_outputViews;
+    CAudioChannelSet m_scratchChannels;
+    std::vector<float*> m_scratchPointers;
+    CParamInfoPtrList m_bypassList;
+    CJoinedParamInfoList m_hostInputList;
+    IParamInfoList& m_outputList;
+    std::atomic<bool> m_bypass{false};
+    CHostParamBindings m_hostInputBindings;
+    CHostParamBindings m_hostOutputBindings;
+    CCurveEntryArray m_curveEntries;
+    int32_t m_audioInputs = 0;
+    int32_t m_audioOutputs = 0;
+    int32_t m_sampleCounter = 0;
+    int32_t m_pollPeriod = 0;
+    int32_t m_baseProgramCount;
+    CPluginContext m_context;
+    std::unique_ptr<IModelLoader> m_modelLoader;
+    std::unique_ptr<IModuleInfo> m_productInfo;
+    CCriticalSection m_lock;
+    bool m_running = false;
+    std::vector<unsigned char> m_midiOutBlock;
+    VstEvents* m_midiOut;
+    std::vector<VstMidiEvent> m_midiOutEvents;
+    CMIDIMappingSet m_midiMappings;
+    CBoolProperty m_useInputDefaults{true};
+    CBoolProperty m_useOutputDefaults{true};
+    CTextString m_chunkBuffer;
+    IPluginGUI* m_gui;
+    std::unique_ptr<AEffEditor> m_editorAdapter;
+    CUndoHistory m_undo;
+};

@@ -1,0 +1,182 @@
+// The audio thread side of the effect: processing and MIDI input.
+
+#include "plugin/vst/CVSTEffect.h"
+
+#include "params/IParamFunction.h"
+#include "params/IParamInfo.h"
+#include "plugin/IMIDICCEvent.h"
+#include "plugin/dsp/CAudioChannelArray.h"
+#include "plugin/dsp/IDSPModule.h"
+#include "plugin/dsp/IPinsInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+/** A sample counts as sound only above this magnitude. */
+constexpr float kSilenceThreshold = 1e-10f;
+
+/** One control change as a plain event, for publishing the last one received. */
+class CControlChange : public IMIDICCEvent
+{
+public:
+    int32_t channel = 0;
+    int32_t number = 0;
+    int32_t value = 0;
+    int32_t GetChannel() const override { return channel; }
+    int32_t GetNumber() const override { return number; }
+    int32_t GetValue() const override { return value; }
+    INotifier* GetChangeNotifier() override { return nullptr; }
+};
+
+bool IsSilent(const float* samples, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (std::fabs(samples[i]) > kSilenceThreshold)
+            return false;
+    return true;
+}
+} // namespace
+
+void CVSTEffect::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    if (!inputs || !outputs || sampleFrames < 0)
+        return;
+    const int32_t count = sampleFrames;
+
+    const bool wanted = !IsBypassed();
+    if (m_crossfader.IsEnabled() != wanted)
+        m_crossfader.Switch(wanted);
+
+    // The inputs are read once per block; a change becomes a linear ramp across the block.
+    CopyInputsTo(m_blockInputs);
+    if (!m_blockInputs.Equals(m_appliedInputs))
+    {
+        m_inputsChangedLastBlock = true;
+        m_inputStep.CopyFrom(m_blockInputs);
+        m_inputStep.MakeIncrement(m_appliedInputs, count);
+        m_paramSources.SetCount(2);
+        m_paramSources.SetRow(0, m_appliedInputs);
+        m_paramSources.SetRow(1, m_inputStep);
+        m_appliedInputs.CopyFrom(m_blockInputs);
+    }
+    else if (m_inputsChangedLastBlock)
+    {
+        m_paramSources.SetCount(1);
+        m_paramSources.SetRow(0, m_blockInputs);
+        m_inputsChangedLastBlock = false;
+    }
+    else
+    {
+        m_paramSources.SetCount(0);
+        m_inputsChangedLastBlock = false;
+    }
+
+    const IPinsInfo& pins = m_product->GetPins();
+    const int32_t pinInputs = std::min(pins.GetInputCount(), m_audioInputs);
+    const int32_t pinOutputs = std::min(pins.GetOutputCount(), m_audioOutputs);
+    bool silent = true;
+    for (int32_t i = 0; i < pinInputs; ++i)
+    {
+        if (silent && !IsSilent(inputs[i], count))
+            silent = false;
+        m_inputViews[i] = CStridedChannelView(inputs[i], 0, count);
+    }
+    for (int32_t j = 0; j < pinOutputs; ++j)
+        m_outputViews[j] = CStridedChannelView(outputs[j], 0, count);
+    CAudioChannelArray inputList(m_inputViews.data(), false, pinInputs);
+    CAudioChannelArray outputList(m_outputViews.data(), false, pinOutputs);
+
+    if (silent && pinInputs > 0)
+        m_crossfader.ProcessSilence(*m_product, outputList, count, &m_paramSources);
+    else
+        m_crossfader.Process(*m_product, inputList, outputList, count, &m_paramSources);
+
+    m_sampleCounter += count;
+    PollOutputs(true, ECurvePublishMode::NeverWait);
+
+    if (pins.GetOutputCount() == 0)
+        ProcessThrough(inputs, outputs, count);
+}
+
+void CVSTEffect::process(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    if (!inputs || !outputs || sampleFrames <= 0)
+        return;
+    // Grows only when the host sends a larger block than any before.
+    m_scratchChannels.Resize(m_audioOutputs, sampleFrames, false);
+    for (int32_t c = 0; c < m_audioOutputs; ++c)
+        m_scratchPointers[c] = m_scratchChannels.GetChannel(c).GetData();
+    processReplacing(inputs, m_scratchPointers.data(), sampleFrames);
+    for (int32_t c = 0; c < m_audioOutputs; ++c)
+    {
+        const float* scratch = m_scratchPointers[c];
+        float* out = outputs[c];
+        for (int32_t i = 0; i < sampleFrames; ++i)
+            out[i] += scratch[i];
+    }
+}
+
+void CVSTEffect::ProcessThrough(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    if (m_audioInputs == 0)
+        return;
+    for (int32_t j = 0; j < m_audioOutputs; ++j)
+    {
+        const float* source = inputs[std::min(j, m_audioInputs - 1)];
+        if (source != outputs[j])
+            std::memmove(outputs[j], source, sizeof(float) * static_cast<size_t>(sampleFrames));
+    }
+}
+
+int32_t CVSTEffect::processEvents(VstEvents* events)
+{
+    if (!events)
+        return 1;
+    const CMIDIMappingSnapshot& mappings = m_midiMappings.AcquireSnapshot();
+    CControlChange last;
+    bool sawControlChange = false;
+    const int32_t eventCount = std::max(events->numEvents, 0);
+    for (int32_t e = 0; e < eventCount; ++e)
+    {
+        const VstEvent* event = events->events[e];
+        if (!event || event->type != kVstMidiType)
+            continue;
+        const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
+        const auto status = static_cast<uint8_t>(midi->midiData[0]);
+        if ((status & 0xF0) != 0xB0)
+            continue;
+        const int32_t channel = (status & 0x0F) + 1;
+        const int32_t number = midi->midiData[1] & 0x7F;
+        const int32_t value = midi->midiData[2] & 0x7F;
+
+        for (int32_t i = 0; i < mappings.inputCount; ++i)
+        {
+            const CMIDIMappingRecord& mapping = mappings.inputs[i];
+            if (!mapping.enabled || (mapping.channel != 0 && mapping.channel != channel) ||
+                mapping.number != number)
+                continue;
+            // While bypassed only the Bypass mapping acts, so a controller can switch it off again.
+            if (i != 0 && IsBypassed())
+                continue;
+            const float x = static_cast<float>(value) * (1.0f / 127.0f);
+            const float f = mapping.response ? mapping.response->GetValue(x) : x;
+            const float v = mapping.min + f * (mapping.max - mapping.min);
+            const IParamInfo& info = *m_hostInputList.GetAt(i);
+            const float range = info.GetMax() - info.GetMin();
+            float n = range != 0.0f ? (v - info.GetMin()) / range : v - info.GetMin();
+            n = std::isnan(n) ? 0.0f : std::min(std::max(n, 0.0f), 1.0f);
+            setParameterAutomated(i, n);
+        }
+        last.channel = channel;
+        last.number = number;
+        last.value = value;
+        sawControlChange = true;
+    }
+    callHost(audioMasterProcessEvents, 0, 0, events);
+    if (sawControlChange)
+        m_midiMappings.GetLastEventSetter().Assign(last);
+    return 1;
+}

@@ -1,0 +1,419 @@
+// The instance state document, programs, the bank and chunks.
+
+#include "plugin/vst/CVSTEffect.h"
+
+#include "core/CScopedLock.h"
+#include "core/IInputArchive.h"
+#include "core/IOutputArchive.h"
+#include "core/IProductPaths.h"
+#include "core/SerializationHelpers.h"
+#include "gui/skin/IPluginGUI.h"
+#include "params/CMIDICCSetting.h"
+#include "params/CMIDICCSettingList.h"
+#include "params/IMIDICCSetting.h"
+#include "params/IParamInfo.h"
+#include "plugin/CGlobalSettings.h"
+#include "plugin/IModelLoader.h"
+#include "plugin/dsp/IDSPModule.h"
+#include "plugin/dsp/IPreset.h"
+#include "plugin/dsp/IPresetList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+/** Program names handed to the host: 23 characters and the terminator. */
+void CopyProgramName(char* target, const char* text)
+{
+    if (!target)
+        return;
+    const size_t length = text ? std::min<size_t>(std::strlen(text), CVSTEffect::kMaxHostText) : 0;
+    if (length)
+        std::memcpy(target, text, length);
+    target[length] = 0;
+}
+
+/** "param0", "param1", ...: the input values in the description's units. */
+class CInputValuesWriter : public IWritable
+{
+public:
+    CInputValuesWriter(const float* values, int32_t count) : m_values(values), m_count(count) {}
+    bool Write(IOutputArchive& archive) const override
+    {
+        bool result = archive.WriteInt(MakeCountKey("param").GetText(), m_count);
+        for (int32_t i = 0; i < m_count; ++i)
+            result = archive.WriteFloat(MakeItemKey("param", i).GetText(), m_values[i]) && result;
+        return result;
+    }
+
+private:
+    const float* m_values;
+    int32_t m_count;
+};
+
+/** Reads "param<i>" in order and stops at the first missing or unreadable item. */
+class CInputValuesReader : public IReadable
+{
+public:
+    CInputValuesReader(float* values, int32_t count) : m_values(values), m_count(count) {}
+    bool Read(IInputArchive& archive) override
+    {
+        for (int32_t i = 0; i < m_count; ++i)
+        {
+            float value = 0.0f;
+            if (!archive.ReadFloat(MakeItemKey("param", i).GetText(), value))
+                return false;
+            m_values[i] = value;
+            ++m_read;
+        }
+        return true;
+    }
+    int32_t GetReadCount() const { return m_read; }
+
+private:
+    float* m_values;
+    int32_t m_count;
+    int32_t m_read = 0;
+};
+
+void CopyRecord(const IMIDICCSetting& from, IMIDICCSetting& to)
+{
+    to.SetChannel(from.GetChannel());
+    to.SetValue(from.GetValue());
+    to.SetNumber(from.GetNumber());
+    to.SetCurve(from.GetCurve());
+    to.SetMax(from.GetMax());
+    to.SetMin(from.GetMin());
+}
+
+/** "setting0", "setting1", ...: one MIDI controller record per mapping. */
+class CMappingsWriter : public IWritable
+{
+public:
+    explicit CMappingsWriter(const CMIDICCSettingList& list) : m_list(list) {}
+    bool Write(IOutputArchive& archive) const override
+    {
+        bool result = archive.WriteInt(MakeCountKey("setting").GetText(), m_list.GetCount());
+        for (int32_t i = 0; i < m_list.GetCount(); ++i)
+        {
+            CMIDICCSetting record;
+            CopyRecord(*m_list.GetAt(i), record);
+            result = archive.WriteObject(MakeItemKey("setting", i).GetText(), record) && result;
+        }
+        return result;
+    }
+
+private:
+    const CMIDICCSettingList& m_list;
+};
+
+/** Reads the record of every existing mapping; a missing entry leaves its record as it was. */
+class CMappingsReader : public IReadable
+{
+public:
+    explicit CMappingsReader(CMIDICCSettingList& list) : m_list(list) {}
+    bool Read(IInputArchive& archive) override
+    {
+        for (int32_t i = 0; i < m_list.GetCount(); ++i)
+        {
+            // A record is read into a copy first, so a half-read record never reaches the mapping.
+            CMIDICCSetting record;
+            CopyRecord(*m_list.GetAt(i), record);
+            if (archive.ReadObject(MakeItemKey("setting", i).GetText(), record))
+                CopyRecord(record, *m_list.GetAt(i));
+        }
+        return true;
+    }
+
+private:
+    CMIDICCSettingList& m_list;
+};
+
+/** Reads only the program name of a bank entry. */
+class CProgramNameRecord : public IReadable
+{
+public:
+    bool Read(IInputArchive& archive) override
+    {
+        char* text = nullptr;
+        if (!archive.ReadString("progName", text))
+            return false;
+        name.Assign(text ? text : "");
+        delete[] text;
+        return true;
+    }
+    CTextString name;
+};
+
+/** Restores a whole state document from outside: values clamped into range, NaN takes the default. */
+float SanitizeInput(float value, const IParamInfo& info)
+{
+    if (std::isnan(value))
+        return info.GetDefault();
+    const float low = std::min(info.GetMin(), info.GetMax());
+    const float high = std::max(info.GetMin(), info.GetMax());
+    return std::min(std::max(value, low), high);
+}
+} // namespace
+
+void CVSTEffect::WriteProgramKey(CTextString& key, int32_t program) const
+{
+    key.Format("Preset%d", program);
+}
+
+bool CVSTEffect::WriteState(IOutputArchive& archive) const
+{
+    std::vector<float> inputs(static_cast<size_t>(m_inputCount));
+    for (int32_t k = 0; k < m_inputCount; ++k)
+        inputs[k] = m_currentInputs[k].load(std::memory_order_relaxed);
+
+    bool result = archive.WriteInt("version", 1);
+    result = archive.WriteString("progName", m_programName.GetText()) && result;
+    result = archive.WriteBool("bypass", IsBypassed()) && result;
+    result = archive.WriteObject("inputParams", CInputValuesWriter(inputs.data(), m_inputCount)) && result;
+    CVSTEffect& self = const_cast<CVSTEffect&>(*this);
+    const bool inputDefaults = m_useInputDefaults.GetValue();
+    result = archive.WriteBool("MIDIInputDefault", inputDefaults) && result;
+    if (!inputDefaults)
+        result = archive.WriteObject("MIDIInputSettings", CMappingsWriter(self.m_midiMappings.GetInputMappings())) &&
+                 result;
+    const bool outputDefaults = m_useOutputDefaults.GetValue();
+    result = archive.WriteBool("MIDIOutputDefault", outputDefaults) && result;
+    if (!outputDefaults)
+        result = archive.WriteObject("MIDIOutputSettings",
+                                     CMappingsWriter(self.m_midiMappings.GetOutputMappings())) &&
+                 result;
+    result = archive.WriteObject("model", *m_modelLoader) && result;
+    if (m_gui)
+        result = archive.WriteObject("GUI", *m_gui) && result;
+    return result;
+}
+
+bool CVSTEffect::ReadState(IInputArchive& archive)
+{
+    m_hostInputBindings.SetAutomationEnabled(false);
+    m_hostOutputBindings.SetAutomationEnabled(false);
+
+    int32_t version = 1;
+    archive.ReadInt("version", version);
+
+    char* name = nullptr;
+    if (archive.ReadString("progName", name))
+        m_programName.Assign(name ? name : "");
+    else
+        m_programName.Assign("");
+    delete[] name;
+
+    bool bypass = IsBypassed();
+    if (archive.ReadBool("bypass", bypass))
+        m_bypass.store(bypass, std::memory_order_relaxed);
+
+    std::vector<float> values(static_cast<size_t>(m_inputCount));
+    CInputValuesReader reader(values.data(), m_inputCount);
+    archive.ReadObject("inputParams", reader);
+    for (int32_t k = 0; k < reader.GetReadCount(); ++k)
+        SetCurrentInput(k, SanitizeInput(values[k], *m_hostInputList.GetAt(k + 1)));
+    for (int32_t k = 0; k < m_inputCount; ++k)
+        NormalizeInput(k);
+    ApplyInputsIfSuspended();
+    for (int32_t i = 0; i < m_hostInputBindings.GetCount(); ++i)
+        m_hostInputBindings.GetBinding(i)->NotifyValueChanged();
+
+    bool useInputDefaults = true;
+    archive.ReadBool("MIDIInputDefault", useInputDefaults);
+    m_useInputDefaults.SetValue(useInputDefaults);
+    if (!useInputDefaults)
+    {
+        CMappingsReader mappings(m_midiMappings.GetInputMappings());
+        archive.ReadObject("MIDIInputSettings", mappings);
+    }
+    bool useOutputDefaults = true;
+    archive.ReadBool("MIDIOutputDefault", useOutputDefaults);
+    m_useOutputDefaults.SetValue(useOutputDefaults);
+    if (!useOutputDefaults)
+    {
+        CMappingsReader mappings(m_midiMappings.GetOutputMappings());
+        archive.ReadObject("MIDIOutputSettings", mappings);
+    }
+    if (m_services.globalSettings)
+    {
+        if (useInputDefaults)
+            m_services.globalSettings->CopyInputCCDefaultsTo(m_midiMappings.GetInputMappings());
+        if (useOutputDefaults)
+            m_services.globalSettings->CopyOutputCCDefaultsTo(m_midiMappings.GetOutputMappings());
+    }
+    m_midiMappings.CommitChanges();
+
+    archive.ReadObject("model", *m_modelLoader);
+    if (m_gui)
+        archive.ReadObject("GUI", *m_gui);
+
+    m_hostInputBindings.SetAutomationEnabled(true);
+    m_hostOutputBindings.SetAutomationEnabled(true);
+    return true;
+}
+
+void CVSTEffect::StoreProgram(int32_t program)
+{
+    CTextString key;
+    WriteProgramKey(key, program);
+    m_bank.WriteObject(key.GetText(), *this);
+}
+
+void CVSTEffect::LoadProgram(int32_t program)
+{
+    CTextString key;
+    WriteProgramKey(key, program);
+    if (!m_bank.ReadObject(key.GetText(), *this))
+    {
+        ResetToDefaults();
+        m_programName.Assign("User");
+    }
+}
+
+void CVSTEffect::ResetToDefaults()
+{
+    for (int32_t k = 0; k < m_inputCount; ++k)
+        SetCurrentInput(k, m_hostInputList.GetAt(k + 1)->GetDefault());
+    m_bypass.store(false, std::memory_order_relaxed);
+    m_programName.Assign("Default");
+}
+
+void CVSTEffect::LoadOrBuildBank()
+{
+    const char* path = m_services.paths ? m_services.paths->GetFactoryPresetsPath() : "";
+    if (path && *path && m_bank.LoadFile(path))
+    {
+        // Counted from the constructor's figure every time, so a reload never adds the user slots twice.
+        int32_t count = m_baseProgramCount;
+        int32_t presetCount = 0;
+        if (m_bank.ReadInt("PresetCount", presetCount) && presetCount >= 0)
+            count = presetCount;
+        int32_t userSlots = 0;
+        if (m_bank.ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
+            count += userSlots;
+        count = std::max(count, 1);
+        cEffect.numPrograms = count;
+        numPrograms = count;
+    }
+    else
+    {
+        BuildBank();
+    }
+    curProgram = 0;
+    LoadProgram(0);
+}
+
+void CVSTEffect::BuildBank()
+{
+    m_bank.NewDocument("Presets");
+    ResetToDefaults();
+    int32_t program = 0;
+    if (numPrograms >= 1)
+    {
+        m_programName.Assign("Default");
+        StoreProgram(program++);
+    }
+    const IPresetList& presets = m_product->GetPresets();
+    for (int32_t p = 0; p < presets.GetCount() && program < numPrograms; ++p)
+    {
+        const IPreset* preset = presets.GetAt(p);
+        if (!preset || preset->GetTag())
+            continue;
+        const IConstValueArray& values = preset->GetValues();
+        for (int32_t k = 0; k < m_inputCount; ++k)
+            SetCurrentInput(k, values.GetValue(k));
+        m_programName.Assign(preset->GetName() ? preset->GetName() : "");
+        StoreProgram(program++);
+    }
+    ResetToDefaults();
+    m_programName.Assign("User");
+    while (program < numPrograms)
+        StoreProgram(program++);
+}
+
+void CVSTEffect::setProgram(int32_t program)
+{
+    const int32_t previous = curProgram;
+    StoreProgram(previous);
+    curProgram = (program >= 0 && program < numPrograms) ? program : 0;
+    LoadProgram(curProgram);
+    if (curProgram != previous)
+        m_undo.TakeSnapshot();
+}
+
+void CVSTEffect::setProgramName(char* name)
+{
+    m_programName.Assign(name ? name : "");
+}
+
+void CVSTEffect::getProgramName(char* name)
+{
+    CopyProgramName(name, m_programName.GetText());
+}
+
+bool CVSTEffect::getProgramNameIndexed(int32_t, int32_t index, char* text)
+{
+    if (index == curProgram)
+    {
+        CopyProgramName(text, m_programName.GetText());
+        return true;
+    }
+    CTextString key;
+    WriteProgramKey(key, index);
+    CProgramNameRecord record;
+    CopyProgramName(text, index >= 0 && m_bank.ReadObject(key.GetText(), record) ? record.name.GetText() : "User");
+    return true;
+}
+
+int32_t CVSTEffect::getChunk(void** data, bool isPreset)
+{
+    StoreProgram(curProgram);
+    m_chunkBuffer.Assign("");
+    char* text = nullptr;
+    if (isPreset)
+    {
+        CXMLArchive preset("Preset");
+        WriteState(preset);
+        preset.SaveText(text);
+    }
+    else
+    {
+        m_bank.SaveText(text);
+    }
+    if (text)
+        m_chunkBuffer.Assign(text);
+    delete[] text;
+    *data = const_cast<char*>(m_chunkBuffer.GetText());
+    return std::max(m_chunkBuffer.GetLength() + 1, 1);
+}
+
+int32_t CVSTEffect::setChunk(void* data, int32_t byteSize, bool isPreset)
+{
+    if (!data || byteSize <= 0)
+        return 0;
+    // Parsed into a document of its own first: a chunk that does not parse leaves the running
+    // state and the bank exactly as they were.
+    CXMLArchive document(isPreset ? "Preset" : "Presets");
+    if (!document.LoadText(static_cast<const char*>(data), static_cast<size_t>(byteSize)))
+        return 0;
+    if (isPreset)
+    {
+        if (!ReadState(document))
+            return 0;
+        m_undo.TakeSnapshot();
+        return 1;
+    }
+    char* text = nullptr;
+    if (!document.SaveText(text) || !text || !m_bank.LoadText(text, std::strlen(text)))
+    {
+        delete[] text;
+        LoadOrBuildBank();
+        return 0;
+    }
+    delete[] text;
+    LoadProgram(curProgram);
+    return 1;
+}

@@ -1,0 +1,685 @@
+#include "plugin/vst/CVSTEffect.h"
+
+#include "core/CProductPaths.h"
+#include "params/IMIDICCSetting.h"
+#include "params/ResponseCurves.h"
+#include "plugin/CGlobalSettings.h"
+#include "plugin/vst/CreatePluginEffect.h"
+#include "plugin/vst/tests/CTestProduct.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct HostCall
+{
+    int32_t opcode;
+    int32_t index;
+    intptr_t value;
+    float opt;
+};
+
+struct MidiOut
+{
+    int32_t byteSize;
+    uint8_t bytes[3];
+};
+
+std::vector<HostCall> g_calls;
+std::vector<MidiOut> g_midiOut;
+std::vector<std::vector<uint8_t>> g_eventsPassedOn;
+intptr_t g_version = 2400;
+
+intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    if (opcode == audioMasterVersion)
+        return g_version;
+    g_calls.push_back({opcode, index, value, opt});
+    if (opcode == audioMasterProcessEvents && ptr)
+    {
+        auto* events = static_cast<VstEvents*>(ptr);
+        std::vector<uint8_t> block;
+        for (int32_t i = 0; i < events->numEvents; ++i)
+        {
+            const auto* midi = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
+            g_midiOut.push_back({midi->byteSize,
+                                 {static_cast<uint8_t>(midi->midiData[0]), static_cast<uint8_t>(midi->midiData[1]),
+                                  static_cast<uint8_t>(midi->midiData[2])}});
+            block.push_back(static_cast<uint8_t>(midi->midiData[0]));
+        }
+        g_eventsPassedOn.push_back(block);
+    }
+    return 1;
+}
+
+int CountCalls(int32_t opcode, int32_t index = -1)
+{
+    int n = 0;
+    for (const HostCall& call : g_calls)
+        if (call.opcode == opcode && (index < 0 || call.index == index))
+            ++n;
+    return n;
+}
+
+/** Temporary data and user folders, and the library services over them. */
+class EffectFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_calls.clear();
+        g_midiOut.clear();
+        g_eventsPassedOn.clear();
+        g_version = 2400;
+        m_root = std::filesystem::temp_directory_path() /
+                 ("effect-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_root / "data" / "Presets");
+        std::filesystem::create_directories(m_root / "user");
+        m_paths = std::make_unique<CProductPaths>((m_root / "data").c_str(), (m_root / "user").c_str());
+        m_settings = std::make_unique<CGlobalSettings>(m_paths.get());
+        m_services.paths = m_paths.get();
+        m_services.globalSettings = m_settings.get();
+    }
+    void TearDown() override
+    {
+        for (CVSTEffect* effect : m_effects)
+            delete effect;
+        m_effects.clear();
+        std::filesystem::remove_all(m_root);
+    }
+
+    CVSTEffect* Make(CTestProduct* product = nullptr)
+    {
+        if (!product)
+            product = new CTestProduct;
+        product->Initialize(44100.0, nullptr, true);
+        auto* effect = new CVSTEffect(product, Host, nullptr, 20.0, nullptr, nullptr, m_services);
+        m_effects.push_back(effect);
+        return effect;
+    }
+    static CTestProduct& ProductOf(CVSTEffect* effect, CTestProduct* product) { return (void)effect, *product; }
+
+    std::string Name(CVSTEffect* effect, int32_t index)
+    {
+        char text[64];
+        std::memset(text, 'x', sizeof(text));
+        effect->getParameterName(index, text);
+        return text;
+    }
+    std::string Display(CVSTEffect* effect, int32_t index)
+    {
+        char text[64] = {};
+        effect->getParameterDisplay(index, text);
+        return text;
+    }
+    std::string ProgramName(CVSTEffect* effect, int32_t index)
+    {
+        char text[64] = {};
+        effect->getProgramNameIndexed(0, index, text);
+        return text;
+    }
+
+    std::filesystem::path m_root;
+    std::unique_ptr<CProductPaths> m_paths;
+    std::unique_ptr<CGlobalSettings> m_settings;
+    SLibraryServices m_services;
+    std::vector<CVSTEffect*> m_effects;
+};
+
+/** Runs blocks of a constant stereo signal through the effect. */
+struct Blocks
+{
+    explicit Blocks(int32_t frames, float value = 0.5f)
+        : left(frames, value), right(frames, value), outLeft(frames), outRight(frames)
+    {
+    }
+    void Run(CVSTEffect* effect)
+    {
+        float* in[2] = {left.data(), right.data()};
+        float* out[2] = {outLeft.data(), outRight.data()};
+        effect->processReplacing(in, out, static_cast<int32_t>(left.size()));
+    }
+    std::vector<float> left, right, outLeft, outRight;
+};
+
+float Db(float db)
+{
+    return std::pow(10.0f, db * 0.05f);
+}
+} // namespace
+
+TEST_F(EffectFixture, ConstructionReportsParametersChannelsProgramsAndFlags)
+{
+    CVSTEffect* effect = Make();
+    AEffect* e = effect->getAeffect();
+    EXPECT_EQ(e->numParams, 1 + 3 + 1);
+    EXPECT_EQ(e->numPrograms, 16); // "Flat" and "Loud" are untagged: max(2 + 1, 16)
+    EXPECT_EQ(e->numInputs, 2);
+    EXPECT_EQ(e->numOutputs, 2);
+    EXPECT_EQ(e->flags, effFlagsCanMono | effFlagsCanReplacing | effFlagsProgramChunks);
+    EXPECT_EQ(effect->GetPollPeriod(), 2205);
+    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 96000.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(effect->GetPollPeriod(), 2205);
+
+    // Without factory.presets: the default program, the untagged presets, then user slots.
+    EXPECT_EQ(ProgramName(effect, 0), "Default");
+    EXPECT_EQ(ProgramName(effect, 1), "Flat");
+    EXPECT_EQ(ProgramName(effect, 2), "Loud");
+    EXPECT_EQ(ProgramName(effect, 3), "User");
+    EXPECT_EQ(ProgramName(effect, 15), "User");
+
+    char name[64] = {};
+    effect->getEffectName(name);
+    EXPECT_STREQ(name, "Test Product With A Lon"); // cut to 23 characters
+    effect->getVendorString(name);
+    EXPECT_STREQ(name, "Torvane Audio");
+    EXPECT_EQ(effect->getVendorVersion(), 1000);
+    EXPECT_STREQ(effect->GetClassID(), "{17E62F0F-8256-4134-B8C9-09F76D601328}");
+}
+
+TEST_F(EffectFixture, ProgramCountFollowsTheProductsPresets)
+{
+    EXPECT_EQ(Make(new CTestProduct(2, 2, 18))->getAeffect()->numPrograms, 21);
+}
+
+TEST_F(EffectFixture, ChannelCountsFallBackToTheOtherSide)
+{
+    struct Case
+    {
+        int32_t pinsIn, pinsOut, hostIn, hostOut;
+    } cases[] = {{0, 0, 2, 2}, {2, 0, 2, 2}, {0, 1, 1, 1}, {1, 2, 1, 2}};
+    for (const Case& c : cases)
+    {
+        AEffect* e = Make(new CTestProduct(c.pinsIn, c.pinsOut))->getAeffect();
+        EXPECT_EQ(e->numInputs, c.hostIn);
+        EXPECT_EQ(e->numOutputs, c.hostOut);
+    }
+}
+
+TEST_F(EffectFixture, HostParametersMapToTheProductsInputsAndOutputs)
+{
+    CVSTEffect* effect = Make();
+    EXPECT_EQ(Name(effect, 0), "Bypass");
+    EXPECT_EQ(Name(effect, 1), "Gain");
+    EXPECT_EQ(Name(effect, 4), "OUT:Level");
+    EXPECT_EQ(Name(effect, 5), "Unknown");
+    EXPECT_EQ(Name(effect, -1), "Unknown");
+
+    effect->setParameter(0, 0.5f);
+    EXPECT_FALSE(effect->IsBypassed());
+    EXPECT_EQ(Display(effect, 0), "Off");
+    effect->setParameter(0, 0.5000001f);
+    EXPECT_TRUE(effect->IsBypassed());
+    EXPECT_EQ(Display(effect, 0), "On");
+    EXPECT_EQ(effect->getParameter(0), 1.0f);
+
+    effect->setParameter(1, 0.75f); // -40..40 dB
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 20.0f);
+    EXPECT_EQ(Display(effect, 1), "20.00000 dB");
+    char label[64] = {};
+    effect->getParameterLabel(1, label);
+    EXPECT_STREQ(label, "dB");
+
+    // An empty range: every value normalises to 0 and reads back as the minimum.
+    effect->setParameter(3, 0.8f);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(2), 5.0f);
+
+    // Negative and too large indexes change nothing.
+    effect->setParameter(-1, 1.0f);
+    effect->setParameter(99, 1.0f);
+    EXPECT_EQ(effect->getParameter(-1), 0.0f);
+    EXPECT_EQ(effect->getParameter(99), 0.0f);
+    EXPECT_FLOAT_EQ(effect->getParameter(1), 0.75f);
+}
+
+TEST_F(EffectFixture, ChangedInputReachesASuspendedProductAtOnce)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    product->level = -12.0f;
+    const int before = product->setParameterCalls;
+    effect->setParameter(1, 0.25f);
+    EXPECT_EQ(product->setParameterCalls, before + 1);
+    // The output binding heard about the product's new output (the host was not told).
+    EXPECT_FLOAT_EQ(effect->getParameter(4), 48.0f / 60.0f);
+    EXPECT_EQ(CountCalls(audioMasterAutomate), 0);
+}
+
+TEST_F(EffectFixture, AChangeRampsAcrossOneBlock)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    Blocks blocks(100);
+    blocks.Run(effect);
+    EXPECT_EQ(product->lastRows, 0);
+
+    effect->setParameter(1, 0.625f); // 10 dB
+    blocks.Run(effect);
+    EXPECT_EQ(product->lastRows, 2);
+    EXPECT_FLOAT_EQ(product->firstGainDb, 0.0f);
+    EXPECT_NEAR(product->lastGainDb, 10.0f * 99.0f / 100.0f, 1e-4);
+    EXPECT_NEAR(blocks.outLeft[0], 0.5f, 1e-6);
+    blocks.Run(effect);
+    EXPECT_EQ(product->lastRows, 1);
+    EXPECT_NEAR(blocks.outLeft[50], 0.5f * Db(10.0f), 1e-5);
+    blocks.Run(effect);
+    EXPECT_EQ(product->lastRows, 0);
+    EXPECT_NEAR(blocks.outRight[99], 0.5f * Db(10.0f), 1e-5);
+}
+
+TEST_F(EffectFixture, SilentBlocksGoThroughProcessSilence)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    struct Case
+    {
+        float value;
+        bool silent;
+    } cases[] = {{0.0f, true}, {1e-10f, true}, {-1e-10f, true}, {2e-10f, false}};
+    for (const Case& c : cases)
+    {
+        Blocks blocks(64, 0.0f);
+        blocks.left[33] = c.value;
+        const int silent = product->silenceCalls;
+        blocks.Run(effect);
+        EXPECT_EQ(product->silenceCalls - silent, c.silent ? 1 : 0) << c.value;
+    }
+}
+
+TEST_F(EffectFixture, BypassBlendsToDryIn441SamplesAndBack)
+{
+    CVSTEffect* effect = Make();
+    AEffect* e = effect->getAeffect();
+    effect->setParameter(1, 0.625f); // +10 dB while suspended
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    Blocks blocks(1000, 0.1f);
+    blocks.Run(effect);
+    EXPECT_NEAR(blocks.outLeft[999], 0.1f * Db(10.0f), 1e-5);
+
+    effect->setParameter(0, 1.0f);
+    blocks.Run(effect);
+    // The blend ends after 441 samples (10 ms at 44.1 kHz): dry from then on.
+    EXPECT_GT(blocks.outLeft[0], 0.1f * 1.5f);
+    int firstDry = -1;
+    for (int i = 0; i < 1000; ++i)
+        if (std::fabs(blocks.outLeft[i] - 0.1f) < 1e-7f)
+        {
+            firstDry = i;
+            break;
+        }
+    EXPECT_NEAR(firstDry, 441, 1);
+    // Monotonic blend.
+    for (int i = 1; i < 441; ++i)
+        EXPECT_LE(blocks.outLeft[i], blocks.outLeft[i - 1] + 1e-7f);
+    EXPECT_EQ(blocks.outRight[999], 0.1f);
+
+    // Switching back during a blend reverses it from where it stands: no jump.
+    effect->setParameter(0, 0.0f);
+    Blocks half(100, 0.1f);
+    half.Run(effect);
+    effect->setParameter(0, 1.0f);
+    Blocks next(100, 0.1f);
+    next.Run(effect);
+    EXPECT_NEAR(next.outLeft[0], half.outLeft[99], 0.01f);
+}
+
+TEST_F(EffectFixture, AccumulatingProcessAdds)
+{
+    CVSTEffect* effect = Make();
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    Blocks blocks(256, 0.25f);
+    std::fill(blocks.outLeft.begin(), blocks.outLeft.end(), 1.0f);
+    float* in[2] = {blocks.left.data(), blocks.right.data()};
+    float* out[2] = {blocks.outLeft.data(), blocks.outRight.data()};
+    e->process(e, in, out, 256);
+    EXPECT_FLOAT_EQ(blocks.outLeft[17], 1.25f);
+    EXPECT_FLOAT_EQ(blocks.outRight[17], 0.25f);
+}
+
+TEST_F(EffectFixture, ProductsWithoutOutputsPassTheirInputThrough)
+{
+    CVSTEffect* effect = Make(new CTestProduct(2, 0));
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    Blocks blocks(32, 0.0f);
+    for (int i = 0; i < 32; ++i)
+    {
+        blocks.left[i] = 0.01f * i;
+        blocks.right[i] = -0.02f * i;
+    }
+    blocks.Run(effect);
+    EXPECT_EQ(blocks.outLeft, blocks.left);
+    EXPECT_EQ(blocks.outRight, blocks.right);
+}
+
+TEST_F(EffectFixture, SteadyOutputsAreReportedOnceAndNotWhileBypassed)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    product->level = -17.3f; // not exact after the normalised round trip
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(CountCalls(audioMasterAutomate, 4), 1);
+    Blocks blocks(2205);
+    for (int i = 0; i < 10; ++i)
+        blocks.Run(effect);
+    EXPECT_EQ(CountCalls(audioMasterAutomate, 4), 1);
+
+    product->level = -3.0f;
+    blocks.Run(effect);
+    EXPECT_EQ(CountCalls(audioMasterAutomate, 4), 2);
+    effect->setParameter(0, 1.0f);
+    product->level = -6.0f;
+    for (int i = 0; i < 3; ++i)
+        blocks.Run(effect);
+    EXPECT_EQ(CountCalls(audioMasterAutomate, 4), 2);
+}
+
+TEST_F(EffectFixture, MidiControllersDriveMappedParameters)
+{
+    CVSTEffect* effect = Make();
+    AEffect* e = effect->getAeffect();
+    CMIDIMappingSet& mappings = effect->GetMIDIMappings();
+    IMIDICCSetting& gain = *mappings.GetInputMappings().GetAt(1);
+    gain.SetValue(true);
+    gain.SetChannel(5);
+    gain.SetNumber(7);
+    gain.SetMin(-40.0f);
+    gain.SetMax(40.0f);
+    gain.SetCurve(kLinearResponseCurve);
+    IMIDICCSetting& bypass = *mappings.GetInputMappings().GetAt(0);
+    bypass.SetValue(true);
+    bypass.SetChannel(0); // any channel
+    bypass.SetNumber(64);
+    bypass.SetMin(0.0f);
+    bypass.SetMax(1.0f);
+    mappings.CommitChanges();
+
+    auto send = [&](std::vector<std::array<uint8_t, 3>> messages) {
+        std::vector<VstMidiEvent> events(messages.size());
+        std::vector<unsigned char> block(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*));
+        auto* list = reinterpret_cast<VstEvents*>(block.data());
+        list->numEvents = static_cast<int32_t>(messages.size());
+        for (size_t i = 0; i < messages.size(); ++i)
+        {
+            events[i] = VstMidiEvent{};
+            events[i].type = kVstMidiType;
+            events[i].byteSize = 24;
+            for (int b = 0; b < 3; ++b)
+                events[i].midiData[b] = static_cast<char>(messages[i][b]);
+            list->events[i] = reinterpret_cast<VstEvent*>(&events[i]);
+        }
+        return e->dispatcher(e, effProcessEvents, 0, 0, list, 0.0f);
+    };
+
+    EXPECT_EQ(send({{0xB4, 7, 127}}), 1); // channel 5
+    EXPECT_FLOAT_EQ(effect->getParameter(1), 1.0f);
+    EXPECT_EQ(CountCalls(audioMasterAutomate, 1), 1);
+    send({{0xB5, 7, 0}}); // channel 6: ignored
+    EXPECT_FLOAT_EQ(effect->getParameter(1), 1.0f);
+    send({{0xB4, 7, 0}});
+    EXPECT_FLOAT_EQ(effect->getParameter(1), 0.0f);
+
+    // Notes pass through unchanged and change nothing; two controls publish the second.
+    g_eventsPassedOn.clear();
+    send({{0x90, 60, 100}, {0xB4, 7, 64}, {0xB9, 20, 5}});
+    ASSERT_EQ(g_eventsPassedOn.size(), 1u);
+    EXPECT_EQ(g_eventsPassedOn[0], (std::vector<uint8_t>{0x90, 0xB4, 0xB9}));
+    IMIDICCEvent& last = *mappings.GetLastEvent();
+    EXPECT_EQ(last.GetChannel(), 10);
+    EXPECT_EQ(last.GetNumber(), 20);
+    EXPECT_EQ(last.GetValue(), 5);
+
+    // Bypass by controller, and off again the same way; other mappings wait meanwhile.
+    send({{0xB0, 64, 127}});
+    EXPECT_TRUE(effect->IsBypassed());
+    const float held = effect->getParameter(1);
+    send({{0xB4, 7, 127}});
+    EXPECT_FLOAT_EQ(effect->getParameter(1), held);
+    send({{0xB2, 64, 0}});
+    EXPECT_FALSE(effect->IsBypassed());
+}
+
+TEST_F(EffectFixture, OutputMappingsSendControlChanges)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    CMIDIMappingSet& mappings = effect->GetMIDIMappings();
+    struct Case
+    {
+        int32_t channel;
+        uint8_t status;
+    } cases[] = {{1, 0xB0}, {16, 0xBF}, {0, 0xB0}};
+    for (const Case& c : cases)
+    {
+        IMIDICCSetting& level = *mappings.GetOutputMappings().GetAt(0);
+        level.SetValue(true);
+        level.SetChannel(c.channel);
+        level.SetNumber(200); // masked to 7 bits
+        level.SetMin(-60.0f);
+        level.SetMax(0.0f);
+        mappings.CommitChanges();
+        e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+        g_midiOut.clear();
+        product->level = (product->level == 0.0f) ? -60.0f : 0.0f;
+        Blocks blocks(2205);
+        blocks.Run(effect);
+        ASSERT_EQ(g_midiOut.size(), 1u) << c.channel;
+        EXPECT_EQ(g_midiOut[0].byteSize, 24);
+        EXPECT_EQ(g_midiOut[0].bytes[0], c.status);
+        EXPECT_EQ(g_midiOut[0].bytes[1], 200 & 0x7F);
+        EXPECT_EQ(g_midiOut[0].bytes[2], product->level == 0.0f ? 127 : 0);
+        // Unchanged output: nothing more.
+        blocks.Run(effect);
+        EXPECT_EQ(g_midiOut.size(), 1u);
+    }
+}
+
+TEST_F(EffectFixture, ProgramChunkRestoresAFreshInstance)
+{
+    CVSTEffect* first = Make();
+    first->setParameter(1, 0.3f);
+    first->setParameter(2, 1.0f);
+    first->setParameter(0, 1.0f);
+    char name[] = "My Sound";
+    first->setProgramName(name);
+    first->GetContext().GetMIDIInputDefaultFlag()->SetValue(false);
+    IMIDICCSetting& mapping = *first->GetMIDIMappings().GetInputMappings().GetAt(2);
+    mapping.SetValue(true);
+    mapping.SetChannel(3);
+    mapping.SetNumber(21);
+    void* data = nullptr;
+    const int32_t size = first->getChunk(&data, true);
+    const std::string chunk(static_cast<const char*>(data), static_cast<size_t>(size));
+    EXPECT_EQ(chunk.back(), '\0');
+    EXPECT_EQ(chunk.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"", 0), 0u) << chunk;
+    EXPECT_NE(chunk.find("<Preset><version>1</version><progName>My Sound</progName><bypass>1</bypass>"
+                         "<inputParams><paramCount>3</paramCount><param0>-16</param0>"),
+              std::string::npos)
+        << chunk;
+
+    CVSTEffect* second = Make();
+    EXPECT_EQ(second->setChunk(data, size, true), 1);
+    char restored[64] = {};
+    second->getProgramName(restored);
+    EXPECT_STREQ(restored, "My Sound");
+    EXPECT_TRUE(second->IsBypassed());
+    EXPECT_FLOAT_EQ(second->GetCurrentInput(0), -16.0f);
+    EXPECT_FLOAT_EQ(second->GetCurrentInput(1), 1.0f);
+    EXPECT_FALSE(second->GetContext().GetMIDIInputDefaultFlag()->GetValue());
+    const IMIDICCSetting& copy = *second->GetMIDIMappings().GetInputMappings().GetAt(2);
+    EXPECT_TRUE(copy.GetValue());
+    EXPECT_EQ(copy.GetChannel(), 3);
+    EXPECT_EQ(copy.GetNumber(), 21);
+}
+
+TEST_F(EffectFixture, BankChunkRoundTripsAndGarbageLeavesTheStateAlone)
+{
+    CVSTEffect* first = Make();
+    first->setProgram(2);
+    first->setParameter(1, 0.9f);
+    void* data = nullptr;
+    const int32_t size = first->getChunk(&data, false);
+    const std::string bank(static_cast<const char*>(data), static_cast<size_t>(size));
+
+    CVSTEffect* second = Make();
+    second->setProgram(2);
+    EXPECT_EQ(second->setChunk(const_cast<char*>(bank.data()), size, false), 1);
+    EXPECT_FLOAT_EQ(second->GetCurrentInput(0), 32.0f);
+    EXPECT_EQ(ProgramName(second, 1), "Flat");
+
+    const float before = second->GetCurrentInput(0);
+    const std::string garbage[] = {"not xml at all", "<Presets><Preset0>", std::string("\0\0\0", 3)};
+    for (const std::string& g : garbage)
+    {
+        EXPECT_EQ(second->setChunk(const_cast<char*>(g.data()), static_cast<int32_t>(g.size()), false), 0);
+        EXPECT_EQ(second->setChunk(const_cast<char*>(g.data()), static_cast<int32_t>(g.size()), true), 0);
+    }
+    EXPECT_EQ(second->setChunk(const_cast<char*>("x"), 0, true), 0);
+    EXPECT_FLOAT_EQ(second->GetCurrentInput(0), before);
+    EXPECT_EQ(ProgramName(second, 1), "Flat");
+    EXPECT_EQ(second->getAeffect()->numPrograms, 16);
+}
+
+TEST_F(EffectFixture, ChunkValuesAreClampedAndNaNTakesTheDefault)
+{
+    CVSTEffect* effect = Make();
+    const std::string chunk = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Preset><progName>Odd</progName>"
+                              "<inputParams><paramCount>3</paramCount><param0>1000</param0>"
+                              "<param1>nan</param1><param2>-3</param2></inputParams></Preset>";
+    EXPECT_EQ(effect->setChunk(const_cast<char*>(chunk.data()), static_cast<int32_t>(chunk.size()), true), 1);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 40.0f);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(2), 5.0f);
+    EXPECT_FLOAT_EQ(effect->getParameter(1), 1.0f);
+
+    // Fewer entries than inputs: the first ones are set, the rest stay.
+    effect->setParameter(2, 1.0f);
+    const std::string shorter = "<Preset><inputParams><param0>-20</param0></inputParams></Preset>";
+    EXPECT_EQ(effect->setChunk(const_cast<char*>(shorter.data()), static_cast<int32_t>(shorter.size()), true), 1);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), -20.0f);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(1), 1.0f);
+}
+
+TEST_F(EffectFixture, ProgramsSwitchStoreAndNameWithinTheHostsBuffers)
+{
+    CVSTEffect* effect = Make();
+    effect->setProgram(2);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 6.0f); // "Loud"
+    effect->setParameter(1, 0.5f);
+    char longName[] = "A program name of forty characters long!";
+    effect->setProgramName(longName);
+    effect->setProgram(0);
+    EXPECT_EQ(ProgramName(effect, 2), "A program name of forty");
+    effect->setProgram(2);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 0.0f);
+    effect->setProgram(16); // past the end: program 0
+    EXPECT_EQ(effect->getProgram(), 0);
+    effect->setProgram(-3);
+    EXPECT_EQ(effect->getProgram(), 0);
+}
+
+TEST_F(EffectFixture, FactoryPresetsFileSetsTheProgramCountOnce)
+{
+    {
+        std::ofstream file(m_root / "data" / "Presets" / "factory.presets");
+        file << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Presets>\n<PresetCount>3</PresetCount>\n"
+                "<UserSlotCount>2</UserSlotCount>\n<Preset0><progName>Warm</progName><inputParams>"
+                "<param0>3</param0></inputParams></Preset0>\n</Presets>\n";
+    }
+    CVSTEffect* effect = Make();
+    EXPECT_EQ(effect->getAeffect()->numPrograms, 5);
+    EXPECT_EQ(ProgramName(effect, 0), "Warm");
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 3.0f);
+    EXPECT_EQ(ProgramName(effect, 4), "User");
+    // A bank chunk that fails does not count the user slots again.
+    const std::string bad = "<broken";
+    EXPECT_EQ(effect->setChunk(const_cast<char*>(bad.data()), static_cast<int32_t>(bad.size()), false), 0);
+    EXPECT_EQ(effect->getAeffect()->numPrograms, 5);
+}
+
+TEST_F(EffectFixture, UndoAfterAProgramChangeAndTheSnapshotLimit)
+{
+    CVSTEffect* effect = Make();
+    IUndoHistory& undo = effect->GetUndoHistory();
+    undo.TakeSnapshot();
+    effect->setProgram(2);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 6.0f);
+    ASSERT_TRUE(undo.CanUndo());
+    EXPECT_TRUE(undo.Undo());
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 0.0f);
+    EXPECT_TRUE(undo.Redo());
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 6.0f);
+
+    for (int i = 0; i < 129; ++i)
+    {
+        effect->setParameter(1, static_cast<float>(i) / 200.0f);
+        undo.TakeSnapshot();
+    }
+    int undos = 0;
+    while (undo.Undo())
+        ++undos;
+    EXPECT_EQ(undos, CVSTEffect::kUndoLimit - 1);
+    EXPECT_NEAR(effect->getParameter(1), 1.0f / 200.0f, 1e-6); // the oldest kept: i == 1
+}
+
+TEST_F(EffectFixture, GlobalPreferencesAreReadByTheFirstInstanceOnly)
+{
+    CVSTEffect* first = Make();
+    const IMIDICCSetting& factory = *first->GetMIDIMappings().GetInputMappings().GetAt(1);
+    EXPECT_EQ(factory.GetNumber(), 65);
+    EXPECT_FALSE(factory.GetValue());
+    EXPECT_FLOAT_EQ(factory.GetMin(), -40.0f);
+    EXPECT_FLOAT_EQ(factory.GetMax(), 40.0f);
+    ASSERT_TRUE(m_settings->Save());
+    const std::string prefs = (m_root / "user" / "global.pref").string();
+    std::ifstream in(prefs);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<GlobalSettings>\n    <version>1</version>"), std::string::npos) << text;
+
+    // Changed on disk after the first instance: a second instance does not read it again.
+    std::filesystem::remove(prefs);
+    CVSTEffect* second = Make();
+    EXPECT_FALSE(std::filesystem::exists(prefs));
+    EXPECT_EQ(second->GetMIDIMappings().GetInputMappings().GetAt(1)->GetNumber(), 65);
+
+    // Later changes of the defaults reach the instances that follow them.
+    CMIDICCSettingList changed(first->GetMIDIMappings().GetInputMappings());
+    changed.GetAt(1)->SetNumber(11);
+    second->GetContext().GetMIDIInputDefaultFlag()->SetValue(false);
+    m_settings->SetInputCCDefaults(changed);
+    EXPECT_EQ(first->GetMIDIMappings().GetInputMappings().GetAt(1)->GetNumber(), 11);
+    EXPECT_EQ(second->GetMIDIMappings().GetInputMappings().GetAt(1)->GetNumber(), 65);
+}
+
+TEST_F(EffectFixture, FactoryRefusesAHostWithoutVersion)
+{
+    g_version = 0;
+    EXPECT_EQ(CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services),
+              nullptr);
+    g_version = 2400;
+    AEffect* e =
+        CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->uniqueID, 0x766B3032);
+    EXPECT_EQ(e->flags & effFlagsHasEditor, 0);
+    ERect* rect = nullptr;
+    EXPECT_EQ(e->dispatcher(e, effEditGetRect, 0, 0, &rect, 0.0f), 0);
+    EXPECT_EQ(e->dispatcher(e, effEditOpen, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
+}
