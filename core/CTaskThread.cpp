@@ -1,0 +1,327 @@
+#include "core/CTaskThread.h"
+
+#include "core/CClock.h"
+#include "core/CScopedLock.h"
+#include "core/ICommand.h"
+#include "core/IListener.h"
+#include "core/TMethodCommand.h"
+
+#include <algorithm>
+#include <system_error>
+
+CTaskThread::CTaskThread() : m_multiplexer(this)
+{
+    Start();
+}
+
+CTaskThread::~CTaskThread()
+{
+    bool onWorker = IsWorkerThread();
+    {
+        // Under the queue lock: no call is queued once the flag is clear.
+        CScopedLock lock(m_queueLock);
+        m_running = false;
+    }
+    m_wake.Set();
+    if (m_thread.joinable())
+    {
+        if (onWorker)
+        {
+            // The loop is below us on this very stack; it must not touch the object again.
+            if (m_destroyed != nullptr)
+            {
+                *m_destroyed = true;
+            }
+            m_thread.detach();
+        }
+        else
+        {
+            m_thread.join();
+        }
+    }
+    DiscardCalls();
+    CScopedLock lock(m_timerLock);
+    m_timers.clear();
+    m_due.clear();
+}
+
+bool CTaskThread::Start()
+{
+    if (m_thread.joinable())
+    {
+        return false;
+    }
+    m_running = true;
+    ICommand* loop = NewMethodCommand(this, &CTaskThread::Loop);
+    try
+    {
+        m_thread = std::thread(
+            [loop]
+            {
+                loop->Run();
+                delete loop;
+            });
+    }
+    catch (const std::system_error&)
+    {
+        delete loop;
+        m_running = false;
+        return false;
+    }
+    m_started.Wait(-1);
+    return true;
+}
+
+bool CTaskThread::IsWorkerThread() const
+{
+    std::thread::id worker = m_threadId.load();
+    return worker != std::thread::id() && worker == std::this_thread::get_id();
+}
+
+void CTaskThread::Send(ICommand* command, bool deleteIt)
+{
+    if (command == nullptr)
+    {
+        return;
+    }
+    if (IsWorkerThread())
+    {
+        command->Run();
+        if (deleteIt)
+        {
+            delete command;
+        }
+        return;
+    }
+    CEvent completion(CEvent::EReset::Auto);
+    bool queued = false;
+    {
+        CScopedLock lock(m_queueLock);
+        if (m_running)
+        {
+            m_queue.push_back(Call{command, deleteIt, &completion});
+            queued = true;
+        }
+    }
+    if (!queued)
+    {
+        // A worker that is not running never runs it.
+        if (deleteIt)
+        {
+            delete command;
+        }
+        return;
+    }
+    m_wake.Set();
+    completion.Wait(-1);
+}
+
+void CTaskThread::Post(ICommand* command, bool deleteIt)
+{
+    if (command == nullptr)
+    {
+        return;
+    }
+    bool queued = false;
+    {
+        CScopedLock lock(m_queueLock);
+        if (m_running)
+        {
+            m_queue.push_back(Call{command, deleteIt, nullptr});
+            queued = true;
+        }
+    }
+    if (!queued)
+    {
+        if (deleteIt)
+        {
+            delete command;
+        }
+        return;
+    }
+    m_wake.Set();
+}
+
+CTaskThread::Timer* CTaskThread::FindTimer(IListener* listener)
+{
+    auto found = std::find_if(m_timers.begin(), m_timers.end(),
+                              [listener](const Timer& timer) { return timer.listener == listener; });
+    return found != m_timers.end() ? &*found : nullptr;
+}
+
+void CTaskThread::AddTimer(int32_t periodMs, IListener* listener)
+{
+    {
+        CScopedLock lock(m_timerLock);
+        int64_t now = CClock::GetTime();
+        if (Timer* timer = FindTimer(listener))
+        {
+            timer->period = periodMs;
+            timer->lastStart = now;
+            timer->waiting = true;
+            m_due.erase(std::remove(m_due.begin(), m_due.end(), listener), m_due.end());
+        }
+        else
+        {
+            m_timers.push_back(Timer{listener, now, now, true, periodMs});
+        }
+    }
+    m_wake.Set();
+}
+
+void CTaskThread::RemoveTimer(IListener*& listener, bool deleteIt)
+{
+    IListener* target = listener;
+    {
+        CScopedLock lock(m_timerLock);
+        m_due.erase(std::remove(m_due.begin(), m_due.end(), target), m_due.end());
+        m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
+                                      [target](const Timer& timer) { return timer.listener == target; }),
+                       m_timers.end());
+    }
+    if (!IsWorkerThread())
+    {
+        // The timer never runs on a destroyed listener: let a callback in progress end first.
+        std::unique_lock<std::mutex> lock(m_firingMutex);
+        m_firingDone.wait(lock, [this, target] { return m_firing != target; });
+    }
+    if (deleteIt && target != nullptr)
+    {
+        delete target;
+        listener = nullptr;
+    }
+}
+
+void CTaskThread::Loop()
+{
+    bool destroyed = false;
+    m_destroyed = &destroyed;
+    m_threadId = std::this_thread::get_id();
+    m_started.Set();
+
+    while (m_running)
+    {
+        m_wake.Wait(m_timeout);
+        // One pass: every queued call first, in order; then one due timer at a
+        // time, looking at the queue again in between; then a scan of the timers.
+        while (m_running)
+        {
+            Call call{};
+            bool hasCall = false;
+            {
+                CScopedLock lock(m_queueLock);
+                if (!m_queue.empty())
+                {
+                    call = m_queue.front();
+                    m_queue.pop_front();
+                    hasCall = true;
+                }
+            }
+            if (hasCall)
+            {
+                call.command->Run();
+                if (call.completion != nullptr)
+                {
+                    call.completion->Set();
+                }
+                if (call.deleteIt)
+                {
+                    delete call.command;
+                }
+                if (destroyed)
+                {
+                    return;
+                }
+                continue;
+            }
+            IListener* due = nullptr;
+            {
+                CScopedLock lock(m_timerLock);
+                if (!m_due.empty())
+                {
+                    due = m_due.front();
+                    m_due.pop_front();
+                    std::lock_guard<std::mutex> firing(m_firingMutex);
+                    m_firing = due;
+                }
+            }
+            if (due != nullptr)
+            {
+                due->OnNotify();
+                if (destroyed)
+                {
+                    return;
+                }
+                {
+                    CScopedLock lock(m_timerLock);
+                    if (Timer* timer = FindTimer(due))
+                    {
+                        // The next period counts from the end of this callback.
+                        timer->waiting = true;
+                        timer->lastStart = CClock::GetTime();
+                    }
+                    std::lock_guard<std::mutex> firing(m_firingMutex);
+                    m_firing = nullptr;
+                }
+                m_firingDone.notify_all();
+                continue;
+            }
+            ScanTimers();
+            break;
+        }
+    }
+
+    m_threadId = std::thread::id();
+    m_started.Reset();
+    m_destroyed = nullptr;
+}
+
+void CTaskThread::ScanTimers()
+{
+    CScopedLock lock(m_timerLock);
+    int64_t start = CClock::GetTime();
+    bool any = false;
+    int64_t smallest = 0;
+    for (Timer& timer : m_timers)
+    {
+        // A due timer keeps reporting its whole period, so it is not entered twice.
+        int64_t remaining = timer.period + timer.lastStart - (timer.waiting ? start : timer.dueTime);
+        if (remaining < 1)
+        {
+            timer.lastStart = start;
+            timer.dueTime = start;
+            timer.waiting = false;
+            m_due.push_back(timer.listener);
+            remaining = 0;
+        }
+        smallest = any ? std::min(smallest, remaining) : remaining;
+        any = true;
+    }
+    if (!any)
+    {
+        m_timeout = -1;
+        return;
+    }
+    int64_t took = CClock::GetTime() - start;
+    m_timeout = std::max<int64_t>(smallest - took, 0);
+}
+
+void CTaskThread::DiscardCalls()
+{
+    std::deque<Call> calls;
+    {
+        CScopedLock lock(m_queueLock);
+        calls.swap(m_queue);
+    }
+    for (Call& call : calls)
+    {
+        if (call.deleteIt)
+        {
+            delete call.command;
+        }
+        if (call.completion != nullptr)
+        {
+            call.completion->Set();
+        }
+    }
+}

@@ -1,0 +1,167 @@
+#include "gui/window/CGUIThreadInvoker.h"
+
+#include "core/CScopedLock.h"
+#include "core/ICommand.h"
+#include "gui/window/CGUIWindowClassRegistry.h"
+#include "platform/WinBase.h"
+
+namespace
+{
+
+const char s_moduleAnchor = 0;
+
+/** The handle of the library that holds this code. */
+HINSTANCE GetLibraryModule()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       &s_moduleAnchor, &module);
+    return module;
+}
+
+} // namespace
+
+CGUIThreadInvoker::CGUIThreadInvoker(HWND owner)
+{
+    SetOwnerWindow(owner);
+}
+
+CGUIThreadInvoker::~CGUIThreadInvoker()
+{
+    SetOwnerWindow(nullptr);
+}
+
+CTextString CGUIThreadInvoker::GetWindowClassName(HINSTANCE module)
+{
+    // Pointer-sized, so a 64-bit load address is not cut to 32 bits.
+    CTextString name;
+    name.Format("%lld::_GUIThreadInvokerWindow_", static_cast<long long>(reinterpret_cast<intptr_t>(module)));
+    return name;
+}
+
+void CGUIThreadInvoker::SetOwnerWindow(HWND owner)
+{
+    HWND previous = nullptr;
+    {
+        CScopedLock lock(m_postLock);
+        previous = m_window.exchange(nullptr);
+    }
+    if (previous != nullptr)
+    {
+        DestroyWindow(previous);
+    }
+    if (owner == nullptr)
+    {
+        return;
+    }
+    HINSTANCE module = GetLibraryModule();
+    CTextString className = GetWindowClassName(module);
+    WNDCLASSA wndClass{};
+    wndClass.lpfnWndProc = &CGUIThreadInvoker::WindowProcedure;
+    wndClass.hInstance = module;
+    wndClass.lpszClassName = className.GetText();
+    // An earlier registration leaves the class usable; the result does not matter.
+    CGUIWindowClassRegistry::Instance().Register(&wndClass);
+    HWND window =
+        CreateWindowExA(0, className.GetText(), "", WS_DISABLED, 0, 0, 0, 0, owner, nullptr, module, this);
+    CScopedLock lock(m_postLock);
+    m_window = window;
+}
+
+void CGUIThreadInvoker::Send(ICommand* command, bool deleteIt)
+{
+    if (command == nullptr)
+    {
+        return;
+    }
+    HWND window = m_window.load();
+    // The procedure answers 1 once it ran the command; 0 means it never ran.
+    if (window != nullptr && IsWindow(window) &&
+        SendMessageA(window, kCommandMessage, reinterpret_cast<WPARAM>(command), deleteIt ? 1 : 0) != 0)
+    {
+        return;
+    }
+    if (deleteIt)
+    {
+        delete command;
+    }
+}
+
+void CGUIThreadInvoker::Post(ICommand* command, bool deleteIt)
+{
+    if (command == nullptr)
+    {
+        return;
+    }
+    {
+        CScopedLock lock(m_postLock);
+        HWND window = m_window.load();
+        if (window != nullptr && IsWindow(window) &&
+            PostMessageA(window, kCommandMessage, reinterpret_cast<WPARAM>(command), deleteIt ? 1 : 0))
+        {
+            return;
+        }
+    }
+    if (deleteIt)
+    {
+        delete command;
+    }
+}
+
+void CGUIThreadInvoker::ForgetWindow(HWND hwnd)
+{
+    {
+        CScopedLock lock(m_postLock);
+        HWND expected = hwnd;
+        m_window.compare_exchange_strong(expected, nullptr);
+    }
+    MSG msg;
+    while (PeekMessageA(&msg, hwnd, kCommandMessage, kCommandMessage, PM_REMOVE))
+    {
+        if (msg.lParam != 0)
+        {
+            delete reinterpret_cast<ICommand*>(msg.wParam);
+        }
+    }
+}
+
+LRESULT CALLBACK CGUIThreadInvoker::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT ran = 0;
+    switch (message)
+    {
+    case WM_CREATE:
+    {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        break;
+    }
+    case kCommandMessage:
+        if (wParam != 0 && GetWindowLongPtrA(hwnd, GWLP_USERDATA) != 0)
+        {
+            auto* command = reinterpret_cast<ICommand*>(wParam);
+            command->Run();
+            if (lParam != 0)
+            {
+                delete command;
+            }
+            ran = 1;
+        }
+        break;
+    case WM_NCDESTROY:
+    {
+        auto* invoker = reinterpret_cast<CGUIThreadInvoker*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        // Cleared first, so that a command sent meanwhile from another thread is refused, not run.
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        if (invoker != nullptr)
+        {
+            invoker->ForgetWindow(hwnd);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
+    return message == kCommandMessage ? ran : result;
+}

@@ -1,0 +1,741 @@
+#include "lang/CXMLLanguageParser.h"
+
+#include "core/CFilePath.h"
+#include "core/IMessageLog.h"
+#include "lang/CMemberElementHandler.h"
+#include "lang/XMLReferences.h"
+#include "lang/detail/CXMLDocumentReader.h"
+#include "lang/detail/CXercesSession.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+// What each item costs from a parse's expansion budget, besides its text:
+// elements and messages a little, each document read much more, so that
+// neither a flood of tiny elements nor a tree of includes escapes the bound.
+constexpr size_t kElementCost = 32;
+constexpr size_t kMessageCost = 32;
+constexpr size_t kDocumentCost = size_t(16) << 10;
+
+const char kTemplateTag[] = "TEMPLATE";
+const char kBaseType[] = "base_type";
+
+bool LessText(const CTextString& first, const CTextString& second)
+{
+    return first.Less(second);
+}
+
+CTextString Join(const TArray<const char*>& parts, int32_t first, int32_t count)
+{
+    CTextString joined("");
+    for (int32_t i = first; i < first + count && i < parts.GetSize(); ++i)
+    {
+        if (parts[i] != nullptr)
+        {
+            joined.Append(parts[i]);
+        }
+    }
+    return joined;
+}
+
+CTextString Concatenate(const char* first, const char* second, const char* third = nullptr,
+                        const char* fourth = nullptr)
+{
+    CTextString text(first != nullptr ? first : "");
+    for (const char* part : {second, third, fourth})
+    {
+        if (part != nullptr)
+        {
+            text.Append(part);
+        }
+    }
+    return text;
+}
+} // namespace
+
+bool GetPathAttribute(const IXMLAttributeList* attributes, const char* name, const char* baseFolder,
+                      CTextString& path)
+{
+    const char* value = attributes != nullptr && name != nullptr ? attributes->GetAttribute(name) : nullptr;
+    if (value == nullptr)
+    {
+        return false;
+    }
+    CTextString result(baseFolder != nullptr ? baseFolder : "");
+    const int32_t length = result.GetLength();
+    if (length > 0 && result.GetText()[length - 1] != '/')
+    {
+        result.Append("/");
+    }
+    result.Append(value);
+    CFilePath::Normalize(result);
+    path = result;
+    return true;
+}
+
+CXMLLanguageParser::CXMLLanguageParser(IMessageLog* log)
+    : m_log(log), m_definitions(log), m_templates(log), m_includedFiles(&LessText)
+{
+    typedef CMemberElementHandler<CXMLLanguageParser> Handler;
+    RegisterStartHandler("INCLUDE", new Handler(this, &CXMLLanguageParser::OnInclude));
+    RegisterStartHandler("INCLUDE_ONCE", new Handler(this, &CXMLLanguageParser::OnIncludeOnce));
+    RegisterStartHandler("DEFINE", new Handler(this, &CXMLLanguageParser::OnDefineStart));
+    RegisterStartHandler("UNDEFINE", new Handler(this, &CXMLLanguageParser::OnUndefineStart));
+    RegisterStartHandler(kTemplateTag, new Handler(this, &CXMLLanguageParser::OnTemplateStart));
+    RegisterStartHandler("VARIABLE", new Handler(this, &CXMLLanguageParser::OnVariable));
+    RegisterEndHandler("DEFINE", new Handler(this, &CXMLLanguageParser::OnDefineEnd));
+    RegisterEndHandler("UNDEFINE", new Handler(this, &CXMLLanguageParser::OnUndefineEnd));
+    RegisterEndHandler(kTemplateTag, new Handler(this, &CXMLLanguageParser::OnTemplateEnd));
+}
+
+CXMLLanguageParser::~CXMLLanguageParser() = default;
+
+bool CXMLLanguageParser::RegisterStartHandler(const char* tag, IElementHandler* handler)
+{
+    std::unique_ptr<IElementHandler> owned(handler);
+    if (tag == nullptr || handler == nullptr)
+    {
+        return false;
+    }
+    return m_startHandlers.emplace(CTextString(tag), std::move(owned)).second;
+}
+
+bool CXMLLanguageParser::RegisterEndHandler(const char* tag, IElementHandler* handler)
+{
+    std::unique_ptr<IElementHandler> owned(handler);
+    if (tag == nullptr || handler == nullptr)
+    {
+        return false;
+    }
+    return m_endHandlers.emplace(CTextString(tag), std::move(owned)).second;
+}
+
+bool CXMLLanguageParser::ParseFile(const char* path)
+{
+    CXercesSession session;
+    if (!session.IsReady())
+    {
+        Report(IMessageLog::LEVEL_ERROR, "Unknown internal error");
+        return false;
+    }
+    ResetParseState();
+    CTextString normalized(path != nullptr ? path : "");
+    CFilePath::Normalize(normalized);
+    m_rootFolder = CFilePath::GetFolder(normalized.GetText());
+    m_session = &session;
+
+    const bool result = ParseDocumentInSession(path) && !m_failed;
+
+    m_session = nullptr;
+    ResetParseState();
+    m_rootFolder.Assign("");
+    return result;
+}
+
+bool CXMLLanguageParser::ParseDocument(const char* path)
+{
+    if (m_session != nullptr)
+    {
+        return ParseDocumentInSession(path);
+    }
+    CXercesSession session;
+    if (!session.IsReady())
+    {
+        Report(IMessageLog::LEVEL_ERROR, "Unknown internal error");
+        return false;
+    }
+    m_session = &session;
+    const bool result = ParseDocumentInSession(path);
+    m_session = nullptr;
+    return result;
+}
+
+bool CXMLLanguageParser::ParseDocumentInSession(const char* path)
+{
+    const char* text = path != nullptr ? path : "";
+    const CTextString savedFile(m_currentFile);
+    m_currentFile.Assign(text);
+    CFilePath::Normalize(m_currentFile);
+
+    CTextString resolved;
+    if (!ResolveFile(text, resolved))
+    {
+        Report(IMessageLog::LEVEL_ERROR, Concatenate(text, ": file does not exist").GetText());
+        m_currentFile = savedFile;
+        return false;
+    }
+    if (!Charge(kDocumentCost))
+    {
+        m_currentFile = savedFile;
+        return false;
+    }
+
+    const CTextString savedFolder(m_currentFolder);
+    m_currentFolder = CFilePath::GetFolder(m_currentFile.GetText());
+    const bool outerSuccess = m_success;
+    m_success = true;
+    m_openDocuments.push_back(resolved);
+
+    bool result = false;
+    {
+        CXMLDocumentReader reader(*this, *m_session);
+        switch (reader.Read(resolved.GetText()))
+        {
+        case CXMLDocumentReader::EResult::Read:
+            result = m_success;
+            break;
+        case CXMLDocumentReader::EResult::OutOfMemory:
+            Report(IMessageLog::LEVEL_ERROR, "Out of memory");
+            m_failed = true;
+            break;
+        case CXMLDocumentReader::EResult::Failed:
+            Report(IMessageLog::LEVEL_ERROR, "Internal error");
+            m_failed = true;
+            break;
+        }
+    }
+
+    m_openDocuments.pop_back();
+    m_success = outerSuccess;
+    m_currentFolder = savedFolder;
+    m_currentFile = savedFile;
+    return result;
+}
+
+bool CXMLLanguageParser::FileExists(const char* path)
+{
+    CTextString resolved;
+    return ResolveFile(path, resolved);
+}
+
+bool CXMLLanguageParser::ResolveFile(const char* path, CTextString& resolved)
+{
+    if (path == nullptr || path[0] == 0)
+    {
+        return false;
+    }
+    const CTextString key(path);
+    auto found = m_resolvedFiles.find(key);
+    if (found == m_resolvedFiles.end())
+    {
+        CTextString onDisk("");
+        if (!CFilePath::FindExisting(path, onDisk))
+        {
+            onDisk.Assign("");
+        }
+        found = m_resolvedFiles.emplace(key, onDisk).first;
+    }
+    if (found->second.GetLength() == 0)
+    {
+        return false;
+    }
+    resolved = found->second;
+    return true;
+}
+
+bool CXMLLanguageParser::GetPathAttributeWithSuffix(const IXMLAttributeList* attributes, const char* name,
+                                                    const char* suffix, const char* insert,
+                                                    CTextString& path) const
+{
+    if (name == nullptr)
+    {
+        return false;
+    }
+    if (GetPathAttribute(attributes, Concatenate(name, suffix).GetText(), m_rootFolder.GetText(), path))
+    {
+        return true;
+    }
+    CTextString plain;
+    if (!GetPathAttribute(attributes, name, m_rootFolder.GetText(), plain))
+    {
+        return false;
+    }
+    if (insert != nullptr)
+    {
+        CFilePath::InsertBeforeExtension(plain, insert);
+    }
+    path = plain;
+    return true;
+}
+
+bool CXMLLanguageParser::GetJoinedPathAttribute(const IXMLAttributeList* attributes,
+                                                const TArray<const char*>& parts, CTextString& path) const
+{
+    return GetPathAttribute(attributes, Join(parts, 0, parts.GetSize()).GetText(), m_rootFolder.GetText(),
+                            path);
+}
+
+bool CXMLLanguageParser::FindExistingPathAttribute(const IXMLAttributeList* attributes,
+                                                   const TArray<const char*>& parts, CTextString& path)
+{
+    const int32_t count = parts.GetSize();
+    for (int32_t k = count; k >= 1; --k)
+    {
+        CTextString candidate;
+        if (!GetPathAttribute(attributes, Join(parts, 0, k).GetText(), m_rootFolder.GetText(), candidate))
+        {
+            continue;
+        }
+        const CTextString rest = Join(parts, k, count - k);
+        if (rest.GetLength() > 0)
+        {
+            CFilePath::InsertBeforeExtension(candidate, rest.GetText());
+        }
+        CTextString onDisk;
+        if (ResolveFile(candidate.GetText(), onDisk))
+        {
+            path = onDisk;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CXMLLanguageParser::FindPathAttribute(const IXMLAttributeList* attributes,
+                                           const TArray<const char*>& parts, CTextString& path)
+{
+    if (GetJoinedPathAttribute(attributes, parts, path))
+    {
+        return true;
+    }
+    for (int32_t n = parts.GetSize(); n >= 1; --n)
+    {
+        const TArray<const char*> leading(n, parts.GetData());
+        if (FindExistingPathAttribute(attributes, leading, path))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CXMLLanguageParser::FindPathAttribute(const IXMLAttributeList* attributes,
+                                           const TArray<const char*>& nameParts,
+                                           const TArray<const char*>& suffixParts, CTextString& path)
+{
+    const int32_t nameCount = nameParts.GetSize();
+    const int32_t suffixCount = suffixParts.GetSize();
+    TArray<const char*> all(nameCount + suffixCount);
+    for (int32_t i = 0; i < nameCount; ++i)
+    {
+        all[i] = nameParts[i];
+    }
+    for (int32_t i = 0; i < suffixCount; ++i)
+    {
+        all[nameCount + i] = suffixParts[i];
+    }
+    if (GetJoinedPathAttribute(attributes, all, path))
+    {
+        return true;
+    }
+    for (int32_t p = nameCount; p >= 1; --p)
+    {
+        for (int32_t i = 0; i < suffixCount; ++i)
+        {
+            TArray<const char*> parts(p + suffixCount - i);
+            for (int32_t j = 0; j < p; ++j)
+            {
+                parts[j] = nameParts[j];
+            }
+            for (int32_t j = i; j < suffixCount; ++j)
+            {
+                parts[p + j - i] = suffixParts[j];
+            }
+            if (FindExistingPathAttribute(attributes, parts, path))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CXMLLanguageParser::StartElement(const char* tag, CXMLAttributeList* attributes)
+{
+    if (m_stopped || tag == nullptr)
+    {
+        return;
+    }
+    CXMLAttributeList none;
+    CXMLAttributeList& list = attributes != nullptr ? *attributes : none;
+    const CTextString key(tag);
+
+    if (m_definitionMode)
+    {
+        if (m_startHandlers.count(key) != 0)
+        {
+            Report(IMessageLog::LEVEL_ERROR,
+                   Concatenate(tag,
+                               ": you cannot redefine reserved elements. Please choose another name for your "
+                               "definition")
+                       .GetText());
+            return;
+        }
+        if (SubstituteVariables(list) && ChargeElement(tag, list))
+        {
+            m_definitions.Define(tag, list);
+        }
+        return;
+    }
+    if (m_templateMode)
+    {
+        if (ChargeElement(tag, list))
+        {
+            m_templates.RecordStartElement(tag, &list);
+        }
+        return;
+    }
+    if (m_removalMode)
+    {
+        if (ChargeElement(tag, list))
+        {
+            m_definitions.Undefine(tag);
+        }
+        return;
+    }
+
+    if (m_rootElementName.GetLength() > 0)
+    {
+        if (!m_rootSeen)
+        {
+            m_rootSeen = true;
+            if (!m_rootElementName.Equals(tag))
+            {
+                Report(IMessageLog::LEVEL_ERROR,
+                       Concatenate("Invalid file: root element must be '", m_rootElementName.GetText(), "'")
+                           .GetText());
+            }
+        }
+        else if (m_rootElementName.Equals(tag))
+        {
+            Report(IMessageLog::LEVEL_ERROR, Concatenate("Invalid file: '", m_rootElementName.GetText(),
+                                                         "' is reserved for root element")
+                                                 .GetText());
+        }
+    }
+
+    const char* base = ApplyDefinition(tag, m_definitions, list);
+    if (base != nullptr)
+    {
+        if (m_definitionDepth >= kMaxNesting)
+        {
+            Report(IMessageLog::LEVEL_ERROR,
+                   Concatenate(tag, ": base_type chains nested more than 32 levels deep; element ignored")
+                       .GetText());
+            return;
+        }
+        // A copy: handlers reached through the base may change the definitions.
+        const CTextString baseTag(base);
+        ++m_definitionDepth;
+        StartElement(baseTag.GetText(), &list);
+        --m_definitionDepth;
+        return;
+    }
+
+    if (!SubstituteVariables(list) || !ChargeElement(tag, list))
+    {
+        return;
+    }
+    if (const CXMLTemplate* found = FindTemplate(tag, m_templates))
+    {
+        Instantiate(*found, tag, list);
+        return;
+    }
+    const auto handler = m_startHandlers.find(key);
+    if (handler != m_startHandlers.end())
+    {
+        handler->second->Handle(&list);
+        return;
+    }
+    Report(IMessageLog::LEVEL_INFO, Concatenate("Skipping '", tag, "': unknown tag").GetText());
+}
+
+void CXMLLanguageParser::EndElement(const char* tag)
+{
+    if (m_stopped || tag == nullptr)
+    {
+        return;
+    }
+    if (m_templateMode && strcmp(tag, kTemplateTag) != 0)
+    {
+        m_templates.RecordEndElement(tag);
+        return;
+    }
+    if (!m_definitionMode && !m_removalMode)
+    {
+        const CXMLAttributeList* definition = m_definitions.Find(tag);
+        const char* base = definition != nullptr ? definition->GetAttribute(kBaseType) : nullptr;
+        if (base != nullptr)
+        {
+            // The start of this element was refused past the bound, with a message.
+            if (m_definitionDepth >= kMaxNesting)
+            {
+                return;
+            }
+            const CTextString baseTag(base);
+            ++m_definitionDepth;
+            EndElement(baseTag.GetText());
+            --m_definitionDepth;
+            return;
+        }
+    }
+    const auto handler = m_endHandlers.find(CTextString(tag));
+    if (handler != m_endHandlers.end())
+    {
+        handler->second->Handle(nullptr);
+    }
+}
+
+void CXMLLanguageParser::Instantiate(const CXMLTemplate& found, const char* tag,
+                                     CXMLAttributeList& attributes)
+{
+    if (std::find(m_openTemplates.begin(), m_openTemplates.end(), &found) != m_openTemplates.end())
+    {
+        Report(IMessageLog::LEVEL_ERROR,
+               Concatenate("'", tag, "': the template instantiates itself; element ignored").GetText());
+        return;
+    }
+    if (m_openTemplates.size() >= static_cast<size_t>(kMaxNesting))
+    {
+        Report(
+            IMessageLog::LEVEL_ERROR,
+            Concatenate("'", tag, "': templates nested more than 32 levels deep; element ignored").GetText());
+        return;
+    }
+    m_openTemplates.push_back(&found);
+    const bool complete = found.Instantiate(&attributes, *this, m_budget);
+    m_openTemplates.pop_back();
+    if (!complete)
+    {
+        StopParse();
+    }
+}
+
+void CXMLLanguageParser::OnReaderStartElement(const char* tag, CXMLAttributeList& attributes)
+{
+    m_currentElement.Assign(tag);
+    StartElement(tag, &attributes);
+}
+
+void CXMLLanguageParser::OnReaderEndElement(const char* tag)
+{
+    EndElement(tag);
+}
+
+void CXMLLanguageParser::OnReaderProblem(EReaderProblem problem, int64_t line, const char* message)
+{
+    const int number = static_cast<int>(std::min<int64_t>(std::max<int64_t>(line, INT_MIN), INT_MAX));
+    char prefix[51];
+    switch (problem)
+    {
+    case EReaderProblem::Warning:
+        snprintf(prefix, sizeof(prefix), "%d: ", number);
+        break;
+    case EReaderProblem::Error:
+        snprintf(prefix, sizeof(prefix), "line %d: ", number);
+        break;
+    case EReaderProblem::FatalError:
+        snprintf(prefix, sizeof(prefix), "Fatal error line %d: ", number);
+        break;
+    }
+    CTextString file(m_currentFile);
+    if (!CFilePath::MakeRelative(file, m_rootFolder.GetText()))
+    {
+        file = m_currentFile;
+    }
+    CTextString text = Concatenate(prefix, message, " (", file.GetText());
+    text.Append(")");
+    if (problem == EReaderProblem::Warning)
+    {
+        Report(IMessageLog::LEVEL_WARNING, text.GetText());
+        return;
+    }
+    m_success = false;
+    m_failed = true;
+    Report(IMessageLog::LEVEL_ERROR, text.GetText());
+}
+
+void CXMLLanguageParser::OnInclude(const IXMLAttributeList* attributes)
+{
+    CTextString path("");
+    GetPathAttribute(attributes, "file", m_rootFolder.GetText(), path);
+    if (MayInclude(path))
+    {
+        ParseDocument(path.GetText());
+    }
+}
+
+void CXMLLanguageParser::OnIncludeOnce(const IXMLAttributeList* attributes)
+{
+    CTextString path("");
+    GetPathAttribute(attributes, "file", m_rootFolder.GetText(), path);
+    CTextString key;
+    if (!ResolveFile(path.GetText(), key))
+    {
+        key = path;
+    }
+    if (m_includedFiles.count(key) != 0 || !MayInclude(path))
+    {
+        return;
+    }
+    m_includedFiles.insert(key);
+    ParseDocument(path.GetText());
+}
+
+bool CXMLLanguageParser::MayInclude(const CTextString& path)
+{
+    CTextString resolved;
+    if (ResolveFile(path.GetText(), resolved))
+    {
+        for (const CTextString& open : m_openDocuments)
+        {
+            if (open.Equals(resolved))
+            {
+                Report(IMessageLog::LEVEL_ERROR,
+                       Concatenate(
+                           path.GetText(),
+                           ": the file includes itself (directly or through other files); include ignored")
+                           .GetText());
+                return false;
+            }
+        }
+    }
+    if (m_openDocuments.size() >= static_cast<size_t>(kMaxNesting))
+    {
+        Report(IMessageLog::LEVEL_ERROR,
+               Concatenate(path.GetText(), ": includes nested more than 32 levels deep; include ignored")
+                   .GetText());
+        return false;
+    }
+    return true;
+}
+
+void CXMLLanguageParser::OnDefineStart(const IXMLAttributeList*)
+{
+    m_definitionMode = true;
+}
+
+void CXMLLanguageParser::OnDefineEnd()
+{
+    m_definitionMode = false;
+}
+
+void CXMLLanguageParser::OnUndefineStart(const IXMLAttributeList*)
+{
+    m_removalMode = true;
+}
+
+void CXMLLanguageParser::OnUndefineEnd()
+{
+    m_removalMode = false;
+}
+
+void CXMLLanguageParser::OnTemplateStart(const IXMLAttributeList* attributes)
+{
+    m_templateMode = true;
+    m_templates.BeginTemplate(attributes);
+}
+
+void CXMLLanguageParser::OnTemplateEnd()
+{
+    m_templateMode = false;
+    m_templates.EndTemplate();
+}
+
+void CXMLLanguageParser::OnVariable(const IXMLAttributeList* attributes)
+{
+    const char* id = attributes != nullptr ? attributes->GetAttribute("id") : nullptr;
+    if (id == nullptr || id[0] == 0)
+    {
+        Report(IMessageLog::LEVEL_ERROR, "mandatory id for VARIABLE attribute empty or missing");
+        return;
+    }
+    if (m_variables.GetAttribute(id) != nullptr)
+    {
+        Report(IMessageLog::LEVEL_WARNING,
+               Concatenate(id, " variable already in use. New definition will overwrite previous one.")
+                   .GetText());
+    }
+    const char* value = attributes->GetAttribute("value");
+    m_variables.SetAttribute(id, value != nullptr ? value : "");
+}
+
+bool CXMLLanguageParser::SubstituteVariables(CXMLAttributeList& attributes)
+{
+    bool tooLong = false;
+    SubstituteAttributeReferences(m_variables, attributes, '$', m_budget, &tooLong);
+    if (tooLong)
+    {
+        StopParse();
+        return false;
+    }
+    return true;
+}
+
+bool CXMLLanguageParser::Charge(size_t cost)
+{
+    if (m_stopped)
+    {
+        return false;
+    }
+    if (cost > m_budget)
+    {
+        m_budget = 0;
+        StopParse();
+        return false;
+    }
+    m_budget -= cost;
+    return true;
+}
+
+bool CXMLLanguageParser::ChargeElement(const char* tag, const CXMLAttributeList& attributes)
+{
+    return Charge(kElementCost + strlen(tag) + attributes.GetTextSize());
+}
+
+void CXMLLanguageParser::StopParse()
+{
+    if (m_stopped)
+    {
+        return;
+    }
+    m_stopped = true;
+    m_failed = true;
+    if (m_log != nullptr)
+    {
+        m_log->Add(IMessageLog::LEVEL_ERROR,
+                   "Expansion limit reached: includes, templates and references produce more than 16 MiB of "
+                   "elements, attributes and messages; the rest of the file is ignored");
+    }
+}
+
+void CXMLLanguageParser::Report(int32_t level, const char* text)
+{
+    if (m_log != nullptr)
+    {
+        m_log->Add(level, text);
+    }
+    Charge(kMessageCost + strlen(text));
+}
+
+void CXMLLanguageParser::ResetParseState()
+{
+    m_definitions.Clear();
+    m_templates.Clear();
+    m_variables.Clear();
+    m_includedFiles.clear();
+    m_rootSeen = false;
+    m_definitionMode = false;
+    m_removalMode = false;
+    m_templateMode = false;
+    m_openDocuments.clear();
+    m_openTemplates.clear();
+    m_definitionDepth = 0;
+    m_budget = kExpansionBudget;
+    m_stopped = false;
+    m_failed = false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+class IXMLAttributeList;
+
+/** An RGB colour: red, green, blue, one byte each, in that order. */
+struct CRGBColor
+{
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+
+/** True when the attribute is present and equal to `text` (byte-wise, case-sensitive). */
+bool AttributeEquals(const IXMLAttributeList* attributes, const char* name, const char* text);
+
+/**
+ * The attribute read as a number like strtod, in the C locale whatever the
+ * process locale: leading white space and trailing text are allowed
+ * ("12abc" gives 12). The default when the attribute is absent, when no
+ * number can be read, or when the number is not a number (NaN).
+ */
+float GetFloatAttribute(const IXMLAttributeList* attributes, const char* name, float defaultValue);
+
+/**
+ * The hexadecimal number after the first '#' of the attribute (read like
+ * strtoul, base 16, at most 32 bits) split as red = bits 16-23, green = bits
+ * 8-15, blue = bits 0-7: "#FF8000" gives 255, 128, 0 and "#12G" gives 0, 0,
+ * 18. The default when the attribute is absent, has no '#', or has no
+ * hexadecimal digit after it.
+ */
+CRGBColor GetColorAttribute(const IXMLAttributeList* attributes, const char* name, CRGBColor defaultColor);
+
+/**
+ * The response-curve number of a keyword (case-sensitive): "log3" 0, "log2" 1,
+ * "log1" 2, "square_root" 4, "log" 5, "exp" 7, "square" 8, "exp1" 10,
+ * "exp2" 11, "exp3" 12; anything else, or no attribute, 6 (linear).
+ */
+int32_t ParseResponseFunctionName(const IXMLAttributeList* attributes, const char* name);
+
+/** Parameter type keyword: "boolean" 0, "integer" 1, anything else or absent 2 (real). */
+int32_t ParseParamType(const IXMLAttributeList* attributes, const char* name);

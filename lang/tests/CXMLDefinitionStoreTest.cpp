@@ -1,0 +1,79 @@
+#include "lang/CXMLDefinitionStore.h"
+
+#include "lang/tests/XMLTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CXMLAttributeList Attributes(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    CXMLAttributeList list;
+    for (const auto& pair : pairs)
+    {
+        list.SetAttribute(pair.first, pair.second);
+    }
+    return list;
+}
+} // namespace
+
+TEST(CXMLDefinitionStoreTest, ApplyDefinitionAddsOnlyMissingAttributes)
+{
+    CMessageLog log;
+    CXMLDefinitionStore store(&log);
+    store.Define("BIG", Attributes({{"base_type", "KNOB"}, {"size", "64"}, {"color", "#FFFFFF"}}));
+
+    CXMLAttributeList own = Attributes({{"base_type", "OTHER"}, {"size", "1"}, {"color", "#000000"}});
+    EXPECT_STREQ("KNOB", ApplyDefinition("BIG", store, own));
+    EXPECT_STREQ("OTHER", own.GetAttribute("base_type"));
+    EXPECT_STREQ("1", own.GetAttribute("size"));
+    EXPECT_EQ(3, own.GetCount());
+
+    CXMLAttributeList none;
+    EXPECT_STREQ("KNOB", ApplyDefinition("BIG", store, none));
+    EXPECT_STREQ("KNOB", none.GetAttribute("base_type"));
+    EXPECT_STREQ("64", none.GetAttribute("size"));
+    EXPECT_STREQ("#FFFFFF", none.GetAttribute("color"));
+
+    CXMLAttributeList unknown;
+    EXPECT_EQ(nullptr, ApplyDefinition("SMALL", store, unknown));
+    EXPECT_EQ(0, unknown.GetCount());
+    EXPECT_EQ(0, log.Count());
+}
+
+TEST(CXMLDefinitionStoreTest, DefineRedefineUndefineAndLoops)
+{
+    CMessageLog log;
+    CXMLDefinitionStore store(&log);
+    store.Define("A", Attributes({{"base_type", "B"}}));
+    store.Define("B", Attributes({{"base_type", "C"}}));
+    store.Define("C", Attributes({{"base_type", "A"}}));
+    store.Define("B", Attributes({{"base_type", "A"}, {"x", "1"}}));
+    store.Define("NONE", Attributes({{"x", "1"}}));
+    store.Define("SELF", Attributes({{"base_type", "SELF"}}));
+    store.Define("A", Attributes({{"a", "1"}}));
+    store.Define("A", Attributes({{"base_type", "A"}}));
+
+    EXPECT_EQ(
+        (LogLines{
+            {0, "C: invalid definition, the 'base_type' chain leads back to this element."},
+            {0, "B: invalid definition, the 'base_type' chain leads back to this element."},
+            {0, "NONE: invalid definition, the mandatory 'base_type' attribute is not defined"},
+            {0, "SELF: base_type cannot be the same as the defined element name."},
+            {1, "A: this element has already been defined. The new definition overrides the previous one."},
+            {0, "A: base_type cannot be the same as the defined element name."}}),
+        LinesOf(log));
+    EXPECT_EQ(nullptr, store.Find("C"));
+    EXPECT_STREQ("C", store.Find("B")->GetAttribute("base_type"));
+    EXPECT_EQ(nullptr, store.Find("B")->GetAttribute("x"));
+    EXPECT_EQ(nullptr, store.Find("NONE"));
+    // A redefinition may drop base_type; a refused one leaves the previous definition.
+    EXPECT_EQ(nullptr, store.Find("A")->GetAttribute("base_type"));
+    EXPECT_STREQ("1", store.Find("A")->GetAttribute("a"));
+
+    store.Undefine("A");
+    store.Undefine("missing");
+    EXPECT_EQ(nullptr, store.Find("A"));
+    store.Clear();
+    EXPECT_EQ(nullptr, store.Find("B"));
+}

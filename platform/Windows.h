@@ -1,0 +1,7 @@
+#pragma once
+
+// The whole Win32-shaped layer in one include, as framework code expects it.
+
+#include "platform/WinBase.h"
+#include "platform/WinTypes.h"
+#include "platform/WinUser.h"

@@ -1,0 +1,164 @@
+// The default window procedure: what Windows does for a message that a
+// window procedure passes on.
+
+#include "platform/WinUser.h"
+#include "platform/headless/detail/HeadlessState.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace headless::detail;
+
+namespace
+{
+
+/** The parent of a child window, null for a top-level one. */
+HWND ParentOfChild(HWND hwnd)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    Window* window = Find(state, hwnd);
+    return window != nullptr && (window->style & WS_CHILD) != 0 ? window->parent : nullptr;
+}
+
+} // namespace
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    State& state = GetState();
+    switch (message)
+    {
+    case WM_NCCREATE:
+    {
+        // Windows sets the window text from the creation data here.
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        Lock lock(state.mutex);
+        Window* window = Find(state, hwnd);
+        if (window != nullptr && create != nullptr && create->lpszName != nullptr)
+        {
+            window->text = create->lpszName;
+        }
+        return TRUE;
+    }
+    case WM_NCHITTEST:
+    {
+        Lock lock(state.mutex);
+        Window* window = Find(state, hwnd);
+        if (window == nullptr)
+        {
+            return HTNOWHERE;
+        }
+        RECT screen = ScreenRect(state, window);
+        return PtInRect(&screen, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? HTCLIENT : HTNOWHERE;
+    }
+    case WM_SETTEXT:
+    {
+        Lock lock(state.mutex);
+        Window* window = Find(state, hwnd);
+        if (window == nullptr)
+        {
+            return FALSE;
+        }
+        const char* text = reinterpret_cast<const char*>(lParam);
+        window->text = text != nullptr ? text : "";
+        return TRUE;
+    }
+    case WM_GETTEXT:
+    {
+        char* buffer = reinterpret_cast<char*>(lParam);
+        if (wParam == 0 || buffer == nullptr)
+        {
+            return 0;
+        }
+        Lock lock(state.mutex);
+        Window* window = Find(state, hwnd);
+        if (window == nullptr)
+        {
+            buffer[0] = '\0';
+            return 0;
+        }
+        size_t count = std::min(window->text.size(), static_cast<size_t>(wParam) - 1);
+        std::memcpy(buffer, window->text.data(), count);
+        buffer[count] = '\0';
+        return static_cast<LRESULT>(count);
+    }
+    case WM_GETTEXTLENGTH:
+    {
+        Lock lock(state.mutex);
+        Window* window = Find(state, hwnd);
+        return window != nullptr ? static_cast<LRESULT>(window->text.size()) : 0;
+    }
+    case WM_WINDOWPOSCHANGED:
+    {
+        // Windows derives WM_MOVE and WM_SIZE from the position change.
+        const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (position == nullptr)
+        {
+            return 0;
+        }
+        RECT rect{};
+        {
+            Lock lock(state.mutex);
+            Window* window = Find(state, hwnd);
+            if (window == nullptr)
+            {
+                return 0;
+            }
+            rect = window->rect;
+        }
+        if ((position->flags & SWP_NOCLIENTMOVE) == 0)
+        {
+            SendMessageA(hwnd, WM_MOVE, 0,
+                         MAKELPARAM(static_cast<WORD>(rect.left), static_cast<WORD>(rect.top)));
+        }
+        if ((position->flags & SWP_NOCLIENTSIZE) == 0)
+        {
+            SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED,
+                         MAKELPARAM(static_cast<WORD>(rect.right - rect.left),
+                                    static_cast<WORD>(rect.bottom - rect.top)));
+        }
+        return 0;
+    }
+    case WM_PAINT:
+    {
+        PAINTSTRUCT paint;
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+    {
+        Lock lock(state.mutex);
+        Window* window = Find(state, hwnd);
+        return window != nullptr && window->windowClass->background != nullptr ? 1 : 0;
+    }
+    case WM_SETCURSOR:
+    {
+        // The parent of a child window decides first.
+        HWND parent = ParentOfChild(hwnd);
+        return parent != nullptr ? SendMessageA(parent, WM_SETCURSOR, wParam, lParam) : FALSE;
+    }
+    case WM_MOUSEWHEEL:
+    {
+        HWND parent = ParentOfChild(hwnd);
+        return parent != nullptr ? SendMessageA(parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+        {
+            SetFocus(hwnd);
+        }
+        return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == hwnd)
+        {
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// The test interface of the headless backend: it drives the window manager
+// the way a user and the passing of time would, through the same routing as
+// real input. Everything here runs on the GUI thread unless said otherwise.
+
+#include "platform/WinTypes.h"
+
+#include <functional>
+
+namespace headless
+{
+
+/**
+ * Destroys every window (with the usual destruction messages), empties the
+ * message queue, forgets timers, capture, focus, mouse tracking, key state,
+ * scripts and the GUI thread, releases any thread blocked in SendMessageA,
+ * and switches to the virtual clock at time 0. Window classes stay
+ * registered. Call it on the GUI thread before each test.
+ */
+void Reset();
+
+/** Switches to the process's monotonic clock, as outside the tests. */
+void UseRealClock();
+
+/**
+ * Dispatches (after TranslateMessage) every message that is ready: sent
+ * messages from other threads, posted messages, input, WM_PAINT and due
+ * timers. Never waits and never moves the virtual clock. More than
+ * `maxMessages` in one call is reported as a failure (a window that never
+ * validates its update region, for instance). Returns the count dispatched.
+ */
+int PumpUntilIdle(int maxMessages = 10000);
+
+/**
+ * Moves the virtual clock forward by `ms`, stopping at each moment a timer
+ * (or mouse hover) falls due, so that timers fire in order and as often as
+ * they would in real time; pumps until idle at every stop and at the end.
+ */
+void AdvanceTime(uint32_t ms);
+
+enum class MouseButton
+{
+    Left,
+    Right,
+    Middle,
+};
+
+/**
+ * Synthesized input. Each call queues one event at the current time; the
+ * event is routed (capture, hit test, focus, double clicks, tracking) when
+ * the GUI thread takes it from the queue, e.g. by PumpUntilIdle. Points are
+ * in screen coordinates. MouseMove also sets the cursor position at once.
+ */
+void MouseMove(int x, int y);
+void MouseDown(MouseButton button);
+void MouseUp(MouseButton button);
+/** One wheel event of `delta` units (WHEEL_DELTA per notch). */
+void MouseWheel(int delta);
+void KeyDown(UINT virtualKey);
+void KeyUp(UINT virtualKey);
+
+/**
+ * Queues a step of the test's script: when the GUI thread would block in
+ * GetMessageA or WaitMessage (a modal loop with nothing to do), the next
+ * step runs instead; steps usually synthesize input or close a window.
+ */
+void ScriptIdleAction(std::function<void()> action);
+
+/**
+ * Called when the backend detects a test that would hang or storm: a
+ * blocking wait with no script, no timer and no other thread posting within
+ * the stall timeout, or a pump that exceeds its message limit. The default
+ * prints the reason and aborts. The blocked call then returns failure.
+ */
+void SetFailureHandler(std::function<void(const char* reason)> handler);
+
+/** Real milliseconds a blocking wait allows other threads before it fails (default 5000). */
+void SetStallTimeout(int ms);
+
+/**
+ * Any thread: waits up to `realTimeoutMs` real milliseconds until at least
+ * `count` SendMessageA calls from other threads are waiting for the GUI
+ * thread. Returns whether they are.
+ */
+bool WaitForPendingSends(int count, int realTimeoutMs);
+
+} // namespace headless

@@ -1,0 +1,338 @@
+#include "platform/headless/detail/HeadlessState.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace headless
+{
+namespace detail
+{
+
+State& GetState()
+{
+    // Deliberately leaked: window classes are unregistered by static
+    // destructors of the framework, which may run after ours would have.
+    static State* state = new State;
+    return *state;
+}
+
+uint64_t Now(const State& state)
+{
+    if (state.virtualClock)
+    {
+        return state.virtualNow;
+    }
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+bool IsGuiThread(const State& state)
+{
+    return !state.hasGuiThread || state.guiThread == std::this_thread::get_id();
+}
+
+Window* Find(State& state, HWND hwnd)
+{
+    if (hwnd == nullptr)
+    {
+        return nullptr;
+    }
+    auto found = state.windows.find(hwnd);
+    return found == state.windows.end() ? nullptr : found->second.get();
+}
+
+std::vector<HWND>& Siblings(State& state, Window* window)
+{
+    Window* parent = Find(state, window->parent);
+    return parent != nullptr ? parent->children : state.topLevel;
+}
+
+bool IsShownChain(State& state, Window* window)
+{
+    for (Window* current = window; current != nullptr; current = Find(state, current->parent))
+    {
+        if ((current->style & WS_VISIBLE) == 0)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDisabledChain(State& state, Window* window)
+{
+    for (Window* current = window; current != nullptr; current = Find(state, current->parent))
+    {
+        if ((current->style & WS_DISABLED) != 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+POINT ClientOrigin(State& state, Window* window)
+{
+    POINT origin{0, 0};
+    for (Window* current = window; current != nullptr; current = Find(state, current->parent))
+    {
+        origin.x += current->rect.left;
+        origin.y += current->rect.top;
+    }
+    return origin;
+}
+
+RECT ScreenRect(State& state, Window* window)
+{
+    POINT origin = ClientOrigin(state, window);
+    return RECT{origin.x, origin.y, origin.x + (window->rect.right - window->rect.left),
+                origin.y + (window->rect.bottom - window->rect.top)};
+}
+
+RECT ClientRect(const Window* window)
+{
+    return RECT{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
+}
+
+HWND RootOf(State& state, Window* window)
+{
+    Window* current = window;
+    while (Window* parent = Find(state, current->parent))
+    {
+        current = parent;
+    }
+    return current->handle;
+}
+
+bool IsSelfOrDescendant(State& state, HWND hwnd, HWND ancestor)
+{
+    for (Window* current = Find(state, hwnd); current != nullptr; current = Find(state, current->parent))
+    {
+        if (current->handle == ancestor)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace
+{
+
+bool Contains(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+void AddUpdate(Window* window, const RECT& rect)
+{
+    for (const RECT& existing : window->update)
+    {
+        if (Contains(existing, rect))
+        {
+            return;
+        }
+    }
+    window->update.erase(std::remove_if(window->update.begin(), window->update.end(),
+                                        [&rect](const RECT& existing) { return Contains(rect, existing); }),
+                         window->update.end());
+    window->update.push_back(rect);
+}
+
+} // namespace
+
+void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase, bool withChildren)
+{
+    if (!IsShownChain(state, window))
+    {
+        return;
+    }
+    RECT client = ClientRect(window);
+    RECT area;
+    if (rect != nullptr)
+    {
+        if (!IntersectRect(&area, rect, &client))
+        {
+            return;
+        }
+    }
+    else
+    {
+        if (IsRectEmpty(&client))
+        {
+            return;
+        }
+        area = client;
+    }
+    AddUpdate(window, area);
+    if (erase)
+    {
+        window->erase = true;
+    }
+    if ((window->style & WS_CLIPCHILDREN) != 0 && !withChildren)
+    {
+        return;
+    }
+    for (HWND childHandle : window->children)
+    {
+        Window* child = Find(state, childHandle);
+        RECT part;
+        if (child == nullptr || (child->style & WS_VISIBLE) == 0 ||
+            !IntersectRect(&part, &area, &child->rect))
+        {
+            continue;
+        }
+        OffsetRect(&part, -child->rect.left, -child->rect.top);
+        InvalidateWindow(state, child, &part, erase, withChildren);
+    }
+}
+
+void InvalidateUncovered(State& state, HWND parent, RECT screenRect)
+{
+    if (Window* parentWindow = Find(state, parent))
+    {
+        POINT origin = ClientOrigin(state, parentWindow);
+        OffsetRect(&screenRect, -origin.x, -origin.y);
+        InvalidateWindow(state, parentWindow, &screenRect, true, true);
+        return;
+    }
+    for (HWND handle : state.topLevel)
+    {
+        Window* window = Find(state, handle);
+        RECT part;
+        if (window == nullptr || !IntersectRect(&part, &screenRect, &window->rect))
+        {
+            continue;
+        }
+        OffsetRect(&part, -window->rect.left, -window->rect.top);
+        InvalidateWindow(state, window, &part, true, true);
+    }
+}
+
+WPARAM MouseKeys(const State& state)
+{
+    WPARAM keys = 0;
+    keys |= (state.keys[VK_LBUTTON] & 0x80) != 0 ? MK_LBUTTON : 0;
+    keys |= (state.keys[VK_RBUTTON] & 0x80) != 0 ? MK_RBUTTON : 0;
+    keys |= (state.keys[VK_MBUTTON] & 0x80) != 0 ? MK_MBUTTON : 0;
+    keys |= (state.keys[VK_SHIFT] & 0x80) != 0 ? MK_SHIFT : 0;
+    keys |= (state.keys[VK_CONTROL] & 0x80) != 0 ? MK_CONTROL : 0;
+    return keys;
+}
+
+void WakeQueue(State& state)
+{
+    state.queueChanged.notify_all();
+}
+
+bool NextDue(State& state, uint64_t* due)
+{
+    bool found = false;
+    uint64_t earliest = 0;
+    for (const Timer& timer : state.timers)
+    {
+        if (!found || timer.due < earliest)
+        {
+            earliest = timer.due;
+            found = true;
+        }
+    }
+    if (state.tracking.hover)
+    {
+        uint64_t hoverDue = state.tracking.hoverStart + state.tracking.hoverTime;
+        if (!found || hoverDue < earliest)
+        {
+            earliest = hoverDue;
+            found = true;
+        }
+    }
+    *due = earliest;
+    return found;
+}
+
+void ForgetWindow(State& state, HWND hwnd)
+{
+    auto addressed = [hwnd](const MSG& msg) { return msg.hwnd == hwnd; };
+    state.posted.erase(std::remove_if(state.posted.begin(), state.posted.end(), addressed),
+                       state.posted.end());
+    state.routed.erase(std::remove_if(state.routed.begin(), state.routed.end(), addressed),
+                       state.routed.end());
+    state.timers.erase(std::remove_if(state.timers.begin(), state.timers.end(),
+                                      [hwnd](const Timer& timer) { return timer.hwnd == hwnd; }),
+                       state.timers.end());
+    bool released = false;
+    for (auto it = state.sends.begin(); it != state.sends.end();)
+    {
+        if ((*it)->hwnd == hwnd)
+        {
+            (*it)->done = true;
+            (*it)->result = 0;
+            it = state.sends.erase(it);
+            released = true;
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    if (released)
+    {
+        state.sendsChanged.notify_all();
+    }
+    if (state.capture == hwnd)
+    {
+        state.capture = nullptr;
+    }
+    if (state.focus == hwnd)
+    {
+        state.focus = nullptr;
+    }
+    if (state.active == hwnd)
+    {
+        state.active = nullptr;
+    }
+    if (state.mouseWindow == hwnd)
+    {
+        state.mouseWindow = nullptr;
+        state.mouseHit = HTNOWHERE;
+    }
+    if (state.tracking.hwnd == hwnd)
+    {
+        state.tracking = MouseTracking{};
+    }
+    if (state.lastClick.hwnd == hwnd)
+    {
+        state.lastClick = LastClick{};
+    }
+    for (auto& entry : state.windows)
+    {
+        if (entry.second->owner == hwnd)
+        {
+            entry.second->owner = nullptr;
+        }
+    }
+}
+
+void Fail(const char* reason)
+{
+    std::function<void(const char*)> handler;
+    {
+        State& state = GetState();
+        Lock lock(state.mutex);
+        handler = state.failureHandler;
+    }
+    if (handler)
+    {
+        handler(reason);
+        return;
+    }
+    std::fprintf(stderr, "headless window manager: %s\n", reason);
+    std::abort();
+}
+
+} // namespace detail
+} // namespace headless

@@ -1,0 +1,228 @@
+#pragma once
+
+// The in-process window manager's state. One mutex guards all of it; window
+// procedures, timer procedures and test scripts are always called with the
+// mutex released, so they may call back into the layer and other threads may
+// post meanwhile. After any call-out a window may be gone: code looks its
+// record up again by handle.
+
+#include "platform/WinUser.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace headless
+{
+namespace detail
+{
+
+struct WindowClass
+{
+    std::string name;
+    std::string key;
+    HINSTANCE instance;
+    UINT style;
+    WNDPROC procedure;
+    HBRUSH background;
+    int windowCount = 0;
+};
+
+struct Window
+{
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;
+    HWND owner = nullptr;
+    /** Z-order, top first. */
+    std::vector<HWND> children;
+    /** In the parent's client coordinates; screen coordinates for a top-level window. */
+    RECT rect{};
+    std::string text;
+    /** Keys in lower case: property names compare case-insensitively, like atoms. */
+    std::vector<std::pair<std::string, HANDLE>> properties;
+    LONG_PTR userData = 0;
+    LONG_PTR id = 0;
+    HINSTANCE instance = nullptr;
+    /** Update region as a list of client rectangles. */
+    std::vector<RECT> update;
+    bool erase = false;
+    std::thread::id thread;
+    bool destroying = false;
+};
+
+struct Timer
+{
+    HWND hwnd;
+    UINT_PTR id;
+    UINT elapse;
+    TIMERPROC procedure;
+    uint64_t due;
+    uint64_t order;
+};
+
+struct PendingSend
+{
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result = 0;
+    bool done = false;
+};
+
+enum class InputKind
+{
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Wheel,
+    KeyDown,
+    KeyUp,
+};
+
+struct InputEvent
+{
+    InputKind kind;
+    /** 0 left, 1 right, 2 middle. */
+    int button;
+    POINT point;
+    int delta;
+    UINT key;
+    uint64_t time;
+};
+
+struct MouseTracking
+{
+    HWND hwnd = nullptr;
+    bool leave = false;
+    bool hover = false;
+    DWORD hoverTime = 0;
+    uint64_t hoverStart = 0;
+    POINT hoverPoint{};
+};
+
+struct LastClick
+{
+    HWND hwnd = nullptr;
+    int button = -1;
+    uint64_t time = 0;
+    POINT point{};
+};
+
+struct State
+{
+    std::mutex mutex;
+    /** Signalled whenever something arrives for the GUI thread. */
+    std::condition_variable queueChanged;
+    /** Signalled whenever a cross-thread send completes or is released. */
+    std::condition_variable sendsChanged;
+
+    std::map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    /** Top-level windows, z-order, top first (topmost ones lead). */
+    std::vector<HWND> topLevel;
+
+    std::deque<MSG> posted;
+    /** Input already routed to its window, taken after the posted messages. */
+    std::deque<MSG> routed;
+    std::deque<InputEvent> input;
+    std::deque<std::shared_ptr<PendingSend>> sends;
+    std::vector<Timer> timers;
+
+    /** Handles are never reused, so a stale handle stays invalid. */
+    uintptr_t nextHandle = 0x10000;
+    uint64_t nextTimerOrder = 0;
+
+    bool virtualClock = false;
+    uint64_t virtualNow = 0;
+
+    bool hasGuiThread = false;
+    std::thread::id guiThread;
+
+    HWND capture = nullptr;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+
+    POINT cursor{};
+    /** The window under the cursor at the last routed mouse event, and its hit code. */
+    HWND mouseWindow = nullptr;
+    LRESULT mouseHit = HTNOWHERE;
+    MouseTracking tracking;
+    LastClick lastClick;
+    BYTE keys[256]{};
+
+    std::deque<std::function<void()>> idleActions;
+    std::function<void(const char*)> failureHandler;
+    int stallTimeoutMs = 5000;
+    DWORD messageTime = 0;
+};
+
+using Lock = std::unique_lock<std::mutex>;
+
+/** The process's one window manager; never destroyed, so static destructors may still use it. */
+State& GetState();
+
+// Helpers that expect the state's mutex to be held.
+uint64_t Now(const State& state);
+/** True on the GUI thread, and on any thread before the first window exists. */
+bool IsGuiThread(const State& state);
+/** The earliest moment a timer or the mouse hover falls due; false when nothing is pending. */
+bool NextDue(State& state, uint64_t* due);
+Window* Find(State& state, HWND hwnd);
+/** The z-ordered list that holds the window: its parent's children or the top-level list. */
+std::vector<HWND>& Siblings(State& state, Window* window);
+/** WS_VISIBLE on the window and every ancestor. */
+bool IsShownChain(State& state, Window* window);
+/** Disabled itself or through an ancestor. */
+bool IsDisabledChain(State& state, Window* window);
+/** Screen position of the client area's top-left corner. */
+POINT ClientOrigin(State& state, Window* window);
+RECT ScreenRect(State& state, Window* window);
+RECT ClientRect(const Window* window);
+/** The top-level window that contains the window (itself when top-level). */
+HWND RootOf(State& state, Window* window);
+/** True when `hwnd` is `ancestor` or lies below it. */
+bool IsSelfOrDescendant(State& state, HWND hwnd, HWND ancestor);
+/**
+ * Adds a client rectangle (null: the whole client area) to the update region
+ * of a shown window; children get their part too when the window lacks
+ * WS_CLIPCHILDREN or `withChildren` is set.
+ */
+void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase, bool withChildren);
+/** Invalidates what a vanished or moved window uncovered: `screenRect` on its parent, or on the top-level
+ * windows. */
+void InvalidateUncovered(State& state, HWND parent, RECT screenRect);
+void WakeQueue(State& state);
+/** The MK_ flags of the current button and key state. */
+WPARAM MouseKeys(const State& state);
+/** Removes the window from all queues and tables and releases senders waiting for it. */
+void ForgetWindow(State& state, HWND hwnd);
+
+// Calls that may run window procedures: the mutex must NOT be held.
+void Fail(const char* reason);
+/** Runs the cross-thread sends waiting for the GUI thread (only on the GUI thread). */
+void DeliverSentMessages();
+/** Takes the next queued input event, routes it and queues its messages; false when there is none. */
+bool RouteNextInput();
+/** Makes `root` the active window with the given WA_ code; null deactivates. */
+HWND Activate(HWND root, WORD how);
+/** When `hwnd` (being hidden or destroyed) is active, activates another top-level window. */
+void ActivateAnotherThan(HWND hwnd);
+/** Moves the focus out of a window that is hidden or destroyed: to its parent, or to none. */
+void MoveFocusOutOf(HWND hwnd);
+/** Blocks until a message is ready; in virtual time runs the script or moves the clock. False on failure. */
+bool WaitForMessages();
+
+} // namespace detail
+} // namespace headless
