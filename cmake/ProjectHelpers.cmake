@@ -22,10 +22,12 @@ function(project_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  # GoogleTest's headers dominate the compile time of every test file.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES LABELS ${name} ENVIRONMENT "PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 find_package(Threads REQUIRED)

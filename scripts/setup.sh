@@ -8,7 +8,7 @@ packages=(
   cmake make g++ pkg-config binutils
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev libsndfile1-dev
-  dpf-plugins-vst
+  dpf-plugins-vst espeak-ng sox
 )
 
 missing=()

@@ -17,7 +17,7 @@
 #include "plugin/vst/AudioEffectX.h"
 #include "plugin/vst/CHostParamBinding.h"
 #include "plugin/vst/CPluginContext.h"
-#include "plugin/vst/detail/CJoinedParamInfoList.h"
+#include "plugin/dsp/CJoinedParamInfoList.h"
 
 #include <atomic>
 #include <memory>

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -682,4 +683,38 @@ TEST_F(EffectFixture, FactoryRefusesAHostWithoutVersion)
     EXPECT_EQ(e->dispatcher(e, effEditGetRect, 0, 0, &rect, 0.0f), 0);
     EXPECT_EQ(e->dispatcher(e, effEditOpen, 0, 0, nullptr, 0.0f), 0);
     EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
+}
+
+// Hosts automate from their own threads while the audio thread runs; run under ThreadSanitizer too.
+TEST_F(EffectFixture, ParametersChangeFromAnotherThreadWhileProcessing)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    std::atomic<bool> done{false};
+    std::thread automation([&] {
+        char text[64];
+        for (int i = 0; i < 3000; ++i)
+        {
+            effect->setParameter(1 + i % 3, static_cast<float>(i % 100) / 100.0f);
+            effect->getParameter(4);
+            effect->getParameterDisplay(1, text);
+        }
+        done = true;
+    });
+    Blocks blocks(64, 0.25f);
+    int processed = 0;
+    while (!done.load())
+    {
+        blocks.Run(effect);
+        ++processed;
+    }
+    automation.join();
+    effect->setParameter(1, 0.5f); // 0 dB
+    blocks.Run(effect);
+    blocks.Run(effect);
+    EXPECT_GT(processed, 0);
+    EXPECT_NEAR(blocks.outLeft[63], 0.25f, 1e-6);
+    EXPECT_NEAR(blocks.outRight[0], 0.25f, 1e-6);
 }
