@@ -55,12 +55,11 @@ bool CCrossfader::ProcessSilence(IDSPModule& module, IAudioChannelList& outputs,
     return module.ProcessSilence(scratch, count, sources);
 }
 
-void CCrossfader::Restart(double sampleRate, float rampSeconds)
+void CCrossfader::Restart(double sampleRate, double rampSeconds)
 {
     m_sampleRate = sampleRate;
     m_weight = m_enabled ? 1.0f : 0.0f;
-    m_step =
-        sampleRate != 0.0 ? static_cast<float>(1.0 / (static_cast<double>(rampSeconds) * sampleRate)) : 0.0f;
+    m_step = sampleRate != 0.0 ? static_cast<float>(1.0 / (rampSeconds * sampleRate)) : 0.0f;
     if (!m_enabled)
     {
         m_step = -m_step;

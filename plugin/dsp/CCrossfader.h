@@ -36,7 +36,7 @@ public:
      * a blend lasting `rampSeconds` (0 without a sample rate), negative while
      * not enabled; no blend running.
      */
-    void Restart(double sampleRate, float rampSeconds);
+    void Restart(double sampleRate, double rampSeconds);
     /**
      * Wants the module in (true) or out (false). A change starts a blend from
      * the current weight, so a switch during a blend reverses it without a jump.

@@ -189,3 +189,16 @@ TEST(Crossfader, SilentBlockDuringABlendFadesTheModulesTail)
     EXPECT_TRUE(fader.ProcessSilence(module, out.list, 4, nullptr));
     EXPECT_EQ(std::vector<float>(4, 0.0f), out.data);
 }
+
+TEST(Crossfader, RestartTakesTheRampTimeInDoublePrecision)
+{
+    // At 19 Hz the step of this ramp time differs from that of the nearest float time.
+    CCrossfader fader;
+    fader.Restart(19.0, 0.06000000284984708);
+    EXPECT_EQ(static_cast<float>(1.0 / (0.06000000284984708 * 19.0)), fader.GetStep());
+    EXPECT_NE(static_cast<float>(1.0 / (static_cast<double>(0.06000000284984708f) * 19.0)), fader.GetStep());
+    fader.Switch(false);
+    fader.Restart(0.0, 0.06);
+    EXPECT_EQ(0.0f, fader.GetWeight());
+    EXPECT_EQ(0.0f, fader.GetStep());
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "core/CFloatArray.h"
+#include "core/CValueVector.h"
+#include "core/CValueVectorSet.h"
+#include "params/CParamFunctionsComposition.h"
+#include "params/CParamFunctionsProduct.h"
+#include "plugin/dsp/CAudioChannelBuffer.h"
+#include "plugin/dsp/CAudioChannelSet.h"
+#include "plugin/dsp/CBrickwallLimiter.h"
+#include "plugin/dsp/CChangeFlagVector.h"
+#include "plugin/dsp/CCrossfader.h"
+#include "plugin/dsp/CCurveFunctionList.h"
+#include "plugin/dsp/CDSPModule.h"
+#include "plugin/dsp/CFastCompressor.h"
+#include "plugin/dsp/CGainModule.h"
+#include "plugin/dsp/CHighPassFilter.h"
+#include "plugin/dsp/CHighShelfFilter.h"
+#include "plugin/dsp/CLowPassFilter.h"
+#include "plugin/dsp/CLowShelfFilter.h"
+#include "plugin/dsp/CPeakFilter.h"
+#include "plugin/dsp/CPeakMeter.h"
+#include "plugin/dsp/CPresetList.h"
+#include "products/parametric_eq/CHalfBandFilter.h"
+
+#include <array>
+#include <cstdint>
+
+/**
+ * The mono parametric equalizer: pre gain; a low section (low shelf, or a
+ * high pass with "Low Cut"); five peak bands; a high section (high shelf, or a
+ * low pass with "High Cut"); seven non-linear stages (fast compressors) after
+ * the low section, after each band and after the high section; post gain; a
+ * brickwall limiter and a peak meter. Every stage of the filter chain is
+ * switched in and out through its own 60 ms crossfade, and the whole chain
+ * can run at twice the sample rate ("Oversample"), switched during processing
+ * with a 0.2 s fade of the chain's input.
+ *
+ * Switches are on above 0.5, except "Limiter", which is on from 0.5.
+ *
+ * Process, ProcessSilence, UpdateOutputs and UpdateCurves run on the audio
+ * thread and allocate only while the work buffers grow to the largest block;
+ * Initialize may allocate. No lock is taken.
+ */
+class CParametricEQModule : public CDSPModule
+{
+public:
+    enum EInput : int32_t
+    {
+        InputLimiter = 0,
+        InputOversample = 1,
+        InputNonLinear = 2,
+        InputCompDist = 3,
+        InputClipReset = 4,
+        InputPre = 5,
+        InputLowActive = 6,
+        InputLowFreq = 7,
+        InputLowGain = 8,
+        InputLowCut = 9,
+        InputHighActive = 10,
+        InputHighFreq = 11,
+        InputHighGain = 12,
+        InputHighCut = 13,
+        /** Band k (0..4) uses InputBandActive + 4k and the three values after it. */
+        InputBandActive = 14,
+        InputPost = 34,
+        InputCount = 35
+    };
+    enum EOutput : int32_t
+    {
+        OutputCompression = 0,
+        OutputPeak = 1,
+        OutputClip = 2,
+        OutputCount = 3
+    };
+    static constexpr int32_t kBandCount = 5;
+    static constexpr int32_t kNonLinearCount = 7;
+    static constexpr int32_t kStageCount = 16;
+    static constexpr int32_t kCurveCount = 9;
+
+    CParametricEQModule();
+    /**
+     * Copies every sub-module with its parameters and state, the oversampling
+     * state and the stored values. The copy's stage faders are its own, settled
+     * at the copied stage activities; its stage list and curves point at its
+     * own modules.
+     */
+    CParametricEQModule(const CParametricEQModule& other);
+    ~CParametricEQModule() override = default;
+
+    IDSPModule* Clone() const override { return new CParametricEQModule(*this); }
+    const IModuleInfo& GetDescription() const override;
+    void Release() override;
+    void SetParameters(const IConstValueArray& values) override;
+    /** One preset "Flat" holding the 35 defaults. */
+    const IPresetList& GetPresets() const override { return m_presets; }
+    /** One input "In", one output "Out". */
+    const IPinsInfo& GetPins() const override;
+    /** Channel 0 of the inputs into channel 0 of the outputs. Audio thread. */
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources) override;
+    void SkipSamples(int32_t count) override;
+    /** The larger of the meter's and the limiter's tails. */
+    int32_t GetTailSize() const override;
+    void UpdateOutputs() override;
+    const IConstValueArray& GetOutputValues() const override { return m_outputValues; }
+    void UpdateCurves() override;
+    ICurveFunctionList& GetCurveFunctions() override { return m_curveFunctions; }
+    IChangeFlagList& GetCurveChangeFlags() override { return m_curveFlags; }
+    /** Re-initialises every sub-module (the chain at twice the rate while oversampling). */
+    void OnInitialize(const IConstValueArray& setupValues) override;
+
+    /** Runs the 16 stages in place on channel 0 of `buffer` (at twice the rate while oversampling). */
+    void ProcessChain(IAudioChannelList& buffer, int32_t count, const IValueVectorList* sources);
+    /**
+     * Fills `target` with stage `stage`'s parameters taken from `source`, one
+     * of the equalizer's parameter source vectors (index `sourceIndex`: 0 for
+     * values, above 0 for steps).
+     */
+    void GetStageParameters(int32_t stage, const IConstValueArray& source, CFloatArray& target,
+                            int32_t sourceIndex) const;
+
+    bool IsOversampling() const { return m_oversampling; }
+    float GetFadeGain() const { return m_fadeGain; }
+    float GetFadeStep() const { return m_fadeStep; }
+    bool IsStageActive(int32_t stage) const { return m_stageActive[stage]; }
+    const CCrossfader& GetStageFader(int32_t stage) const { return m_faders[stage]; }
+    const CCrossfader& GetLimiterFader() const { return m_limiterFader; }
+    const IDSPModule& GetStageModule(int32_t stage) const { return *m_stageModules[stage]; }
+    const IDSPModule& GetLowSection() const { return *m_lowSection; }
+    const IDSPModule& GetHighSection() const { return *m_highSection; }
+
+    static const IParamInfoList& GetParameterDescriptions();
+    static const IParamInfoList& GetOutputDescriptions();
+    static const ICurveInfoList& GetCurveDescriptions();
+
+private:
+    /** Applies a 35-value vector; `fromProcess` selects how an "Oversample" change is handled. */
+    void UpdateSettings(const IConstValueArray& values, bool fromProcess);
+    /** The chain, wrapped in the oversampling switch fade. */
+    void ProcessChainWithFade(IAudioChannelList& buffer, int32_t count, const IValueVectorList* sources);
+    /** Runs `gain` with value `index` of every source vector. */
+    void ProcessGain(CGainModule& gain, int32_t index, const IAudioChannelList& inputs,
+                     IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources);
+    void LinkStages();
+    void LinkCurves();
+    /** The faders at the stage activities, settled, at the chain's current rate. */
+    void RestartFaders();
+    /** The factors of the response: both gains, then the active sections and bands. */
+    void RebuildResponseFactors();
+    double GetChainRate() const { return m_oversampling ? 2.0 * m_sampleRate : m_sampleRate; }
+
+    CGainModule m_preGain;
+    CLowShelfFilter m_lowShelf;
+    CHighPassFilter m_highPass;
+    CHighShelfFilter m_highShelf;
+    CLowPassFilter m_lowPass;
+    std::array<CPeakFilter, kBandCount> m_bands;
+    std::array<CFastCompressor, kNonLinearCount> m_nonLinear;
+    CGainModule m_postGain;
+    CBrickwallLimiter m_limiter;
+    CCrossfader m_limiterFader;
+    CPeakMeter m_meter;
+
+    /** The stage list: module and fader per stage, in chain order. The faders are owned. */
+    IDSPModule* m_stageModules[kStageCount] = {};
+    std::array<CCrossfader, kStageCount> m_faders;
+    /** What the last settings update wanted for each stage and for the limiter. */
+    bool m_stageActive[kStageCount] = {};
+    bool m_limiterActive = false;
+    /** Shared by the 17 faders. */
+    CAudioChannelSet m_scratch;
+
+    CValueVector m_outputValues{OutputCount};
+    CBiquadFilterModule* m_lowSection = nullptr;
+    CBiquadFilterModule* m_highSection = nullptr;
+
+    bool m_oversampling = false;
+    float m_fadeGain = 1.0f;
+    /** Per-sample change of the fade gain; 0 when no switch runs, negative while fading out. */
+    float m_fadeStep = 0.0f;
+    /** The last values received while fading out, applied at the switch. */
+    CValueVector m_storedValues{InputCount};
+
+    CHalfBandFilter m_upsampler;
+    CHalfBandFilter m_downsampler;
+    CAudioChannelBuffer m_oversampled;
+
+    /** Sub-vectors of the parameter sources for the sub-modules. */
+    CValueVectorSet m_work;
+    CFloatArray m_stageValues;
+    CFloatArray m_gainValue{1};
+    CValueVector m_limiterValues{2};
+    CValueVector m_meterValues{2};
+
+    bool m_parametersChanged = false;
+    /** Capacity for every factor (two gains, two sections, five bands), so rebuilding never allocates. */
+    CParamFunctionsProduct m_response{2 + 2 + kBandCount};
+    CParamFunctionsComposition m_responseDb{2};
+    CParamFunctionsComposition m_lowResponse{1};
+    CParamFunctionsComposition m_highResponse{1};
+    CCurveFunctionList m_curveFunctions{kCurveCount};
+    CChangeFlagVector m_curveFlags{kCurveCount};
+
+    CPresetList m_presets;
+};

@@ -1,0 +1,151 @@
+// The processing path of CParametricEQModule: pre gain, the stage chain with its
+// oversampling and switch fade, post gain, limiter and meter. Audio thread.
+
+#include "products/parametric_eq/CParametricEQModule.h"
+
+#include "core/IValueVectorList.h"
+#include "plugin/dsp/CSingleChannelList.h"
+#include "plugin/dsp/Crossfade.h"
+#include "plugin/dsp/IAudioChannel.h"
+#include "plugin/dsp/IAudioChannelList.h"
+#include "products/parametric_eq/detail/EQValues.h"
+
+void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                                  const IValueVectorList* sources)
+{
+    if (inputs.GetCount() < 1 || outputs.GetCount() < 1 || outputs.GetChannel(0).GetData() == nullptr)
+    {
+        return;
+    }
+    CSingleChannelList out(&outputs.GetChannel(0), false);
+    const int32_t n = sources != nullptr ? sources->GetCount() : 0;
+    const IConstValueArray* values = n > 0 ? sources->GetAt(0) : nullptr;
+    if (values != nullptr)
+    {
+        UpdateSettings(*values, true);
+    }
+
+    ProcessGain(m_preGain, InputPre, inputs, out, count, sources);
+    ProcessChainWithFade(out, count, sources);
+    ProcessGain(m_postGain, InputPost, out, out, count, sources);
+    m_limiterFader.Process(m_limiter, out, out, count, nullptr);
+
+    if (values != nullptr)
+    {
+        // While processing with sources the meter falls more slowly than after SetParameters.
+        m_meterValues.SetValue(0, 0.7f);
+        m_meterValues.SetValue(1, EQValue(*values, InputClipReset));
+        m_meter.SetParameters(m_meterValues);
+    }
+    m_meter.Process(out, out, count, nullptr);
+}
+
+void CParametricEQModule::ProcessGain(CGainModule& gain, int32_t index, const IAudioChannelList& inputs,
+                                      IAudioChannelList& outputs, int32_t count,
+                                      const IValueVectorList* sources)
+{
+    const int32_t n = sources != nullptr ? sources->GetCount() : 0;
+    m_work.Resize(n);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        CFloatArray& vector = m_work.GetVector(i);
+        vector.Resize(1);
+        const IConstValueArray* source = sources->GetAt(i);
+        vector[0] = source != nullptr ? EQValue(*source, index) : 0.0f;
+    }
+    m_work.TrimZeroVectors();
+    gain.Process(inputs, outputs, count, &m_work);
+}
+
+void CParametricEQModule::ProcessChainWithFade(IAudioChannelList& buffer, int32_t count,
+                                               const IValueVectorList* sources)
+{
+    if (m_fadeStep == 0.0f)
+    {
+        ProcessChain(buffer, count, sources);
+        return;
+    }
+    if (ApplyGainRamp(buffer, buffer, count, m_fadeGain, m_fadeStep))
+    {
+        ProcessChain(buffer, count, sources);
+        return;
+    }
+    if (m_fadeStep >= 0.0f)
+    {
+        m_fadeStep = 0.0f;
+        ProcessChain(buffer, count, sources);
+        return;
+    }
+    // Faded out: switch the rate, then fade back in from silence.
+    m_fadeStep = -m_fadeStep;
+    m_oversampling = !m_oversampling;
+    OnInitialize(EQNoValues());
+    SetParameters(m_storedValues);
+    ProcessChain(buffer, count, sources);
+}
+
+void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
+                                       const IValueVectorList* sources)
+{
+    if (buffer.GetCount() < 1)
+    {
+        return;
+    }
+    IAudioChannel& channel = buffer.GetChannel(0);
+    float* samples = channel.GetData();
+    const int32_t stride = channel.GetStride();
+    const bool oversampling = m_oversampling && samples != nullptr;
+
+    CSingleChannelList oversampled(&m_oversampled, false);
+    IAudioChannelList* chain = &buffer;
+    int32_t chainCount = count;
+    if (oversampling)
+    {
+        m_oversampled.Resize(2 * count);
+        float* up = m_oversampled.GetData();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            m_upsampler.Upsample2(samples[i * stride], up[2 * i], up[2 * i + 1]);
+        }
+        chain = &oversampled;
+        chainCount = 2 * count;
+    }
+
+    const int32_t n = sources != nullptr ? sources->GetCount() : 0;
+    for (int32_t l = 0; l < kStageCount; ++l)
+    {
+        m_work.Resize(n);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const IConstValueArray* source = sources->GetAt(i);
+            CFloatArray& vector = m_work.GetVector(i);
+            if (source != nullptr)
+            {
+                GetStageParameters(l, *source, vector, i);
+            }
+            else
+            {
+                vector.Resize(m_stageModules[l]->GetInputParameters().GetCount());
+                for (int32_t k = 0; k < vector.GetSize(); ++k)
+                {
+                    vector[k] = 0.0f;
+                }
+            }
+        }
+        m_work.TrimZeroVectors();
+        if (oversampling)
+        {
+            m_work.HalveStep();
+        }
+        m_faders[l].Process(*m_stageModules[l], *chain, *chain, chainCount, &m_work);
+    }
+
+    if (oversampling)
+    {
+        const float* down = m_oversampled.GetData();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            samples[i * stride] = m_downsampler.Downsample2(down[2 * i], down[2 * i + 1]);
+        }
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "plugin/dsp/CPresetList.h"
+#include "plugin/dsp/TSplitStereoModule.h"
+#include "products/parametric_eq/CParametricEQModule.h"
+
+/**
+ * Two parametric equalizers, left on channel 0 and right on channel 1. The
+ * five global settings ("Limiter", "Oversample", "Non Linear", "Comp-Dist",
+ * "Clip Reset") are shared; everything from "Pre" on exists once per side,
+ * named with " (L)" and " (R)": 65 inputs, 6 outputs, 18 curves.
+ */
+class CStereoParametricEQModule : public TSplitStereoModule<CParametricEQModule>
+{
+public:
+    /** The first per-channel parameter: "Pre". */
+    static constexpr int32_t kFirstSplitInput = CParametricEQModule::InputPre;
+
+    CStereoParametricEQModule();
+    /** A copy of both sides with a preset list of its own. */
+    CStereoParametricEQModule(const CStereoParametricEQModule& other);
+    ~CStereoParametricEQModule() override = default;
+
+    IDSPModule* Clone() const override { return new CStereoParametricEQModule(*this); }
+    const IModuleInfo& GetDescription() const override;
+    /** One preset "Flat" holding the 65 defaults. */
+    const IPresetList& GetPresets() const override { return m_presets; }
+
+private:
+    CPresetList m_presets;
+};
