@@ -81,8 +81,14 @@ bool IsOutputName(const std::string& name)
 void PrintParameter(const CPluginHost& host, int32_t i)
 {
     AEffect* e = host.Effect();
-    std::printf("  %d: %s = %s %s (%.6f)\n", i, host.ParameterName(i).c_str(), host.ParameterDisplay(i).c_str(),
-                host.ParameterLabel(i).c_str(), static_cast<double>(e->getParameter(e, i)));
+    const std::string display = host.ParameterDisplay(i);
+    std::string label = host.ParameterLabel(i);
+    // Some plug-ins put the unit in the display text already.
+    if (!label.empty() && display.size() >= label.size() &&
+        display.compare(display.size() - label.size(), label.size(), label) == 0)
+        label.clear();
+    std::printf("  %d: %s = %s%s%s (%.6f)\n", i, host.ParameterName(i).c_str(), display.c_str(),
+                label.empty() ? "" : " ", label.c_str(), static_cast<double>(e->getParameter(e, i)));
 }
 
 int Info(const std::string& path)
