@@ -11,7 +11,7 @@
 #include "plugin/dsp/CChangeFlagVector.h"
 #include "plugin/dsp/CCurveFunctionList.h"
 #include "plugin/dsp/CCurveInfoPtrList.h"
-#include "plugin/tests/AllocationCounter.h"
+#include "plugin/dsp/tests/support/CAllocationScope.h"
 #include "plugin/tests/PluginTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/INotifier.h"
 #include "core/TMemberCallback.h"
 #include "gui/skin/IPluginGUI.h"
-#include "plugin/vst/CVSTEffect.h"
+#include "plugin/vst/AudioEffectX.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ int16_t ToRectSide(int32_t value)
 }
 } // namespace
 
-CEditorAdapter::CEditorAdapter(IPluginGUI* gui, CVSTEffect* effect)
+CEditorAdapter::CEditorAdapter(IPluginGUI* gui, AudioEffectX* effect)
     : AEffEditor(effect), m_gui(gui), m_effect(effect)
 {
     if (m_gui)

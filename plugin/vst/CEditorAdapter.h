@@ -1,7 +1,7 @@
 #pragma once
 #include "plugin/vst/AEffEditor.h"
 
-class CVSTEffect;
+class AudioEffectX;
 class IListener;
 class IPluginGUI;
 
@@ -13,7 +13,7 @@ class CEditorAdapter : public AEffEditor
 {
 public:
     /** Takes ownership of `gui` (may be null). */
-    CEditorAdapter(IPluginGUI* gui, CVSTEffect* effect);
+    CEditorAdapter(IPluginGUI* gui, AudioEffectX* effect);
     ~CEditorAdapter() override;
 
     intptr_t getRect(ERect** rect) override;
@@ -27,7 +27,7 @@ private:
     void OnSizeChanged();
 
     IPluginGUI* m_gui;
-    CVSTEffect* m_effect;
+    AudioEffectX* m_effect;
     bool m_isOpen = false;
     ERect m_rect{0, 0, 0, 0};
     IListener* m_sizeListener = nullptr;

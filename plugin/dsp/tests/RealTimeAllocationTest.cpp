@@ -1,6 +1,5 @@
-// Proves that the audio-thread paths allocate nothing in steady state: this
-// test program replaces the global allocation functions and counts every call
-// made on the test thread inside a marked section.
+// Proves that the audio-thread paths allocate nothing in steady state: every
+// allocation made on the test thread inside a marked section is counted.
 
 #include "DSPTestSupport.h"
 
@@ -17,97 +16,14 @@
 #include "plugin/dsp/CPeakMeter.h"
 #include "plugin/dsp/IModuleInfo.h"
 
+#include "plugin/dsp/tests/support/CAllocationScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
-
-namespace
-{
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-thread_local long t_releases = 0;
-
-void* Allocate(std::size_t size)
-{
-    if (t_counting)
-    {
-        ++t_allocations;
-    }
-    void* memory = std::malloc(size != 0 ? size : 1);
-    if (memory == nullptr)
-    {
-        throw std::bad_alloc();
-    }
-    return memory;
-}
-
-void Release(void* memory) noexcept
-{
-    if (t_counting && memory != nullptr)
-    {
-        ++t_releases;
-    }
-    std::free(memory);
-}
-
-/** Counts allocations and releases on this thread while it lives. */
-class CRealTimeSection
-{
-public:
-    CRealTimeSection()
-    {
-        t_allocations = 0;
-        t_releases = 0;
-        t_counting = true;
-    }
-    ~CRealTimeSection() { t_counting = false; }
-    long Allocations() const { return t_allocations; }
-    long Releases() const { return t_releases; }
-};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return Allocate(size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* memory) noexcept
-{
-    Release(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    Release(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    Release(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    Release(memory);
-}
 
 using namespace dsptest;
 
@@ -204,7 +120,7 @@ TEST(RealTimeAllocation, ModulesAndTheCrossfaderAllocateNothingInSteadyState)
         long allocations = 0;
         long releases = 0;
         {
-            const CRealTimeSection section;
+            const CAllocationScope section;
             for (int32_t count : {64, 512, 1, 4096, 333})
             {
                 block(count, &still, false);
@@ -224,8 +140,8 @@ TEST(RealTimeAllocation, ModulesAndTheCrossfaderAllocateNothingInSteadyState)
                 module.SetParameters(curve.GetVector(0));
                 module.Process(CSingleChannelList(nullptr, false), work, count, &ramp);
             }
-            allocations = section.Allocations();
-            releases = section.Releases();
+            allocations = section.GetCount();
+            releases = section.GetReleaseCount();
         }
         EXPECT_EQ(0, allocations) << module.GetDescription().GetTitle();
         EXPECT_EQ(0, releases) << module.GetDescription().GetTitle();
@@ -237,11 +153,11 @@ TEST(RealTimeAllocation, TheHookSeesAllocations)
     long allocations = 0;
     long releases = 0;
     {
-        const CRealTimeSection section;
+        const CAllocationScope section;
         auto* probe = new std::vector<float>(16);
         delete probe;
-        allocations = section.Allocations();
-        releases = section.Releases();
+        allocations = section.GetCount();
+        releases = section.GetReleaseCount();
     }
     EXPECT_EQ(2, allocations);
     EXPECT_EQ(2, releases);

@@ -8,6 +8,7 @@
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IParamInfoList.h"
+#include "plugin/dsp/tests/DSPTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,56 +19,12 @@
 
 namespace eqtest
 {
-constexpr double kPi = 3.14159265358979323846;
-
-inline std::vector<float> Sine(double frequency, double sampleRate, int32_t count, double amplitude)
-{
-    std::vector<float> samples(count);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        samples[i] = static_cast<float>(amplitude * std::sin(2.0 * kPi * frequency * i / sampleRate));
-    }
-    return samples;
-}
-
-inline std::vector<float> Noise(int32_t count, double amplitude, uint32_t seed)
-{
-    std::mt19937 generator(seed);
-    std::uniform_real_distribution<double> distribution(-amplitude, amplitude);
-    std::vector<float> samples(count);
-    for (float& sample : samples)
-    {
-        sample = static_cast<float>(distribution(generator));
-    }
-    return samples;
-}
-
-/** Amplitude of the sinusoid at `frequency` in [first, first + count), by a least-squares fit. */
-inline double FitAmplitude(const std::vector<float>& x, int32_t first, int32_t count, double frequency,
-                           double sampleRate)
-{
-    double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
-    for (int32_t i = first; i < first + count; ++i)
-    {
-        const double w = 2.0 * kPi * frequency * i / sampleRate;
-        const double s = std::sin(w);
-        const double c = std::cos(w);
-        ss += s * s;
-        sc += s * c;
-        cc += c * c;
-        xs += x[i] * s;
-        xc += x[i] * c;
-    }
-    const double det = ss * cc - sc * sc;
-    const double a = (xs * cc - xc * sc) / det;
-    const double b = (xc * ss - xs * sc) / det;
-    return std::sqrt(a * a + b * b);
-}
-
-inline double ToDb(double gain)
-{
-    return 20.0 * std::log10(gain);
-}
+// The signal helpers shared with the building blocks' tests.
+using dsptest::FitAmplitude;
+using dsptest::kPi;
+using dsptest::Noise;
+using dsptest::Sine;
+using dsptest::ToDb;
 
 /** The defaults of a module's inputs. */
 inline CValueVector Defaults(const IDSPModule& module)

@@ -1,7 +1,6 @@
 // Proves that the mid/side equalizer allocates nothing on the audio thread once
-// its first block has run: this test program replaces the global allocation
-// functions and counts every call made on the test thread inside a marked
-// section.
+// its first block has run: every allocation made on the test thread inside a
+// marked section is counted.
 
 #include "EQTestSupport.h"
 
@@ -10,6 +9,8 @@
 #include "plugin/dsp/CStridedChannelView.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 
+#include "plugin/dsp/tests/support/CAllocationScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,91 +18,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace
-{
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-thread_local long t_releases = 0;
-
-void* Allocate(std::size_t size)
-{
-    if (t_counting)
-    {
-        ++t_allocations;
-    }
-    void* memory = std::malloc(size != 0 ? size : 1);
-    if (memory == nullptr)
-    {
-        throw std::bad_alloc();
-    }
-    return memory;
-}
-
-void Release(void* memory) noexcept
-{
-    if (t_counting && memory != nullptr)
-    {
-        ++t_releases;
-    }
-    std::free(memory);
-}
-
-/** Counts allocations and releases on this thread while it lives. */
-class CRealTimeSection
-{
-public:
-    CRealTimeSection()
-    {
-        t_allocations = 0;
-        t_releases = 0;
-        t_counting = true;
-    }
-    ~CRealTimeSection() { t_counting = false; }
-    long Allocations() const { return t_allocations; }
-    long Releases() const { return t_releases; }
-};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try
-    {
-        return Allocate(size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* memory) noexcept
-{
-    Release(memory);
-}
-void operator delete[](void* memory) noexcept
-{
-    Release(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept
-{
-    Release(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    Release(memory);
-}
 
 using namespace eqtest;
 
@@ -201,7 +117,7 @@ TEST(RealTimeAllocation, NothingAfterTheFirstBlockInEveryConfiguration)
                 long allocations = 0;
                 long releases = 0;
                 {
-                    const CRealTimeSection section;
+                    const CAllocationScope section;
                     for (int32_t i = 0; i < 60; ++i)
                     {
                         plugin->ResetSilenceCounter();
@@ -216,8 +132,8 @@ TEST(RealTimeAllocation, NothingAfterTheFirstBlockInEveryConfiguration)
                     {
                         plugin->ProcessSilence(host.outputs, block, &sources);
                     }
-                    allocations = section.Allocations();
-                    releases = section.Releases();
+                    allocations = section.GetCount();
+                    releases = section.GetReleaseCount();
                 }
                 EXPECT_EQ(0, allocations);
                 EXPECT_EQ(0, releases);
@@ -243,7 +159,7 @@ TEST(RealTimeAllocation, NothingWhileOversamplingSwitchesDuringProcessing)
 
     long allocations = 0;
     {
-        const CRealTimeSection section;
+        const CAllocationScope section;
         // 0.2 s down, switch, 0.2 s up, at 48 kHz in blocks of 256: 80 blocks cover both.
         for (int32_t i = 0; i < 80; ++i)
         {
@@ -254,7 +170,7 @@ TEST(RealTimeAllocation, NothingWhileOversamplingSwitchesDuringProcessing)
         {
             plugin->Process(host.inputs, host.outputs, 256, &off);
         }
-        allocations = section.Allocations();
+        allocations = section.GetCount();
     }
     EXPECT_EQ(0, allocations);
     EXPECT_FALSE(plugin->GetInner().GetLeft().IsOversampling());
@@ -265,10 +181,10 @@ TEST(RealTimeAllocation, TheHookSeesAllocations)
 {
     long allocations = 0;
     {
-        const CRealTimeSection section;
+        const CAllocationScope section;
         auto* probe = new std::vector<float>(16);
         delete probe;
-        allocations = section.Allocations();
+        allocations = section.GetCount();
     }
     EXPECT_EQ(2, allocations);
 }
