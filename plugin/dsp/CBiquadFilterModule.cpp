@@ -7,6 +7,7 @@
 #include "plugin/dsp/CCurveInfoPtrList.h"
 #include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/dsp/CPinsInfo.h"
+#include "plugin/dsp/MonoPins.h"
 
 CBiquadFilterModule::CBiquadFilterModule()
 {
@@ -44,12 +45,7 @@ void CBiquadFilterModule::Assign(const CBiquadFilterModule& other)
 
 const IPinsInfo& CBiquadFilterModule::GetPins() const
 {
-    static const CInputPinInfo s_input("In", 1);
-    static const COutputPinInfo s_output("Out");
-    static const IInputPinInfo* const s_inputs[1] = {&s_input};
-    static const IOutputPinInfo* const s_outputs[1] = {&s_output};
-    static const CPinsInfo s_pins(1, 1, s_inputs, s_outputs);
-    return s_pins;
+    return GetMonoPins();
 }
 
 void CBiquadFilterModule::SkipSamples(int32_t count)

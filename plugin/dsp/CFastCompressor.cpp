@@ -5,6 +5,7 @@
 #include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/dsp/CPinsInfo.h"
 #include "plugin/dsp/LookupTodBLow.h"
+#include "plugin/dsp/MonoPins.h"
 #include "plugin/dsp/detail/SourceValue.h"
 #include "plugin/dsp/detail/TMovingParameters.h"
 
@@ -42,12 +43,7 @@ const IModuleInfo& CFastCompressor::GetDescription() const
 
 const IPinsInfo& CFastCompressor::GetPins() const
 {
-    static const CInputPinInfo s_input("In", 1);
-    static const COutputPinInfo s_output("Out");
-    static const IInputPinInfo* const s_inputs[1] = {&s_input};
-    static const IOutputPinInfo* const s_outputs[1] = {&s_output};
-    static const CPinsInfo s_pins(1, 1, s_inputs, s_outputs);
-    return s_pins;
+    return GetMonoPins();
 }
 
 const IParamInfoList& CFastCompressor::GetParameterDescriptions()

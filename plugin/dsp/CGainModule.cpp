@@ -10,6 +10,7 @@
 #include "plugin/dsp/CPinsInfo.h"
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
+#include "plugin/dsp/MonoPins.h"
 
 #include <cmath>
 
@@ -45,12 +46,7 @@ const IModuleInfo& CGainModule::GetDescription() const
 
 const IPinsInfo& CGainModule::GetPins() const
 {
-    static const CInputPinInfo s_input("In", 1);
-    static const COutputPinInfo s_output("Out");
-    static const IInputPinInfo* const s_inputs[1] = {&s_input};
-    static const IOutputPinInfo* const s_outputs[1] = {&s_output};
-    static const CPinsInfo s_pins(1, 1, s_inputs, s_outputs);
-    return s_pins;
+    return GetMonoPins();
 }
 
 const IParamInfoList& CGainModule::GetParameterDescriptions()

@@ -12,6 +12,7 @@
 #include "plugin/dsp/CPinsInfo.h"
 #include "plugin/dsp/CPreset.h"
 #include "plugin/dsp/IChangeFlag.h"
+#include "plugin/dsp/MonoPins.h"
 #include "products/parametric_eq/detail/EQValues.h"
 
 #include <vector>
@@ -173,12 +174,7 @@ const IModuleInfo& CParametricEQModule::GetDescription() const
 
 const IPinsInfo& CParametricEQModule::GetPins() const
 {
-    static const CInputPinInfo s_input("In", 1);
-    static const COutputPinInfo s_output("Out");
-    static const IInputPinInfo* const s_inputs[1] = {&s_input};
-    static const IOutputPinInfo* const s_outputs[1] = {&s_output};
-    static const CPinsInfo s_pins(1, 1, s_inputs, s_outputs);
-    return s_pins;
+    return GetMonoPins();
 }
 
 const IParamInfoList& CParametricEQModule::GetParameterDescriptions()
