@@ -481,9 +481,8 @@ HWND SetCapture(HWND hwnd)
     HWND previous = nullptr;
     {
         Lock lock(state.mutex);
-        if (Find(state, hwnd) == nullptr)
+        if (FindOrFail(state, hwnd) == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
         previous = state.capture;
@@ -540,10 +539,9 @@ HWND SetFocus(HWND hwnd)
     bool activate = false;
     {
         Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
+        Window* window = FindOrFail(state, hwnd);
         if (window == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
         // A window inside a disabled or minimized one cannot take the focus.
@@ -606,10 +604,9 @@ HWND SetActiveWindow(HWND hwnd)
     {
         State& state = GetState();
         Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
+        Window* window = FindOrFail(state, hwnd);
         if (window == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
         root = RootOf(state, window);
@@ -641,9 +638,8 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* event)
         event->dwHoverTime = tracking.hoverTime;
         return TRUE;
     }
-    if (Find(state, event->hwndTrack) == nullptr)
+    if (FindOrFail(state, event->hwndTrack) == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     if ((event->dwFlags & TME_CANCEL) != 0)

@@ -417,10 +417,9 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     WNDPROC procedure = nullptr;
     {
         Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
+        Window* window = FindOrFail(state, hwnd);
         if (window == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         if (window->thread != std::this_thread::get_id())

@@ -60,10 +60,9 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
+    Window* window = FindOrFail(state, hwnd);
     if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     InvalidateWindow(state, window, rect, erase != FALSE, false);
@@ -75,10 +74,9 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
+    Window* window = FindOrFail(state, hwnd);
     if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     if (rect == nullptr)
@@ -104,10 +102,9 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
+    Window* window = FindOrFail(state, hwnd);
     if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     RECT bounds = Bounds(window);
@@ -124,10 +121,9 @@ BOOL UpdateWindow(HWND hwnd)
     {
         State& state = GetState();
         Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
+        Window* window = FindOrFail(state, hwnd);
         if (window == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         paint = !window->update.empty() && IsShownChain(state, window);
@@ -151,10 +147,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     {
         State& state = GetState();
         Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
+        Window* window = FindOrFail(state, hwnd);
         if (window == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
         bounds = Bounds(window);

@@ -379,10 +379,9 @@ BOOL DestroyWindow(HWND hwnd)
     bool visible = false;
     {
         Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
+        Window* window = FindOrFail(state, hwnd);
         if (window == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         if (window->thread != std::this_thread::get_id())
@@ -479,10 +478,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     bool wasDisabled = false;
     {
         Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
+        Window* window = FindOrFail(state, hwnd);
         if (window == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         wasDisabled = (window->style & WS_DISABLED) != 0;
@@ -528,10 +526,9 @@ BOOL ShowWindow(HWND hwnd, int command)
     bool child = false;
     {
         Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
+        Window* window = FindOrFail(state, hwnd);
         if (window == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         wasVisible = (window->style & WS_VISIBLE) != 0;
@@ -560,10 +557,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     WINDOWPOS position{hwnd, insertAfter, x, y, cx, cy, flags};
     {
         Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
+        Window* window = FindOrFail(state, hwnd);
         if (window == nullptr)
         {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         if ((flags & SWP_NOMOVE) != 0)
@@ -685,10 +681,9 @@ HWND GetWindow(HWND hwnd, UINT command)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
+    Window* window = FindOrFail(state, hwnd);
     if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     if (command == GW_OWNER)
@@ -721,10 +716,9 @@ HWND GetParent(HWND hwnd)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
+    Window* window = FindOrFail(state, hwnd);
     if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
     if ((window->style & WS_CHILD) != 0)
@@ -739,10 +733,9 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
-    if (window == nullptr || rect == nullptr)
+    Window* window = FindOrFail(state, hwnd, rect);
+    if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     *rect = ScreenRect(state, window);
@@ -753,10 +746,9 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
-    if (window == nullptr || rect == nullptr)
+    Window* window = FindOrFail(state, hwnd, rect);
+    if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     *rect = ClientRect(window);
@@ -767,10 +759,9 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
-    if (window == nullptr || point == nullptr)
+    Window* window = FindOrFail(state, hwnd, point);
+    if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     POINT origin = ClientOrigin(state, window);
@@ -783,10 +774,9 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
-    if (window == nullptr || point == nullptr)
+    Window* window = FindOrFail(state, hwnd, point);
+    if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     POINT origin = ClientOrigin(state, window);
@@ -835,10 +825,9 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
+    Window* window = FindOrFail(state, hwnd);
     if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     switch (index)
@@ -867,10 +856,9 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = Find(state, hwnd);
+    Window* window = FindOrFail(state, hwnd);
     if (window == nullptr)
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     LONG_PTR previous = 0;

@@ -1,5 +1,7 @@
 #include "platform/headless/detail/HeadlessState.h"
 
+#include "platform/WinBase.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +44,22 @@ Window* Find(State& state, HWND hwnd)
     }
     auto found = state.windows.find(hwnd);
     return found == state.windows.end() ? nullptr : found->second.get();
+}
+
+Window* FindOrFail(State& state, HWND hwnd, const void* required)
+{
+    Window* window = Find(state, hwnd);
+    if (window == nullptr || required == nullptr)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    return window;
+}
+
+Window* FindOrFail(State& state, HWND hwnd)
+{
+    return FindOrFail(state, hwnd, hwnd);
 }
 
 std::vector<HWND>& Siblings(State& state, Window* window)

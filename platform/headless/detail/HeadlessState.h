@@ -180,6 +180,13 @@ bool IsGuiThread(const State& state);
 /** The earliest moment a timer or the mouse hover falls due; false when nothing is pending. */
 bool NextDue(State& state, uint64_t* due);
 Window* Find(State& state, HWND hwnd);
+/**
+ * The window behind `hwnd` for a call that also needs `required` (an output
+ * pointer, say); null with ERROR_INVALID_WINDOW_HANDLE as the last error when
+ * either is missing.
+ */
+Window* FindOrFail(State& state, HWND hwnd, const void* required);
+Window* FindOrFail(State& state, HWND hwnd);
 /** The z-ordered list that holds the window: its parent's children or the top-level list. */
 std::vector<HWND>& Siblings(State& state, Window* window);
 /** WS_VISIBLE on the window and every ancestor. */
