@@ -200,7 +200,7 @@ void CVSTEffect::SetEditorAdapter(AEffEditor* adapter)
 void CVSTEffect::suspend()
 {
     CScopedLock lock(m_lock);
-    m_running = false;
+    m_running.store(false, std::memory_order_release);
 }
 
 void CVSTEffect::resume()
@@ -208,7 +208,7 @@ void CVSTEffect::resume()
     m_chunkBuffer.Assign("");
     {
         CScopedLock lock(m_lock);
-        m_running = true;
+        m_running.store(true, std::memory_order_release);
     }
     wantEvents();
 
@@ -374,8 +374,12 @@ void CVSTEffect::getParameterDisplay(int32_t index, char* text)
 
 void CVSTEffect::ApplyInputsIfSuspended()
 {
+    // MIDI input automates parameters on the audio thread: while running, the audio thread picks
+    // the inputs up itself, so the lock is not taken there.
+    if (m_running.load(std::memory_order_acquire))
+        return;
     CScopedLock lock(m_lock);
-    if (m_running)
+    if (m_running.load(std::memory_order_relaxed))
         return;
     CopyInputsTo(m_handoverInputs);
     m_product->SetParameters(m_handoverInputs);

@@ -199,7 +199,8 @@ private:
     std::unique_ptr<IModelLoader> m_modelLoader;
     std::unique_ptr<IModuleInfo> m_productInfo;
     CCriticalSection m_lock;
-    bool m_running = false;
+    /** Written under m_lock; read without it first, so a running effect's audio thread never waits. */
+    std::atomic<bool> m_running{false};
     std::vector<unsigned char> m_midiOutBlock;
     VstEvents* m_midiOut;
     std::vector<VstMidiEvent> m_midiOutEvents;
