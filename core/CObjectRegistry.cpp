@@ -2,17 +2,10 @@
 
 #include "core/IDynamicObject.h"
 #include "core/IMessageLog.h"
+#include "core/RegistryInterfaceIds.h"
 
 namespace
 {
-const char* const s_paramId = "{0EDF723E-2CF6-4a83-A57A-8BEA35A7C866}";
-const char* const s_curveId = "{AED469E0-03FF-49c1-B1C6-EE8EFB1A691B}";
-const char* const s_surfaceId = "{98B642F9-935C-4f63-94FD-66A23E6E11B2}";
-const char* const s_nonModifiableParamId = "{99671D9A-E4F3-4fd8-BCCD-6F28E23A6B3F}";
-const char* const s_nonModifiableCurveId = "{AAFF14E1-90D5-4e7b-96A5-FB6FE8A42F04}";
-const char* const s_nonModifiableSurfaceId = "{72BCFC64-1048-4321-BA13-3A56808BD2F3}";
-const char* const s_paramInfoId = "{DFBF1DCC-A091-49ea-A2A0-6A347FDEB201}";
-const char* const s_actionId = "{4C631B07-8FDD-4987-9124-736B79C0F3E0}";
 
 template <class T> class CRegistryIterator : public TIterator<T>
 {
@@ -179,45 +172,45 @@ void* CObjectRegistry::GetInterface(const char* id, const char* interfaceId, con
 
 IParam* CObjectRegistry::GetParameter(const char* id) const
 {
-    return static_cast<IParam*>(GetInterface(id, s_paramId, "parameter"));
+    return static_cast<IParam*>(GetInterface(id, RegistryInterfaceIds::Param, "parameter"));
 }
 
 ICurve* CObjectRegistry::GetCurve(const char* id) const
 {
-    return static_cast<ICurve*>(GetInterface(id, s_curveId, "curve"));
+    return static_cast<ICurve*>(GetInterface(id, RegistryInterfaceIds::Curve, "curve"));
 }
 
 ISurface* CObjectRegistry::GetSurface(const char* id) const
 {
-    return static_cast<ISurface*>(GetInterface(id, s_surfaceId, "surface"));
+    return static_cast<ISurface*>(GetInterface(id, RegistryInterfaceIds::Surface, "surface"));
 }
 
 INonModifiableParam* CObjectRegistry::GetNonModifiableParameter(const char* id) const
 {
     return static_cast<INonModifiableParam*>(
-        GetInterface(id, s_nonModifiableParamId, "non modifiable parameter"));
+        GetInterface(id, RegistryInterfaceIds::NonModifiableParam, "non modifiable parameter"));
 }
 
 INonModifiableCurve* CObjectRegistry::GetNonModifiableCurve(const char* id) const
 {
     return static_cast<INonModifiableCurve*>(
-        GetInterface(id, s_nonModifiableCurveId, "non modifiable curve"));
+        GetInterface(id, RegistryInterfaceIds::NonModifiableCurve, "non modifiable curve"));
 }
 
 INonModifiableSurface* CObjectRegistry::GetNonModifiableSurface(const char* id) const
 {
     return static_cast<INonModifiableSurface*>(
-        GetInterface(id, s_nonModifiableSurfaceId, "non modifiable surface"));
+        GetInterface(id, RegistryInterfaceIds::NonModifiableSurface, "non modifiable surface"));
 }
 
 IParamInfo* CObjectRegistry::GetParamInfo(const char* id) const
 {
-    return static_cast<IParamInfo*>(GetInterface(id, s_paramInfoId, "parameter info"));
+    return static_cast<IParamInfo*>(GetInterface(id, RegistryInterfaceIds::ParamInfo, "parameter info"));
 }
 
 IAction* CObjectRegistry::GetAction(const char* id) const
 {
-    return static_cast<IAction*>(GetInterface(id, s_actionId, "action"));
+    return static_cast<IAction*>(GetInterface(id, RegistryInterfaceIds::Action, "action"));
 }
 
 TIterator<IDynamicObject*>* CObjectRegistry::CreateIterator() const

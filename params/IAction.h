@@ -1,10 +1,11 @@
 #pragma once
+#include "core/RegistryInterfaceIds.h"
 
 /** A command that can be run; also the shape of the callback an action object runs. */
 class IAction
 {
 public:
-    static constexpr const char* INTERFACE_ID = "{4C631B07-8FDD-4987-9124-736B79C0F3E0}";
+    static constexpr const char* INTERFACE_ID = RegistryInterfaceIds::Action;
 
     /** Runs the command; true on success. */
     virtual bool Execute() = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RegistryInterfaceIds.h"
 
 #include "params/IChangeControl.h"
 #include "params/ICurveValueSetter.h"
@@ -10,5 +11,5 @@ class ICurve : public virtual IObservable,
                public virtual ICurveValueSetter
 {
 public:
-    static constexpr const char* INTERFACE_ID = "{AED469E0-03FF-49c1-B1C6-EE8EFB1A691B}";
+    static constexpr const char* INTERFACE_ID = RegistryInterfaceIds::Curve;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RegistryInterfaceIds.h"
 
 #include "params/IChangeState.h"
 #include "params/ICurveValue.h"
@@ -8,5 +9,5 @@ class INonModifiableCurve : public virtual IObservable,
                             public virtual IChangeState
 {
 public:
-    static constexpr const char* INTERFACE_ID = "{AAFF14E1-90D5-4e7b-96A5-FB6FE8A42F04}";
+    static constexpr const char* INTERFACE_ID = RegistryInterfaceIds::NonModifiableCurve;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RegistryInterfaceIds.h"
 
 #include "params/IChangeState.h"
 #include "params/IParamValue.h"
@@ -9,5 +10,5 @@ class INonModifiableParam : public virtual IObservable,
                             public virtual IChangeState
 {
 public:
-    static constexpr const char* INTERFACE_ID = "{99671D9A-E4F3-4fd8-BCCD-6F28E23A6B3F}";
+    static constexpr const char* INTERFACE_ID = RegistryInterfaceIds::NonModifiableParam;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RegistryInterfaceIds.h"
 
 #include "params/IChangeState.h"
 #include "params/ISurfaceValue.h"
@@ -8,5 +9,5 @@ class INonModifiableSurface : public virtual IObservable,
                               public virtual IChangeState
 {
 public:
-    static constexpr const char* INTERFACE_ID = "{72BCFC64-1048-4321-BA13-3A56808BD2F3}";
+    static constexpr const char* INTERFACE_ID = RegistryInterfaceIds::NonModifiableSurface;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RegistryInterfaceIds.h"
 
 #include "params/IChangeControl.h"
 #include "params/IParamValueSetter.h"
@@ -11,5 +12,5 @@ class IParam : public virtual IObservable,
                public virtual IParamValueSetter
 {
 public:
-    static constexpr const char* INTERFACE_ID = "{0EDF723E-2CF6-4a83-A57A-8BEA35A7C866}";
+    static constexpr const char* INTERFACE_ID = RegistryInterfaceIds::Param;
 };

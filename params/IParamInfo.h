@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RegistryInterfaceIds.h"
 
 #include "core/INamedObject.h"
 
@@ -25,7 +26,7 @@ enum EParamType : int32_t
 class IParamInfo : public virtual INamedObject
 {
 public:
-    static constexpr const char* INTERFACE_ID = "{DFBF1DCC-A091-49ea-A2A0-6A347FDEB201}";
+    static constexpr const char* INTERFACE_ID = RegistryInterfaceIds::ParamInfo;
 
     /** One of EParamType, or any other number a creator stored. */
     virtual int32_t GetType() const = 0;

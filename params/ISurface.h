@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RegistryInterfaceIds.h"
 
 #include "params/IChangeControl.h"
 #include "params/ISurfaceValueSetter.h"
@@ -10,5 +11,5 @@ class ISurface : public virtual IObservable,
                  public virtual ISurfaceValueSetter
 {
 public:
-    static constexpr const char* INTERFACE_ID = "{98B642F9-935C-4f63-94FD-66A23E6E11B2}";
+    static constexpr const char* INTERFACE_ID = RegistryInterfaceIds::Surface;
 };

@@ -5,9 +5,9 @@
 #include "params/CParamFunctionsComposition.h"
 #include "params/CParamFunctionsProduct.h"
 #include "params/TParamFunction.h"
-#include "plugin/dsp/CBiquadGain.h"
-#include "plugin/dsp/CBiquadPhaseShift.h"
-#include "plugin/dsp/CBiquadResponse.h"
+#include "plugin/dsp/filters/CBiquadGain.h"
+#include "plugin/dsp/filters/CBiquadPhaseShift.h"
+#include "plugin/dsp/filters/CBiquadResponse.h"
 
 #include <atomic>
 #include <cstdint>

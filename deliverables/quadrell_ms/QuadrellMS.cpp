@@ -4,7 +4,7 @@
 #include "params/ParamsRegistration.h"
 #include "plugin/CGlobalSettings.h"
 #include "plugin/dsp/CModuleInfo.h"
-#include "plugin/dsp/DSPRegistration.h"
+#include "plugin/dsp/filters/DSPRegistration.h"
 #include "plugin/vst/CVSTEffect.h"
 #include "plugin/vst/CreatePluginEffect.h"
 #include "plugin/vst/VstEntry.h"

@@ -7,11 +7,11 @@
 #include "params/CParamFunctionsComposition.h"
 #include "params/CParamFunctionsProduct.h"
 #include "params/TParamFunction.h"
-#include "plugin/dsp/CBiquadGain.h"
+#include "plugin/dsp/filters/CBiquadGain.h"
 #include "plugin/dsp/CChangeFlagVector.h"
 #include "plugin/dsp/CCurveFunctionList.h"
 #include "plugin/dsp/CCurveInfoPtrList.h"
-#include "plugin/dsp/tests/support/CAllocationScope.h"
+#include "testing/CAllocationScope.h"
 #include "plugin/tests/PluginTestSupport.h"
 
 #include <gtest/gtest.h>

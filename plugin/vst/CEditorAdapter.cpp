@@ -2,7 +2,7 @@
 
 #include "core/INotifier.h"
 #include "core/TMemberCallback.h"
-#include "gui/skin/IPluginGUI.h"
+#include "plugin/IPluginGUI.h"
 #include "plugin/vst/AudioEffectX.h"
 
 #include <algorithm>

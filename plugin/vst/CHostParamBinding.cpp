@@ -1,6 +1,7 @@
 #include "plugin/vst/CHostParamBinding.h"
 
 #include "params/IParamInfo.h"
+#include "plugin/ParamRange.h"
 #include "plugin/dsp/IParamInfoList.h"
 #include "plugin/vst/CVSTEffect.h"
 
@@ -23,14 +24,13 @@ const IParamInfo* CHostParamBinding::GetInfo() const
 float CHostParamBinding::GetValue() const
 {
     const IParamInfo& info = *GetInfo();
-    return info.GetMin() + (info.GetMax() - info.GetMin()) * m_effect->getParameter(m_hostIndex);
+    return DenormalizeFromRange(m_effect->getParameter(m_hostIndex), info.GetMin(), info.GetMax());
 }
 
 void CHostParamBinding::SetValue(float value)
 {
     const IParamInfo& info = *GetInfo();
-    const float range = info.GetMax() - info.GetMin();
-    const float normalized = (value - info.GetMin()) * (range != 0.0f ? 1.0f / range : 0.0f);
+    const float normalized = NormalizeToRange(value, info.GetMin(), info.GetMax());
     if (m_automationEnabled.load(std::memory_order_relaxed) && m_editing)
         m_effect->setParameterAutomated(m_hostIndex, normalized);
     else

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/CLockedListenerList.h"
 #include "params/IParam.h"
-#include "plugin/vst/IHostParamBindingArray.h"
+#include "plugin/IHostParamBindingArray.h"
 
 #include <atomic>
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-#include "plugin/vst/IPluginContext.h"
+#include "plugin/IPluginContext.h"
 
 /** A plain record of the thirteen context pointers. */
 class CPluginContext : public IPluginContext

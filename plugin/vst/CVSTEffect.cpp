@@ -5,13 +5,13 @@
 #include "core/CProductPaths.h"
 #include "core/CScopedLock.h"
 #include "core/TMemberCallback.h"
-#include "gui/skin/IPluginGUI.h"
+#include "plugin/IPluginGUI.h"
 #include "params/CParamInfo.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
 #include "params/IValueFormatter.h"
 #include "plugin/CGlobalSettings.h"
-#include "plugin/CModelLoader.h"
+#include "plugin/ParamRange.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/IChangeFlagList.h"
 #include "plugin/dsp/ICurveFunctionList.h"
@@ -47,14 +47,12 @@ int32_t ParameterCountOf(const IDSPModule& product)
 
 float Normalize(float value, const IParamInfo& info)
 {
-    const float range = info.GetMax() - info.GetMin();
-    const float r = range != 0.0f ? 1.0f / range : 0.0f;
-    return (value - info.GetMin()) * r;
+    return NormalizeToRange(value, info.GetMin(), info.GetMax());
 }
 
 float Denormalize(float normalized, const IParamInfo& info)
 {
-    return info.GetMin() + normalized * (info.GetMax() - info.GetMin());
+    return DenormalizeFromRange(normalized, info.GetMin(), info.GetMax());
 }
 
 /** Copies at most kMaxHostText characters and the terminator. */
@@ -92,7 +90,7 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
       m_outputList(product->GetOutputParameters()), m_hostInputBindings(m_hostInputList, this, 0),
       m_hostOutputBindings(m_outputList, this, m_hostInputList.GetCount()),
       m_curveEntries(product->GetOutputCurves(), product->GetCurveFunctions()),
-      m_baseProgramCount(numPrograms), m_modelLoader(new CModelLoader),
+      m_baseProgramCount(numPrograms), m_modelLoader(services.createModelLoader()),
       m_midiMappings(m_hostInputList.GetCount(), m_outputCount), m_gui(gui), m_undo(this, kUndoLimit)
 {
     if (m_services.globalSettings)
@@ -451,8 +449,7 @@ void CVSTEffect::ReportOutputs(const IConstValueArray& outputs)
         const CMIDIMappingRecord& mapping = mappings.outputs[j];
         if (!mapping.enabled)
             continue;
-        const float range = mapping.max - mapping.min;
-        float n = range != 0.0f ? (value - mapping.min) / range : value - mapping.min;
+        float n = NormalizeToRange(value, mapping.min, mapping.max);
         n = std::isnan(n) ? 0.0f : std::min(std::max(n, 0.0f), 1.0f);
         const float response = mapping.response ? mapping.response->GetValue(n) : n;
         const int32_t controllerValue = static_cast<int32_t>(response * 127.0f);

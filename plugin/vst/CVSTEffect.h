@@ -17,6 +17,7 @@
 #include "plugin/vst/AudioEffectX.h"
 #include "plugin/vst/CHostParamBinding.h"
 #include "plugin/vst/CPluginContext.h"
+#include "plugin/SLibraryServices.h"
 #include "plugin/dsp/CJoinedParamInfoList.h"
 
 #include <atomic>
@@ -30,13 +31,6 @@ class IModelLoader;
 class IModuleInfo;
 class IPluginGUI;
 class IProductPaths;
-
-/** The library-wide objects an effect works with; all outlive every effect. */
-struct SLibraryServices
-{
-    IProductPaths* paths = nullptr;
-    CGlobalSettings* globalSettings = nullptr;
-};
 
 /**
  * The VST 2 effect of every deliverable, around the product's top module.

@@ -5,6 +5,7 @@
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
 #include "plugin/IMIDICCEvent.h"
+#include "plugin/ParamRange.h"
 #include "plugin/dsp/CAudioChannelArray.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IPinsInfo.h"
@@ -163,10 +164,9 @@ int32_t CVSTEffect::processEvents(VstEvents* events)
                 continue;
             const float x = static_cast<float>(value) * (1.0f / 127.0f);
             const float f = mapping.response ? mapping.response->GetValue(x) : x;
-            const float v = mapping.min + f * (mapping.max - mapping.min);
+            const float v = DenormalizeFromRange(f, mapping.min, mapping.max);
             const IParamInfo& info = *m_hostInputList.GetAt(i);
-            const float range = info.GetMax() - info.GetMin();
-            float n = range != 0.0f ? (v - info.GetMin()) / range : v - info.GetMin();
+            float n = NormalizeToRange(v, info.GetMin(), info.GetMax());
             n = std::isnan(n) ? 0.0f : std::min(std::max(n, 0.0f), 1.0f);
             setParameterAutomated(i, n);
         }

@@ -7,7 +7,7 @@
 #include "core/IOutputArchive.h"
 #include "core/IProductPaths.h"
 #include "core/SerializationHelpers.h"
-#include "gui/skin/IPluginGUI.h"
+#include "plugin/IPluginGUI.h"
 #include "params/CMIDICCSetting.h"
 #include "params/CMIDICCSettingList.h"
 #include "params/IMIDICCSetting.h"

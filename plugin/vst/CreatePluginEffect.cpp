@@ -1,6 +1,6 @@
 #include "plugin/vst/CreatePluginEffect.h"
 
-#include "gui/skin/IPluginGUI.h"
+#include "plugin/IPluginGUI.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/vst/CEditorAdapter.h"
 #include "plugin/vst/CVSTEffect.h"

@@ -1,11 +1,11 @@
 #pragma once
+#include "plugin/SLibraryServices.h"
 #include "plugin/vst/VstInterface.h"
 
 class IConstValueArray;
 class IDSPModule;
 class IModuleInfo;
 class IPluginGUI;
-struct SLibraryServices;
 
 /**
  * Builds one plug-in instance around a product module and returns its

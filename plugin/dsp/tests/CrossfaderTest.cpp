@@ -1,9 +1,9 @@
-#include "DSPTestSupport.h"
+#include "testing/DSPTestSupport.h"
 
 #include "plugin/dsp/CAudioChannelSet.h"
 #include "plugin/dsp/CCrossfader.h"
 #include "plugin/dsp/CDSPModule.h"
-#include "plugin/dsp/CGainModule.h"
+#include "plugin/dsp/dynamics/CGainModule.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CPinsInfo.h"
 #include "plugin/dsp/CSilentChannelList.h"

@@ -1,4 +1,4 @@
-#include "DSPTestSupport.h"
+#include "testing/DSPTestSupport.h"
 
 #include "plugin/dsp/CPresetList.h"
 

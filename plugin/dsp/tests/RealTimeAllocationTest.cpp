@@ -1,22 +1,22 @@
 // Proves that the audio-thread paths allocate nothing in steady state: every
 // allocation made on the test thread inside a marked section is counted.
 
-#include "DSPTestSupport.h"
+#include "testing/DSPTestSupport.h"
 
 #include "plugin/dsp/CAudioChannelSet.h"
-#include "plugin/dsp/CBrickwallLimiter.h"
+#include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 #include "plugin/dsp/CCrossfader.h"
-#include "plugin/dsp/CFastCompressor.h"
-#include "plugin/dsp/CGainModule.h"
-#include "plugin/dsp/CHighPassFilter.h"
-#include "plugin/dsp/CHighShelfFilter.h"
-#include "plugin/dsp/CLowPassFilter.h"
-#include "plugin/dsp/CLowShelfFilter.h"
-#include "plugin/dsp/CPeakFilter.h"
-#include "plugin/dsp/CPeakMeter.h"
+#include "plugin/dsp/dynamics/CFastCompressor.h"
+#include "plugin/dsp/dynamics/CGainModule.h"
+#include "plugin/dsp/filters/CHighPassFilter.h"
+#include "plugin/dsp/filters/CHighShelfFilter.h"
+#include "plugin/dsp/filters/CLowPassFilter.h"
+#include "plugin/dsp/filters/CLowShelfFilter.h"
+#include "plugin/dsp/filters/CPeakFilter.h"
+#include "plugin/dsp/meters/CPeakMeter.h"
 #include "plugin/dsp/IModuleInfo.h"
 
-#include "plugin/dsp/tests/support/CAllocationScope.h"
+#include "testing/CAllocationScope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DSPTestSupport.h"
-#include "StereoProbeModule.h"
+#include "testing/DSPTestSupport.h"
+#include "testing/StereoProbeModule.h"
 
 #include "core/IListener.h"
 #include "core/INotifier.h"

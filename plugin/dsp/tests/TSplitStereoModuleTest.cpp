@@ -1,5 +1,5 @@
-#include "DSPTestSupport.h"
-#include "StereoProbeModule.h"
+#include "testing/DSPTestSupport.h"
+#include "testing/StereoProbeModule.h"
 
 #include "params/IParamInfo.h"
 #include "plugin/dsp/CAudioChannelArray.h"

@@ -1,7 +1,7 @@
 #include "plugin/vst/CEditorAdapter.h"
 
 #include "core/CListenerList.h"
-#include "gui/skin/IPluginGUI.h"
+#include "plugin/IPluginGUI.h"
 #include "plugin/vst/AudioEffectX.h"
 
 #include <gtest/gtest.h>

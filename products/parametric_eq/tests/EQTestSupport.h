@@ -8,7 +8,7 @@
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IParamInfoList.h"
-#include "plugin/dsp/tests/DSPTestSupport.h"
+#include "testing/DSPTestSupport.h"
 
 #include <algorithm>
 #include <cmath>

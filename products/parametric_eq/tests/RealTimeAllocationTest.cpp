@@ -9,7 +9,7 @@
 #include "plugin/dsp/CStridedChannelView.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 
-#include "plugin/dsp/tests/support/CAllocationScope.h"
+#include "testing/CAllocationScope.h"
 
 #include <gtest/gtest.h>
 

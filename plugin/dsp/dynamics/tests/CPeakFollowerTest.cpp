@@ -1,0 +1,101 @@
+#include "plugin/dsp/dynamics/CPeakFollower.h"
+#include "plugin/dsp/LookupTodBLow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+double ToDb(double x)
+{
+    return 20.0 * std::log10(x);
+}
+} // namespace
+
+TEST(PeakFollower, ZeroAttackJumpsAndReleaseFallsTwentyDbPerReleaseTime)
+{
+    CPeakFollower follower;
+    follower.SetTimes(0.0f, 0, 100.0f);
+    EXPECT_EQ(0.0f, follower.GetAttackCoefficient());
+    EXPECT_EQ(100, follower.GetReleaseSamples());
+    follower.Process(-0.5f);
+    EXPECT_EQ(0.5f, follower.GetEnvelope());
+    for (int32_t i = 0; i < 100; ++i)
+    {
+        follower.Process(0.0f);
+    }
+    EXPECT_NEAR(ToDb(0.5) - 20.0, ToDb(follower.GetEnvelope()), 0.01);
+    for (int32_t i = 0; i < 100; ++i)
+    {
+        follower.Process(0.0f);
+    }
+    EXPECT_NEAR(ToDb(0.5) - 40.0, ToDb(follower.GetEnvelope()), 0.01);
+}
+
+TEST(PeakFollower, AttackRisesTwentyDbCloserPerAttackTime)
+{
+    CPeakFollower follower;
+    follower.SetTimes(50.0f, 0, 1000.0f);
+    for (int32_t i = 0; i < 50; ++i)
+    {
+        follower.Process(1.0f);
+    }
+    // The remaining distance to the target is a tenth of where it started.
+    EXPECT_NEAR(0.9, follower.GetEnvelope(), 1e-4);
+}
+
+TEST(PeakFollower, HoldKeepsTheEnvelopeForTheHoldCount)
+{
+    CPeakFollower follower;
+    follower.SetTimes(0.0f, 10, 0.0f);
+    follower.Process(0.8f);
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        follower.Process(0.1f);
+        EXPECT_EQ(0.8f, follower.GetEnvelope()) << i;
+    }
+    follower.Process(0.1f);
+    EXPECT_EQ(0.1f, follower.GetEnvelope());
+}
+
+TEST(PeakFollower, ClipFlagStaysUntilClearedAndDenormalEnvelopeFlushes)
+{
+    CPeakFollower follower;
+    follower.SetTimes(0.0f, 0, 10.0f);
+    follower.Process(1.0f);
+    EXPECT_FALSE(follower.IsClipped());
+    follower.Process(-1.0001f);
+    EXPECT_TRUE(follower.IsClipped());
+    for (int32_t i = 0; i < 1000; ++i)
+    {
+        follower.Process(0.0f);
+        ASSERT_TRUE(follower.GetEnvelope() == 0.0f || std::isnormal(follower.GetEnvelope())) << i;
+    }
+    EXPECT_EQ(0.0f, follower.GetEnvelope());
+    EXPECT_TRUE(follower.IsClipped());
+    follower.Reset();
+    EXPECT_FALSE(follower.IsClipped());
+}
+
+TEST(LookupTodBLow, ClampsToMinusSixtyAndZeroAndMapsNonFiniteToTheLowestEntry)
+{
+    EXPECT_FLOAT_EQ(-60.0f, LookupTodBLow(0.0f));
+    EXPECT_FLOAT_EQ(-60.0f, LookupTodBLow(-3.0f));
+    EXPECT_NEAR(0.0f, LookupTodBLow(1.0f), 1e-5);
+    EXPECT_NEAR(0.0f, LookupTodBLow(2.0f), 1e-5);
+    EXPECT_FLOAT_EQ(-60.0f, LookupTodBLow(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FLOAT_EQ(-60.0f, LookupTodBLow(std::numeric_limits<float>::infinity()));
+    EXPECT_FLOAT_EQ(-60.0f, LookupTodBLow(-std::numeric_limits<float>::infinity()));
+}
+
+TEST(LookupTodBLow, InterpolatesCloseToTheTrueDecibelsAcrossItsRange)
+{
+    // The table is linear in amplitude, so it is coarse near its low end and fine above.
+    for (float x : {0.5f, 0.25f, 0.1f, 0.0316f, 0.9f})
+    {
+        EXPECT_NEAR(ToDb(x), LookupTodBLow(x), 0.05) << x;
+    }
+    EXPECT_NEAR(ToDb(0.002), LookupTodBLow(0.002f), 0.5);
+}
