@@ -10,6 +10,7 @@
 #include "plugin/dsp/ChannelOperations.h"
 #include "plugin/dsp/IPinsInfo.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -42,6 +43,11 @@ void CDSPModule::Assign(const CDSPModule& other)
     m_latency = other.m_latency;
     m_tailSize = other.m_tailSize;
     m_silenceCounter = other.m_silenceCounter;
+    m_maxBlockSize = other.m_maxBlockSize;
+    if (other.m_accumulation.GetCapacity() > 0)
+    {
+        m_accumulation.Prepare(other.m_accumulation.GetChannelCount(), other.m_accumulation.GetCapacity());
+    }
     m_setupParameters.Assign(other.m_setupParameters);
     m_inputParameters.Assign(other.m_inputParameters);
     m_outputParameters.Assign(other.m_outputParameters);
@@ -90,6 +96,45 @@ bool CDSPModule::ProcessSilence(IAudioChannelList& outputs, int32_t count, const
     }
     SkipSamples(count);
     ClearChannels(outputs);
+    if (m_silenceCounter < std::numeric_limits<int64_t>::max() - count)
+    {
+        m_silenceCounter += count;
+    }
+    return false;
+}
+
+void CDSPModule::SetMaxBlockSize(int32_t count)
+{
+    m_maxBlockSize = std::max(count, 1);
+    m_accumulation.Prepare(GetPins().GetOutputCount(), m_maxBlockSize);
+}
+
+void CDSPModule::ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                                     const IValueVectorList* sources)
+{
+    m_accumulation.Accumulate(outputs, count,
+                              [&](IAudioChannelList& scratch)
+                              {
+                                  Process(inputs, scratch, count, sources);
+                                  return true;
+                              });
+}
+
+bool CDSPModule::ProcessSilenceAccumulating(IAudioChannelList& outputs, int32_t count,
+                                            const IValueVectorList* sources)
+{
+    if (m_silenceCounter < static_cast<int64_t>(GetTailSize()))
+    {
+        m_silenceCounter += count;
+        const CSilentChannelList silence(GetPins().GetInputCount(), count);
+        ProcessAccumulating(silence, outputs, count, sources);
+        return true;
+    }
+    if (sources != nullptr && sources->GetCount() > 0 && sources->GetAt(0) != nullptr)
+    {
+        SetParameters(*sources->GetAt(0));
+    }
+    SkipSamples(count);
     if (m_silenceCounter < std::numeric_limits<int64_t>::max() - count)
     {
         m_silenceCounter += count;

@@ -2,6 +2,7 @@
 
 #include "plugin/dsp/IDSPModule.h"
 
+#include "plugin/dsp/CAccumulationBuffer.h"
 #include "plugin/dsp/CCurveInfoVector.h"
 #include "plugin/dsp/CParamInfoVector.h"
 #include "plugin/dsp/IChangeFlagList.h"
@@ -51,6 +52,17 @@ public:
      * counts the block without overflowing (false).
      */
     bool ProcessSilence(IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources) override;
+    /** Stores the size and prepares the accumulating forms' scratch for the pins' outputs. */
+    void SetMaxBlockSize(int32_t count) override;
+    /** Process into scratch, then added to the outputs. */
+    void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                             const IValueVectorList* sources) override;
+    /**
+     * As ProcessSilence, with Process's result added to the outputs while the
+     * tail runs; afterwards nothing is added (false).
+     */
+    bool ProcessSilenceAccumulating(IAudioChannelList& outputs, int32_t count,
+                                    const IValueVectorList* sources) override;
     void SkipSamples(int32_t) override {}
     int32_t GetTailSize() const override { return m_tailSize; }
     int32_t GetLatency() const override { return m_latency; }
@@ -74,6 +86,7 @@ public:
     virtual void ResetState() {}
 
     double GetSampleRate() const { return m_sampleRate; }
+    int32_t GetMaxBlockSize() const { return m_maxBlockSize; }
     int64_t GetSilenceCounter() const { return m_silenceCounter; }
 
 protected:
@@ -85,4 +98,9 @@ protected:
     CParamInfoVector m_outputParameters;
     CCurveInfoVector m_outputCurves;
     int64_t m_silenceCounter = 0;
+    int32_t m_maxBlockSize = kDefaultMaxBlockSize;
+
+private:
+    /** Prepared only once a size is announced: most modules are never run adding. */
+    CAccumulationBuffer m_accumulation;
 };

@@ -18,9 +18,10 @@ class IValueVectorList;
  * compressor), a template that combines modules, or a product's top module.
  *
  * Calling order: Initialize (at creation and on every resume, with the host
- * sample rate), SetParameters, then per block on the host's audio thread
- * Process (after ResetSilenceCounter) or ProcessSilence, and periodically
- * UpdateOutputs / UpdateCurves with their getters. Description getters never
+ * sample rate) and SetMaxBlockSize, SetParameters, then per block on the
+ * host's audio thread Process (after ResetSilenceCounter) or ProcessSilence,
+ * or their accumulating forms, and periodically UpdateOutputs / UpdateCurves
+ * with their getters. Description getters never
  * return null objects and never hand out ownership: descriptions, pins and
  * empty default lists belong to the module class and live until the library
  * unloads.
@@ -54,6 +55,14 @@ public:
     virtual void SetParameters(const IConstValueArray& values) = 0;
     virtual const IPresetList& GetPresets() const = 0;
     virtual const IPinsInfo& GetPins() const = 0;
+    /** Blocks of this many samples fit the working memory of a module that was never told otherwise. */
+    static constexpr int32_t kDefaultMaxBlockSize = 4096;
+    /**
+     * Not on the audio thread; may allocate. From now on no block handed to
+     * the processing forms holds more than `count` samples: the module sizes
+     * its working memory for that.
+     */
+    virtual void SetMaxBlockSize(int32_t count) = 0;
     /** Audio thread; must not allocate, lock or log in steady state. */
     virtual void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                          const IValueVectorList* sources) = 0;
@@ -64,6 +73,15 @@ public:
      */
     virtual bool ProcessSilence(IAudioChannelList& outputs, int32_t count,
                                 const IValueVectorList* sources) = 0;
+    /** Audio thread: as Process, but adds the result to what the outputs hold. */
+    virtual void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                                     const IValueVectorList* sources) = 0;
+    /**
+     * Audio thread: as ProcessSilence, but adds the computed result to what the
+     * outputs hold; past the tail the outputs are left as they are (false).
+     */
+    virtual bool ProcessSilenceAccumulating(IAudioChannelList& outputs, int32_t count,
+                                            const IValueVectorList* sources) = 0;
     /** This many samples of silence went by unprocessed. */
     virtual void SkipSamples(int32_t count) = 0;
     /** Samples of output that follow the input falling silent. */

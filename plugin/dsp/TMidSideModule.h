@@ -12,6 +12,7 @@
 #include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
+#include "plugin/dsp/CAccumulationBuffer.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IPinsInfo.h"
 
@@ -134,6 +135,28 @@ public:
             DecodeMidSide(outputs, count, sources);
         }
         return computed;
+    }
+    /** The inner module's size, and the scratch of the accumulating forms for the two outputs. */
+    void SetMaxBlockSize(int32_t count) override
+    {
+        m_inner.SetMaxBlockSize(count);
+        m_accumulation.Prepare(m_inner.GetPins().GetOutputCount(), count);
+    }
+    void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                             const IValueVectorList* sources) override
+    {
+        m_accumulation.Accumulate(outputs, count,
+                                  [&](IAudioChannelList& scratch)
+                                  {
+                                      Process(inputs, scratch, count, sources);
+                                      return true;
+                                  });
+    }
+    bool ProcessSilenceAccumulating(IAudioChannelList& outputs, int32_t count,
+                                    const IValueVectorList* sources) override
+    {
+        return m_accumulation.Accumulate(outputs, count, [&](IAudioChannelList& scratch)
+                                         { return ProcessSilence(scratch, count, sources); });
     }
     void SkipSamples(int32_t count) override { m_inner.SkipSamples(count); }
     int32_t GetTailSize() const override { return m_inner.GetTailSize(); }
@@ -317,4 +340,5 @@ private:
     float m_centerStep = 0.0f;
     float m_centerCurve = 0.0f;
     CAudioChannelSet m_workBuffer;
+    CAccumulationBuffer m_accumulation;
 };
