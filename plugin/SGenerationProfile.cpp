@@ -1,4 +1,4 @@
-#include "plugin/vst/SGenerationProfile.h"
+#include "plugin/SGenerationProfile.h"
 
 namespace
 {
