@@ -9,16 +9,16 @@
 #include "plugin/CCurveEntryArray.h"
 #include "plugin/CMIDIMappingSet.h"
 #include "plugin/CUndoHistory.h"
+#include "plugin/SLibraryServices.h"
 #include "plugin/dsp/CAudioChannelSet.h"
 #include "plugin/dsp/CCrossfader.h"
+#include "plugin/dsp/CJoinedParamInfoList.h"
 #include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/vst/AEffEditor.h"
 #include "plugin/vst/AudioEffectX.h"
 #include "plugin/vst/CHostParamBinding.h"
 #include "plugin/vst/CPluginContext.h"
-#include "plugin/SLibraryServices.h"
-#include "plugin/dsp/CJoinedParamInfoList.h"
 
 #include <atomic>
 #include <memory>
@@ -113,7 +113,7 @@ public:
     /** Installs the editor adapter (owned: deleted with the effect) and sets the has-editor flag. */
     void SetEditorAdapter(AEffEditor* adapter);
     IPluginContext& GetContext() { return m_context; }
-    IUndoHistory& GetUndoHistory() { return m_undo; }
+    CUndoHistory& GetUndoHistory() { return m_undo; }
     CMIDIMappingSet& GetMIDIMappings() { return m_midiMappings; }
     CHostParamBindings& GetHostInputBindings() { return m_hostInputBindings; }
     CHostParamBindings& GetHostOutputBindings() { return m_hostOutputBindings; }
