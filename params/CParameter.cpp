@@ -12,6 +12,10 @@ void CParameter::SetValue(float value)
     }
     if (value == m_value)
     {
+        if (m_valueSetNotification == EValueSetNotification::EverySet)
+        {
+            m_valueSet.Trigger();
+        }
         return;
     }
     m_value = value;

@@ -1,5 +1,6 @@
 #pragma once
 #include "plugin/CEmptyModelLoader.h"
+#include "plugin/SGenerationProfile.h"
 
 class CGlobalSettings;
 class IModelLoader;
@@ -15,4 +16,6 @@ struct SLibraryServices
     CGlobalSettings* globalSettings = nullptr;
     /** Makes the model loader of one instance; the caller owns the result. */
     IModelLoader* (*createModelLoader)() = &CEmptyModelLoader::Create;
+    /** The generation whose effect the library's deliverable is. */
+    const SGenerationProfile* profile = &GenerationProfiles::Current;
 };

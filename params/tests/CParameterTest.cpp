@@ -81,6 +81,22 @@ TEST(CParameterTest, ClampsAndNotifiesChangedThenSet)
     EXPECT_EQ("CS", log.Take());
 }
 
+TEST(CParameterTest, EverySetNotifiesValueSetAlsoForAnEqualValue)
+{
+    CParameter parameter;
+    SetRange(parameter, 0.0f, 1.0f);
+    parameter.SetValueSetNotification(CParameter::EValueSetNotification::EverySet);
+    CParameterLog log(parameter);
+    parameter.SetValue(0.5f);
+    EXPECT_EQ("CS", log.Take());
+    parameter.SetValue(0.5f);
+    EXPECT_EQ("S", log.Take());
+    // 1.5 differs: stored as 1, both lists hear of it.
+    parameter.SetValue(1.5f);
+    EXPECT_EQ(1.0f, parameter.GetValue());
+    EXPECT_EQ("CS", log.Take());
+}
+
 TEST(CParameterTest, MinAboveMaxEndsAtMax)
 {
     CParameter parameter;

@@ -2,6 +2,10 @@
 
 #include "plugin/vst/AEffEditor.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -183,4 +187,55 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     default:
         return 0;
     }
+}
+
+void AudioEffect::FloatToText(float value, char* text)
+{
+    if (std::isnan(value))
+    {
+        std::strcpy(text, "NaN");
+        return;
+    }
+    if (std::isinf(value))
+    {
+        std::strcpy(text, value < 0.0f ? "-Inf" : "Inf");
+        return;
+    }
+    char buffer[64];
+    const double v = value;
+    // Fewer fraction digits as the integer part grows; rounding may carry into one more digit.
+    for (int precision = kFloatTextLength - 2; precision >= 0; --precision)
+    {
+        const std::to_chars_result r =
+            std::to_chars(buffer, buffer + sizeof(buffer), v, std::chars_format::fixed, precision);
+        std::ptrdiff_t length = r.ptr - buffer;
+        if (precision == 0 && length < static_cast<std::ptrdiff_t>(sizeof(buffer)))
+        {
+            buffer[length++] = '.';
+        }
+        if (length > kFloatTextLength)
+        {
+            continue;
+        }
+        buffer[length] = '\0';
+        // A negative value that rounds to zero is written without its sign.
+        const bool negativeZero =
+            buffer[0] == '-' && std::strspn(buffer + 1, "0.") == static_cast<size_t>(length - 1);
+        const char* start = negativeZero ? buffer + 1 : buffer;
+        const std::ptrdiff_t shown = length - (negativeZero ? 1 : 0);
+        std::memcpy(text, start, static_cast<size_t>(shown));
+        // A dropped sign leaves room for one more fraction digit, which is 0.
+        std::ptrdiff_t end = shown;
+        while (end < kFloatTextLength)
+        {
+            text[end++] = '0';
+        }
+        text[end] = '\0';
+        return;
+    }
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof(buffer), v,
+                                                 std::chars_format::scientific, value < 0.0f ? 1 : 2);
+    const std::ptrdiff_t length = std::min<std::ptrdiff_t>(r.ptr - buffer, kFloatTextLength);
+    std::memcpy(text, buffer, static_cast<size_t>(length));
+    text[length] = '\0';
 }

@@ -67,6 +67,17 @@ public:
     virtual int32_t getBlockSize() { return blockSize; }
 
     // Set-up of the record.
+    /** Characters of a FloatToText result, without the terminator. */
+    static constexpr int32_t kFloatTextLength = 8;
+    /**
+     * The plain decimal text of `value` in exactly eight characters: a '-' for
+     * negative values, the integer digits, '.', then as many fraction digits as
+     * fit, rounded to nearest. Values whose integer part does not fit take the
+     * exponent form ("1.23e+09"); NaN reads "NaN" and infinities "Inf" or
+     * "-Inf". Independent of the process locale. `text` holds at least nine bytes.
+     */
+    static void FloatToText(float value, char* text);
+
     void setUniqueID(int32_t id) { cEffect.uniqueID = id; }
     void setNumInputs(int32_t inputs) { cEffect.numInputs = inputs; }
     void setNumOutputs(int32_t outputs) { cEffect.numOutputs = outputs; }

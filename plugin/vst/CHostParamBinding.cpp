@@ -31,7 +31,10 @@ void CHostParamBinding::SetValue(float value)
 {
     const IParamInfo& info = *GetInfo();
     const float normalized = NormalizeToRange(value, info.GetMin(), info.GetMax());
-    if (m_automationEnabled.load(std::memory_order_relaxed) && m_editing)
+    // The earlier generations report every value set from the plug-in side as automation.
+    const bool always =
+        m_effect->GetProfile().bindingReport == SGenerationProfile::EBindingReport::AlwaysAutomated;
+    if (m_automationEnabled.load(std::memory_order_relaxed) && (m_editing || always))
         m_effect->setParameterAutomated(m_hostIndex, normalized);
     else
         m_effect->setParameter(m_hostIndex, normalized);

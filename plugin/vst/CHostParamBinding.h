@@ -13,7 +13,8 @@ class IParamInfoList;
 /**
  * One host parameter seen as a parameter object in the description's own
  * units: setting it converts to the host's 0..1 and goes through the
- * effect, inside an edit gesture as automation. Its notifiers are called on
+ * effect, inside an edit gesture (or always, as the generation's profile
+ * says) as automation. Its notifiers are called on
  * whatever thread changed the value (the host's, or the audio thread when
  * the effect automates itself).
  */

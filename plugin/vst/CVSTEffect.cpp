@@ -79,6 +79,7 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
                        double pollingRate, IPluginGUI* gui, const IModuleInfo* productInfo,
                        const SLibraryServices& services)
     : AudioEffectX(host, ProgramCountOf(*product), ParameterCountOf(*product)), m_services(services),
+      m_profile(services.profile ? services.profile : &GenerationProfiles::Current),
       m_inputCount(product->GetInputParameters().GetCount()),
       m_outputCount(product->GetOutputParameters().GetCount()), m_hostInputs(MakeAtomicValues(m_inputCount)),
       m_currentInputs(MakeAtomicValues(m_inputCount)), m_hostOutputs(MakeAtomicValues(m_outputCount)),
@@ -145,7 +146,7 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
     m_context.curveEntries = &m_curveEntries;
     m_context.modelLoader = m_modelLoader.get();
     m_context.effectState = this;
-    m_context.undoHistory = &m_undo;
+    m_context.undoHistory = m_profile->undo ? &m_undo : nullptr;
     m_context.midiMappings = &m_midiMappings;
     m_context.globalSettings = m_services.globalSettings;
     m_context.midiInputDefaultFlag = &m_useInputDefaults;
@@ -217,6 +218,7 @@ void CVSTEffect::resume()
     m_product->SetParameters(m_blockInputs);
 
     m_crossfader.Restart(rate, kBypassRampSeconds);
+    m_product->SetMaxBlockSize(std::max(blockSize, 1));
     m_appliedInputs.CopyFrom(m_blockInputs);
     m_inputsChangedLastBlock = false;
 
@@ -321,12 +323,13 @@ void CVSTEffect::getParameterName(int32_t index, char* text)
         CopyHostText(text, m_hostInputList.GetAt(index)->GetName());
     else if (index >= nIn && index < nIn + m_outputCount)
     {
-        CTextString name;
-        name.Format("OUT:%s", m_outputList.GetAt(index - nIn)->GetName());
+        CTextString name(m_profile->outputNamePrefix);
+        const char* own = m_outputList.GetAt(index - nIn)->GetName();
+        name.Append(own ? own : "");
         CopyHostText(text, name.GetText());
     }
     else
-        CopyHostText(text, "Unknown");
+        CopyHostText(text, m_profile->unknownParameterName);
 }
 
 void CVSTEffect::getParameterLabel(int32_t index, char* text)
@@ -359,6 +362,13 @@ void CVSTEffect::getParameterDisplay(int32_t index, char* text)
     {
         info = m_outputList.GetAt(index - nIn);
         value = m_currentOutputs[index - nIn].load(std::memory_order_relaxed);
+    }
+    if (info && m_profile->display == SGenerationProfile::EDisplayText::Plain)
+    {
+        char plain[AudioEffect::kFloatTextLength + 1];
+        FloatToText(value, plain);
+        CopyHostText(text, plain);
+        return;
     }
     if (!info || !info->GetFormatter())
     {
@@ -491,7 +501,8 @@ int32_t CVSTEffect::canDo(char* text)
 
 bool CVSTEffect::getEffectName(char* name)
 {
-    const IModuleInfo& info = m_productInfo ? *m_productInfo : m_product->GetDescription();
+    const bool product = m_productInfo && m_profile->effectName == SGenerationProfile::EEffectName::Product;
+    const IModuleInfo& info = product ? *m_productInfo : m_product->GetDescription();
     CopyHostText(name, info.GetTitle());
     return true;
 }

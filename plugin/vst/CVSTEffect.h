@@ -9,16 +9,16 @@
 #include "plugin/CCurveEntryArray.h"
 #include "plugin/CMIDIMappingSet.h"
 #include "plugin/CUndoHistory.h"
+#include "plugin/SLibraryServices.h"
 #include "plugin/dsp/CAudioChannelSet.h"
 #include "plugin/dsp/CCrossfader.h"
+#include "plugin/dsp/CJoinedParamInfoList.h"
 #include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/vst/AEffEditor.h"
 #include "plugin/vst/AudioEffectX.h"
 #include "plugin/vst/CHostParamBinding.h"
 #include "plugin/vst/CPluginContext.h"
-#include "plugin/SLibraryServices.h"
-#include "plugin/dsp/CJoinedParamInfoList.h"
 
 #include <atomic>
 #include <memory>
@@ -83,6 +83,8 @@ public:
     int32_t processEvents(VstEvents* events) override;
     /** Copies inputs to outputs (the last input feeds the surplus outputs). */
     virtual void ProcessThrough(float** inputs, float** outputs, int32_t sampleFrames);
+    /** Adds inputs to outputs, channels paired as ProcessThrough pairs them. */
+    void AddThrough(float** inputs, float** outputs, int32_t sampleFrames);
 
     // Programs and chunks: host GUI thread.
     void setProgram(int32_t program) override;
@@ -107,10 +109,11 @@ public:
     bool WriteState(IOutputArchive& archive) const;
     bool ReadState(IInputArchive& archive);
 
+    const SGenerationProfile& GetProfile() const { return *m_profile; }
     /** Installs the editor adapter (owned: deleted with the effect) and sets the has-editor flag. */
     void SetEditorAdapter(AEffEditor* adapter);
     IPluginContext& GetContext() { return m_context; }
-    IUndoHistory& GetUndoHistory() { return m_undo; }
+    CUndoHistory& GetUndoHistory() { return m_undo; }
     CMIDIMappingSet& GetMIDIMappings() { return m_midiMappings; }
     CHostParamBindings& GetHostInputBindings() { return m_hostInputBindings; }
     CHostParamBindings& GetHostOutputBindings() { return m_hostOutputBindings; }
@@ -124,6 +127,14 @@ public:
     float GetCurrentInput(int32_t k) const { return m_currentInputs[k].load(std::memory_order_relaxed); }
 
 private:
+    /** Which host processing call a block came through. */
+    enum class EBlockCall
+    {
+        Replacing,
+        Accumulating,
+    };
+    /** One block of either host call, bypass and parameter ramps included (audio thread). */
+    void RunBlock(float** inputs, float** outputs, int32_t count, EBlockCall call);
     void NormalizeInput(int32_t k);
     void DenormalizeInput(int32_t k);
     void NormalizeOutput(int32_t j);
@@ -137,6 +148,8 @@ private:
     /** Tells the host (automation and MIDI) about every output that changed since the last report. */
     void ReportOutputs(const IConstValueArray& outputs);
     void PublishCurves(ECurvePublishMode mode);
+    /** Records an undo step when the generation keeps an undo history. */
+    void TakeUndoSnapshot();
     void StoreProgram(int32_t program);
     void LoadProgram(int32_t program);
     void ResetToDefaults();
@@ -149,6 +162,8 @@ private:
     IListener* m_inputDefaultsHook = nullptr;
     IListener* m_outputDefaultsHook = nullptr;
     SLibraryServices m_services;
+    /** Never null: the current generation unless the library's services name another. */
+    const SGenerationProfile* m_profile;
     int32_t m_inputCount;
     int32_t m_outputCount;
     // Host and real values of inputs and outputs, written and read on several threads.

@@ -45,15 +45,43 @@ void CVSTEffect::processReplacing(float** inputs, float** outputs, int32_t sampl
 {
     if (!inputs || !outputs || sampleFrames < 0)
         return;
-    const int32_t count = sampleFrames;
+    RunBlock(inputs, outputs, sampleFrames, EBlockCall::Replacing);
+}
 
+void CVSTEffect::process(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    if (!inputs || !outputs || sampleFrames <= 0)
+        return;
+    if (m_profile->processing == SGenerationProfile::EProcessing::BlockSwitch)
+    {
+        RunBlock(inputs, outputs, sampleFrames, EBlockCall::Accumulating);
+        return;
+    }
+    // Grows only when the host sends a larger block than any before.
+    m_scratchChannels.Resize(m_audioOutputs, sampleFrames, false);
+    for (int32_t c = 0; c < m_audioOutputs; ++c)
+        m_scratchPointers[c] = m_scratchChannels.GetChannel(c).GetData();
+    processReplacing(inputs, m_scratchPointers.data(), sampleFrames);
+    for (int32_t c = 0; c < m_audioOutputs; ++c)
+    {
+        const float* scratch = m_scratchPointers[c];
+        float* out = outputs[c];
+        for (int32_t i = 0; i < sampleFrames; ++i)
+            out[i] += scratch[i];
+    }
+}
+
+void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlockCall call)
+{
     const bool wanted = !IsBypassed();
-    if (m_crossfader.IsEnabled() != wanted)
+    const bool crossfade = m_profile->processing == SGenerationProfile::EProcessing::Crossfade;
+    if (crossfade && m_crossfader.IsEnabled() != wanted)
         m_crossfader.Switch(wanted);
 
     // The inputs are read once per block; a change becomes a linear ramp across the block.
     CopyInputsTo(m_blockInputs);
-    if (!m_blockInputs.Equals(m_appliedInputs))
+    const bool inputsChanged = !m_blockInputs.Equals(m_appliedInputs);
+    if (inputsChanged)
     {
         m_inputsChangedLastBlock = true;
         m_inputStep.CopyFrom(m_blockInputs);
@@ -89,34 +117,69 @@ void CVSTEffect::processReplacing(float** inputs, float** outputs, int32_t sampl
         m_outputViews[j] = CStridedChannelView(outputs[j], 0, count);
     CAudioChannelArray inputList(m_inputViews.data(), false, pinInputs);
     CAudioChannelArray outputList(m_outputViews.data(), false, pinOutputs);
+    silent = silent && pinInputs > 0;
 
-    if (silent && pinInputs > 0)
-        m_crossfader.ProcessSilence(*m_product, outputList, count, &m_paramSources);
+    if (crossfade)
+    {
+        if (silent)
+            m_crossfader.ProcessSilence(*m_product, outputList, count, &m_paramSources);
+        else
+            m_crossfader.Process(*m_product, inputList, outputList, count, &m_paramSources);
+    }
+    else if (!wanted)
+    {
+        // Bypassed at a block boundary: the dry signal, while the module keeps its parameters current
+        // and clears its state.
+        if (call == EBlockCall::Replacing)
+        {
+            ProcessThrough(inputs, outputs, count);
+            m_product->SetParameters(m_blockInputs);
+        }
+        else
+        {
+            AddThrough(inputs, outputs, count);
+            if (inputsChanged)
+                m_product->SetParameters(m_blockInputs);
+        }
+        m_product->SkipSamples(count);
+    }
+    else if (call == EBlockCall::Replacing)
+    {
+        if (silent)
+            m_product->ProcessSilence(outputList, count, &m_paramSources);
+        else
+            m_product->Process(inputList, outputList, count, &m_paramSources);
+    }
     else
-        m_crossfader.Process(*m_product, inputList, outputList, count, &m_paramSources);
+    {
+        if (silent)
+            m_product->ProcessSilenceAccumulating(outputList, count, &m_paramSources);
+        else
+            m_product->ProcessAccumulating(inputList, outputList, count, &m_paramSources);
+    }
 
     m_sampleCounter += count;
     PollOutputs(true, ECurvePublishMode::NeverWait);
 
-    if (pins.GetOutputCount() == 0)
-        ProcessThrough(inputs, outputs, count);
+    if (pins.GetOutputCount() == 0 && (crossfade || wanted))
+    {
+        if (call == EBlockCall::Replacing)
+            ProcessThrough(inputs, outputs, count);
+        else
+            AddThrough(inputs, outputs, count);
+    }
 }
 
-void CVSTEffect::process(float** inputs, float** outputs, int32_t sampleFrames)
+void CVSTEffect::AddThrough(float** inputs, float** outputs, int32_t sampleFrames)
 {
-    if (!inputs || !outputs || sampleFrames <= 0)
+    if (m_audioInputs == 0)
         return;
-    // Grows only when the host sends a larger block than any before.
-    m_scratchChannels.Resize(m_audioOutputs, sampleFrames, false);
-    for (int32_t c = 0; c < m_audioOutputs; ++c)
-        m_scratchPointers[c] = m_scratchChannels.GetChannel(c).GetData();
-    processReplacing(inputs, m_scratchPointers.data(), sampleFrames);
-    for (int32_t c = 0; c < m_audioOutputs; ++c)
+    for (int32_t j = 0; j < m_audioOutputs; ++j)
     {
-        const float* scratch = m_scratchPointers[c];
-        float* out = outputs[c];
+        const float* source = inputs[std::min(j, m_audioInputs - 1)];
+        float* out = outputs[j];
         for (int32_t i = 0; i < sampleFrames; ++i)
-            out[i] += scratch[i];
+            out[i] += source[i];
     }
 }
 

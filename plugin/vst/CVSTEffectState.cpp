@@ -182,10 +182,11 @@ bool CVSTEffect::WriteState(IOutputArchive& archive) const
     const bool outputDefaults = m_useOutputDefaults.GetValue();
     result = archive.WriteBool("MIDIOutputDefault", outputDefaults) && result;
     if (!outputDefaults)
-        result = archive.WriteObject("MIDIOutputSettings",
+        result = archive.WriteObject(m_profile->midiOutputKey,
                                      CMappingsWriter(self.m_midiMappings.GetOutputMappings())) &&
                  result;
-    result = archive.WriteObject("model", *m_modelLoader) && result;
+    if (m_profile->modelRecord)
+        result = archive.WriteObject("model", *m_modelLoader) && result;
     if (m_gui)
         result = archive.WriteObject("GUI", *m_gui) && result;
     return result;
@@ -235,7 +236,7 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
     if (!useOutputDefaults)
     {
         CMappingsReader mappings(m_midiMappings.GetOutputMappings());
-        archive.ReadObject("MIDIOutputSettings", mappings);
+        archive.ReadObject(m_profile->midiOutputKey, mappings);
     }
     if (m_services.globalSettings)
     {
@@ -246,13 +247,22 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
     }
     m_midiMappings.CommitChanges();
 
-    archive.ReadObject("model", *m_modelLoader);
+    // A record written by another generation may carry a "model" entry: only a generation with a model
+    // layer reads it.
+    if (m_profile->modelRecord)
+        archive.ReadObject("model", *m_modelLoader);
     if (m_gui)
         archive.ReadObject("GUI", *m_gui);
 
     m_hostInputBindings.SetAutomationEnabled(true);
     m_hostOutputBindings.SetAutomationEnabled(true);
     return true;
+}
+
+void CVSTEffect::TakeUndoSnapshot()
+{
+    if (m_profile->undo)
+        m_undo.TakeSnapshot();
 }
 
 void CVSTEffect::StoreProgram(int32_t program)
@@ -266,7 +276,7 @@ void CVSTEffect::LoadProgram(int32_t program)
 {
     CTextString key;
     WriteProgramKey(key, program);
-    if (!m_bank.ReadObject(key.GetText(), *this))
+    if (!m_bank.ReadObject(key.GetText(), *this) && !m_profile->keepStateOnMissingProgram)
     {
         ResetToDefaults();
         m_programName.Assign("User");
@@ -283,7 +293,8 @@ void CVSTEffect::ResetToDefaults()
 
 void CVSTEffect::LoadOrBuildBank()
 {
-    const char* path = m_services.paths ? m_services.paths->GetFactoryPresetsPath() : "";
+    const bool fromFile = m_profile->bankSource == SGenerationProfile::EBankSource::FactoryFile;
+    const char* path = fromFile && m_services.paths ? m_services.paths->GetFactoryPresetsPath() : "";
     if (path && *path && m_bank.LoadFile(path))
     {
         // Counted from the constructor's figure every time, so a reload never adds the user slots twice.
@@ -341,7 +352,7 @@ void CVSTEffect::setProgram(int32_t program)
     curProgram = (program >= 0 && program < numPrograms) ? program : 0;
     LoadProgram(curProgram);
     if (curProgram != previous)
-        m_undo.TakeSnapshot();
+        TakeUndoSnapshot();
 }
 
 void CVSTEffect::setProgramName(char* name)
@@ -364,7 +375,8 @@ bool CVSTEffect::getProgramNameIndexed(int32_t, int32_t index, char* text)
     CTextString key;
     WriteProgramKey(key, index);
     CProgramNameRecord record;
-    CopyProgramName(text, index >= 0 && m_bank.ReadObject(key.GetText(), record) ? record.name.GetText() : "User");
+    const bool readable = index >= 0 && m_bank.ReadObject(key.GetText(), record);
+    CopyProgramName(text, readable ? record.name.GetText() : m_profile->unreadableProgramName);
     return true;
 }
 
@@ -403,7 +415,7 @@ int32_t CVSTEffect::setChunk(void* data, int32_t byteSize, bool isPreset)
     {
         if (!ReadState(document))
             return 0;
-        m_undo.TakeSnapshot();
+        TakeUndoSnapshot();
         return 1;
     }
     char* text = nullptr;

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -190,9 +191,16 @@ TEST(AudioEffect, RoutingToEffectOperations)
 
     EXPECT_EQ(Dispatch(e, effClose), 1);
     EXPECT_EQ(destroyed, 1);
-    const std::vector<std::string> expected = {
-        "setProgram 2",     "resume",          "suspend",        "resume",           "getChunk program",
-        "getChunk bank",    "setChunk program 12", "setChunk bank 12", "processEvents", "close"};
+    const std::vector<std::string> expected = {"setProgram 2",
+                                               "resume",
+                                               "suspend",
+                                               "resume",
+                                               "getChunk program",
+                                               "getChunk bank",
+                                               "setChunk program 12",
+                                               "setChunk bank 12",
+                                               "processEvents",
+                                               "close"};
     EXPECT_EQ(log, expected);
 }
 
@@ -313,4 +321,32 @@ TEST_F(LoadedTestEffect, HostWithoutVersionGetsNothing)
     EXPECT_EQ(Find("VSTPluginMain")(RecordingHost), nullptr);
     EXPECT_EQ(Find("main")(RecordingHost), nullptr);
     g_hostVersion = 2400;
+}
+
+TEST(AudioEffect, FloatToTextWritesEightCharacters)
+{
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, "0.000000"},         {0.5f, "0.500000"},        {-0.5f, "-0.50000"},
+        {1.0f, "1.000000"},         {20000.0f, "20000.00"},    {-40.0f, "-40.0000"},
+        {123.456f, "123.4560"},     {0.1234567f, "0.123457"},  // rounded to nearest
+        {9.9999999f, "10.00000"},                              // the carry adds an integer digit
+        {0.99999997f, "1.000000"},  {1234567.0f, "1234567."},  // no room for a fraction digit
+        {-123456.0f, "-123456."},   {12345678.0f, "1.23e+07"}, // the integer part does not fit
+        {-12345678.0f, "-1.2e+07"}, {3.4e38f, "3.40e+38"},     {-0.0f, "0.000000"},
+        {-0.0000001f, "0.000000"}, // rounds to zero: no sign
+        {1e-40f, "0.000000"},      // subnormal
+        {std::nanf(""), "NaN"},     {INFINITY, "Inf"},         {-INFINITY, "-Inf"},
+    };
+    for (const Case& c : cases)
+    {
+        char text[32];
+        std::memset(text, 'x', sizeof(text));
+        AudioEffect::FloatToText(c.value, text);
+        EXPECT_STREQ(c.text, text) << c.value;
+    }
 }

@@ -5,7 +5,7 @@
 #include "params/ResponseCurves.h"
 #include "plugin/CGlobalSettings.h"
 #include "plugin/vst/CreatePluginEffect.h"
-#include "plugin/vst/tests/CTestProduct.h"
+#include "testing/CTestProduct.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +51,10 @@ intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr
         for (int32_t i = 0; i < events->numEvents; ++i)
         {
             const auto* midi = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
-            g_midiOut.push_back({midi->byteSize,
-                                 {static_cast<uint8_t>(midi->midiData[0]), static_cast<uint8_t>(midi->midiData[1]),
-                                  static_cast<uint8_t>(midi->midiData[2])}});
+            g_midiOut.push_back(
+                {midi->byteSize,
+                 {static_cast<uint8_t>(midi->midiData[0]), static_cast<uint8_t>(midi->midiData[1]),
+                  static_cast<uint8_t>(midi->midiData[2])}});
             block.push_back(static_cast<uint8_t>(midi->midiData[0]));
         }
         g_eventsPassedOn.push_back(block);
@@ -107,7 +108,10 @@ protected:
         m_effects.push_back(effect);
         return effect;
     }
-    static CTestProduct& ProductOf(CVSTEffect* effect, CTestProduct* product) { return (void)effect, *product; }
+    static CTestProduct& ProductOf(CVSTEffect* effect, CTestProduct* product)
+    {
+        return (void)effect, *product;
+    }
 
     std::string Name(CVSTEffect* effect, int32_t index)
     {
@@ -411,7 +415,8 @@ TEST_F(EffectFixture, MidiControllersDriveMappedParameters)
     bypass.SetMax(1.0f);
     mappings.CommitChanges();
 
-    auto send = [&](std::vector<std::array<uint8_t, 3>> messages) {
+    auto send = [&](std::vector<std::array<uint8_t, 3>> messages)
+    {
         std::vector<VstMidiEvent> events(messages.size());
         std::vector<unsigned char> block(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*));
         auto* list = reinterpret_cast<VstEvents*>(block.data());
@@ -572,7 +577,8 @@ TEST_F(EffectFixture, ChunkValuesAreClampedAndNaNTakesTheDefault)
     // Fewer entries than inputs: the first ones are set, the rest stay.
     effect->setParameter(2, 1.0f);
     const std::string shorter = "<Preset><inputParams><param0>-20</param0></inputParams></Preset>";
-    EXPECT_EQ(effect->setChunk(const_cast<char*>(shorter.data()), static_cast<int32_t>(shorter.size()), true), 1);
+    EXPECT_EQ(effect->setChunk(const_cast<char*>(shorter.data()), static_cast<int32_t>(shorter.size()), true),
+              1);
     EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), -20.0f);
     EXPECT_FLOAT_EQ(effect->GetCurrentInput(1), 1.0f);
 }
@@ -671,8 +677,9 @@ TEST_F(EffectFixture, GlobalPreferencesAreReadByTheFirstInstanceOnly)
 TEST_F(EffectFixture, FactoryRefusesAHostWithoutVersion)
 {
     g_version = 0;
-    EXPECT_EQ(CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services),
-              nullptr);
+    EXPECT_EQ(
+        CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services),
+        nullptr);
     g_version = 2400;
     AEffect* e =
         CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services);
@@ -693,16 +700,18 @@ TEST_F(EffectFixture, ParametersChangeFromAnotherThreadWhileProcessing)
     AEffect* e = effect->getAeffect();
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     std::atomic<bool> done{false};
-    std::thread automation([&] {
-        char text[64];
-        for (int i = 0; i < 3000; ++i)
+    std::thread automation(
+        [&]
         {
-            effect->setParameter(1 + i % 3, static_cast<float>(i % 100) / 100.0f);
-            effect->getParameter(4);
-            effect->getParameterDisplay(1, text);
-        }
-        done = true;
-    });
+            char text[64];
+            for (int i = 0; i < 3000; ++i)
+            {
+                effect->setParameter(1 + i % 3, static_cast<float>(i % 100) / 100.0f);
+                effect->getParameter(4);
+                effect->getParameterDisplay(1, text);
+            }
+            done = true;
+        });
     Blocks blocks(64, 0.25f);
     int processed = 0;
     while (!done.load())
@@ -717,4 +726,53 @@ TEST_F(EffectFixture, ParametersChangeFromAnotherThreadWhileProcessing)
     EXPECT_GT(processed, 0);
     EXPECT_NEAR(blocks.outLeft[63], 0.25f, 1e-6);
     EXPECT_NEAR(blocks.outRight[0], 0.25f, 1e-6);
+}
+
+TEST_F(EffectFixture, EarlierGenerationsReportEveryBindingChangeAsAutomation)
+{
+    struct Case
+    {
+        const SGenerationProfile* profile;
+        int automatedOutsideGesture;
+    };
+    for (const Case& c :
+         {Case{&GenerationProfiles::Current, 0}, Case{&GenerationProfiles::Early2007Analyzer, 1},
+          Case{&GenerationProfiles::OlderDecember, 1}})
+    {
+        m_services.profile = c.profile;
+        CVSTEffect* effect = Make();
+        g_calls.clear();
+        CHostParamBinding* gain = effect->GetHostInputBindings().GetBinding(1);
+        gain->SetValue(20.0f);
+        EXPECT_EQ(c.automatedOutsideGesture, CountCalls(audioMasterAutomate, 1)) << c.profile->name;
+        EXPECT_FLOAT_EQ(0.75f, effect->getParameter(1)) << c.profile->name;
+        // Inside a gesture every generation automates, framed by the host's edit calls.
+        gain->BeginChange();
+        gain->SetValue(-20.0f);
+        gain->EndChange();
+        EXPECT_EQ(c.automatedOutsideGesture + 1, CountCalls(audioMasterAutomate, 1)) << c.profile->name;
+        EXPECT_EQ(1, CountCalls(audioMasterBeginEdit, 1)) << c.profile->name;
+        EXPECT_EQ(1, CountCalls(audioMasterEndEdit, 1)) << c.profile->name;
+    }
+}
+
+TEST_F(EffectFixture, EarlierGenerationsKeepNoUndoHistory)
+{
+    m_services.profile = &GenerationProfiles::OlderNovember;
+    CVSTEffect* effect = Make();
+    const int32_t before = effect->GetUndoHistory().GetCount();
+    effect->setProgram(2);
+    effect->setProgram(3);
+    EXPECT_EQ(before, effect->GetUndoHistory().GetCount());
+    EXPECT_EQ(nullptr, effect->GetContext().GetUndoHistory());
+
+    // Past the end: program 0.
+    effect->setProgram(16);
+    EXPECT_EQ(0, effect->getProgram());
+
+    m_services.profile = &GenerationProfiles::Current;
+    CVSTEffect* current = Make();
+    const int32_t currentBefore = current->GetUndoHistory().GetCount();
+    current->setProgram(2);
+    EXPECT_GT(current->GetUndoHistory().GetCount(), currentBefore);
 }

@@ -1,0 +1,96 @@
+#pragma once
+
+/**
+ * How one deliverable's effect behaves where the framework generations
+ * differ: the state record, the program bank, the host's texts, the
+ * bindings' host calls and the processing calls. Plain data, passed by the
+ * deliverable's entry; the effect reads it and has no generation of its own.
+ */
+struct SGenerationProfile
+{
+    /** Where the program bank comes from. */
+    enum class EBankSource
+    {
+        /** "factory.presets" in the data folder when it exists, else the default bank. */
+        FactoryFile,
+        /** Built in memory from the module's presets; only the host's chunks keep it. */
+        Memory,
+    };
+    /** What the host sees as a parameter's display text. */
+    enum class EDisplayText
+    {
+        /** The description's formatter. */
+        Formatted,
+        /** The effect base's plain float-to-text conversion, whatever the description says. */
+        Plain,
+    };
+    /** How a value set from the plug-in side reaches the host. */
+    enum class EBindingReport
+    {
+        /** setParameterAutomated inside an edit gesture, setParameter outside. */
+        AutomatedDuringGesture,
+        /** Always setParameterAutomated. */
+        AlwaysAutomated,
+    };
+    /** Whose description names the effect. */
+    enum class EEffectName
+    {
+        /** The product description's title, else the module description's. */
+        Product,
+        /** The module description's title. */
+        Module,
+    };
+    /** Bypass and the host's adding call. */
+    enum class EProcessing
+    {
+        /** Bypass blends over 10 ms; the adding call adds the replacing result. */
+        Crossfade,
+        /**
+         * Bypass switches at the next block boundary; the adding call runs the
+         * module's accumulating forms.
+         */
+        BlockSwitch,
+    };
+
+    const char* name;
+    EProcessing processing;
+
+    // The state record.
+    /** The record carries the model layer's "model" entry. */
+    bool modelRecord;
+    /** The key of the instance's own MIDI output mappings. */
+    const char* midiOutputKey;
+
+    // Programs.
+    EBankSource bankSource;
+    /** Program changes and chunk reads take undo snapshots. */
+    bool undo;
+    /**
+     * Loading a program whose entry cannot be read leaves the current values and
+     * name (else the defaults named "User"); its indexed name reads this text.
+     */
+    bool keepStateOnMissingProgram;
+    const char* unreadableProgramName;
+
+    // Host parameters.
+    EDisplayText display;
+    const char* outputNamePrefix;
+    const char* unknownParameterName;
+    EEffectName effectName;
+    EBindingReport bindingReport;
+};
+
+/** The profiles of the deliverables there are. */
+namespace GenerationProfiles
+{
+/** The parametric equalizer deliverables. */
+extern const SGenerationProfile Current;
+/** The analyzer deliverables: the current effect with the earlier state record and bank. */
+extern const SGenerationProfile Early2007Analyzer;
+/** The dynamics deliverables: as the analyzer, switching bypass at block boundaries. */
+extern const SGenerationProfile Early2007Dynamics;
+/** The older deliverables built in November 2006, with their "MIDIIOutputSettings" key. */
+extern const SGenerationProfile OlderNovember;
+/** The older deliverables built in December 2006. */
+extern const SGenerationProfile OlderDecember;
+} // namespace GenerationProfiles
