@@ -55,8 +55,8 @@ void CMemoryArchive::Enter(const char* key, CMemoryArchiveHolder* holder)
 
 bool CMemoryArchive::IsUnchanged() const
 {
-    // Every key written matched the reference's; equal key counts then mean equal key sets.
-    return m_unchanged && m_reference != nullptr && m_values.size() == m_reference->m_values.size();
+    // Keys of the reference that this write did not write are no change.
+    return m_unchanged && m_reference != nullptr;
 }
 
 bool CMemoryArchive::HasKey(const char* key)
@@ -139,7 +139,8 @@ bool CMemoryArchive::WriteObject(const char* key, const IWritable& object)
         holder->Release();
         return false;
     }
-    if (nestedUnchanged)
+    // Shared only when the key sets match too, so a snapshot never reads a key its writer left out.
+    if (nestedUnchanged && nested->m_values.size() == nestedReference->m_values.size())
     {
         holder->Release();
         shared->AddUse();

@@ -41,9 +41,11 @@ private:
  * reference's holder instead of a copy, and an object whose keys all came out
  * unchanged shares the reference's object as a whole.
  *
- * IsUnchanged tells whether the archive holds exactly what its reference
- * holds: no written value differed (at any depth) and no key of the reference
- * is missing. An archive without reference always reports a change.
+ * IsUnchanged tells whether no written value differed from its reference at
+ * any depth; numbers compare as numbers (0 equals -0, NaN equals NaN) and keys
+ * of the reference that were not written are no change. An archive without
+ * reference always reports a change. A nested object is shared whole only
+ * when it also wrote every key of its reference.
  *
  * The reference (not owned) is consulted only while writing; it must stay
  * alive meanwhile. One thread at a time; no lock.

@@ -3,6 +3,7 @@
 #include "core/CMemoryArchive.h"
 #include "core/IReadable.h"
 
+#include <cmath>
 #include <cstring>
 
 CMemoryArchiveValue::CMemoryArchiveValue() = default;
@@ -72,6 +73,12 @@ bool CMemoryArchiveValue::ReadString(char*& text) const
 
 namespace
 {
+/** Numbers compare as numbers: 0 equals -0, and every NaN equals every NaN (a NaN is no change). */
+template <typename T> bool SameNumber(T a, T b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 template <class T> bool ReadScalar(const unsigned char* bytes, int32_t size, T& value)
 {
     if (bytes == nullptr || size != static_cast<int32_t>(sizeof(T)))
@@ -186,12 +193,14 @@ bool CMemoryArchiveValue::EqualsString(const char* text) const
 
 bool CMemoryArchiveValue::EqualsDouble(double value) const
 {
-    return Holds(Double, &value, sizeof(value));
+    double stored = 0.0;
+    return ReadDouble(stored) && SameNumber(stored, value);
 }
 
 bool CMemoryArchiveValue::EqualsFloat(float value) const
 {
-    return Holds(Float, &value, sizeof(value));
+    float stored = 0.0f;
+    return ReadFloat(stored) && SameNumber(stored, value);
 }
 
 bool CMemoryArchiveValue::EqualsInt(int32_t value) const

@@ -2,27 +2,59 @@
 
 #include "core/detail/XMLText.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 namespace
 {
+/** The largest document read from a file; anything longer is not a document of this system. */
+constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
+
+/**
+ * Reads a regular file of at most kMaxFileBytes. Anything else (a folder, a
+ * FIFO, a device such as /dev/zero, also behind a link) counts as missing:
+ * it is opened without blocking and refused before a byte is read.
+ */
 bool ReadWholeFile(const char* path, std::string& bytes)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0)
     {
         return false;
     }
-    char buffer[65536];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    struct stat status = {};
+    bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxFileBytes;
+    if (ok)
     {
-        bytes.append(buffer, count);
+        bytes.reserve(static_cast<size_t>(status.st_size));
+        char buffer[65536];
+        for (;;)
+        {
+            const ssize_t count = ::read(descriptor, buffer, sizeof(buffer));
+            if (count < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (count <= 0)
+            {
+                ok = count == 0;
+                break;
+            }
+            bytes.append(buffer, static_cast<size_t>(count));
+            // A file that grows while it is read is still held to the cap.
+            if (bytes.size() > static_cast<size_t>(kMaxFileBytes))
+            {
+                ok = false;
+                break;
+            }
+        }
     }
-    bool ok = std::ferror(file) == 0;
-    std::fclose(file);
+    ::close(descriptor);
     return ok;
 }
 } // namespace

@@ -25,6 +25,7 @@ public:
     explicit CXMLArchive(const char* rootName, EXMLLayout layout = EXMLLayout::ElementPerKey);
     ~CXMLArchive() override;
 
+    /** Reads a regular file of at most 16 MiB; anything else fails as a missing file does. */
     bool LoadFile(const char* path);
     /** Reads exactly `length` bytes; trailing zero bytes are allowed, other zero bytes are not. */
     bool LoadText(const char* text, size_t length);

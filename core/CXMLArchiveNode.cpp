@@ -5,6 +5,7 @@
 #include "core/IWritable.h"
 #include "core/detail/ArchiveText.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <tinyxml.h>
@@ -272,11 +273,20 @@ bool CXMLArchiveNode::WriteString(const char* key, const char* text)
 
 bool CXMLArchiveNode::WriteDouble(const char* key, double value)
 {
+    // No reader can take a non-finite number back: it is refused, and the key keeps what it held.
+    if (!std::isfinite(value))
+    {
+        return false;
+    }
     return WriteValue(key, ArchiveText::FormatDouble(value), "DOUBLE");
 }
 
 bool CXMLArchiveNode::WriteFloat(const char* key, float value)
 {
+    if (!std::isfinite(value))
+    {
+        return false;
+    }
     return WriteValue(key, ArchiveText::FormatDouble(value), "FLOAT");
 }
 

@@ -1,5 +1,6 @@
 #include "core/detail/XMLText.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
@@ -427,6 +428,85 @@ const char* PastChar(const char* p, char c)
  * False when elements nest deeper than `limit`, and also where the scanner
  * meets a construct that TinyXML would fail on (the document fails anyway).
  */
+void AppendUTF8(uint32_t code, std::string& out)
+{
+    if (code < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (code >> 6));
+    }
+    else
+    {
+        if (code < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (code >> 12));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+/**
+ * A character reference above U+00FF at `i` ("&#8364;", "&#x20AC;") is
+ * replaced by its UTF-8 bytes, which the byte-wise parser keeps as they are;
+ * it would cut the character to one byte. `i` moves past the reference.
+ * References up to U+00FF stay for the parser: older documents carry Latin-1
+ * bytes that way.
+ */
+bool AppendWideReference(const char* bytes, size_t length, size_t& i, std::string& out)
+{
+    size_t k = i + 1;
+    if (k >= length || bytes[k] != '#')
+    {
+        return false;
+    }
+    ++k;
+    const bool hex = k < length && bytes[k] == 'x';
+    if (hex)
+    {
+        ++k;
+    }
+    uint32_t code = 0;
+    size_t digits = 0;
+    for (; k < length && bytes[k] != ';'; ++k, ++digits)
+    {
+        const char c = bytes[k];
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9')
+        {
+            digit = static_cast<uint32_t>(c - '0');
+        }
+        else if (hex && c >= 'a' && c <= 'f')
+        {
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        }
+        else if (hex && c >= 'A' && c <= 'F')
+        {
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        }
+        else
+        {
+            return false;
+        }
+        code = code * (hex ? 16 : 10) + digit;
+        if (code > 0x10FFFF)
+        {
+            return false;
+        }
+    }
+    if (k >= length || digits == 0 || code <= 0xFF || (code >= 0xD800 && code <= 0xDFFF))
+    {
+        return false;
+    }
+    AppendUTF8(code, out);
+    i = k + 1;
+    return true;
+}
+
 bool IsNestingWithin(const char* p, int limit)
 {
     int depth = 0;
@@ -537,6 +617,10 @@ bool Prepare(const char* bytes, size_t length, std::string& out)
             size_t stop = close != nullptr ? static_cast<size_t>(close - bytes) : length;
             out.append(bytes + i, stop - i);
             i = stop;
+        }
+        else if (bytes[i] == '&' && AppendWideReference(bytes, length, i, out))
+        {
+            continue;
         }
         else if (bytes[i] == '\r')
         {

@@ -165,39 +165,53 @@ TEST(CMemoryArchiveTest, ATypeChangeUnderTheSameKeyIsAChange)
     EXPECT_FALSE(nullText.IsUnchanged());
 }
 
-TEST(CMemoryArchiveTest, NumbersCompareByTheirBits)
+TEST(CMemoryArchiveTest, NumbersCompareAsNumbers)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const float nanFloat = std::numeric_limits<float>::quiet_NaN();
     CMemoryArchive first;
     first.WriteDouble("nan", nan);
     first.WriteDouble("zero", 0.0);
+    first.WriteFloat("f", -0.0f);
+    first.WriteFloat("fnan", nanFloat);
+    first.WriteFloat("one", 1.0f);
     CMemoryArchive second(&first);
-    second.WriteDouble("nan", nan);
+    second.WriteDouble("nan", -nan);
     second.WriteDouble("zero", -0.0);
-    EXPECT_EQ(first.GetHolder("nan"), second.GetHolder("nan"));
-    EXPECT_NE(first.GetHolder("zero"), second.GetHolder("zero"));
-    double zero = 1.0;
-    ASSERT_TRUE(second.ReadDouble("zero", zero));
-    EXPECT_TRUE(std::signbit(zero));
+    second.WriteFloat("f", 0.0f);
+    second.WriteFloat("fnan", std::nanf("7"));
+    second.WriteFloat("one", 1.0f);
+    EXPECT_TRUE(second.IsUnchanged());
+    for (const char* key : {"nan", "zero", "f", "fnan", "one"})
+        EXPECT_EQ(first.GetHolder(key), second.GetHolder(key)) << key;
+
+    CMemoryArchive third(&first);
+    third.WriteFloat("one", std::nextafter(1.0f, 2.0f));
+    EXPECT_FALSE(third.IsUnchanged());
+    CMemoryArchive fourth(&first);
+    fourth.WriteDouble("zero", nan);
+    EXPECT_FALSE(fourth.IsUnchanged());
 }
 
-TEST(CMemoryArchiveTest, AMissingKeyIsAChangeAndIsNotSharedIn)
+TEST(CMemoryArchiveTest, KeysNotWrittenAreNoChangeButStaleKeysAreNotSharedIn)
 {
     CTestState state;
     auto first = Snapshot(state, nullptr);
     CTestState fewer;
     fewer.writeNested = false;
     auto second = Snapshot(fewer, first.get());
-    EXPECT_FALSE(second->IsUnchanged());
+    EXPECT_TRUE(second->IsUnchanged());
     EXPECT_FALSE(second->HasKey("nested"));
 
-    // A nested object that writes fewer keys than its reference keeps its own holder.
+    // A nested object that writes fewer keys than its reference is unchanged, but keeps its own
+    // holder, so a read of the snapshot never finds a key the object did not write.
     struct CPartial : public IWritable
     {
         int32_t keys;
+        int32_t a = 1;
         bool Write(IOutputArchive& archive) const override
         {
-            bool ok = archive.WriteInt("a", 1);
+            bool ok = archive.WriteInt("a", a);
             return keys > 1 ? ok && archive.WriteInt("b", 2) : ok;
         }
     };
@@ -209,9 +223,14 @@ TEST(CMemoryArchiveTest, AMissingKeyIsAChangeAndIsNotSharedIn)
     withBoth.WriteObject("o", both);
     CMemoryArchive withOne(&withBoth);
     ASSERT_TRUE(withOne.WriteObject("o", one));
-    EXPECT_FALSE(withOne.IsUnchanged());
+    EXPECT_TRUE(withOne.IsUnchanged());
     ASSERT_NE(withBoth.GetHolder("o"), withOne.GetHolder("o"));
     EXPECT_FALSE(withOne.GetHolder("o")->GetValue().GetObject()->HasKey("b"));
+
+    one.a = 2;
+    CMemoryArchive changed(&withBoth);
+    ASSERT_TRUE(changed.WriteObject("o", one));
+    EXPECT_FALSE(changed.IsUnchanged());
 }
 
 TEST(CMemoryArchiveTest, ReadsAnswerOnlyInTheStoredType)

@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -723,4 +726,94 @@ TEST(CXMLArchiveTest, NestingIsBoundedBeforeParsing)
     int32_t v = 0;
     EXPECT_TRUE(archive.ReadInt("v", v));
     EXPECT_EQ(1, v);
+}
+
+TEST(CXMLArchiveTest, NonFiniteNumbersAreNeverWritten)
+{
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (double value : values)
+    {
+        CXMLArchive archive("R");
+        archive.WriteDouble("d", 2.0);
+        EXPECT_FALSE(archive.WriteDouble("d", value)) << value;
+        EXPECT_FALSE(archive.WriteFloat("f", static_cast<float>(value))) << value;
+        // The key keeps what it held; nothing unreadable enters the document.
+        EXPECT_EQ(kDeclaration + "<R><d>2</d></R>", StreamText(archive)) << value;
+    }
+}
+
+TEST(CXMLArchiveTest, UnreadableNumbersLeaveTheirTargetAndOthersStillRead)
+{
+    CXMLArchive archive("R");
+    ASSERT_TRUE(LoadString(archive, "<R><a>nan</a><b>inf</b><c>-1.#INF</c><d>x</d><e>3.5</e></R>"));
+    float a = 1.0f, b = 2.0f, e = 0.0f;
+    double d = 4.0;
+    EXPECT_FALSE(archive.ReadFloat("a", a));
+    EXPECT_FALSE(archive.ReadFloat("b", b));
+    EXPECT_FALSE(archive.ReadDouble("d", d));
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 2.0f);
+    EXPECT_EQ(d, 4.0);
+    // A stream stops at the first character that does not fit: "-1.#INF" is -1.
+    float c = 0.0f;
+    EXPECT_TRUE(archive.ReadFloat("c", c));
+    EXPECT_EQ(c, -1.0f);
+    EXPECT_TRUE(archive.ReadFloat("e", e));
+    EXPECT_EQ(e, 3.5f);
+}
+
+TEST(CXMLArchiveTest, CharacterReferencesDecodeToUTF8)
+{
+    CXMLArchive archive("R");
+    ASSERT_TRUE(LoadString(archive, kDeclaration + "<R><euro>&#x20AC; &#8364;</euro><mixed>\xC3\xBC&#x4E2D;"
+                                                   "&#x1F600;</mixed><attr a=\"&#x3A9;\"/>"
+                                                   "<low>&#xE9;&#65;</low><bad>&#xD800;</bad>"
+                                                   "<cdata><![CDATA[&#x20AC;]]></cdata></R>"));
+    EXPECT_EQ("\xE2\x82\xAC \xE2\x82\xAC", ReadText(archive, "euro"));
+    EXPECT_EQ("\xC3\xBC\xE4\xB8\xAD\xF0\x9F\x98\x80", ReadText(archive, "mixed"));
+    // Up to U+00FF a reference stands for a Latin-1 byte, as older documents use it.
+    EXPECT_EQ("\xC3\xA9"
+              "A",
+              ReadText(archive, "low"));
+    EXPECT_EQ("&#x20AC;", ReadText(archive, "cdata"));
+    // What was read is written back as UTF-8 and reads back the same.
+    CXMLArchive copy("R");
+    copy.WriteString("euro", ReadText(archive, "euro").c_str());
+    ASSERT_TRUE(LoadString(archive, StreamText(copy)));
+    EXPECT_EQ("\xE2\x82\xAC \xE2\x82\xAC", ReadText(archive, "euro"));
+}
+
+TEST(CXMLArchiveTest, OnlyRegularFilesOfAtMost16MiBAreRead)
+{
+    const std::string folder = TempPath("special");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/fifo.preset";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = folder + "/zero.preset";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string big = folder + "/big.preset";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "<R><a>1</a>";
+        out << std::string(16 * 1024 * 1024, ' ');
+        out << "</R>";
+    }
+    const std::string fine = folder + "/fine.preset";
+    WriteFileBytes(fine, "<R><a>1</a></R>");
+    const std::string link = folder + "/link.preset";
+    std::filesystem::create_symlink(fine, link);
+
+    CXMLArchive archive("R");
+    for (const std::string& path : {fifo, zero, folder, big, folder + "/missing.preset"})
+    {
+        EXPECT_FALSE(archive.LoadFile(path.c_str())) << path;
+        EXPECT_FALSE(archive.HasKey("a")) << path;
+    }
+    EXPECT_TRUE(archive.LoadFile(fine.c_str()));
+    EXPECT_TRUE(archive.LoadFile(link.c_str()));
+    EXPECT_TRUE(archive.HasKey("a"));
+    std::filesystem::remove_all(folder);
 }

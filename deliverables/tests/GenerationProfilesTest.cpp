@@ -199,6 +199,9 @@ TEST_P(ProfileTest, HostTextsOfItsGeneration)
     {
         EXPECT_NE("20.00000", m_host.ParameterDisplay(1));
     }
+    // "Fixed" has an empty range: the host sees 0.
+    m_host.Effect()->setParameter(m_host.Effect(), 3, 0.7f);
+    EXPECT_EQ(0.0f, m_host.Effect()->getParameter(m_host.Effect(), 3));
 }
 
 TEST_P(ProfileTest, ProcessingCallsOfItsGeneration)

@@ -15,6 +15,8 @@ AudioEffect* EffectOf(AEffect* e)
     return e ? static_cast<AudioEffect*>(e->object) : nullptr;
 }
 
+// The C entry points: no exception ever crosses into the host; a call that throws answers 0.
+
 intptr_t DispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
     AudioEffect* effect = EffectOf(e);
@@ -22,35 +24,73 @@ intptr_t DispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value
         return 0;
     if (opcode == effClose)
     {
-        effect->dispatcher(opcode, index, value, ptr, opt);
+        try
+        {
+            effect->dispatcher(opcode, index, value, ptr, opt);
+        }
+        catch (...)
+        {
+        }
         delete effect;
         return 1;
     }
-    return effect->dispatcher(opcode, index, value, ptr, opt);
+    try
+    {
+        return effect->dispatcher(opcode, index, value, ptr, opt);
+    }
+    catch (...)
+    {
+        return 0;
+    }
 }
 
 void ProcessEntry(AEffect* e, float** inputs, float** outputs, int32_t sampleFrames)
 {
-    if (AudioEffect* effect = EffectOf(e))
-        effect->process(inputs, outputs, sampleFrames);
+    try
+    {
+        if (AudioEffect* effect = EffectOf(e))
+            effect->process(inputs, outputs, sampleFrames);
+    }
+    catch (...)
+    {
+    }
 }
 
 void ProcessReplacingEntry(AEffect* e, float** inputs, float** outputs, int32_t sampleFrames)
 {
-    if (AudioEffect* effect = EffectOf(e))
-        effect->processReplacing(inputs, outputs, sampleFrames);
+    try
+    {
+        if (AudioEffect* effect = EffectOf(e))
+            effect->processReplacing(inputs, outputs, sampleFrames);
+    }
+    catch (...)
+    {
+    }
 }
 
 void SetParameterEntry(AEffect* e, int32_t index, float value)
 {
-    if (AudioEffect* effect = EffectOf(e))
-        effect->setParameter(index, value);
+    try
+    {
+        if (AudioEffect* effect = EffectOf(e))
+            effect->setParameter(index, value);
+    }
+    catch (...)
+    {
+    }
 }
 
 float GetParameterEntry(AEffect* e, int32_t index)
 {
-    AudioEffect* effect = EffectOf(e);
-    return effect ? effect->getParameter(index) : 0.0f;
+    try
+    {
+        AudioEffect* effect = EffectOf(e);
+        return effect ? effect->getParameter(index) : 0.0f;
+    }
+    catch (...)
+    {
+        return 0.0f;
+    }
 }
 } // namespace
 

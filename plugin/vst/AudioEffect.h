@@ -1,5 +1,6 @@
 #pragma once
 #include "plugin/vst/VstInterface.h"
+#include <cmath>
 
 class AEffEditor;
 
@@ -57,7 +58,13 @@ public:
     virtual float getVu() { return 0.0f; }
     virtual int32_t getChunk(void** /*data*/, bool /*isPreset*/) { return 0; }
     virtual int32_t setChunk(void* /*data*/, int32_t /*byteSize*/, bool /*isPreset*/) { return 0; }
-    virtual void setSampleRate(float rate) { sampleRate = rate; }
+    /** A rate that is not finite and positive is ignored: the last valid one stays. */
+    virtual void setSampleRate(float rate)
+    {
+        if (IsValidSampleRate(rate))
+            sampleRate = rate;
+    }
+    static bool IsValidSampleRate(float rate) { return std::isfinite(rate) && rate > 0.0f; }
     virtual void setBlockSize(int32_t size) { blockSize = size; }
 
     // Host services.

@@ -29,7 +29,8 @@ public:
     virtual void setBlockSizeAndSampleRate(int32_t size, float rate)
     {
         blockSize = size;
-        sampleRate = rate;
+        if (IsValidSampleRate(rate))
+            sampleRate = rate;
     }
     virtual bool setBypass(bool /*onOff*/) { return false; }
     virtual bool getEffectName(char* /*name*/) { return false; }

@@ -5,12 +5,12 @@
 #include "core/CProductPaths.h"
 #include "core/CScopedLock.h"
 #include "core/TMemberCallback.h"
-#include "plugin/IPluginGUI.h"
 #include "params/CParamInfo.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
 #include "params/IValueFormatter.h"
 #include "plugin/CGlobalSettings.h"
+#include "plugin/IPluginGUI.h"
 #include "plugin/ParamRange.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/IChangeFlagList.h"
@@ -55,6 +55,14 @@ float Denormalize(float normalized, const IParamInfo& info)
     return DenormalizeFromRange(normalized, info.GetMin(), info.GetMax());
 }
 
+/** `value` clamped into 0..1; `fallback` for NaN. */
+float ClampHostValue(float value, float fallback)
+{
+    if (std::isnan(value))
+        return fallback;
+    return std::min(std::max(value, 0.0f), 1.0f);
+}
+
 /** Copies at most kMaxHostText characters and the terminator. */
 void CopyHostText(char* target, const char* text)
 {
@@ -94,13 +102,6 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
       m_baseProgramCount(numPrograms), m_modelLoader(services.createModelLoader()),
       m_midiMappings(m_hostInputList.GetCount(), m_outputCount), m_gui(gui), m_undo(this, kUndoLimit)
 {
-    if (m_services.globalSettings)
-    {
-        m_inputDefaultsHook = BindMemberCallback(this, m_services.globalSettings->GetInputCCDefaultsNotifier(),
-                                                 &CVSTEffect::OnInputCCDefaultsChanged);
-        m_outputDefaultsHook = BindMemberCallback(
-            this, m_services.globalSettings->GetOutputCCDefaultsNotifier(), &CVSTEffect::OnOutputCCDefaultsChanged);
-    }
     programsAreChunks();
 
     // One MIDI record per output value, referenced from a block the host reads.
@@ -169,6 +170,17 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
 
     LoadOrBuildBank();
     PollOutputs(false, ECurvePublishMode::Wait);
+
+    // Registered last: a construction that fails before this point leaves no listener behind.
+    if (m_services.globalSettings)
+    {
+        m_inputDefaultsHook =
+            BindMemberCallback(this, m_services.globalSettings->GetInputCCDefaultsNotifier(),
+                               &CVSTEffect::OnInputCCDefaultsChanged);
+        m_outputDefaultsHook =
+            BindMemberCallback(this, m_services.globalSettings->GetOutputCCDefaultsNotifier(),
+                               &CVSTEffect::OnOutputCCDefaultsChanged);
+    }
 }
 
 CVSTEffect::~CVSTEffect()
@@ -280,6 +292,9 @@ void CVSTEffect::setParameter(int32_t index, float value)
     const int32_t nIn = m_hostInputList.GetCount();
     if (index < 0 || index >= nIn + m_outputCount)
         return;
+    // Host values are outside input: a NaN keeps the current value and the rest is clamped into 0..1,
+    // so nothing non-finite reaches a display, a state document, a ramp or the product.
+    value = ClampHostValue(value, getParameter(index));
     if (index == 0)
     {
         m_bypass.store(value > 0.5f, std::memory_order_relaxed);
@@ -288,7 +303,9 @@ void CVSTEffect::setParameter(int32_t index, float value)
     else if (index < nIn)
     {
         const int32_t k = index - 1;
-        m_hostInputs[k].store(value, std::memory_order_relaxed);
+        const IParamInfo& info = *m_hostInputList.GetAt(index);
+        // A parameter with an empty range has one value, which the host sees as 0.
+        m_hostInputs[k].store(info.GetMin() == info.GetMax() ? 0.0f : value, std::memory_order_relaxed);
         DenormalizeInput(k);
         m_hostInputBindings.GetBinding(index)->NotifyValueChanged();
         ApplyInputsIfSuspended();
@@ -309,9 +326,16 @@ float CVSTEffect::getParameter(int32_t index)
         return 0.0f;
     if (index == 0)
         return IsBypassed() ? 1.0f : 0.0f;
-    if (index < nIn)
-        return m_hostInputs[index - 1].load(std::memory_order_relaxed);
-    return m_hostOutputs[index - nIn].load(std::memory_order_relaxed);
+    const float value = index < nIn ? m_hostInputs[index - 1].load(std::memory_order_relaxed)
+                                    : m_hostOutputs[index - nIn].load(std::memory_order_relaxed);
+    return ClampHostValue(value, 0.0f);
+}
+
+void CVSTEffect::setParameterAutomated(int32_t index, float value)
+{
+    // The host records the value the effect took, not the one it was offered.
+    setParameter(index, value);
+    callHost(audioMasterAutomate, index, 0, nullptr, getParameter(index));
 }
 
 void CVSTEffect::getParameterName(int32_t index, char* text)
@@ -490,8 +514,8 @@ int32_t CVSTEffect::canDo(char* text)
 {
     if (!text)
         return 0;
-    static const char* const kCanDo[] = {"sizeWindow",       "conformsToWindowRules", "sendVstEvents",
-                                         "sendVstMidiEvent", "receiveVstEvents",      "receiveVstMidiEvent",
+    static const char* const kCanDo[] = {"sizeWindow",        "conformsToWindowRules", "sendVstEvents",
+                                         "sendVstMidiEvent",  "receiveVstEvents",      "receiveVstMidiEvent",
                                          "receiveVstTimeInfo"};
     for (const char* can : kCanDo)
         if (std::strcmp(text, can) == 0)

@@ -56,6 +56,8 @@ public:
     static constexpr int32_t kUndoLimit = 128;
     /** Longest text handed to the host's parameter and program name buffers. */
     static constexpr int32_t kMaxHostText = 23;
+    /** The most programs a factory bank may announce. */
+    static constexpr int32_t kMaxPrograms = 1024;
 
     /**
      * Takes ownership of `product`, already initialised at 44100 Hz. `gui`
@@ -73,6 +75,7 @@ public:
     // Host parameters: any thread.
     void setParameter(int32_t index, float value) override;
     float getParameter(int32_t index) override;
+    void setParameterAutomated(int32_t index, float value) override;
     void getParameterName(int32_t index, char* text) override;
     void getParameterLabel(int32_t index, char* text) override;
     void getParameterDisplay(int32_t index, char* text) override;
@@ -156,6 +159,10 @@ private:
     void LoadOrBuildBank();
     void BuildBank();
     void WriteProgramKey(CTextString& key, int32_t program) const;
+    /** Takes a name from outside: converted to UTF-8 and cut to the host's program name size. */
+    void AssignProgramName(const char* name);
+    /** True when the bank document holds at least one program of this effect with a name. */
+    bool HasReadableProgram(IInputArchive& bank) const;
     void OnInputCCDefaultsChanged();
     void OnOutputCCDefaultsChanged();
 

@@ -229,9 +229,8 @@ int32_t CVSTEffect::processEvents(VstEvents* events)
             const float f = mapping.response ? mapping.response->GetValue(x) : x;
             const float v = DenormalizeFromRange(f, mapping.min, mapping.max);
             const IParamInfo& info = *m_hostInputList.GetAt(i);
-            float n = NormalizeToRange(v, info.GetMin(), info.GetMax());
-            n = std::isnan(n) ? 0.0f : std::min(std::max(n, 0.0f), 1.0f);
-            setParameterAutomated(i, n);
+            // Clamped into 0..1 by setParameter; a NaN keeps the parameter's value.
+            setParameterAutomated(i, NormalizeToRange(v, info.GetMin(), info.GetMax()));
         }
         last.channel = channel;
         last.number = number;

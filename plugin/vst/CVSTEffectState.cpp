@@ -7,13 +7,14 @@
 #include "core/IOutputArchive.h"
 #include "core/IProductPaths.h"
 #include "core/SerializationHelpers.h"
-#include "plugin/IPluginGUI.h"
+#include "core/UTF8Text.h"
 #include "params/CMIDICCSetting.h"
 #include "params/CMIDICCSettingList.h"
 #include "params/IMIDICCSetting.h"
 #include "params/IParamInfo.h"
 #include "plugin/CGlobalSettings.h"
 #include "plugin/IModelLoader.h"
+#include "plugin/IPluginGUI.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IPreset.h"
 #include "plugin/dsp/IPresetList.h"
@@ -24,15 +25,22 @@
 
 namespace
 {
-/** Program names handed to the host: 23 characters and the terminator. */
+/**
+ * A program name as the effect keeps it: UTF-8 (other bytes are taken as
+ * Latin-1) and no longer than a host's program name buffer holds.
+ */
+std::string SanitizeProgramName(const char* text)
+{
+    return UTF8Text::Truncate(UTF8Text::FromExternal(text), CVSTEffect::kMaxHostText);
+}
+
+/** Program names handed to the host: 23 bytes and the terminator, never half a character. */
 void CopyProgramName(char* target, const char* text)
 {
     if (!target)
         return;
-    const size_t length = text ? std::min<size_t>(std::strlen(text), CVSTEffect::kMaxHostText) : 0;
-    if (length)
-        std::memcpy(target, text, length);
-    target[length] = 0;
+    const std::string name = SanitizeProgramName(text);
+    std::memcpy(target, name.c_str(), name.size() + 1);
 }
 
 /** "param0", "param1", ...: the input values in the description's units. */
@@ -53,29 +61,31 @@ private:
     int32_t m_count;
 };
 
-/** Reads "param<i>" in order and stops at the first missing or unreadable item. */
+/**
+ * Reads "param<i>" for every input. A missing or unreadable item leaves its
+ * value as it was and reading goes on with the next one.
+ */
 class CInputValuesReader : public IReadable
 {
 public:
-    CInputValuesReader(float* values, int32_t count) : m_values(values), m_count(count) {}
+    CInputValuesReader(float* values, std::vector<bool>& read) : m_values(values), m_read(read) {}
     bool Read(IInputArchive& archive) override
     {
-        for (int32_t i = 0; i < m_count; ++i)
+        for (size_t i = 0; i < m_read.size(); ++i)
         {
-            float value = 0.0f;
-            if (!archive.ReadFloat(MakeItemKey("param", i).GetText(), value))
-                return false;
-            m_values[i] = value;
-            ++m_read;
+            float value = m_values[i];
+            if (archive.ReadFloat(MakeItemKey("param", static_cast<int32_t>(i)).GetText(), value))
+            {
+                m_values[i] = value;
+                m_read[i] = true;
+            }
         }
         return true;
     }
-    int32_t GetReadCount() const { return m_read; }
 
 private:
     float* m_values;
-    int32_t m_count;
-    int32_t m_read = 0;
+    std::vector<bool>& m_read;
 };
 
 void CopyRecord(const IMIDICCSetting& from, IMIDICCSetting& to)
@@ -140,11 +150,25 @@ public:
         char* text = nullptr;
         if (!archive.ReadString("progName", text))
             return false;
-        name.Assign(text ? text : "");
+        name.Assign(SanitizeProgramName(text).c_str());
         delete[] text;
         return true;
     }
     CTextString name;
+};
+
+/** Tells whether an object holds an effect state: a program name or input values. */
+class CStatePresence : public IReadable
+{
+public:
+    bool Read(IInputArchive& archive) override
+    {
+        char* text = nullptr;
+        const bool named = archive.ReadString("progName", text);
+        delete[] text;
+        CStatePresence nested;
+        return named || archive.ReadObject("inputParams", nested);
+    }
 };
 
 /** Restores a whole state document from outside: values clamped into range, NaN takes the default. */
@@ -177,7 +201,8 @@ bool CVSTEffect::WriteState(IOutputArchive& archive) const
     const bool inputDefaults = m_useInputDefaults.GetValue();
     result = archive.WriteBool("MIDIInputDefault", inputDefaults) && result;
     if (!inputDefaults)
-        result = archive.WriteObject("MIDIInputSettings", CMappingsWriter(self.m_midiMappings.GetInputMappings())) &&
+        result = archive.WriteObject("MIDIInputSettings",
+                                     CMappingsWriter(self.m_midiMappings.GetInputMappings())) &&
                  result;
     const bool outputDefaults = m_useOutputDefaults.GetValue();
     result = archive.WriteBool("MIDIOutputDefault", outputDefaults) && result;
@@ -201,10 +226,7 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
     archive.ReadInt("version", version);
 
     char* name = nullptr;
-    if (archive.ReadString("progName", name))
-        m_programName.Assign(name ? name : "");
-    else
-        m_programName.Assign("");
+    AssignProgramName(archive.ReadString("progName", name) ? name : "");
     delete[] name;
 
     bool bypass = IsBypassed();
@@ -212,10 +234,12 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
         m_bypass.store(bypass, std::memory_order_relaxed);
 
     std::vector<float> values(static_cast<size_t>(m_inputCount));
-    CInputValuesReader reader(values.data(), m_inputCount);
+    std::vector<bool> read(static_cast<size_t>(m_inputCount), false);
+    CInputValuesReader reader(values.data(), read);
     archive.ReadObject("inputParams", reader);
-    for (int32_t k = 0; k < reader.GetReadCount(); ++k)
-        SetCurrentInput(k, SanitizeInput(values[k], *m_hostInputList.GetAt(k + 1)));
+    for (int32_t k = 0; k < m_inputCount; ++k)
+        if (read[k])
+            SetCurrentInput(k, SanitizeInput(values[k], *m_hostInputList.GetAt(k + 1)));
     for (int32_t k = 0; k < m_inputCount; ++k)
         NormalizeInput(k);
     ApplyInputsIfSuspended();
@@ -298,14 +322,15 @@ void CVSTEffect::LoadOrBuildBank()
     if (path && *path && m_bank.LoadFile(path))
     {
         // Counted from the constructor's figure every time, so a reload never adds the user slots twice.
+        // Both counts come from a file: each is bounded before they are added.
         int32_t count = m_baseProgramCount;
         int32_t presetCount = 0;
         if (m_bank.ReadInt("PresetCount", presetCount) && presetCount >= 0)
-            count = presetCount;
+            count = std::min(presetCount, kMaxPrograms);
         int32_t userSlots = 0;
         if (m_bank.ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
-            count += userSlots;
-        count = std::max(count, 1);
+            count += std::min(userSlots, kMaxPrograms);
+        count = std::min(std::max(count, 1), kMaxPrograms);
         cEffect.numPrograms = count;
         numPrograms = count;
     }
@@ -336,13 +361,26 @@ void CVSTEffect::BuildBank()
         const IConstValueArray& values = preset->GetValues();
         for (int32_t k = 0; k < m_inputCount; ++k)
             SetCurrentInput(k, values.GetValue(k));
-        m_programName.Assign(preset->GetName() ? preset->GetName() : "");
+        AssignProgramName(preset->GetName());
         StoreProgram(program++);
     }
     ResetToDefaults();
     m_programName.Assign("User");
     while (program < numPrograms)
         StoreProgram(program++);
+}
+
+bool CVSTEffect::HasReadableProgram(IInputArchive& bank) const
+{
+    CTextString key;
+    for (int32_t program = 0; program < numPrograms; ++program)
+    {
+        WriteProgramKey(key, program);
+        CStatePresence presence;
+        if (bank.ReadObject(key.GetText(), presence))
+            return true;
+    }
+    return false;
 }
 
 void CVSTEffect::setProgram(int32_t program)
@@ -357,7 +395,12 @@ void CVSTEffect::setProgram(int32_t program)
 
 void CVSTEffect::setProgramName(char* name)
 {
-    m_programName.Assign(name ? name : "");
+    AssignProgramName(name);
+}
+
+void CVSTEffect::AssignProgramName(const char* name)
+{
+    m_programName.Assign(SanitizeProgramName(name).c_str());
 }
 
 void CVSTEffect::getProgramName(char* name)
@@ -418,14 +461,12 @@ int32_t CVSTEffect::setChunk(void* data, int32_t byteSize, bool isPreset)
         TakeUndoSnapshot();
         return 1;
     }
-    char* text = nullptr;
-    if (!document.SaveText(text) || !text || !m_bank.LoadText(text, std::strlen(text)))
-    {
-        delete[] text;
-        LoadOrBuildBank();
+    // A bank that holds none of this effect's programs (an empty bank, another document, a program
+    // chunk sent as a bank) would turn every program into "User": it is refused whole.
+    if (!HasReadableProgram(document))
         return 0;
-    }
-    delete[] text;
+    if (!m_bank.LoadText(static_cast<const char*>(data), static_cast<size_t>(byteSize)))
+        return 0;
     LoadProgram(curProgram);
     return 1;
 }

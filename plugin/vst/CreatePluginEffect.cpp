@@ -5,9 +5,11 @@
 #include "plugin/vst/CEditorAdapter.h"
 #include "plugin/vst/CVSTEffect.h"
 
-AEffect* CreatePluginEffect(const IConstValueArray* setupValues, IDSPModule* product, audioMasterCallback host,
-                            int32_t uniqueId, IPluginGUI* gui, double pollingRate, const IModuleInfo* productInfo,
-                            const SLibraryServices& services)
+#include <memory>
+
+AEffect* CreatePluginEffect(const IConstValueArray* setupValues, IDSPModule* product,
+                            audioMasterCallback host, int32_t uniqueId, IPluginGUI* gui, double pollingRate,
+                            const IModuleInfo* productInfo, const SLibraryServices& services)
 {
     if (!product || !host || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
     {
@@ -15,13 +17,44 @@ AEffect* CreatePluginEffect(const IConstValueArray* setupValues, IDSPModule* pro
         delete gui;
         return nullptr;
     }
-    product->Initialize(44100.0, setupValues, true);
-    auto* effect = new CVSTEffect(product, host, setupValues, pollingRate, gui, productInfo, services);
-    effect->setUniqueID(uniqueId);
-    if (gui)
+    CVSTEffect* effect = nullptr;
+    try
     {
-        effect->SetEditorAdapter(new CEditorAdapter(gui, effect));
-        gui->SetContext(&effect->GetContext());
+        product->Initialize(44100.0, setupValues, true);
+        effect = new CVSTEffect(product, host, setupValues, pollingRate, gui, productInfo, services);
     }
-    return effect->getAeffect();
+    catch (...)
+    {
+        // Nothing owns the product and the editor yet.
+        delete product;
+        delete gui;
+        return nullptr;
+    }
+    try
+    {
+        effect->setUniqueID(uniqueId);
+        if (gui)
+        {
+            IPluginGUI* editor = gui;
+            gui = nullptr;
+            std::unique_ptr<CEditorAdapter> adapter;
+            try
+            {
+                adapter.reset(new CEditorAdapter(editor, effect));
+            }
+            catch (...)
+            {
+                delete editor;
+                throw;
+            }
+            effect->SetEditorAdapter(adapter.release());
+            editor->SetContext(&effect->GetContext());
+        }
+        return effect->getAeffect();
+    }
+    catch (...)
+    {
+        delete effect;
+        return nullptr;
+    }
 }

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,6 +241,22 @@ TEST_F(EffectFixture, HostParametersMapToTheProductsInputsAndOutputs)
     // An empty range: every value normalises to 0 and reads back as the minimum.
     effect->setParameter(3, 0.8f);
     EXPECT_FLOAT_EQ(effect->GetCurrentInput(2), 5.0f);
+    EXPECT_EQ(effect->getParameter(3), 0.0f);
+
+    // Host values are clamped into 0..1; a NaN keeps the value (through automation as well).
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    effect->setParameter(1, nan);
+    EXPECT_FLOAT_EQ(effect->getParameter(1), 0.75f);
+    effect->setParameter(1, -1e30f);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), -40.0f);
+    g_calls.clear();
+    effect->setParameterAutomated(1, std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 40.0f);
+    ASSERT_EQ(CountCalls(audioMasterAutomate, 1), 1);
+    EXPECT_EQ(g_calls.back().opt, 1.0f);
+    effect->setParameter(0, nan);
+    EXPECT_TRUE(effect->IsBypassed());
+    effect->setParameter(1, 0.75f);
 
     // Negative and too large indexes change nothing.
     effect->setParameter(-1, 1.0f);
@@ -775,4 +794,67 @@ TEST_F(EffectFixture, EarlierGenerationsKeepNoUndoHistory)
     const int32_t currentBefore = current->GetUndoHistory().GetCount();
     current->setProgram(2);
     EXPECT_GT(current->GetUndoHistory().GetCount(), currentBefore);
+}
+
+namespace
+{
+/** A product that throws where the test asks it to. */
+class CThrowingProduct : public CTestProduct
+{
+public:
+    enum class EWhere
+    {
+        Nowhere,
+        Pins,
+        Process,
+        TailSize
+    };
+    explicit CThrowingProduct(EWhere where) : m_where(where) {}
+    const IPinsInfo& GetPins() const override
+    {
+        if (m_where == EWhere::Pins)
+            throw std::runtime_error("pins");
+        return CTestProduct::GetPins();
+    }
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources) override
+    {
+        if (m_where == EWhere::Process)
+            throw std::bad_alloc();
+        CTestProduct::Process(inputs, outputs, count, sources);
+    }
+    int32_t GetTailSize() const override
+    {
+        if (m_where == EWhere::TailSize)
+            throw 7;
+        return 5;
+    }
+
+private:
+    EWhere m_where;
+};
+} // namespace
+
+TEST_F(EffectFixture, NoExceptionCrossesAnEntryPoint)
+{
+    using EWhere = CThrowingProduct::EWhere;
+    EXPECT_EQ(CreatePluginEffect(nullptr, new CThrowingProduct(EWhere::Pins), Host, 1, nullptr, 20.0, nullptr,
+                                 m_services),
+              nullptr);
+
+    AEffect* e = CreatePluginEffect(nullptr, new CThrowingProduct(EWhere::TailSize), Host, 1, nullptr, 20.0,
+                                    nullptr, m_services);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->dispatcher(e, effGetTailSize, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
+
+    e = CreatePluginEffect(nullptr, new CThrowingProduct(EWhere::Process), Host, 1, nullptr, 20.0, nullptr,
+                           m_services);
+    ASSERT_NE(e, nullptr);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    std::vector<float> left(64, 0.5f), right(64, 0.5f);
+    float* channels[2] = {left.data(), right.data()};
+    e->processReplacing(e, channels, channels, 64);
+    e->process(e, channels, channels, 64);
+    EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
 }
