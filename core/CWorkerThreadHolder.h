@@ -9,7 +9,10 @@ class CTaskThread;
  * of any holder creates and starts the worker; a holder counts once however
  * often it asks; when the last holder that took a reference is destroyed,
  * the worker is stopped and deleted. Holders on different threads create
- * one worker and delete it once (one process-wide lock).
+ * one worker and delete it once (one process-wide lock). A Get while the
+ * last holder is stopping the worker waits until it is gone, so at most one
+ * worker exists at any time; a Get from a command of that stopping worker
+ * answers null.
  */
 class CWorkerThreadHolder
 {

@@ -358,6 +358,60 @@ TEST_F(CTaskThreadTest, HoldersShareOneWorkerAndTheLastReleaseStopsIt)
     EXPECT_TRUE(workerEnded);
 }
 
+TEST_F(CTaskThreadTest, AGetWhileTheLastHolderStopsTheWorkerWaitsUntilItIsGone)
+{
+    auto first = std::make_unique<CWorkerThreadHolder>();
+    CTaskThread* old = first->Get();
+    ASSERT_NE(old, nullptr);
+
+    // The old worker stays busy, so the last holder's release is still stopping it.
+    std::atomic<bool> oldEnded{false};
+    std::promise<void> started;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    CWorkerThreadHolder onWorker;
+    CTaskThread* fromStoppingWorker = old;
+    old->Post(new CFunctionCommand(
+                  [&, released]
+                  {
+                      t_exitWitness.flag = &oldEnded;
+                      started.set_value();
+                      released.wait();
+                      fromStoppingWorker = onWorker.Get();
+                  }),
+              true);
+    started.get_future().wait();
+    std::future<void> stopping = std::async(std::launch::async, [&] { first.reset(); });
+    for (int i = 0; i < kPatienceMs && CWorkerThreadHolder::GetReferenceCount() != 0; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(CWorkerThreadHolder::GetReferenceCount(), 0);
+
+    CWorkerThreadHolder second;
+    std::atomic<bool> oldEndedAtReturn{false};
+    std::future<CTaskThread*> fresh = std::async(std::launch::async,
+                                                 [&]
+                                                 {
+                                                     CTaskThread* worker = second.Get();
+                                                     oldEndedAtReturn = oldEnded.load();
+                                                     return worker;
+                                                 });
+    // Time for a faulty Get to build a second worker beside the busy one.
+    fresh.wait_for(std::chrono::milliseconds(100));
+    release.set_value();
+    stopping.get();
+    CTaskThread* worker = fresh.get();
+
+    EXPECT_TRUE(oldEndedAtReturn) << "a new worker ran beside the one being stopped";
+    EXPECT_EQ(fromStoppingWorker, nullptr);
+    ASSERT_NE(worker, nullptr);
+    std::atomic<bool> runs{false};
+    worker->Send(new CFunctionCommand([&] { runs = true; }), true);
+    EXPECT_TRUE(runs);
+    EXPECT_EQ(CWorkerThreadHolder::GetReferenceCount(), 1);
+}
+
 TEST(CVirtualClockTest, TimedWaitsEndInVirtualTime)
 {
     CVirtualClock clock(1000);

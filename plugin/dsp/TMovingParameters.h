@@ -27,6 +27,9 @@
  *   Set& WorkingSet(int32_t k);
  *   void ApplyWorkingSet();                 recompute from set 0
  *   float Step(float x);                    one sample
+ *   void RecoverNonFinite();                at the end of every block: resets a
+ *                                           recursive state that a NaN or
+ *                                           infinite sample left non-finite
  *
  * A channel without writable data still runs the loop (the state moves) but
  * nothing is written; an input without data reads as silence.
@@ -86,6 +89,7 @@ void ProcessMovingParameters(TModule& module, const IAudioChannelArray& inputs, 
         {
             y[i * outStride] = module.Step(x[i * inStride]);
         }
+        module.RecoverNonFinite();
         return;
     }
     const uint32_t mask = (1u << (static_cast<uint32_t>(intervalExponent) & 31u)) - 1u;
@@ -105,4 +109,5 @@ void ProcessMovingParameters(TModule& module, const IAudioChannelArray& inputs, 
             module.ApplyWorkingSet();
         }
     }
+    module.RecoverNonFinite();
 }

@@ -1,5 +1,6 @@
 #include "products/parametric_eq/CAllpassCascade.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -37,6 +38,19 @@ void CAllpassCascade::Reset()
         section.x0 = section.x1 = section.x2 = 0.0;
         section.y0 = section.y1 = section.y2 = 0.0;
     }
+}
+
+bool CAllpassCascade::IsStateFinite() const
+{
+    for (const Section& s : m_sections)
+    {
+        if (!(std::isfinite(s.x0) && std::isfinite(s.x1) && std::isfinite(s.x2) && std::isfinite(s.y0) &&
+              std::isfinite(s.y1) && std::isfinite(s.y2)))
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 double CAllpassCascade::Process(double x)

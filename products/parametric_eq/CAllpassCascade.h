@@ -19,6 +19,8 @@ public:
     void Reset();
     /** One sample through every section in order; returns the last section's output. */
     double Process(double x);
+    /** False when a NaN or infinite sample left any section's inputs or outputs non-finite. */
+    bool IsStateFinite() const;
 
     int32_t GetSectionCount() const { return m_count; }
 

@@ -1,5 +1,7 @@
 #include "products/parametric_eq/CHalfBandFilter.h"
 
+#include <cmath>
+
 namespace
 {
 const double kPathA[3] = {0.06029739095712437, 0.4125907203610563, 0.7727156537429234};
@@ -30,6 +32,14 @@ float CHalfBandFilter::Downsample2(float s0, float s1)
     const double y = Step(s0);
     Step(s1);
     return static_cast<float>(y);
+}
+
+void CHalfBandFilter::RecoverNonFinite()
+{
+    if (!(std::isfinite(m_previousB) && m_pathA.IsStateFinite() && m_pathB.IsStateFinite()))
+    {
+        Reset();
+    }
 }
 
 void CHalfBandFilter::Reset()

@@ -20,6 +20,11 @@ public:
     float Downsample2(float s0, float s1);
     /** Clears both paths and the previous B output. */
     void Reset();
+    /**
+     * Once per block: a state that a NaN or infinite sample left non-finite
+     * is cleared, so the filter recovers as soon as the bad input has passed.
+     */
+    void RecoverNonFinite();
 
 private:
     double Step(double x);

@@ -147,5 +147,7 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
         {
             samples[i * stride] = m_downsampler.Downsample2(down[2 * i], down[2 * i + 1]);
         }
+        m_upsampler.RecoverNonFinite();
+        m_downsampler.RecoverNonFinite();
     }
 }

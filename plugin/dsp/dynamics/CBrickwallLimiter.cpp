@@ -101,6 +101,15 @@ float CBrickwallLimiter::Step(float x)
     return IsZeroOrDenormal(y) ? 0.0f : y;
 }
 
+void CBrickwallLimiter::RecoverNonFinite()
+{
+    m_follower.RecoverNonFinite();
+    if (!std::isfinite(m_gain))
+    {
+        m_gain = 1.0f;
+    }
+}
+
 void CBrickwallLimiter::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                                 const IValueVectorList* sources)
 {

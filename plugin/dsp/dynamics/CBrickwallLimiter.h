@@ -57,6 +57,7 @@ public:
     Set& WorkingSet(int32_t k) { return m_sets[k]; }
     void ApplyWorkingSet();
     float Step(float x);
+    void RecoverNonFinite();
 
     float GetGain() const { return m_gain; }
 

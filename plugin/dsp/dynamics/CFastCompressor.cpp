@@ -116,6 +116,15 @@ float CFastCompressor::Step(float x)
     return IsZeroOrDenormal(y) ? 0.0f : y;
 }
 
+void CFastCompressor::RecoverNonFinite()
+{
+    m_follower.RecoverNonFinite();
+    if (!std::isfinite(m_gain))
+    {
+        m_gain = 1.0f;
+    }
+}
+
 void CFastCompressor::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                               const IValueVectorList* sources)
 {

@@ -69,6 +69,7 @@ public:
     Set& WorkingSet(int32_t k) { return m_sets[k]; }
     void ApplyWorkingSet();
     float Step(float x);
+    void RecoverNonFinite();
 
     float GetGain() const { return m_gain; }
     const CPeakFollower& GetFollower() const { return m_follower; }

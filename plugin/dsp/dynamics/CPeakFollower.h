@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -58,6 +59,18 @@ public:
         m_clip = false;
     }
     void ClearClip() { m_clip = false; }
+    /**
+     * Once per block: an envelope that a NaN or infinite sample made
+     * non-finite starts again from 0 (hold counter too); the clip flag stays.
+     */
+    void RecoverNonFinite()
+    {
+        if (!std::isfinite(m_envelope))
+        {
+            m_envelope = 0.0f;
+            m_holdCounter = 0;
+        }
+    }
 
     float GetEnvelope() const { return m_envelope; }
     bool IsClipped() const { return m_clip; }

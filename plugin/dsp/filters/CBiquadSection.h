@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -68,6 +69,18 @@ public:
         m_x2 = 0.0;
         m_y1 = 0.0;
         m_y2 = 0.0;
+    }
+    /**
+     * Once per block: a state that a NaN or infinite sample left non-finite
+     * restarts from rest, so the section recovers as soon as the bad input
+     * has passed. A finite state is left untouched.
+     */
+    void RecoverNonFinite()
+    {
+        if (!(std::isfinite(m_x1) && std::isfinite(m_x2) && std::isfinite(m_y1) && std::isfinite(m_y2)))
+        {
+            ResetState();
+        }
     }
     double GetX1() const { return m_x1; }
     double GetX2() const { return m_x2; }

@@ -95,6 +95,7 @@ void CPeakMeter::Process(const IAudioChannelList& inputs, IAudioChannelList&, in
     {
         m_follower.Process(x[i * stride]);
     }
+    m_follower.RecoverNonFinite();
 }
 
 void CPeakMeter::UpdateOutputs()

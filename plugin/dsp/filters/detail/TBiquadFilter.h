@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plugin/dsp/filters/CBiquadFilterModule.h"
 #include "plugin/dsp/TMovingParameters.h"
+#include "plugin/dsp/filters/CBiquadFilterModule.h"
 
 /**
  * The block processing of the biquad filters. TDerived supplies its working
@@ -41,6 +41,7 @@ public:
         m_coefficientsChanged = true;
     }
     float Step(float x) { return m_section.Process(x); }
+    void RecoverNonFinite() { m_section.RecoverNonFinite(); }
 
 protected:
     TBiquadFilter() = default;

@@ -1,0 +1,116 @@
+// quadrell_ms's audio thread as a host drives it through the built library:
+// bad samples in the input and blocks of every size.
+
+#include "tools/vsthost/CPluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kBlock = 512;
+
+/** Every equalizer stage of both channels on, with the non-linear stages and the limiter. */
+void ActivateEveryStage(CPluginHost& host, bool oversample)
+{
+    AEffect* e = host.Effect();
+    auto set = [&](const std::string& name, float value)
+    {
+        const int32_t index = host.FindParameter(name);
+        ASSERT_GE(index, 0) << name;
+        e->setParameter(e, index, value);
+    };
+    set("Limiter", 1.0f);
+    set("Oversample", oversample ? 1.0f : 0.0f);
+    set("Non Linear", 0.5f);
+    for (const std::string suffix : {" (M)", " (S)"})
+    {
+        set("Low Active" + suffix, 1.0f);
+        set("Low Gain" + suffix, 0.6f);
+        set("High Active" + suffix, 1.0f);
+        set("High Gain" + suffix, 0.4f);
+        for (int band = 1; band <= 5; ++band)
+        {
+            set("Band " + std::to_string(band) + " Active" + suffix, 1.0f);
+            set("Gain " + std::to_string(band) + suffix, band % 2 ? 0.65f : 0.35f);
+        }
+    }
+}
+
+struct StereoBlock
+{
+    explicit StereoBlock(int frames) : in(2, std::vector<float>(frames)), out(2, std::vector<float>(frames))
+    {
+    }
+    void Fill(int first)
+    {
+        for (size_t i = 0; i < in[0].size(); ++i)
+        {
+            const double t = static_cast<double>(first + static_cast<int>(i)) / 44100.0;
+            in[0][i] = static_cast<float>(0.2 * std::sin(2.0 * M_PI * 440.0 * t));
+            in[1][i] = static_cast<float>(0.1 * std::sin(2.0 * M_PI * 1500.0 * t));
+        }
+    }
+    void Run(CPluginHost& host)
+    {
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        host.ProcessBlock(inputs, outputs, static_cast<int32_t>(in[0].size()));
+    }
+    bool OutputFinite() const
+    {
+        for (const auto& channel : out)
+            for (float sample : channel)
+                if (!std::isfinite(sample))
+                    return false;
+        return true;
+    }
+    std::vector<std::vector<float>> in;
+    std::vector<std::vector<float>> out;
+};
+} // namespace
+
+TEST(QuadrellMSAudioThread, OneBadSampleLeavesTheNextBlockFinite)
+{
+    for (bool oversample : {false, true})
+    {
+        for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        {
+            SCOPED_TRACE(std::string("oversample ") + (oversample ? "on" : "off") + " bad " +
+                         std::to_string(bad));
+            CPluginHost host;
+            ASSERT_TRUE(host.Load(QUADRELL_MS_PATH)) << host.Error();
+            host.SetBlockSize(kBlock);
+            ActivateEveryStage(host, oversample);
+            host.Dispatch(effMainsChanged, 0, 1);
+            StereoBlock block(kBlock);
+            int frame = 0;
+            // A second for the stage fades, then the bad sample at the end of a block.
+            for (; frame < 44100; frame += kBlock)
+            {
+                block.Fill(frame);
+                block.Run(host);
+            }
+            ASSERT_TRUE(block.OutputFinite());
+            block.Fill(frame);
+            block.in[0][kBlock - 1] = bad;
+            block.Run(host);
+            frame += kBlock;
+            for (int i = 0; i < 4; ++i, frame += kBlock)
+            {
+                block.Fill(frame);
+                block.Run(host);
+                EXPECT_TRUE(block.OutputFinite()) << "block " << i << " after the bad one";
+            }
+            double energy = 0.0;
+            for (float sample : block.out[0])
+                energy += static_cast<double>(sample) * sample;
+            EXPECT_GT(energy, 1.0) << "the sound came back";
+            host.Dispatch(effMainsChanged, 0, 0);
+        }
+    }
+}
