@@ -90,6 +90,31 @@ public:
         const bool right = ProcessSilenceSide(m_right, 1, outputs, count, sources);
         return left || right;
     }
+    /** The pair's own scratch and both modules. */
+    void SetMaxBlockSize(int32_t count) override
+    {
+        CDSPModule::SetMaxBlockSize(count);
+        m_left.SetMaxBlockSize(count);
+        m_right.SetMaxBlockSize(count);
+    }
+    /** Each side adds into its channel by its own accumulating form. Audio thread. */
+    void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                             const IValueVectorList* sources) override
+    {
+        ProcessSide(m_left, 0, inputs, outputs, count, sources, Accumulating);
+        ProcessSide(m_right, 1, inputs, outputs, count, sources, Accumulating);
+    }
+    /**
+     * Each side by its own silence form, so each counts its own tail from its
+     * own ResetSilenceCounter; true when either side added its result.
+     */
+    bool ProcessSilenceAccumulating(IAudioChannelList& outputs, int32_t count,
+                                    const IValueVectorList* sources) override
+    {
+        const bool left = ProcessSilenceSide(m_left, 0, outputs, count, sources, Accumulating);
+        const bool right = ProcessSilenceSide(m_right, 1, outputs, count, sources, Accumulating);
+        return left || right;
+    }
     void SkipSamples(int32_t count) override
     {
         m_left.SkipSamples(count);
@@ -138,22 +163,36 @@ public:
     const M& GetRight() const { return m_right; }
 
 protected:
+    /** Whether a side replaces or adds into its output channel. */
+    enum EForm
+    {
+        Replacing,
+        Accumulating
+    };
+
     /** Runs `side` on channel `index` of each list (an empty list where that channel does not exist). */
     static void ProcessSide(M& side, int32_t index, const IAudioChannelList& inputs,
-                            IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources)
+                            IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources,
+                            EForm form = Replacing)
     {
         // The input view is handed on read-only; the cast only satisfies the list's constructor.
         const CSingleChannelList in(
             index < inputs.GetCount() ? const_cast<IAudioChannel*>(&inputs.GetChannel(index)) : nullptr,
             false);
         CSingleChannelList out(index < outputs.GetCount() ? &outputs.GetChannel(index) : nullptr, false);
+        if (form == Accumulating)
+        {
+            side.ProcessAccumulating(in, out, count, sources);
+            return;
+        }
         side.Process(in, out, count, sources);
     }
     static bool ProcessSilenceSide(M& side, int32_t index, IAudioChannelList& outputs, int32_t count,
-                                   const IValueVectorList* sources)
+                                   const IValueVectorList* sources, EForm form = Replacing)
     {
         CSingleChannelList out(index < outputs.GetCount() ? &outputs.GetChannel(index) : nullptr, false);
-        return side.ProcessSilence(out, count, sources);
+        return form == Accumulating ? side.ProcessSilenceAccumulating(out, count, sources)
+                                    : side.ProcessSilence(out, count, sources);
     }
 
     M m_left;
