@@ -9,6 +9,7 @@
 #include "plugin/dsp/CStereoParamInfoVector.h"
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
+#include "plugin/dsp/IPinsInfo.h"
 #include "plugin/dsp/detail/StereoPins.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
         : CDSPModule(other), m_left(other.m_left), m_right(other.m_right), m_outputs(other.m_outputs),
           m_curves(other.m_curves), m_outputValues(m_left.GetOutputValues(), m_right.GetOutputValues()),
           m_curveFunctions(m_left.GetCurveFunctions(), m_right.GetCurveFunctions()),
-          m_changeFlags(m_left.GetCurveChangeFlags(), m_right.GetCurveChangeFlags())
+          m_changeFlags(m_left.GetCurveChangeFlags(), m_right.GetCurveChangeFlags()), m_views(other.m_views)
     {
     }
     ~TStereoPairModule() override = default;
@@ -157,6 +158,21 @@ public:
     ICurveFunctionList& GetCurveFunctions() override { return m_curveFunctions; }
     IChangeFlagList& GetCurveChangeFlags() override { return m_changeFlags; }
 
+    /** Which channels each side sees. */
+    enum EChannelViews
+    {
+        /** Each side sees a one-channel list of its own channel. */
+        OwnChannelEach,
+        /**
+         * The left side sees the whole lists; the right side sees channel 1,
+         * or an empty list where M declares no input (output) pin. The older
+         * products' pairs run this way.
+         */
+        WholeListsLeft
+    };
+    void SetChannelViews(EChannelViews views) { m_views = views; }
+    EChannelViews GetChannelViews() const { return m_views; }
+
     M& GetLeft() { return m_left; }
     const M& GetLeft() const { return m_left; }
     M& GetRight() { return m_right; }
@@ -170,16 +186,28 @@ protected:
         Accumulating
     };
 
-    /** Runs `side` on channel `index` of each list (an empty list where that channel does not exist). */
-    static void ProcessSide(M& side, int32_t index, const IAudioChannelList& inputs,
-                            IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources,
-                            EForm form = Replacing)
+    /**
+     * Runs `side` on its view of the lists: channel `index` of each (an empty
+     * list where that channel does not exist), or as the channel views say.
+     */
+    void ProcessSide(M& side, int32_t index, const IAudioChannelList& inputs, IAudioChannelList& outputs,
+                     int32_t count, const IValueVectorList* sources, EForm form = Replacing)
     {
+        if (m_views == WholeListsLeft && index == 0)
+        {
+            form == Accumulating ? side.ProcessAccumulating(inputs, outputs, count, sources)
+                                 : side.Process(inputs, outputs, count, sources);
+            return;
+        }
         // The input view is handed on read-only; the cast only satisfies the list's constructor.
-        const CSingleChannelList in(
-            index < inputs.GetCount() ? const_cast<IAudioChannel*>(&inputs.GetChannel(index)) : nullptr,
-            false);
-        CSingleChannelList out(index < outputs.GetCount() ? &outputs.GetChannel(index) : nullptr, false);
+        const CSingleChannelList in(HasView(index, inputs.GetCount(), side.GetPins().GetInputCount())
+                                        ? const_cast<IAudioChannel*>(&inputs.GetChannel(index))
+                                        : nullptr,
+                                    false);
+        CSingleChannelList out(HasView(index, outputs.GetCount(), side.GetPins().GetOutputCount())
+                                   ? &outputs.GetChannel(index)
+                                   : nullptr,
+                               false);
         if (form == Accumulating)
         {
             side.ProcessAccumulating(in, out, count, sources);
@@ -187,10 +215,18 @@ protected:
         }
         side.Process(in, out, count, sources);
     }
-    static bool ProcessSilenceSide(M& side, int32_t index, IAudioChannelList& outputs, int32_t count,
-                                   const IValueVectorList* sources, EForm form = Replacing)
+    bool ProcessSilenceSide(M& side, int32_t index, IAudioChannelList& outputs, int32_t count,
+                            const IValueVectorList* sources, EForm form = Replacing)
     {
-        CSingleChannelList out(index < outputs.GetCount() ? &outputs.GetChannel(index) : nullptr, false);
+        if (m_views == WholeListsLeft && index == 0)
+        {
+            return form == Accumulating ? side.ProcessSilenceAccumulating(outputs, count, sources)
+                                        : side.ProcessSilence(outputs, count, sources);
+        }
+        CSingleChannelList out(HasView(index, outputs.GetCount(), side.GetPins().GetOutputCount())
+                                   ? &outputs.GetChannel(index)
+                                   : nullptr,
+                               false);
         return form == Accumulating ? side.ProcessSilenceAccumulating(out, count, sources)
                                     : side.ProcessSilence(out, count, sources);
     }
@@ -199,6 +235,10 @@ protected:
     M m_right;
 
 private:
+    bool HasView(int32_t index, int32_t channels, int32_t declaredPins) const
+    {
+        return index < channels && (m_views == OwnChannelEach || declaredPins > 0);
+    }
     void BuildJoinedLists()
     {
         m_outputs.Build(m_left.GetOutputParameters(), 0, -1);
@@ -216,4 +256,5 @@ private:
     CJoinedValueList m_outputValues;
     CJoinedCurveFunctionList m_curveFunctions;
     CJoinedChangeFlagList m_changeFlags;
+    EChannelViews m_views = OwnChannelEach;
 };

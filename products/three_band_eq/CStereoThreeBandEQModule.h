@@ -6,7 +6,8 @@
 /**
  * Two three-band equalizers with separate settings: every input exists once
  * per side, the six left ones (" (L)") before the six right ones (" (R)").
- * Left on channel 0, right on channel 1; twelve curves, no outputs.
+ * Left on channel 0, right on channel 1, with the older pairs' channel views;
+ * twelve curves, no outputs.
  */
 class CStereoThreeBandEQModule : public TSplitStereoModule<CThreeBandEQModule>
 {

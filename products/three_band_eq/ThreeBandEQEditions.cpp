@@ -40,7 +40,9 @@ IDSPModule* CreateDual()
 }
 IDSPModule* CreateStereo()
 {
-    return new TStereoPairModule<CThreeBandEQModule>();
+    auto* pair = new TStereoPairModule<CThreeBandEQModule>();
+    pair->SetChannelViews(TStereoPairModule<CThreeBandEQModule>::WholeListsLeft);
+    return pair;
 }
 IDSPModule* CreateMono()
 {
