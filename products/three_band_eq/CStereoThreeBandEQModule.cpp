@@ -8,7 +8,10 @@
 
 #include <vector>
 
-CStereoThreeBandEQModule::CStereoThreeBandEQModule() : TSplitStereoModule<CThreeBandEQModule>(0, -1) {}
+CStereoThreeBandEQModule::CStereoThreeBandEQModule() : TSplitStereoModule<CThreeBandEQModule>(0, -1)
+{
+    SetChannelViews(WholeListsLeft);
+}
 
 const IModuleInfo& CStereoThreeBandEQModule::GetDescription() const
 {

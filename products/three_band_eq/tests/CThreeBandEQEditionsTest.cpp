@@ -435,3 +435,12 @@ TEST(ThreeBandEQEditions, ListTheFourDeliverablesWithTheirIdentity)
     EXPECT_EQ(nullptr, FindThreeBandEQEdition("ternvale"));
     EXPECT_EQ(nullptr, FindThreeBandEQEdition(nullptr));
 }
+
+TEST(ThreeBandEQEditions, PairsRunWithTheOlderChannelViews)
+{
+    CStereoThreeBandEQModule dual;
+    EXPECT_EQ(CStereoThreeBandEQModule::WholeListsLeft, dual.GetChannelViews());
+    std::unique_ptr<IDSPModule> stereo(FindThreeBandEQEdition("ternvale_st")->create());
+    EXPECT_EQ(TStereoPairModule<CThreeBandEQModule>::WholeListsLeft,
+              static_cast<TStereoPairModule<CThreeBandEQModule>&>(*stereo).GetChannelViews());
+}
