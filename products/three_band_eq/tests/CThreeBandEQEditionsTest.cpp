@@ -444,3 +444,36 @@ TEST(ThreeBandEQEditions, PairsRunWithTheOlderChannelViews)
     EXPECT_EQ(TStereoPairModule<CThreeBandEQModule>::WholeListsLeft,
               static_cast<TStereoPairModule<CThreeBandEQModule>&>(*stereo).GetChannelViews());
 }
+
+TEST(ThreeBandEQEditions, EveryEditionAndPresetProcessesARecordingWithFiniteOutput)
+{
+    Channels recording;
+    ASSERT_TRUE(MakeRecording(recording)) << "espeak-ng and sox make the test recording";
+    ASSERT_GT(recording[0].size(), 44100u);
+    for (int32_t e = 0; e < GetThreeBandEQEditionCount(); ++e)
+    {
+        const SThreeBandEQEdition& edition = GetThreeBandEQEditions()[e];
+        std::unique_ptr<IDSPModule> product(edition.create());
+        product->Initialize(kRate, nullptr, true);
+        product->SetMaxBlockSize(512);
+        const int32_t channels = product->GetPins().GetInputCount();
+        const Channels input(recording.begin(), recording.begin() + channels);
+        const IPresetList& presets = product->GetPresets();
+        for (int32_t p = 0; p < presets.GetCount(); ++p)
+        {
+            product->SetParameters(presets.GetAt(p)->GetValues());
+            Channels output(channels, std::vector<float>(input[0].size()));
+            RunChannels(*product, input, output, 512, p % 2 == 1);
+            double energy = 0.0;
+            for (const auto& channel : output)
+            {
+                for (float sample : channel)
+                {
+                    ASSERT_TRUE(std::isfinite(sample)) << edition.name << " " << presets.GetAt(p)->GetName();
+                    energy += static_cast<double>(sample) * sample;
+                }
+            }
+            EXPECT_GT(energy, 0.0) << edition.name << " " << presets.GetAt(p)->GetName();
+        }
+    }
+}
