@@ -68,6 +68,24 @@ public:
                                                     Split(sources, CStereoSplitView::Right));
         return left || right;
     }
+    /** Each side adds into its channel with its own split of the sources. Audio thread. */
+    void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                             const IValueVectorList* sources) override
+    {
+        Pair::ProcessSide(this->m_left, 0, inputs, outputs, count, Split(sources, CStereoSplitView::Left),
+                          Pair::Accumulating);
+        Pair::ProcessSide(this->m_right, 1, inputs, outputs, count, Split(sources, CStereoSplitView::Right),
+                          Pair::Accumulating);
+    }
+    bool ProcessSilenceAccumulating(IAudioChannelList& outputs, int32_t count,
+                                    const IValueVectorList* sources) override
+    {
+        const bool left = Pair::ProcessSilenceSide(
+            this->m_left, 0, outputs, count, Split(sources, CStereoSplitView::Left), Pair::Accumulating);
+        const bool right = Pair::ProcessSilenceSide(
+            this->m_right, 1, outputs, count, Split(sources, CStereoSplitView::Right), Pair::Accumulating);
+        return left || right;
+    }
 
     int32_t GetFirst() const { return m_first; }
     int32_t GetLast() const { return m_last; }

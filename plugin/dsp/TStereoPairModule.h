@@ -9,6 +9,7 @@
 #include "plugin/dsp/CStereoParamInfoVector.h"
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
+#include "plugin/dsp/IPinsInfo.h"
 #include "plugin/dsp/detail/StereoPins.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
         : CDSPModule(other), m_left(other.m_left), m_right(other.m_right), m_outputs(other.m_outputs),
           m_curves(other.m_curves), m_outputValues(m_left.GetOutputValues(), m_right.GetOutputValues()),
           m_curveFunctions(m_left.GetCurveFunctions(), m_right.GetCurveFunctions()),
-          m_changeFlags(m_left.GetCurveChangeFlags(), m_right.GetCurveChangeFlags())
+          m_changeFlags(m_left.GetCurveChangeFlags(), m_right.GetCurveChangeFlags()), m_views(other.m_views)
     {
     }
     ~TStereoPairModule() override = default;
@@ -90,6 +91,31 @@ public:
         const bool right = ProcessSilenceSide(m_right, 1, outputs, count, sources);
         return left || right;
     }
+    /** The pair's own scratch and both modules. */
+    void SetMaxBlockSize(int32_t count) override
+    {
+        CDSPModule::SetMaxBlockSize(count);
+        m_left.SetMaxBlockSize(count);
+        m_right.SetMaxBlockSize(count);
+    }
+    /** Each side adds into its channel by its own accumulating form. Audio thread. */
+    void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                             const IValueVectorList* sources) override
+    {
+        ProcessSide(m_left, 0, inputs, outputs, count, sources, Accumulating);
+        ProcessSide(m_right, 1, inputs, outputs, count, sources, Accumulating);
+    }
+    /**
+     * Each side by its own silence form, so each counts its own tail from its
+     * own ResetSilenceCounter; true when either side added its result.
+     */
+    bool ProcessSilenceAccumulating(IAudioChannelList& outputs, int32_t count,
+                                    const IValueVectorList* sources) override
+    {
+        const bool left = ProcessSilenceSide(m_left, 0, outputs, count, sources, Accumulating);
+        const bool right = ProcessSilenceSide(m_right, 1, outputs, count, sources, Accumulating);
+        return left || right;
+    }
     void SkipSamples(int32_t count) override
     {
         m_left.SkipSamples(count);
@@ -132,34 +158,87 @@ public:
     ICurveFunctionList& GetCurveFunctions() override { return m_curveFunctions; }
     IChangeFlagList& GetCurveChangeFlags() override { return m_changeFlags; }
 
+    /** Which channels each side sees. */
+    enum EChannelViews
+    {
+        /** Each side sees a one-channel list of its own channel. */
+        OwnChannelEach,
+        /**
+         * The left side sees the whole lists; the right side sees channel 1,
+         * or an empty list where M declares no input (output) pin. The older
+         * products' pairs run this way.
+         */
+        WholeListsLeft
+    };
+    void SetChannelViews(EChannelViews views) { m_views = views; }
+    EChannelViews GetChannelViews() const { return m_views; }
+
     M& GetLeft() { return m_left; }
     const M& GetLeft() const { return m_left; }
     M& GetRight() { return m_right; }
     const M& GetRight() const { return m_right; }
 
 protected:
-    /** Runs `side` on channel `index` of each list (an empty list where that channel does not exist). */
-    static void ProcessSide(M& side, int32_t index, const IAudioChannelList& inputs,
-                            IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources)
+    /** Whether a side replaces or adds into its output channel. */
+    enum EForm
     {
+        Replacing,
+        Accumulating
+    };
+
+    /**
+     * Runs `side` on its view of the lists: channel `index` of each (an empty
+     * list where that channel does not exist), or as the channel views say.
+     */
+    void ProcessSide(M& side, int32_t index, const IAudioChannelList& inputs, IAudioChannelList& outputs,
+                     int32_t count, const IValueVectorList* sources, EForm form = Replacing)
+    {
+        if (m_views == WholeListsLeft && index == 0)
+        {
+            form == Accumulating ? side.ProcessAccumulating(inputs, outputs, count, sources)
+                                 : side.Process(inputs, outputs, count, sources);
+            return;
+        }
         // The input view is handed on read-only; the cast only satisfies the list's constructor.
-        const CSingleChannelList in(
-            index < inputs.GetCount() ? const_cast<IAudioChannel*>(&inputs.GetChannel(index)) : nullptr,
-            false);
-        CSingleChannelList out(index < outputs.GetCount() ? &outputs.GetChannel(index) : nullptr, false);
+        const CSingleChannelList in(HasView(index, inputs.GetCount(), side.GetPins().GetInputCount())
+                                        ? const_cast<IAudioChannel*>(&inputs.GetChannel(index))
+                                        : nullptr,
+                                    false);
+        CSingleChannelList out(HasView(index, outputs.GetCount(), side.GetPins().GetOutputCount())
+                                   ? &outputs.GetChannel(index)
+                                   : nullptr,
+                               false);
+        if (form == Accumulating)
+        {
+            side.ProcessAccumulating(in, out, count, sources);
+            return;
+        }
         side.Process(in, out, count, sources);
     }
-    static bool ProcessSilenceSide(M& side, int32_t index, IAudioChannelList& outputs, int32_t count,
-                                   const IValueVectorList* sources)
+    bool ProcessSilenceSide(M& side, int32_t index, IAudioChannelList& outputs, int32_t count,
+                            const IValueVectorList* sources, EForm form = Replacing)
     {
-        CSingleChannelList out(index < outputs.GetCount() ? &outputs.GetChannel(index) : nullptr, false);
-        return side.ProcessSilence(out, count, sources);
+        if (m_views == WholeListsLeft && index == 0)
+        {
+            return form == Accumulating ? side.ProcessSilenceAccumulating(outputs, count, sources)
+                                        : side.ProcessSilence(outputs, count, sources);
+        }
+        CSingleChannelList out(HasView(index, outputs.GetCount(), side.GetPins().GetOutputCount())
+                                   ? &outputs.GetChannel(index)
+                                   : nullptr,
+                               false);
+        return form == Accumulating ? side.ProcessSilenceAccumulating(out, count, sources)
+                                    : side.ProcessSilence(out, count, sources);
     }
 
     M m_left;
     M m_right;
 
 private:
+    bool HasView(int32_t index, int32_t channels, int32_t declaredPins) const
+    {
+        return index < channels && (m_views == OwnChannelEach || declaredPins > 0);
+    }
     void BuildJoinedLists()
     {
         m_outputs.Build(m_left.GetOutputParameters(), 0, -1);
@@ -177,4 +256,5 @@ private:
     CJoinedValueList m_outputValues;
     CJoinedCurveFunctionList m_curveFunctions;
     CJoinedChangeFlagList m_changeFlags;
+    EChannelViews m_views = OwnChannelEach;
 };

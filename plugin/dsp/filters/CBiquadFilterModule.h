@@ -43,6 +43,8 @@ public:
     void OnInitialize(const IConstValueArray& setupValues) override;
     void ResetState() override { m_section.ResetState(); }
 
+    /** How the section flushes its state; copies keep the rule. */
+    void SetFlushRule(CBiquadSection::EFlushRule rule) { m_section.SetFlushRule(rule); }
     const CBiquadSection& GetSection() const { return m_section; }
     const CBiquadGain& GetGainFunction() const { return m_gain; }
     const CBiquadPhaseShift& GetPhaseFunction() const { return m_phase; }

@@ -10,12 +10,25 @@
  * the feedback with its sign applied (c3 = -a1/a0, c4 = -a2/a0).
  *
  * Coefficients, state and sum are doubles. An output that rounds to a float
- * zero or denormal is flushed to 0, in the output and in the kept state, so
- * the recursion never runs on denormals. Audio thread; no allocation.
+ * zero or denormal is flushed to 0; by default the kept state is flushed with
+ * it, so the recursion never runs on denormals. Audio thread; no allocation.
  */
 class CBiquadSection
 {
 public:
+    /** Where the recursion's state is flushed to 0. */
+    enum EFlushRule
+    {
+        /** The kept y follows the float output: 0 whenever the output flushes. */
+        FlushWithOutput,
+        /**
+         * The kept y is flushed only below 2^-1021 (double exponent field 0 or
+         * 1), so a decaying state keeps running in double after its float
+         * output has settled at 0. The older products' filters tick this way.
+         */
+        FlushBelowDoubleMinimum
+    };
+
     /** One sample through the section. */
     float Process(float x)
     {
@@ -24,13 +37,25 @@ public:
         y += m_c1 * m_x1;
         y += m_c0 * x;
         y += m_c4 * m_y2;
+        if (m_flushRule == FlushBelowDoubleMinimum)
+        {
+            uint64_t wide;
+            std::memcpy(&wide, &y, sizeof wide);
+            if ((wide & 0x7fe0000000000000ull) == 0)
+            {
+                y = 0.0;
+            }
+        }
         float out = static_cast<float>(y);
         uint32_t bits;
         std::memcpy(&bits, &out, sizeof bits);
         if ((bits & 0x7f800000u) == 0)
         {
             out = 0.0f;
-            y = 0.0;
+            if (m_flushRule == FlushWithOutput)
+            {
+                y = 0.0;
+            }
         }
         m_x2 = m_x1;
         m_x1 = x;
@@ -61,6 +86,9 @@ public:
         const double coefficients[5] = {m_c0, m_c1, m_c2, m_c3, m_c4};
         return coefficients[index];
     }
+
+    void SetFlushRule(EFlushRule rule) { m_flushRule = rule; }
+    EFlushRule GetFlushRule() const { return m_flushRule; }
 
     /** The section restarts from rest; the coefficients stay. */
     void ResetState()
@@ -97,4 +125,5 @@ private:
     double m_x2 = 0.0;
     double m_y1 = 0.0;
     double m_y2 = 0.0;
+    EFlushRule m_flushRule = FlushWithOutput;
 };

@@ -4,8 +4,6 @@
 #include "params/ICurveInfo.h"
 #include "params/IParamInfo.h"
 #include "plugin/dsp/CAudioChannelArray.h"
-#include "plugin/dsp/dynamics/CGainModule.h"
-#include "plugin/dsp/meters/CPeakMeter.h"
 #include "plugin/dsp/IChangeFlagList.h"
 #include "plugin/dsp/ICurveFunctionList.h"
 #include "plugin/dsp/ICurveInfoList.h"
@@ -14,6 +12,8 @@
 #include "plugin/dsp/IOutputPinInfo.h"
 #include "plugin/dsp/IPinsInfo.h"
 #include "plugin/dsp/TStereoPairModule.h"
+#include "plugin/dsp/dynamics/CGainModule.h"
+#include "plugin/dsp/meters/CPeakMeter.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +158,80 @@ TEST(TStereoPairModule, TailSilenceAndCopies)
     copy.UpdateOutputs();
     EXPECT_EQ(0.25f, copy.GetOutputValues().GetValue(1));
     EXPECT_EQ(0.0f, pair.GetOutputValues().GetValue(1));
+}
+
+namespace
+{
+/** Records how many channels each call was handed; declares an output pin or none. */
+class CListProbe : public CStereoProbeModule
+{
+public:
+    IDSPModule* Clone() const override { return new CListProbe(*this); }
+    const IPinsInfo& GetPins() const override
+    {
+        static const CPinsInfo s_noOutputs(1, 0, nullptr, nullptr);
+        return declareOutput ? CStereoProbeModule::GetPins() : s_noOutputs;
+    }
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources) override
+    {
+        inputChannels = inputs.GetCount();
+        outputChannels = outputs.GetCount();
+        CStereoProbeModule::Process(inputs, outputs, count, sources);
+    }
+    bool declareOutput = true;
+    int32_t inputChannels = -1;
+    int32_t outputChannels = -1;
+};
+} // namespace
+
+TEST(TStereoPairModule, ChannelViewsOfTheOlderPairs)
+{
+    for (bool declareOutput : {true, false})
+    {
+        TStereoPairModule<CListProbe> pair;
+        pair.SetChannelViews(TStereoPairModule<CListProbe>::WholeListsLeft);
+        pair.GetLeft().declareOutput = declareOutput;
+        pair.GetRight().declareOutput = declareOutput;
+        pair.Initialize(1000.0, nullptr, true);
+        std::unique_ptr<IDSPModule> copy(pair.Clone());
+        auto& older = static_cast<TStereoPairModule<CListProbe>&>(*copy);
+        EXPECT_EQ(TStereoPairModule<CListProbe>::WholeListsLeft, older.GetChannelViews());
+        Interleaved in({0.5f}, {0.25f});
+        Interleaved out({0.0f}, {0.0f});
+        older.Process(in.list, out.list, 1, nullptr);
+        EXPECT_EQ(2, older.GetLeft().inputChannels);
+        EXPECT_EQ(2, older.GetLeft().outputChannels);
+        EXPECT_EQ(1, older.GetRight().inputChannels);
+        EXPECT_EQ(declareOutput ? 1 : 0, older.GetRight().outputChannels) << declareOutput;
+        EXPECT_EQ(declareOutput ? 0.25f : 0.0f, out.Right(0));
+        EXPECT_EQ(0.5f, out.Left(0));
+    }
+    // The usual pair hands each side its own channel.
+    TStereoPairModule<CListProbe> usual;
+    usual.Initialize(1000.0, nullptr, true);
+    Interleaved in({0.5f}, {0.25f});
+    usual.Process(in.list, in.list, 1, nullptr);
+    EXPECT_EQ(1, usual.GetLeft().inputChannels);
+    EXPECT_EQ(1, usual.GetRight().outputChannels);
+}
+
+TEST(TStereoPairModule, AddingSilenceCountsEachSidesTailFromItsReset)
+{
+    TStereoPairModule<CStereoProbeModule> pair;
+    pair.GetLeft().SetTail(100);
+    pair.GetRight().SetTail(100);
+    pair.Initialize(1000.0, nullptr, true);
+    pair.SetMaxBlockSize(64);
+    std::vector<float> left(64, 1.0f), right(64, 1.0f);
+    CStridedChannelView views[2] = {CStridedChannelView(left.data(), 0, 64),
+                                    CStridedChannelView(right.data(), 0, 64)};
+    CAudioChannelArray outputs(views, false, 2);
+    EXPECT_TRUE(pair.ProcessSilenceAccumulating(outputs, 64, nullptr));
+    EXPECT_TRUE(pair.ProcessSilenceAccumulating(outputs, 64, nullptr));
+    EXPECT_FALSE(pair.ProcessSilenceAccumulating(outputs, 64, nullptr));
+    EXPECT_EQ(1.0f, left[0]) << "silence through the probe adds zeros";
+    pair.ResetSilenceCounter();
+    EXPECT_TRUE(pair.ProcessSilenceAccumulating(outputs, 64, nullptr));
+    EXPECT_EQ(3, pair.GetLeft().processCalls);
 }

@@ -49,3 +49,38 @@ TEST(BiquadSection, ZeroAndDenormalOutputsFlushOutputAndState)
     }
     EXPECT_LT(steps, 100000);
 }
+
+TEST(BiquadSection, FlushBelowDoubleMinimumKeepsDecayingAfterTheOutputSettles)
+{
+    // A one-pole decay by 1/2 per sample from 1: the float output underflows
+    // after about 126 samples, the double state only below 2^-1021.
+    CBiquadSection section;
+    section.SetFlushRule(CBiquadSection::FlushBelowDoubleMinimum);
+    section.SetCoefficients(1.0, 0.0, 0.0, 0.5, 0.0);
+    EXPECT_EQ(1.0f, section.Process(1.0f));
+    int32_t samples = 1;
+    while (section.Process(0.0f) != 0.0f)
+    {
+        ++samples;
+        ASSERT_LT(samples, 200);
+    }
+    EXPECT_GT(section.GetY1(), 0.0) << "the double state holds the decay the output no longer shows";
+    EXPECT_EQ(std::ldexp(1.0, -samples), section.GetY1());
+    while (section.GetY1() != 0.0)
+    {
+        EXPECT_EQ(0.0f, section.Process(0.0f));
+        ++samples;
+        ASSERT_LT(samples, 1100);
+    }
+    // 2^-1021 is the last kept value; 2^-1022 flushes.
+    EXPECT_EQ(1022, samples);
+    EXPECT_EQ(std::ldexp(1.0, -1021), section.GetY2());
+
+    CBiquadSection usual;
+    usual.SetCoefficients(1.0, 0.0, 0.0, 0.5, 0.0);
+    usual.Process(1.0f);
+    while (usual.Process(0.0f) != 0.0f)
+    {
+    }
+    EXPECT_EQ(0.0, usual.GetY1()) << "the default rule flushes the state with the output";
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "plugin/dsp/TSplitStereoModule.h"
+#include "products/three_band_eq/CThreeBandEQModule.h"
+
+/**
+ * Two three-band equalizers with separate settings: every input exists once
+ * per side, the six left ones (" (L)") before the six right ones (" (R)").
+ * Left on channel 0, right on channel 1, with the older pairs' channel views;
+ * twelve curves, no outputs.
+ */
+class CStereoThreeBandEQModule : public TSplitStereoModule<CThreeBandEQModule>
+{
+public:
+    CStereoThreeBandEQModule();
+    CStereoThreeBandEQModule(const CStereoThreeBandEQModule& other) = default;
+    ~CStereoThreeBandEQModule() override = default;
+
+    IDSPModule* Clone() const override { return new CStereoThreeBandEQModule(*this); }
+    const IModuleInfo& GetDescription() const override;
+    /** The mono presets, each holding its six values for the left and again for the right. */
+    const IPresetList& GetPresets() const override;
+};

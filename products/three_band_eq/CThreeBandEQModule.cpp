@@ -1,0 +1,421 @@
+#include "products/three_band_eq/CThreeBandEQModule.h"
+
+#include "core/CValueVector.h"
+#include "core/IConstValueArray.h"
+#include "core/IValueVectorList.h"
+#include "params/CCurveInfo.h"
+#include "params/CFunctionsLibrary.h"
+#include "params/CParamInfo.h"
+#include "params/TParamFunction.h"
+#include "plugin/dsp/CCurveInfoPtrList.h"
+#include "plugin/dsp/CModuleInfo.h"
+#include "plugin/dsp/CParamInfoPtrList.h"
+#include "plugin/dsp/CPreset.h"
+#include "plugin/dsp/CPresetList.h"
+#include "plugin/dsp/ChannelOperations.h"
+#include "plugin/dsp/IAudioChannelList.h"
+#include "plugin/dsp/IChangeFlag.h"
+#include "plugin/dsp/MonoPins.h"
+#include "plugin/dsp/SourceValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+/** The sub-modules use at most this many source vectors. */
+constexpr int32_t kMaxSources = 3;
+/** The most inputs a stage has (the bell's). */
+constexpr int32_t kMaxStageInputs = 3;
+/** The lowest frequency a low shelf ramp may end at. */
+constexpr float kLowestRampEnd = 10.0f;
+
+/** A stage's values on the stack, so SetParameters allocates nothing on the audio thread. */
+class CStageValues : public IConstValueArray
+{
+public:
+    int32_t GetCount() const override { return m_count; }
+    float GetValue(int32_t index) const override { return m_values[index]; }
+
+    int32_t m_count = 0;
+    float m_values[kMaxStageInputs] = {0.0f, 0.0f, 0.0f};
+};
+
+int32_t StageInputCount(int32_t stage)
+{
+    static const int32_t s_counts[4] = {1, 3, 2, 2};
+    return s_counts[stage];
+}
+
+/** The preset values in parameter order: Gain, Frequency, Bandwidth, Low, Mid, High. */
+struct SPresetRow
+{
+    const char* name;
+    float values[CThreeBandEQModule::InputCount];
+};
+
+const SPresetRow kPresetRows[] = {
+    {"Guitar Speaker", {0.0f, 876.0f, 5.0f, -6.0f, 6.0f, -40.0f}},
+    {"High Pass", {-40.0f, 200.0f, 1.71f, -40.0f, -40.0f, 40.0f}},
+    {"Low Pass", {-40.0f, 6000.0f, 3.75f, 40.0f, -40.0f, -40.0f}},
+    {"Metal", {0.0f, 2400.0f, 5.0f, 5.0f, -3.0f, 4.0f}},
+    {"Mid Cut", {0.0f, 748.0f, 0.41f, 0.0f, -40.0f, 0.0f}},
+    {"Mid Cut 2", {0.0f, 748.0f, 0.21f, 0.0f, -40.0f, 0.0f}},
+    {"Mid Guitar", {0.0f, 286.0f, 2.36f, -40.0f, 18.0f, 6.0f}},
+    {"Old Speaker", {-4.0f, 925.0f, 4.35f, -40.0f, 15.0f, -28.0f}},
+    {"Resonator Filter", {-14.0f, 472.0f, 1.31f, 9.0f, 23.0f, -17.0f}},
+    {"Snare Mid", {0.0f, 500.0f, 1.0f, -9.0f, 12.0f, 0.0f}},
+    {"Ultra Bass", {0.0f, 280.0f, 5.0f, 15.0f, 0.0f, 0.0f}},
+};
+constexpr int32_t kPresetCount = static_cast<int32_t>(sizeof kPresetRows / sizeof kPresetRows[0]);
+} // namespace
+
+CThreeBandEQModule::CThreeBandEQModule()
+{
+    m_inputParameters.Assign(GetParameterDescriptions());
+    m_outputCurves.Assign(GetCurveDescriptions());
+    m_lowShelf.SetFlushRule(CBiquadSection::FlushBelowDoubleMinimum);
+    m_peak.SetFlushRule(CBiquadSection::FlushBelowDoubleMinimum);
+    m_highShelf.SetFlushRule(CBiquadSection::FlushBelowDoubleMinimum);
+    LinkCurveFunctions();
+    PrepareWorkMemory();
+}
+
+CThreeBandEQModule::CThreeBandEQModule(const CThreeBandEQModule& other)
+    : CDSPModule(other), m_gain(other.m_gain), m_lowShelf(other.m_lowShelf), m_peak(other.m_peak),
+      m_highShelf(other.m_highShelf), m_changeFlags(other.m_changeFlags), m_curvesDirty(other.m_curvesDirty)
+{
+    LinkCurveFunctions();
+    PrepareWorkMemory();
+}
+
+void CThreeBandEQModule::LinkCurveFunctions()
+{
+    m_combinedGain.SetAt(0, m_gain.GetCurveFunctions().GetAt(0));
+    m_combinedGain.SetAt(1, m_lowShelf.GetCurveFunctions().GetAt(0));
+    m_combinedGain.SetAt(2, m_peak.GetCurveFunctions().GetAt(0));
+    m_combinedGain.SetAt(3, m_highShelf.GetCurveFunctions().GetAt(0));
+    m_combinedGainDb.SetAt(0, &m_combinedGain);
+    m_combinedGainDb.SetAt(1, TParamFunction<&CFunctionsLibrary::TodB>::GetInstance());
+    m_combinedPhase.SetAt(0, m_gain.GetCurveFunctions().GetAt(1));
+    m_combinedPhase.SetAt(1, m_lowShelf.GetCurveFunctions().GetAt(2));
+    m_combinedPhase.SetAt(2, m_peak.GetCurveFunctions().GetAt(2));
+    m_combinedPhase.SetAt(3, m_highShelf.GetCurveFunctions().GetAt(2));
+    m_curveFunctions.SetAt(0, &m_combinedGain);
+    m_curveFunctions.SetAt(1, &m_combinedGainDb);
+    m_curveFunctions.SetAt(2, m_lowShelf.GetCurveFunctions().GetAt(1));
+    m_curveFunctions.SetAt(3, m_peak.GetCurveFunctions().GetAt(1));
+    m_curveFunctions.SetAt(4, m_highShelf.GetCurveFunctions().GetAt(1));
+    m_curveFunctions.SetAt(5, &m_combinedPhase);
+}
+
+void CThreeBandEQModule::PrepareWorkMemory()
+{
+    // Every vector gets room for the largest stage, so no later block of up to
+    // three sources allocates; the set keeps the storage when it shrinks.
+    m_workSources.Resize(kMaxSources);
+    m_workSources.ResizeAll(kMaxStageInputs);
+    m_workSources.Resize(0);
+    m_workBuffer.Resize(1);
+    m_workBuffer.GetBuffer(0).Resize(m_maxBlockSize);
+    m_workBuffer.GetBuffer(0).Resize(0);
+}
+
+const IModuleInfo& CThreeBandEQModule::GetDescription() const
+{
+    static const CModuleInfo s_info("Ternvale", "1.0", "Torvane Audio", "");
+    return s_info;
+}
+
+const IParamInfoList& CThreeBandEQModule::GetParameterDescriptions()
+{
+    static const CParamInfo s_parameters[InputCount] = {
+        CParamInfo("Gain", ParamTypeReal, -40.0f, 40.0f, 0.0f, "dB", ""),
+        CParamInfo("Frequency", ParamTypeReal, 200.0f, 6000.0f, 500.0f, "Hz", ""),
+        CParamInfo("Bandwidth", ParamTypeReal, 0.01f, 5.0f, 1.0f, "Octave", ""),
+        CParamInfo("Low", ParamTypeReal, -40.0f, 40.0f, 0.0f, "dB", ""),
+        CParamInfo("Mid", ParamTypeReal, -40.0f, 40.0f, 0.0f, "dB", ""),
+        CParamInfo("High", ParamTypeReal, -40.0f, 40.0f, 0.0f, "dB", ""),
+    };
+    static const CParamInfoPtrList s_list(InputCount, s_parameters);
+    return s_list;
+}
+
+const ICurveInfoList& CThreeBandEQModule::GetCurveDescriptions()
+{
+    static const CParamInfo s_frequency("Frequency", ParamTypeReal, 20.0f, 22000.0f, 20.0f, "Hz", "");
+    static const CParamInfo s_decibels("Gain", ParamTypeReal, -40.0f, 40.0f, 0.0f, "dB", "");
+    static const CCurveInfo s_curves[6] = {
+        CCurveInfo("Frequency Response (Gain)", "", s_frequency,
+                   CParamInfo("Gain", ParamTypeReal, static_cast<float>(std::pow(10.0, -2.0)),
+                              static_cast<float>(std::pow(10.0, 2.0)),
+                              static_cast<float>(std::pow(10.0, 0.0)), "", "")),
+        CCurveInfo("Frequency Response (Gain dB)", "", s_frequency, s_decibels),
+        CCurveInfo("Low Frequency Response (Gain dB)", "", s_frequency, s_decibels),
+        CCurveInfo("Mid Frequency Response (Gain dB)", "", s_frequency, s_decibels),
+        CCurveInfo("High Frequency Response (Gain dB)", "", s_frequency, s_decibels),
+        CCurveInfo("Frequency Response (Phase)", "", s_frequency,
+                   CParamInfo("Phase", ParamTypeReal, 0.0f, 1.0f, 0.0f, "", "")),
+    };
+    static const CCurveInfoPtrList s_list(6, s_curves);
+    return s_list;
+}
+
+const IPresetList& CThreeBandEQModule::GetPresets() const
+{
+    static const CPresetList s_list = []
+    {
+        // CPresetList copies the records, so the array only has to outlive its construction.
+        std::vector<CPreset> presets;
+        presets.reserve(kPresetCount);
+        for (const SPresetRow& row : kPresetRows)
+        {
+            presets.emplace_back(nullptr, CValueVector(InputCount, row.values), row.name, "");
+        }
+        return CPresetList(kPresetCount, presets.data());
+    }();
+    return s_list;
+}
+
+const IPinsInfo& CThreeBandEQModule::GetPins() const
+{
+    return GetMonoPins();
+}
+
+float CThreeBandEQModule::LowShelfFrequency(float centre, float bandwidth)
+{
+    return centre * std::exp2(-0.5f * bandwidth);
+}
+
+float CThreeBandEQModule::HighShelfFrequency(float centre, float bandwidth, double sampleRate)
+{
+    const float frequency = centre * std::exp2(0.5f * bandwidth);
+    const auto half = static_cast<float>(sampleRate * 0.5);
+    return frequency > half ? half - 50.0f : frequency;
+}
+
+void CThreeBandEQModule::Initialize(double sampleRate, const IConstValueArray*, bool applyInputDefaults)
+{
+    m_sampleRate = sampleRate;
+    m_gain.Initialize(sampleRate, nullptr, applyInputDefaults);
+    m_lowShelf.Initialize(sampleRate, nullptr, applyInputDefaults);
+    m_peak.Initialize(sampleRate, nullptr, applyInputDefaults);
+    m_highShelf.Initialize(sampleRate, nullptr, applyInputDefaults);
+    // The work channel keeps the room SetMaxBlockSize made: a resume must not
+    // leave the first block to allocate on the audio thread.
+    m_workBuffer.GetBuffer(0).Resize(0);
+    m_silenceCounter = 0;
+    m_curvesDirty = true;
+}
+
+void CThreeBandEQModule::SetMaxBlockSize(int32_t count)
+{
+    m_maxBlockSize = std::max(count, 1);
+    m_workBuffer.GetBuffer(0).Resize(m_maxBlockSize);
+    m_workBuffer.GetBuffer(0).Resize(0);
+}
+
+void CThreeBandEQModule::MapInto(EStage stage, const IConstValueArray& values, CFloatArray& into) const
+{
+    const float frequency = SourceValue(values, InputFrequency);
+    const float bandwidth = SourceValue(values, InputBandwidth);
+    into.Resize(StageInputCount(stage));
+    switch (stage)
+    {
+    case StageGain:
+        into[0] = SourceValue(values, InputGain);
+        break;
+    case StagePeak:
+        into[0] = frequency;
+        into[1] = bandwidth;
+        into[2] = SourceValue(values, InputMid);
+        break;
+    case StageLowShelf:
+        into[0] = LowShelfFrequency(frequency, bandwidth);
+        into[1] = SourceValue(values, InputLow);
+        break;
+    case StageHighShelf:
+        into[0] = HighShelfFrequency(frequency, bandwidth, m_sampleRate);
+        into[1] = SourceValue(values, InputHigh);
+        break;
+    }
+}
+
+void CThreeBandEQModule::SetParameters(const IConstValueArray& values)
+{
+    m_curvesDirty = true;
+    const float frequency = SourceValue(values, InputFrequency);
+    const float bandwidth = SourceValue(values, InputBandwidth);
+    CStageValues stage;
+    stage.m_count = 1;
+    stage.m_values[0] = SourceValue(values, InputGain);
+    m_gain.SetParameters(stage);
+    stage.m_count = 3;
+    stage.m_values[0] = frequency;
+    stage.m_values[1] = bandwidth;
+    stage.m_values[2] = SourceValue(values, InputMid);
+    m_peak.SetParameters(stage);
+    stage.m_count = 2;
+    stage.m_values[0] = LowShelfFrequency(frequency, bandwidth);
+    stage.m_values[1] = SourceValue(values, InputLow);
+    m_lowShelf.SetParameters(stage);
+    stage.m_values[0] = HighShelfFrequency(frequency, bandwidth, m_sampleRate);
+    stage.m_values[1] = SourceValue(values, InputHigh);
+    m_highShelf.SetParameters(stage);
+}
+
+const IValueVectorList* CThreeBandEQModule::StageSources(EStage stage, const IValueVectorList& sources)
+{
+    const int32_t n = std::min(sources.GetCount(), kMaxSources);
+    m_workSources.Resize(n);
+    static const CValueVector s_none;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const IConstValueArray* vector = sources.GetAt(i);
+        MapInto(stage, vector != nullptr ? *vector : s_none, m_workSources.GetVector(i));
+    }
+    m_workSources.TrimZeroVectors();
+    return &m_workSources;
+}
+
+const IValueVectorList* CThreeBandEQModule::ShelfSources(EStage stage, const IValueVectorList& sources,
+                                                         int32_t count)
+{
+    StageSources(stage, sources);
+    const int32_t n = std::min(sources.GetCount(), kMaxSources);
+    if (n <= 1 || count <= 0)
+    {
+        return &m_workSources;
+    }
+    m_workSources.Resize(n);
+    const float start = m_workSources.GetVector(0)[0];
+    // The centre and bandwidth where the incoming ramp ends: v + N dv + N^2 ddv / 2 for three vectors.
+    const auto blockLength = static_cast<float>(count);
+    float centreEnd = 0.0f;
+    float bandwidthEnd = 0.0f;
+    float power = 1.0f;
+    for (int32_t i = 0; i < sources.GetCount(); ++i)
+    {
+        if (const IConstValueArray* vector = sources.GetAt(i))
+        {
+            const float weight = i == 0 ? power : power / static_cast<float>(i);
+            centreEnd += SourceValue(*vector, InputFrequency) * weight;
+            bandwidthEnd += SourceValue(*vector, InputBandwidth) * weight;
+        }
+        power *= blockLength;
+    }
+    float end = 0.0f;
+    if (stage == StageLowShelf)
+    {
+        end = std::max(LowShelfFrequency(centreEnd, bandwidthEnd), kLowestRampEnd);
+    }
+    else
+    {
+        end = HighShelfFrequency(centreEnd, bandwidthEnd, m_sampleRate);
+    }
+    // The shelf moves linearly from its start to its end within the block.
+    m_workSources.GetVector(1)[0] = (end - start) / blockLength;
+    for (int32_t i = 2; i < n; ++i)
+    {
+        m_workSources.GetVector(i)[0] = 0.0f;
+    }
+    m_workSources.TrimZeroVectors();
+    return &m_workSources;
+}
+
+void CThreeBandEQModule::RunChain(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                                  const IValueVectorList* sources)
+{
+    if (sources == nullptr || sources->GetCount() == 0)
+    {
+        m_gain.Process(inputs, outputs, count, nullptr);
+        m_peak.Process(outputs, outputs, count, nullptr);
+        m_lowShelf.Process(outputs, outputs, count, nullptr);
+        m_highShelf.Process(outputs, outputs, count, nullptr);
+        return;
+    }
+    m_curvesDirty = true;
+    m_gain.Process(inputs, outputs, count, StageSources(StageGain, *sources));
+    m_peak.Process(outputs, outputs, count, StageSources(StagePeak, *sources));
+    m_lowShelf.Process(outputs, outputs, count, ShelfSources(StageLowShelf, *sources, count));
+    m_highShelf.Process(outputs, outputs, count, ShelfSources(StageHighShelf, *sources, count));
+}
+
+void CThreeBandEQModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                                 const IValueVectorList* sources)
+{
+    // Without an input the later stages would filter whatever the output held.
+    if (inputs.GetCount() < 1 || outputs.GetCount() < 1)
+    {
+        return;
+    }
+    RunChain(inputs, outputs, count, sources);
+}
+
+void CThreeBandEQModule::ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs,
+                                             int32_t count, const IValueVectorList* sources)
+{
+    if (inputs.GetCount() < 1 || outputs.GetCount() < 1)
+    {
+        return;
+    }
+    m_workBuffer.GetBuffer(0).Resize(count);
+    RunChain(inputs, m_workBuffer, count, sources);
+    AddChannels(m_workBuffer, outputs, count);
+}
+
+void CThreeBandEQModule::SkipSamples(int32_t count)
+{
+    m_lowShelf.SkipSamples(count);
+    m_peak.SkipSamples(count);
+    m_highShelf.SkipSamples(count);
+}
+
+void CThreeBandEQModule::UpdateCurves()
+{
+    if (!m_curvesDirty)
+    {
+        return;
+    }
+    m_curvesDirty = false;
+    m_gain.UpdateCurves();
+    m_lowShelf.UpdateCurves();
+    m_peak.UpdateCurves();
+    m_highShelf.UpdateCurves();
+
+    bool gainChanged = false;
+    IChangeFlag* gainFlag = m_gain.GetCurveChangeFlags().GetAt(0);
+    if (gainFlag->IsSet())
+    {
+        gainFlag->Clear();
+        gainChanged = true;
+    }
+    CBiquadFilterModule* const filters[3] = {&m_lowShelf, &m_peak, &m_highShelf};
+    bool phaseChanged = false;
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        IChangeFlag* decibels = filters[i]->GetCurveChangeFlags().GetAt(1);
+        if (decibels->IsSet())
+        {
+            decibels->Clear();
+            m_changeFlags.GetFlag(2 + i).Set();
+            gainChanged = true;
+        }
+        IChangeFlag* phase = filters[i]->GetCurveChangeFlags().GetAt(2);
+        if (phase->IsSet())
+        {
+            phase->Clear();
+            phaseChanged = true;
+        }
+    }
+    if (gainChanged)
+    {
+        m_changeFlags.GetFlag(0).Set();
+        m_changeFlags.GetFlag(1).Set();
+    }
+    if (phaseChanged)
+    {
+        m_changeFlags.GetFlag(5).Set();
+    }
+}

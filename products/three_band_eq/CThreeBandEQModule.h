@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/CValueVectorSet.h"
+#include "params/CParamFunctionsComposition.h"
+#include "params/CParamFunctionsProduct.h"
+#include "plugin/dsp/CAudioChannelSet.h"
+#include "plugin/dsp/CChangeFlagVector.h"
+#include "plugin/dsp/CCurveFunctionList.h"
+#include "plugin/dsp/CDSPModule.h"
+#include "plugin/dsp/dynamics/CGainModule.h"
+#include "plugin/dsp/filters/CHighShelfFilter.h"
+#include "plugin/dsp/filters/CLowShelfFilter.h"
+#include "plugin/dsp/filters/CPeakFilter.h"
+#include "products/three_band_eq/detail/CPhaseSumFunction.h"
+
+#include <cstdint>
+
+/**
+ * The three-band equalizer on one channel: a gain stage, a bell at
+ * "Frequency", then a low shelf and a high shelf half of "Bandwidth" below
+ * and above it, so "Low", "Mid" and "High" shape three adjacent bands around
+ * one frequency.
+ *
+ * Six curves: combined gain, combined gain in dB, the low shelf's, the bell's
+ * and the high shelf's gain in dB, and the combined phase (wrapped to 0..1
+ * turn). The stages' own filters tick with the older products' flush rule.
+ *
+ * Initialize does not apply this module's defaults: its owner calls
+ * SetParameters afterwards.
+ */
+class CThreeBandEQModule : public CDSPModule
+{
+public:
+    enum EInput
+    {
+        InputGain = 0,
+        InputFrequency,
+        InputBandwidth,
+        InputLow,
+        InputMid,
+        InputHigh,
+        InputCount
+    };
+
+    CThreeBandEQModule();
+    /** Copies the stages with their state, the flags and the dirty mark; work memory and curve links are its
+     * own. */
+    CThreeBandEQModule(const CThreeBandEQModule& other);
+    ~CThreeBandEQModule() override = default;
+
+    IDSPModule* Clone() const override { return new CThreeBandEQModule(*this); }
+    const IModuleInfo& GetDescription() const override;
+    const IPresetList& GetPresets() const override;
+    const IPinsInfo& GetPins() const override;
+
+    /** The four stages at `sampleRate` (they apply their own defaults when asked); not this module's
+     * defaults. */
+    void Initialize(double sampleRate, const IConstValueArray* setupValues, bool applyInputDefaults) override;
+    /** Not on the audio thread: sizes the adding form's work channel and the work sources. */
+    void SetMaxBlockSize(int32_t count) override;
+    /** Hands each stage its derived values; ignored by the stages before Initialize. Allocates nothing. */
+    void SetParameters(const IConstValueArray& values) override;
+    /** Gain stage from the inputs into the outputs, then bell, low and high shelf in place. Audio thread. */
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources) override;
+    /** The same chain into the work channel, then added into output channel 0. Audio thread. */
+    void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                             const IValueVectorList* sources) override;
+    /** The three filters restart from rest (the gain stage keeps no state). */
+    void SkipSamples(int32_t count) override;
+    /** Audio thread: the stages' curves, then this module's flags for those that changed. */
+    void UpdateCurves() override;
+    ICurveFunctionList& GetCurveFunctions() override { return m_curveFunctions; }
+    IChangeFlagList& GetCurveChangeFlags() override { return m_changeFlags; }
+
+    const CGainModule& GetGainStage() const { return m_gain; }
+    const CLowShelfFilter& GetLowShelf() const { return m_lowShelf; }
+    const CPeakFilter& GetPeak() const { return m_peak; }
+    const CHighShelfFilter& GetHighShelf() const { return m_highShelf; }
+
+    /** centre x 2^(-bandwidth / 2), in single precision. */
+    static float LowShelfFrequency(float centre, float bandwidth);
+    /**
+     * centre x 2^(bandwidth / 2), in single precision; above half the sample
+     * rate it becomes half the sample rate minus 50 Hz.
+     */
+    static float HighShelfFrequency(float centre, float bandwidth, double sampleRate);
+
+    static const IParamInfoList& GetParameterDescriptions();
+    static const ICurveInfoList& GetCurveDescriptions();
+
+private:
+    enum EStage
+    {
+        StageGain,
+        StagePeak,
+        StageLowShelf,
+        StageHighShelf
+    };
+
+    void LinkCurveFunctions();
+    void PrepareWorkMemory();
+    /** The whole chain from `inputs` into `outputs` (the stages after the first work in place). */
+    void RunChain(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                  const IValueVectorList* sources);
+    /** The work sources for `stage`: every source vector mapped, trailing zero vectors dropped. */
+    const IValueVectorList* StageSources(EStage stage, const IValueVectorList& sources);
+    /** The work sources for a shelf, whose frequency moves linearly to the extrapolated block end. */
+    const IValueVectorList* ShelfSources(EStage stage, const IValueVectorList& sources, int32_t count);
+    /** The values that `stage` takes from one vector of module values. */
+    void MapInto(EStage stage, const IConstValueArray& values, CFloatArray& into) const;
+
+    CGainModule m_gain;
+    CLowShelfFilter m_lowShelf;
+    CPeakFilter m_peak;
+    CHighShelfFilter m_highShelf;
+    CValueVectorSet m_workSources;
+    CAudioChannelSet m_workBuffer;
+    CCurveFunctionList m_curveFunctions{6};
+    CParamFunctionsProduct m_combinedGain{4, false};
+    CParamFunctionsComposition m_combinedGainDb{2, false};
+    CPhaseSumFunction m_combinedPhase{4, false};
+    CChangeFlagVector m_changeFlags{6};
+    bool m_curvesDirty = false;
+};

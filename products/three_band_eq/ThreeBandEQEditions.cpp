@@ -1,0 +1,84 @@
+#include "products/three_band_eq/ThreeBandEQEditions.h"
+
+#include "plugin/dsp/CModuleInfo.h"
+#include "plugin/dsp/TStereoPairModule.h"
+#include "products/three_band_eq/CStereoThreeBandEQModule.h"
+#include "products/three_band_eq/CThreeBandEQModule.h"
+#include "products/three_band_eq/CThreeBandEQPlugin.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr const char* kCredit = "Torvane Audio";
+constexpr const char* kAddress = "https://torvane.audio/ternvale";
+constexpr const char* kVersion = "2.1";
+
+const IModuleInfo& MidSideDescription()
+{
+    static const CModuleInfo s_info("Torvane's Mid/Side Ternvale", kVersion, kCredit, kAddress);
+    return s_info;
+}
+const IModuleInfo& DualDescription()
+{
+    static const CModuleInfo s_info("Torvane's Stereo Ternvale", kVersion, kCredit, kAddress);
+    return s_info;
+}
+const IModuleInfo& PlainDescription()
+{
+    static const CModuleInfo s_info("Torvane's Ternvale", kVersion, kCredit, kAddress);
+    return s_info;
+}
+
+IDSPModule* CreateMidSide()
+{
+    return new CThreeBandEQPlugin();
+}
+IDSPModule* CreateDual()
+{
+    return new CStereoThreeBandEQModule();
+}
+IDSPModule* CreateStereo()
+{
+    auto* pair = new TStereoPairModule<CThreeBandEQModule>();
+    pair->SetChannelViews(TStereoPairModule<CThreeBandEQModule>::WholeListsLeft);
+    return pair;
+}
+IDSPModule* CreateMono()
+{
+    return new CThreeBandEQModule();
+}
+
+const SThreeBandEQEdition kEditions[] = {
+    {"ternvale_ms", "3462", &MidSideDescription, &CreateMidSide},
+    {"ternvale_dual", "62oe", &DualDescription, &CreateDual},
+    {"ternvale_st", "47z2", &PlainDescription, &CreateStereo},
+    {"ternvale_mono", "8116", &PlainDescription, &CreateMono},
+};
+} // namespace
+
+const SThreeBandEQEdition* GetThreeBandEQEditions()
+{
+    return kEditions;
+}
+
+int32_t GetThreeBandEQEditionCount()
+{
+    return static_cast<int32_t>(sizeof kEditions / sizeof kEditions[0]);
+}
+
+const SThreeBandEQEdition* FindThreeBandEQEdition(const char* name)
+{
+    if (name == nullptr)
+    {
+        return nullptr;
+    }
+    for (const SThreeBandEQEdition& edition : kEditions)
+    {
+        if (std::strcmp(edition.name, name) == 0)
+        {
+            return &edition;
+        }
+    }
+    return nullptr;
+}
