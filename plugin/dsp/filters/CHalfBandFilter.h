@@ -38,9 +38,10 @@ public:
      */
     static const double* GetCoefficientSet(int32_t order, bool steep);
 
-private:
+    /** One step of H at the doubled rate, in double precision: (A(x) + previous B output) / 2. */
     double Step(double x);
 
+private:
     CAllpassCascade m_pathA;
     CAllpassCascade m_pathB;
     double m_previousB = 0.0;
