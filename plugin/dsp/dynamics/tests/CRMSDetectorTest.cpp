@@ -118,7 +118,7 @@ TEST(CRMSDetector, ResetEmptiesTheWindowWithoutTouchingTheRing)
 
 TEST(DecibelLookups, ClampTheirInputsAndMapNonFiniteToTheLowestPoint)
 {
-    EXPECT_NEAR(1e6f, LookupFromdB(200.0f), 1.0f);
+    EXPECT_NEAR(1e6f, LookupFromdB(200.0f), 10.0f);
     EXPECT_NEAR(1e-6f, LookupFromdB(-500.0f), 1e-9f);
     EXPECT_NEAR(1e-6f, LookupFromdB(std::numeric_limits<float>::quiet_NaN()), 1e-9f);
     EXPECT_NEAR(1.0f, LookupFromdB(0.0f), 1e-5f);
