@@ -7,21 +7,21 @@
 #include "params/CParamFunctionsProduct.h"
 #include "plugin/dsp/CAudioChannelBuffer.h"
 #include "plugin/dsp/CAudioChannelSet.h"
-#include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 #include "plugin/dsp/CChangeFlagVector.h"
 #include "plugin/dsp/CCrossfader.h"
 #include "plugin/dsp/CCurveFunctionList.h"
 #include "plugin/dsp/CDSPModule.h"
+#include "plugin/dsp/CPresetList.h"
+#include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 #include "plugin/dsp/dynamics/CFastCompressor.h"
 #include "plugin/dsp/dynamics/CGainModule.h"
+#include "plugin/dsp/filters/CHalfBandFilter.h"
 #include "plugin/dsp/filters/CHighPassFilter.h"
 #include "plugin/dsp/filters/CHighShelfFilter.h"
 #include "plugin/dsp/filters/CLowPassFilter.h"
 #include "plugin/dsp/filters/CLowShelfFilter.h"
 #include "plugin/dsp/filters/CPeakFilter.h"
 #include "plugin/dsp/meters/CPeakMeter.h"
-#include "plugin/dsp/CPresetList.h"
-#include "products/parametric_eq/CHalfBandFilter.h"
 
 #include <array>
 #include <cstdint>
@@ -182,8 +182,8 @@ private:
     /** The last values received while fading out, applied at the switch. */
     CValueVector m_storedValues{InputCount};
 
-    CHalfBandFilter m_upsampler;
-    CHalfBandFilter m_downsampler;
+    CHalfBandFilter m_upsampler{3, 3, false};
+    CHalfBandFilter m_downsampler{3, 3, false};
     CAudioChannelBuffer m_oversampled;
 
     /** Sub-vectors of the parameter sources for the sub-modules. */

@@ -22,6 +22,15 @@ public:
      */
     void SetTimes(float attackSamples, int32_t holdCount, float releaseSamples);
 
+    /** Takes the other follower's attack, hold and release; the envelope and counters stay. */
+    void CopyTimes(const CPeakFollower& other)
+    {
+        m_release = other.m_release;
+        m_attack = other.m_attack;
+        m_holdCount = other.m_holdCount;
+        m_releaseSamples = other.m_releaseSamples;
+    }
+
     /** Feeds one sample; the envelope is flushed to 0 when it falls to a zero or denormal float. */
     void Process(float x)
     {

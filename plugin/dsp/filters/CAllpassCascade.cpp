@@ -1,4 +1,4 @@
-#include "products/parametric_eq/CAllpassCascade.h"
+#include "plugin/dsp/filters/CAllpassCascade.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,15 +14,26 @@ inline bool IsTiny(double value)
 }
 } // namespace
 
+CAllpassCascade::CAllpassCascade(int32_t capacity)
+    : m_capacity(capacity < 0 ? 0 : (capacity > kMaxSections ? kMaxSections : capacity))
+{
+}
+
 void CAllpassCascade::SetCoefficients(const double* coefficients, int32_t count)
 {
     if (count < 0)
     {
         count = 0;
     }
-    if (count > kMaxSections)
+    if (count > m_capacity)
     {
-        count = kMaxSections;
+        count = m_capacity;
+    }
+    for (int32_t i = m_count; i < count; ++i)
+    {
+        Section& s = m_sections[i];
+        s.x0 = s.x1 = s.x2 = 0.0;
+        s.y0 = s.y1 = s.y2 = 0.0;
     }
     for (int32_t i = 0; i < count; ++i)
     {

@@ -1,14 +1,13 @@
-#include "EQTestSupport.h"
-
-#include "products/parametric_eq/CAllpassCascade.h"
-#include "products/parametric_eq/CHalfBandFilter.h"
+#include "plugin/dsp/filters/CHalfBandFilter.h"
+#include "plugin/dsp/filters/CAllpassCascade.h"
+#include "testing/DSPTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-using namespace eqtest;
+using namespace dsptest;
 
 namespace
 {
@@ -102,12 +101,12 @@ TEST(CAllpassCascade, FlushesTinyResultsToExactZeros)
     EXPECT_EQ(0.0, last);
 }
 
-TEST(CAllpassCascade, IsAnAllpassThatKeepsAtMostThreeSections)
+TEST(CAllpassCascade, IsAnAllpassThatKeepsAtMostItsCapacity)
 {
     const double coefficients[5] = {0.5, 0.25, 0.125, 0.9, 0.9};
-    CAllpassCascade cascade;
+    CAllpassCascade cascade(3);
     cascade.SetCoefficients(coefficients, 5);
-    EXPECT_EQ(CAllpassCascade::kMaxSections, cascade.GetSectionCount());
+    EXPECT_EQ(3, cascade.GetSectionCount());
     // Energy in equals energy out for a section chain of allpasses.
     double in = 0.0;
     double out = 0.0;

@@ -6,14 +6,20 @@
  * A chain of second-order allpass sections y = x[n-2] + (x - y[n-2]) * a, in
  * 64-bit floats; one path of a polyphase half-band filter. Results whose
  * exponent field is 0 or 1 (zeros, denormals and the smallest normals) are
- * flushed to 0, so silence decays to exact zeros.
+ * flushed to 0, so silence decays to exact zeros. The capacity (at most
+ * kMaxSections) bounds how many sections a coefficient set may activate.
  */
 class CAllpassCascade
 {
 public:
-    static constexpr int32_t kMaxSections = 3;
+    static constexpr int32_t kMaxSections = 6;
 
-    /** Uses the first `count` coefficients (at most kMaxSections); the state is kept. */
+    explicit CAllpassCascade(int32_t capacity = kMaxSections);
+
+    /**
+     * Uses the first `count` coefficients (at most the capacity). Sections that
+     * were active keep their state; sections that become active start from rest.
+     */
     void SetCoefficients(const double* coefficients, int32_t count);
     /** Clears every section's inputs and outputs. */
     void Reset();
@@ -23,6 +29,7 @@ public:
     bool IsStateFinite() const;
 
     int32_t GetSectionCount() const { return m_count; }
+    int32_t GetCapacity() const { return m_capacity; }
 
 private:
     struct Section
@@ -38,4 +45,5 @@ private:
 
     Section m_sections[kMaxSections];
     int32_t m_count = 0;
+    int32_t m_capacity = kMaxSections;
 };

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "plugin/dsp/dynamics/CRingBuffer.h"
+
+#include <cstdint>
+#include <cstring>
+
+/**
+ * The root mean square over a sliding window: a running sum of squares whose
+ * oldest square leaves as a new one enters. The window may be fractional: it
+ * covers its whole samples but divides by the length as set.
+ *
+ * Robustness: a NaN square counts as 0 and an infinite one as the largest
+ * float. A second sum restarts every window length and replaces the running
+ * sum when it has covered a whole window, so the rounding left behind by huge
+ * samples that left the window is gone one window later. Reset clears no
+ * memory (only the squares inside the filled part are ever read), so it costs
+ * nothing however long the ring is.
+ *
+ * SetCapacity allocates (off the audio thread); everything else is audio-thread
+ * safe and allocation-free.
+ */
+class CRMSDetector
+{
+public:
+    CRMSDetector();
+    CRMSDetector(const CRMSDetector& other) = default;
+    CRMSDetector& operator=(const CRMSDetector&) = delete;
+
+    /** The ring length (raised to a power of two); the window is cut below it. Clears the detector. */
+    void SetCapacity(int32_t length);
+    /** The window in samples; when it shrinks below the filled part, the oldest squares leave. */
+    void SetLength(double length);
+    void Process(float x)
+    {
+        float s = x * x;
+        uint32_t bits;
+        std::memcpy(&bits, &s, sizeof bits);
+        const uint32_t exponent = bits & 0x7f800000u;
+        if (exponent == 0)
+        {
+            s = 0.0f;
+        }
+        else if (exponent == 0x7f800000u)
+        {
+            s = (bits & 0x007fffffu) != 0 ? 0.0f : 3.4028235e38f;
+        }
+        if (m_window == 0)
+        {
+            return;
+        }
+        m_sum += s;
+        m_fresh += s;
+        m_ring[m_writeCounter] = s;
+        if (m_filled == m_window)
+        {
+            m_sum -= m_ring[m_writeCounter - m_window];
+        }
+        else
+        {
+            ++m_filled;
+        }
+        m_writeCounter = (m_writeCounter + 1) & m_ring.GetMask();
+        if (++m_freshCount >= m_window && m_filled == m_window)
+        {
+            m_sum = m_fresh;
+            m_fresh = 0.0;
+            m_freshCount = 0;
+        }
+    }
+    float GetRMS() const;
+    /** Empty window; the ring keeps its contents (they are never read before being rewritten). */
+    void Reset();
+
+    int32_t GetCapacity() const { return m_ring.GetLength(); }
+    int32_t GetWindow() const { return m_window; }
+    int32_t GetFilled() const { return m_filled; }
+
+private:
+    CRingBuffer m_ring;
+    double m_windowLength = 0.0;
+    double m_sum = 0.0;
+    double m_fresh = 0.0;
+    int32_t m_window = 0;
+    int32_t m_filled = 0;
+    int32_t m_freshCount = 0;
+    int32_t m_writeCounter = 0;
+};

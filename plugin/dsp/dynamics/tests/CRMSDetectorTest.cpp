@@ -1,0 +1,139 @@
+#include "plugin/dsp/dynamics/CRMSDetector.h"
+#include "plugin/dsp/dynamics/CRingBuffer.h"
+#include "plugin/dsp/dynamics/DecibelLookups.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(CRingBuffer, LengthsBecomePowersOfTwo)
+{
+    const int32_t requested[] = {0, 1, 2, 3, 4, 5, 1024, 1025};
+    const int32_t expected[] = {1, 2, 2, 4, 4, 8, 1024, 2048};
+    for (size_t i = 0; i < 8; ++i)
+    {
+        CRingBuffer ring;
+        ring.SetLength(requested[i]);
+        EXPECT_EQ(expected[i], ring.GetLength()) << requested[i];
+        EXPECT_EQ(expected[i] - 1, ring.GetMask());
+    }
+    CRingBuffer ring;
+    ring.SetLength(4);
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        ring[i] = static_cast<float>(i);
+    }
+    const CRingBuffer copy(ring);
+    EXPECT_EQ(4, copy.GetLength());
+    EXPECT_EQ(4.0f, copy[0]);
+    EXPECT_EQ(5.0f, copy[1]);
+    EXPECT_EQ(3.0f, copy[3]);
+}
+
+TEST(CRMSDetector, WindowsAverageTheirSquaresAndShrinkToTheNewestOnes)
+{
+    CRMSDetector detector;
+    detector.SetCapacity(64);
+    detector.SetLength(8.0);
+    for (int32_t i = 1; i <= 8; ++i)
+    {
+        detector.Process(static_cast<float>(i));
+    }
+    EXPECT_NEAR(std::sqrt((1 + 4 + 9 + 16 + 25 + 36 + 49 + 64) / 8.0), detector.GetRMS(), 1e-5);
+    detector.SetLength(4.0);
+    EXPECT_EQ(4, detector.GetFilled());
+    EXPECT_NEAR(std::sqrt((25 + 36 + 49 + 64) / 4.0), detector.GetRMS(), 1e-5);
+
+    // A fractional window covers its whole samples and divides by the length as set.
+    detector.SetLength(2.5);
+    EXPECT_NEAR(std::sqrt((49 + 64) / 2.5), detector.GetRMS(), 1e-5);
+    detector.SetLength(0.0);
+    EXPECT_EQ(0.0f, detector.GetRMS());
+
+    // A constant reads as its magnitude once the window is full, and only then.
+    CRMSDetector constant;
+    constant.SetCapacity(1024);
+    constant.SetLength(100.0);
+    for (int32_t i = 0; i < 99; ++i)
+    {
+        constant.Process(-0.5f);
+    }
+    EXPECT_LT(constant.GetRMS(), 0.5f);
+    for (int32_t i = 0; i < 1000; ++i)
+    {
+        constant.Process(-0.5f);
+    }
+    EXPECT_NEAR(0.5f, constant.GetRMS(), 1e-6f);
+}
+
+TEST(CRMSDetector, RecoversExactlyAfterNonFiniteAndHugeInput)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : {nan, inf, -inf, 1e18f})
+    {
+        SCOPED_TRACE(bad);
+        CRMSDetector detector;
+        detector.SetCapacity(512);
+        detector.SetLength(100.0);
+        for (int32_t i = 0; i < 300; ++i)
+        {
+            detector.Process(0.1f);
+        }
+        for (int32_t i = 0; i < 64; ++i)
+        {
+            detector.Process(bad);
+        }
+        EXPECT_TRUE(std::isfinite(detector.GetRMS()));
+        // Two windows later no trace of the burst is left.
+        for (int32_t i = 0; i < 200; ++i)
+        {
+            detector.Process(0.001f);
+        }
+        EXPECT_NEAR(0.001f, detector.GetRMS(), 1e-8f);
+    }
+}
+
+TEST(CRMSDetector, ResetEmptiesTheWindowWithoutTouchingTheRing)
+{
+    CRMSDetector detector;
+    detector.SetCapacity(256);
+    detector.SetLength(10.0);
+    for (int32_t i = 0; i < 50; ++i)
+    {
+        detector.Process(1.0f);
+    }
+    detector.Reset();
+    EXPECT_EQ(0.0f, detector.GetRMS());
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        detector.Process(0.25f);
+    }
+    EXPECT_NEAR(0.25f, detector.GetRMS(), 1e-7f);
+    // A window asked beyond the ring is cut below its length.
+    detector.SetLength(1e9);
+    EXPECT_EQ(255, detector.GetWindow());
+}
+
+TEST(DecibelLookups, ClampTheirInputsAndMapNonFiniteToTheLowestPoint)
+{
+    EXPECT_NEAR(1e6f, LookupFromdB(200.0f), 10.0f);
+    EXPECT_NEAR(1e-6f, LookupFromdB(-500.0f), 1e-9f);
+    EXPECT_NEAR(1e-6f, LookupFromdB(std::numeric_limits<float>::quiet_NaN()), 1e-9f);
+    EXPECT_NEAR(1.0f, LookupFromdB(0.0f), 1e-5f);
+    EXPECT_NEAR(10.0f, LookupTodBMid(10.0f), 1e-4f);
+    EXPECT_NEAR(0.0f, LookupTodBMid(0.5f), 1e-6f);
+    EXPECT_NEAR(60.0f, LookupTodBHigh(5000.0f), 1e-4f);
+    EXPECT_NEAR(0.0f, LookupTodBHigh(std::numeric_limits<float>::infinity()), 1e-6f);
+    // Between points the tables stay close to the exact conversions.
+    for (float db = -119.0f; db < 119.0f; db += 3.7f)
+    {
+        EXPECT_NEAR(1.0, LookupFromdB(db) / std::pow(10.0, db / 20.0), 2e-4) << db;
+    }
+    // Linear interpolation errs by at most h^2/8 |f''| = (999/2047)^2 / 8 * 8.69 / x^2 dB.
+    for (float x = 1.0f; x < 999.0f; x *= 1.37f)
+    {
+        EXPECT_NEAR(20.0 * std::log10(x), LookupTodBHigh(x), 0.26 / (x * x) + 1e-4) << x;
+    }
+}

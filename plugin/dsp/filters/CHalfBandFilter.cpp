@@ -1,0 +1,101 @@
+#include "plugin/dsp/filters/CHalfBandFilter.h"
+
+#include <cmath>
+
+namespace
+{
+const double kOrder1[2] = {0.23647102099689224, 0.7145421497126001};
+const double kSteep2[4] = {0.12073211751675449, 0.3903621872345006, 0.6632020224193995, 0.890786832653497};
+const double kSteep3[6] = {0.1271414136264853, 0.40056789819445626, 0.6528245886369117,
+                           0.8204163891923343, 0.9176942834328115,  0.9763114515836773};
+const double kSteep4[8] = {0.07711507983241622, 0.2659685265210946, 0.4820706250610472, 0.6651041532634957,
+                           0.7968204713315797,  0.8841015085506159, 0.9412514277740471, 0.9820054141886075};
+const double kSteep5[10] = {
+    0.051457617441190984, 0.18621906251989334, 0.35978656070567017, 0.529951372847964,  0.6725475931034693,
+    0.7810257527489514,   0.8590884928249939,  0.9141815687605308,  0.9540209867860787, 0.985475023014907};
+const double kSteep6[12] = {0.036681502163648017, 0.13654762463195771, 0.2746317593794541,
+                            0.42313861743656667,  0.5610989697879195,  0.6775400499741616,
+                            0.769741833862266,    0.839889624849638,   0.8922608180038789,
+                            0.9315419599631839,   0.962094548378084,   0.9878163707328971};
+const double kGentle2[4] = {0.07986642623635751, 0.28382934487410993, 0.5453536510711322, 0.8344118914807379};
+const double kGentle3[6] = {0.06029739095712437, 0.21597144456092948, 0.4125907203610563,
+                            0.6043586264658363,  0.7727156537429234,  0.9238861386532906};
+const double kGentle4[8] = {0.03583278843106211, 0.1340901419430669, 0.2720401433964576, 0.4243248712718685,
+                            0.5720571972357003,  0.7062921421386394, 0.827124761997324,  0.9415030941737551};
+const double kGentle5[10] = {
+    0.02366831419883467, 0.09056555904993387, 0.18989476227180174, 0.3078575723749043, 0.43157318062118555,
+    0.5516782402507934,  0.6632020224193995,  0.7652146863779808,  0.860015542499582,  0.9524772837866754};
+const double kGentle6[12] = {0.01677466677723562, 0.06501319274445962, 0.13902148819717805,
+                             0.23094129990840923, 0.3325011117394731,  0.4364942348420355,
+                             0.53766105314488,    0.6329609551399348,  0.7214184024215805,
+                             0.8037808679411123,  0.8821858402078155,  0.9599687404800694};
+
+const double* const kSteepSets[7] = {nullptr, kOrder1, kSteep2, kSteep3, kSteep4, kSteep5, kSteep6};
+const double* const kGentleSets[7] = {nullptr, kOrder1, kGentle2, kGentle3, kGentle4, kGentle5, kGentle6};
+} // namespace
+
+CHalfBandFilter::CHalfBandFilter(int32_t capacity) : CHalfBandFilter(capacity, 4, false) {}
+
+CHalfBandFilter::CHalfBandFilter(int32_t capacity, int32_t order, bool steep)
+    : m_pathA(capacity), m_pathB(capacity)
+{
+    Configure(order, steep);
+}
+
+const double* CHalfBandFilter::GetCoefficientSet(int32_t order, bool steep)
+{
+    return steep ? kSteepSets[order] : kGentleSets[order];
+}
+
+void CHalfBandFilter::Configure(int32_t order, bool steep)
+{
+    if (order < 1 || order > 6)
+    {
+        order = 4;
+    }
+    const double* set = GetCoefficientSet(order, steep);
+    double pathA[6];
+    double pathB[6];
+    for (int32_t i = 0; i < order; ++i)
+    {
+        pathA[i] = set[2 * i];
+        pathB[i] = set[2 * i + 1];
+    }
+    m_pathA.SetCoefficients(pathA, order);
+    m_pathB.SetCoefficients(pathB, order);
+}
+
+double CHalfBandFilter::Step(double x)
+{
+    const double y = (m_pathA.Process(x) + m_previousB) * 0.5;
+    m_previousB = m_pathB.Process(x);
+    return y;
+}
+
+void CHalfBandFilter::Upsample2(float x, float& y0, float& y1)
+{
+    y0 = static_cast<float>(2.0 * Step(x));
+    y1 = static_cast<float>(2.0 * Step(0.0));
+}
+
+float CHalfBandFilter::Downsample2(float s0, float s1)
+{
+    const double y = Step(s0);
+    Step(s1);
+    return static_cast<float>(y);
+}
+
+void CHalfBandFilter::RecoverNonFinite()
+{
+    if (!(std::isfinite(m_previousB) && m_pathA.IsStateFinite() && m_pathB.IsStateFinite()))
+    {
+        Reset();
+    }
+}
+
+void CHalfBandFilter::Reset()
+{
+    m_pathA.Reset();
+    m_pathB.Reset();
+    m_previousB = 0.0;
+}

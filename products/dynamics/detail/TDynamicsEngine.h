@@ -1,0 +1,716 @@
+#pragma once
+
+#include "core/IConstValueArray.h"
+#include "core/IValueVectorList.h"
+#include "plugin/dsp/IAudioChannel.h"
+#include "plugin/dsp/IAudioChannelList.h"
+#include "plugin/dsp/dynamics/CPeakFollower.h"
+#include "plugin/dsp/dynamics/CRMSDetector.h"
+#include "plugin/dsp/dynamics/DecibelLookups.h"
+#include "plugin/dsp/filters/CBiquadSection.h"
+#include "plugin/dsp/filters/COversampler.h"
+#include "products/dynamics/CdBCompFunction.h"
+#include "products/dynamics/detail/DynamicsParameters.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+/**
+ * How the mono module differs from the stereo one in its processing; the
+ * modules name their choice explicitly.
+ */
+struct DynamicsVariant
+{
+    /** Hold in samples: rounded to the nearest sample (mono) or truncated (stereo). */
+    bool roundHold;
+    /**
+     * With ramps: the block's start values are taken before its increments are
+     * converted (mono: increments scaled with the block's own oversampling) or
+     * after (stereo: with the previous block's oversampling).
+     */
+    bool valuesBeforeIncrements;
+};
+
+/**
+ * The signal path of the dynamics processors for one or two channels:
+ * pre-gain, input filter, side-chain filter, peak/RMS and feed-forward/
+ * feedback detection, channel link (two channels), the static gain curve, the
+ * dry/wet mix with makeup, all at 1, 2 or 4 times the host rate, then the
+ * linked brickwall limiter, post gain and the output meters at the host rate.
+ *
+ * Parameter records hold the inputs in internal units: record 0 the current
+ * values, records 1 and 2 their per-sample first and second differences.
+ * Audio thread: no allocation outside Initialize and copying.
+ */
+template <int32_t Channels> class TDynamicsEngine
+{
+public:
+    static constexpr int32_t kInputCount = Channels == 2 ? DynStereoInputCount : DynMonoInputCount;
+    static constexpr int32_t kOversamplingOrder = 3;
+    static constexpr bool kOversamplingSteep = true;
+
+    struct Channel
+    {
+        CPeakFollower inputPeak;
+        CPeakFollower outputPeak;
+        CRMSDetector inputRMS;
+        CRMSDetector outputRMS;
+        CPeakFollower inputMeter;
+        CPeakFollower outputMeter;
+        CPeakFollower limiterPeak;
+        CBiquadSection sideChainHighPass;
+        CBiquadSection sideChainLowPass;
+        CBiquadSection outputHighPass;
+        CBiquadSection outputLowPass;
+        CBiquadSection mainHighPass;
+        CBiquadSection mainLowPass;
+        float maxInput = 0.0f;
+        float maxOutput = 0.0f;
+        float gain = 1.0f;
+        float envelope = 0.0f;
+    };
+
+    explicit TDynamicsEngine(DynamicsVariant variant) : m_variant(variant), m_oversampler(2)
+    {
+        std::memset(m_records, 0, sizeof m_records);
+        PrepareDecibelLookups();
+    }
+
+    /** The rate is stored by the caller's Initialize; sizes the rings (allocates). */
+    void Initialize(double sampleRate)
+    {
+        m_sampleRate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 0.0;
+        UpdateRateScales();
+        // The longest window (5000 ms) at the highest oversampling (4x); beyond 384 kHz
+        // windows are simply cut to the ring.
+        const double rate = m_sampleRate < 384000.0 ? m_sampleRate : 384000.0;
+        const int32_t capacity = 1 + static_cast<int32_t>(20.0 * rate);
+        for (Channel& c : m_channels)
+        {
+            c.inputRMS.SetCapacity(capacity);
+            c.outputRMS.SetCapacity(capacity);
+            c.outputMeter.SetTimes(0.0f, 0, static_cast<float>(0.1 * m_sampleRate));
+        }
+        UpdateRmsWindows();
+    }
+
+    /** False (nothing changed) when the rate is 0 or the source does not hold kInputCount values. */
+    bool SetParameters(const IConstValueArray& values)
+    {
+        if (m_sampleRate == 0.0 || values.GetCount() != kInputCount)
+        {
+            return false;
+        }
+        const bool resetInput = m_records[0][DynResetMaxInput] > 0.5f;
+        const bool resetOutput = m_records[0][DynResetMaxOutput] > 0.5f;
+
+        m_stages = static_cast<int32_t>(Sanitized(values, DynOversampling));
+        m_oversamplingFactor = 1 << m_stages;
+        UpdateRateScales();
+        ConvertParameters(0, values);
+
+        if ((m_records[0][DynResetMaxInput] > 0.5f) != resetInput)
+        {
+            for (Channel& c : m_channels)
+            {
+                c.maxInput = 0.0f;
+            }
+        }
+        if ((m_records[0][DynResetMaxOutput] > 0.5f) != resetOutput)
+        {
+            for (Channel& c : m_channels)
+            {
+                c.maxOutput = 0.0f;
+            }
+        }
+        m_sideChainFilterOn = m_records[0][DynSCFilterOn] > 0.5f;
+        m_filterOn = m_records[0][DynFilterOn] > 0.5f;
+        m_listenSideChain = m_records[0][DynListenSC] > 0.5f;
+        m_autoGain = m_records[0][DynAutoGain] > 0.5f;
+        if (Channels == 2)
+        {
+            m_linkMode = static_cast<int32_t>(Sanitized(values, DynLink) + 0.5f);
+        }
+        m_oversampler.Configure(m_stages, kOversamplingOrder, kOversamplingSteep);
+        for (Channel& c : m_channels)
+        {
+            c.inputMeter.SetTimes(0.0f, 0, static_cast<float>(100.0 * m_samplesPerMs));
+        }
+        const bool limiterOn = Sanitized(values, DynLimiterOn) > 0.5f;
+        if (!limiterOn && m_limiterOn)
+        {
+            m_limiterGain = 1.0f;
+            for (Channel& c : m_channels)
+            {
+                c.limiterPeak.Reset();
+            }
+        }
+        m_limiterOn = limiterOn;
+        UpdateCoefficients();
+        return true;
+    }
+
+    /**
+     * One block: `Channels` inputs into `Channels` outputs, written or added.
+     * With too few buffers the replacing form clears the outputs it has.
+     */
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources, bool accumulate)
+    {
+        m_processed = true;
+        if (inputs.GetCount() < Channels || outputs.GetCount() < Channels)
+        {
+            if (!accumulate)
+            {
+                for (int32_t c = 0; c < outputs.GetCount(); ++c)
+                {
+                    IAudioChannel& out = outputs.GetChannel(c);
+                    float* data = out.GetData();
+                    const int32_t stride = out.GetStride();
+                    for (int32_t i = 0; i < count && data != nullptr; ++i)
+                    {
+                        data[i * stride] = 0.0f;
+                    }
+                }
+            }
+            return;
+        }
+        int32_t sourceCount = 0;
+        if (sources != nullptr)
+        {
+            sourceCount = sources->GetCount() < 3 ? sources->GetCount() : 3;
+            for (int32_t k = 0; k < sourceCount; ++k)
+            {
+                if (sources->GetAt(k) == nullptr)
+                {
+                    sourceCount = k;
+                }
+            }
+        }
+        bool ramping = false;
+        if (sourceCount > 0)
+        {
+            if (m_variant.valuesBeforeIncrements)
+            {
+                SetParameters(*sources->GetAt(0));
+            }
+            for (int32_t k = 1; k < sourceCount; ++k)
+            {
+                ConvertParameters(k, *sources->GetAt(k));
+            }
+            if (!m_variant.valuesBeforeIncrements)
+            {
+                SetParameters(*sources->GetAt(0));
+            }
+            ramping = sourceCount > 1 && sources->GetAt(0)->GetCount() == kInputCount &&
+                      sources->GetAt(1)->GetCount() == kInputCount;
+        }
+        const bool secondOrder = ramping && sourceCount > 2 && sources->GetAt(2)->GetCount() == kInputCount;
+
+        const float* in[Channels];
+        float* out[Channels];
+        int32_t inStride[Channels];
+        int32_t outStride[Channels];
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            in[c] = inputs.GetChannel(c).GetData();
+            inStride[c] = inputs.GetChannel(c).GetStride();
+            out[c] = outputs.GetChannel(c).GetData();
+            outStride[c] = outputs.GetChannel(c).GetStride();
+        }
+        for (int32_t i = 0; i < count; ++i)
+        {
+            float frame[Channels];
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                frame[c] = in[c] != nullptr ? in[c][i * inStride[c]] : 0.0f;
+            }
+            ProcessFrame(frame);
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                if (accumulate)
+                {
+                    out[c][i * outStride[c]] += frame[c];
+                }
+                else
+                {
+                    out[c][i * outStride[c]] = frame[c];
+                }
+            }
+            if (ramping)
+            {
+                if (secondOrder)
+                {
+                    Advance(m_records[1], m_records[2]);
+                }
+                Advance(m_records[0], m_records[1]);
+                UpdateCoefficients();
+            }
+        }
+    }
+
+    /** One host-rate frame, in place. */
+    void ProcessFrame(float* samples)
+    {
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            // Non-finite host samples count as silence, so no recursive state ever holds them;
+            // absurd finite levels are held at +120 dBFS.
+            const float x = samples[c];
+            if (!(std::fabs(x) <= kMaxInput))
+            {
+                samples[c] = !std::isfinite(x) ? 0.0f : (x > 0.0f ? kMaxInput : -kMaxInput);
+            }
+        }
+        auto sample = [this](float* s) { ProcessSample(s); };
+        m_oversampler.Process(sample, samples, m_stages);
+        if (!m_listenSideChain)
+        {
+            if (m_limiterOn)
+            {
+                float b = 0.0f;
+                for (int32_t c = 0; c < Channels; ++c)
+                {
+                    m_channels[c].limiterPeak.Process(samples[c]);
+                    const float e = m_channels[c].limiterPeak.GetEnvelope();
+                    b = e > b ? e : b;
+                }
+                const float a = m_records[0][DynHardSoft];
+                if (b > 2.0f - a)
+                {
+                    m_limiterGain = 1.0f / b;
+                }
+                else if (b > a)
+                {
+                    m_limiterGain = (b - (b - a) * (b - a) / (4.0f * (1.0f - a))) / b;
+                }
+                // Below the knee start the limiter keeps the gain it last had: it releases only
+                // through its follower, never by jumping back to unity.
+                for (int32_t c = 0; c < Channels; ++c)
+                {
+                    samples[c] *= m_limiterGain;
+                }
+            }
+            const float postGain = m_records[0][DynPostGain];
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                samples[c] *= postGain;
+            }
+        }
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            ch.outputMeter.Process(samples[c]);
+            const float e = ch.outputMeter.GetEnvelope();
+            ch.maxOutput = e > ch.maxOutput ? e : ch.maxOutput;
+        }
+    }
+
+    /** Samples after the input falls silent until the output has decayed (at least half a second). */
+    int32_t GetTailSize() const
+    {
+        if (!m_processed)
+        {
+            return 0;
+        }
+        const float* r = m_records[0];
+        const double k = r[DynDownRatio] == 1.0f ? 80.0 : 200.0;
+        const double c = static_cast<double>(r[DynHold]) + static_cast<double>(r[DynRelease]) * k * 0.05;
+        const double d = static_cast<double>(r[DynLimiterRelease]) * m_oversamplingFactor * 4.0;
+        double m = c > d ? c : d;
+        m = m > r[DynRmsAverage] ? m : r[DynRmsAverage];
+        double tail = m / m_oversamplingFactor;
+        tail = tail > 0.5 * m_sampleRate ? tail : 0.5 * m_sampleRate;
+        tail += 0.5;
+        return tail < 2147483647.0 ? static_cast<int32_t>(tail) : 2147483647;
+    }
+
+    void SkipSamples()
+    {
+        if (m_processed)
+        {
+            ResetState();
+        }
+    }
+
+    /** Detectors, meters, limiter followers, detection filters and oversampler from rest; cheap. */
+    void ResetState()
+    {
+        for (Channel& c : m_channels)
+        {
+            c.inputPeak.Reset();
+            c.outputPeak.Reset();
+            c.inputMeter.Reset();
+            c.outputMeter.Reset();
+            c.limiterPeak.Reset();
+            c.inputRMS.Reset();
+            c.outputRMS.Reset();
+            c.sideChainHighPass.ResetState();
+            c.sideChainLowPass.ResetState();
+            c.outputHighPass.ResetState();
+            c.outputLowPass.ResetState();
+            c.envelope = 0.0f;
+        }
+        m_oversampler.Reset();
+        m_processed = false;
+    }
+
+    const Channel& GetChannel(int32_t c) const { return m_channels[c]; }
+    const CoreDSP::CdBCompFunction& GetGainCurve() const { return m_gainCurve; }
+    CoreDSP::CdBCompFunction& GetGainCurve() { return m_gainCurve; }
+    float GetRecord(int32_t record, int32_t index) const { return m_records[record][index]; }
+    float GetLimiterGain() const { return m_limiterGain; }
+    float GetTotalMakeup() const { return m_totalMakeup; }
+    bool IsAutoGain() const { return m_autoGain; }
+    bool HasCoefficientsChanged() const { return m_coefficientsChanged; }
+    void ClearCoefficientsChanged() { m_coefficientsChanged = false; }
+    bool IsProcessed() const { return m_processed; }
+    int32_t GetOversamplingFactor() const { return m_oversamplingFactor; }
+    int32_t GetLinkMode() const { return m_linkMode; }
+    int32_t GetHoldSamples() const { return m_channels[0].inputPeak.GetHoldCount(); }
+    double GetSampleRate() const { return m_sampleRate; }
+
+private:
+    static constexpr float kMaxInput = 1.0e6f;
+    static constexpr float kEnvelopeFloor = 1.0e-10f;
+    /** Filters stay below 0.49 times their running rate. */
+    static constexpr double kHighestRadians = 2.0 * 3.14159265358979323846 * 0.49;
+
+    /** Value i of a host source, NaN taken as the default and the rest held to the range. */
+    static float Sanitized(const IConstValueArray& values, int32_t index)
+    {
+        const DynamicsInputSpec& spec = GetDynamicsInputSpecs()[index];
+        const float v = values.GetValue(index);
+        if (v != v)
+        {
+            return spec.defaultValue;
+        }
+        return v < spec.min ? spec.min : (v > spec.max ? spec.max : v);
+    }
+
+    void UpdateRateScales()
+    {
+        m_invSampleRate = m_sampleRate > 0.0 ? 1.0 / m_sampleRate : 0.0;
+        m_samplesPerMs = m_oversamplingFactor * 0.001 * m_sampleRate;
+        m_radiansPerHz = 2.0 * 3.14159265358979323846 * m_invSampleRate / m_oversamplingFactor;
+    }
+
+    /** Record k from a source of kInputCount values: values (k = 0) or their per-sample steps. */
+    void ConvertParameters(int32_t k, const IConstValueArray& values)
+    {
+        if (values.GetCount() != kInputCount)
+        {
+            return;
+        }
+        float* r = m_records[k];
+        for (int32_t i = 0; i < kInputCount; ++i)
+        {
+            float v = values.GetValue(i);
+            if (k == 0)
+            {
+                v = Sanitized(values, i);
+            }
+            else
+            {
+                // A step never exceeds the whole range in one sample.
+                const DynamicsInputSpec& spec = GetDynamicsInputSpecs()[i];
+                const float width = spec.max - spec.min;
+                v = v != v ? 0.0f : (v < -width ? -width : (v > width ? width : v));
+            }
+            switch (i)
+            {
+            case DynDryWet:
+            case DynVcaOpto:
+            case DynPeakRms:
+                r[i] = v * 0.01f;
+                break;
+            case DynPreGain:
+            case DynMakeupGain:
+            case DynPostGain:
+                r[i] = static_cast<float>(std::pow(10.0, v * 0.05));
+                break;
+            case DynLowCut:
+            case DynHighCut:
+            case DynSCLowCut:
+            case DynSCHighCut:
+                r[i] = static_cast<float>(v * m_radiansPerHz);
+                break;
+            case DynAttack:
+            case DynHold:
+            case DynRelease:
+            case DynRmsAverage:
+                r[i] = static_cast<float>(v * m_samplesPerMs);
+                break;
+            case DynHardSoft:
+                r[i] = static_cast<float>(std::pow(10.0, v * -0.33 * 0.05));
+                break;
+            case DynLimiterRelease:
+                r[i] = static_cast<float>(v * 0.001 * m_sampleRate);
+                break;
+            case DynOversampling:
+            case DynLimiterOn:
+            case DynLink:
+                break;
+            default:
+                r[i] = v;
+                break;
+            }
+        }
+    }
+
+    /** One ramp step of `values` by `steps`: added, or multiplied for the gains and the limiter knee. */
+    static void Advance(float* values, const float* steps)
+    {
+        static constexpr int32_t kAdded[] = {
+            DynDryWet,  DynLowCut,        DynHighCut,   DynSCLowCut, DynSCHighCut,     DynVcaOpto,
+            DynPeakRms, DynAttack,        DynHold,      DynRelease,  DynUpThreshold,   DynUpRatio,
+            DynUpKnee,  DynDownThreshold, DynDownRatio, DynDownKnee, DynLimiterRelease};
+        static constexpr int32_t kMultiplied[] = {DynPreGain, DynMakeupGain, DynHardSoft, DynPostGain};
+        for (int32_t i : kAdded)
+        {
+            values[i] += steps[i];
+        }
+        for (int32_t i : kMultiplied)
+        {
+            values[i] *= steps[i];
+        }
+    }
+
+    static int32_t ToHold(float samples, bool round)
+    {
+        const float h = round ? samples + 0.5f : samples;
+        if (!(h > 0.0f))
+        {
+            return 0;
+        }
+        return h < 2147483520.0f ? static_cast<int32_t>(h) : 2147483520;
+    }
+
+    static void DesignLowPass(double w, CBiquadSection& section)
+    {
+        const double alpha = 0.7071067811865476 * std::sin(w);
+        const double a0 = 1.0 + alpha;
+        const double c = std::cos(w);
+        section.SetCoefficients((1.0 - c) / (2.0 * a0), (1.0 - c) / a0, (1.0 - c) / (2.0 * a0), 2.0 * c / a0,
+                                -(1.0 - alpha) / a0);
+    }
+
+    static void DesignHighPass(double w, CBiquadSection& section)
+    {
+        const double alpha = 0.7071067811865476 * std::sin(w);
+        const double a0 = 1.0 + alpha;
+        const double c = std::cos(w);
+        section.SetCoefficients((1.0 + c) / (2.0 * a0), -(1.0 + c) / a0, (1.0 + c) / (2.0 * a0), 2.0 * c / a0,
+                                -(1.0 - alpha) / a0);
+    }
+
+    static double Limited(float radians)
+    {
+        const double w = radians;
+        if (!(w > 0.0))
+        {
+            return 1e-9;
+        }
+        return w < kHighestRadians ? w : kHighestRadians;
+    }
+
+    static void CopyCoefficients(const CBiquadSection& from, CBiquadSection& to)
+    {
+        double c[5];
+        from.GetCoefficients(c);
+        to.SetCoefficients(c[0], c[1], c[2], c[3], c[4]);
+    }
+
+    void UpdateRmsWindows()
+    {
+        for (Channel& c : m_channels)
+        {
+            c.inputRMS.SetLength(m_records[0][DynRmsAverage]);
+            c.outputRMS.SetLength(m_records[0][DynRmsAverage]);
+        }
+    }
+
+    void UpdateCoefficients()
+    {
+        const float* r = m_records[0];
+        Channel& left = m_channels[0];
+        left.outputPeak.SetTimes(r[DynAttack], ToHold(r[DynHold], m_variant.roundHold), r[DynRelease]);
+        left.inputPeak.CopyTimes(left.outputPeak);
+        for (int32_t c = 1; c < Channels; ++c)
+        {
+            m_channels[c].inputPeak.CopyTimes(left.outputPeak);
+            m_channels[c].outputPeak.CopyTimes(left.outputPeak);
+        }
+        UpdateRmsWindows();
+        if (r[DynFilterOn] != 0.0f)
+        {
+            DesignHighPass(Limited(r[DynLowCut]), left.mainHighPass);
+            DesignLowPass(Limited(r[DynHighCut]), left.mainLowPass);
+            for (int32_t c = 1; c < Channels; ++c)
+            {
+                CopyCoefficients(left.mainHighPass, m_channels[c].mainHighPass);
+                CopyCoefficients(left.mainLowPass, m_channels[c].mainLowPass);
+            }
+        }
+        if (r[DynSCFilterOn] != 0.0f)
+        {
+            DesignHighPass(Limited(r[DynSCLowCut]), left.sideChainHighPass);
+            DesignLowPass(Limited(r[DynSCHighCut]), left.sideChainLowPass);
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                Channel& ch = m_channels[c];
+                CopyCoefficients(left.sideChainHighPass, ch.outputHighPass);
+                CopyCoefficients(left.sideChainLowPass, ch.outputLowPass);
+                if (c > 0)
+                {
+                    CopyCoefficients(left.sideChainHighPass, ch.sideChainHighPass);
+                    CopyCoefficients(left.sideChainLowPass, ch.sideChainLowPass);
+                }
+            }
+        }
+        m_gainCurve.upRatio = r[DynUpRatio];
+        m_gainCurve.upThres = r[DynUpThreshold];
+        m_gainCurve.upKnee = r[DynUpKnee];
+        m_gainCurve.downRatio = r[DynDownRatio];
+        m_gainCurve.downThres = r[DynDownThreshold];
+        m_gainCurve.downKnee = r[DynDownKnee];
+        m_totalMakeup = r[DynMakeupGain];
+        if (m_autoGain)
+        {
+            m_totalMakeup *= LookupFromdB(-m_gainCurve.CdBCompFunction::GetValue(0.0f));
+        }
+        for (Channel& c : m_channels)
+        {
+            c.limiterPeak.SetTimes(0.0f, 0, r[DynLimiterRelease]);
+        }
+        m_coefficientsChanged = true;
+    }
+
+    /** One frame at the running (oversampled) rate, in place. */
+    void ProcessSample(float* samples)
+    {
+        const float* r = m_records[0];
+        float wet[Channels];
+        float env[Channels];
+        float x[Channels];
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            float v = samples[c] * r[DynPreGain];
+            if (m_filterOn)
+            {
+                v = ch.mainLowPass.Process(ch.mainHighPass.Process(v));
+            }
+            ch.inputMeter.Process(v);
+            const float meter = ch.inputMeter.GetEnvelope();
+            ch.maxInput = meter > ch.maxInput ? meter : ch.maxInput;
+            float side = v;
+            if (m_sideChainFilterOn)
+            {
+                side = ch.sideChainLowPass.Process(ch.sideChainHighPass.Process(v));
+            }
+            x[c] = v;
+            wet[c] = side;
+        }
+        if (m_listenSideChain)
+        {
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                samples[c] = wet[c];
+            }
+            return;
+        }
+        const float vcaOpto = r[DynVcaOpto];
+        const float peakRms = r[DynPeakRms];
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            ch.inputPeak.Process(wet[c]);
+            ch.inputRMS.Process(wet[c]);
+            const float inPeak = ch.inputPeak.GetEnvelope();
+            const float peak = inPeak + (ch.outputPeak.GetEnvelope() - inPeak) * vcaOpto;
+            const float inRms = ch.inputRMS.GetRMS();
+            const float rms = inRms + (ch.outputRMS.GetRMS() - inRms) * vcaOpto;
+            env[c] = peak + (rms - peak) * peakRms;
+        }
+        if (Channels == 2)
+        {
+            Link(env);
+        }
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            const float e = env[c] > kEnvelopeFloor ? env[c] : kEnvelopeFloor;
+            ch.envelope = e;
+            const float level = 20.0f * std::log10(e);
+            const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
+            ch.gain = LookupFromdB(gainDb);
+            float w = x[c] * ch.gain;
+            if (std::fabs(w) < 1.17549435e-38f)
+            {
+                w = 0.0f;
+            }
+            float o = w;
+            if (m_sideChainFilterOn)
+            {
+                o = ch.outputLowPass.Process(ch.outputHighPass.Process(w));
+            }
+            ch.outputPeak.Process(o);
+            ch.outputRMS.Process(o);
+            // The dry/wet blend weighs both sides, so a fully wet deep gate is not lost to the
+            // cancellation of dry - dry.
+            const float dryWet = r[DynDryWet];
+            // The output gain and makeup are joined before they meet the sample: one rounding less.
+            const float wet = std::fabs(w) > 0.0f ? x[c] * (ch.gain * m_totalMakeup) : 0.0f;
+            samples[c] = samples[c] * (1.0f - dryWet) + wet * dryWet;
+        }
+    }
+
+    void Link(float* env) const
+    {
+        switch (m_linkMode)
+        {
+        case 1:
+            env[0] = env[Channels - 1] = (env[0] + env[Channels - 1]) * 0.5f;
+            break;
+        case 2:
+            env[0] = env[Channels - 1] = env[0] < env[Channels - 1] ? env[0] : env[Channels - 1];
+            break;
+        case 3:
+            env[0] = env[Channels - 1] = env[0] > env[Channels - 1] ? env[0] : env[Channels - 1];
+            break;
+        case 4:
+        {
+            const float t = env[0];
+            env[0] = env[Channels - 1];
+            env[Channels - 1] = t;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    DynamicsVariant m_variant;
+    Channel m_channels[Channels];
+    TOversampler<Channels> m_oversampler;
+    CoreDSP::CdBCompFunction m_gainCurve;
+    float m_records[3][DynStereoInputCount];
+    double m_sampleRate = 0.0;
+    double m_invSampleRate = 0.0;
+    double m_samplesPerMs = 0.0;
+    double m_radiansPerHz = 0.0;
+    int32_t m_oversamplingFactor = 1;
+    int32_t m_stages = 0;
+    float m_totalMakeup = 1.0f;
+    float m_limiterGain = 1.0f;
+    int32_t m_linkMode = 0;
+    bool m_sideChainFilterOn = false;
+    bool m_filterOn = false;
+    bool m_listenSideChain = false;
+    bool m_autoGain = false;
+    bool m_limiterOn = false;
+    bool m_coefficientsChanged = false;
+    bool m_processed = false;
+};

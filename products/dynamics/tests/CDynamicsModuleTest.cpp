@@ -1,0 +1,451 @@
+#include "DynamicsTestSupport.h"
+
+#include "params/ICurveInfo.h"
+#include "params/IParamFunction.h"
+#include "plugin/dsp/IChangeFlag.h"
+#include "plugin/dsp/IChangeFlagList.h"
+#include "plugin/dsp/ICurveFunctionList.h"
+#include "plugin/dsp/ICurveInfoList.h"
+#include "plugin/dsp/IInputPinInfo.h"
+#include "plugin/dsp/IModuleInfo.h"
+#include "plugin/dsp/IOutputPinInfo.h"
+#include "plugin/dsp/IPinsInfo.h"
+#include "products/dynamics/CDynamicsModule.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace dyntest;
+
+namespace
+{
+constexpr double kRate = 44100.0;
+
+void Prepare(CDynamicsModule& module, const CValueVector& values, double rate = kRate)
+{
+    module.Initialize(rate, nullptr, true);
+    module.SetParameters(values);
+}
+
+float Output(CDynamicsModule& module, int32_t index)
+{
+    module.UpdateOutputs();
+    return module.GetOutputValues().GetValue(index);
+}
+
+float Curve(CDynamicsModule& module, int32_t curve, float x)
+{
+    module.UpdateCurves();
+    return module.GetCurveFunctions().GetAt(curve)->GetValue(x);
+}
+
+std::vector<float> Silence(size_t n)
+{
+    return std::vector<float>(n, 0.0f);
+}
+
+struct EdgeCase
+{
+    const char* name;
+    std::function<void()> check;
+};
+} // namespace
+
+TEST(CDynamicsModule, NumericEdgeCases)
+{
+    const EdgeCase cases[] = {
+        {"defaults are transparent within 1e-4 dB",
+         []
+         {
+             CDynamicsModule m;
+             m.Initialize(kRate, nullptr, true);
+             const auto noise = Noise(20000, 0.9, 3);
+             const auto out = RunStereo(m, noise, Sine(997.0, kRate, 20000, 0.5));
+             double worst = 0.0;
+             for (size_t i = 0; i < noise.size(); ++i)
+             {
+                 if (std::fabs(noise[i]) > 1e-3f)
+                 {
+                     worst = std::max(worst, std::fabs(ToDb(out.left[i] / noise[i])));
+                 }
+             }
+             EXPECT_LT(worst, 1e-4);
+         }},
+        {"up ratio 0 holds a full-scale sine at -20 dBFS; knee 5 bends -25..-15",
+         []
+         {
+             CDynamicsModule m;
+             Prepare(m, With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynAttack, 0}, {DynAutoGain, 0}}));
+             const auto out = RunStereo(m, Sine(1000.0, kRate, 22050), Sine(1000.0, kRate, 22050));
+             EXPECT_NEAR(-20.0, ToDb(PeakOf(out.left, 11025)), 0.01);
+             EXPECT_NEAR(-20.0, ToDb(PeakOf(out.right, 11025)), 0.01);
+             m.SetParameters(
+                 With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynUpKnee, 5}, {DynAutoGain, 0}}));
+             EXPECT_NEAR(-25.0f, Curve(m, 0, -25.0f), 1e-4f);
+             EXPECT_NEAR(-21.25f, Curve(m, 0, -20.0f), 1e-4f);
+             EXPECT_NEAR(-20.0f, Curve(m, 0, -15.0f), 1e-4f);
+             EXPECT_NEAR(-20.0f, Curve(m, 0, 0.0f), 1e-4f);
+         }},
+        {"a gate at -40 dB with ratio 30 turns a -50 dB sine down by the table's 120 dB",
+         []
+         {
+             CDynamicsModule m;
+             Prepare(m, With(m, {{DynDownThreshold, -40}, {DynDownRatio, 30}, {DynAttack, 0}}));
+             const auto in = Sine(1000.0, kRate, 22050, std::pow(10.0, -50.0 / 20.0));
+             const auto out = RunStereo(m, in, in);
+             EXPECT_NEAR(-170.0, ToDb(PeakOf(out.left, 11025)), 0.1);
+             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutCompL));
+         }},
+        {"auto gain brings a 0 dB steady input back to 0 dB",
+         []
+         {
+             CDynamicsModule m;
+             Prepare(m, With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0.5f}, {DynAttack, 0}}));
+             const auto out = RunStereo(m, Sine(1000.0, kRate, 22050), Sine(1000.0, kRate, 22050));
+             EXPECT_NEAR(0.0, ToDb(PeakOf(out.left, 11025)), 0.01);
+             EXPECT_NEAR(0.0f, Curve(m, 0, 0.0f), 1e-3f);
+             EXPECT_NEAR(-30.0f, Curve(m, 0, -40.0f), 1e-3f); // -40 below the threshold, +10 dB makeup
+         }},
+        {"link flip: the right gain follows the left level, the left sees the silent right",
+         []
+         {
+             CDynamicsModule m;
+             Prepare(m, With(m, {{DynUpThreshold, -20},
+                                 {DynUpRatio, 0},
+                                 {DynAttack, 0},
+                                 {DynAutoGain, 0},
+                                 {DynLink, 4}}));
+             const auto in = Sine(1000.0, kRate, 22050, 0.5);
+             const auto out = RunStereo(m, in, Silence(in.size()));
+             EXPECT_NEAR(ToDb(0.5), ToDb(PeakOf(out.left, 11025)), 1e-3);
+             EXPECT_EQ(0.0f, PeakOf(out.right));
+             EXPECT_NEAR(0.0f, Output(m, CDynamicsModule::OutCompL), 1e-3f);
+             // The right envelope is the left one: the gain that takes a -6 dB peak to -20 dB.
+             EXPECT_NEAR(-20.0 - ToDb(0.5), Output(m, CDynamicsModule::OutCompR), 0.05);
+         }},
+        {"link min with a silent channel compresses neither",
+         []
+         {
+             CDynamicsModule m;
+             Prepare(m, With(m, {{DynUpThreshold, -20},
+                                 {DynUpRatio, 0},
+                                 {DynAttack, 0},
+                                 {DynAutoGain, 0},
+                                 {DynLink, 2}}));
+             const auto in = Sine(1000.0, kRate, 22050);
+             const auto out = RunStereo(m, in, Silence(in.size()));
+             EXPECT_NEAR(0.0, ToDb(PeakOf(out.left, 11025)), 1e-3);
+             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutEnvelopeL));
+             // Link max with the same signals compresses both to the threshold.
+             m.SetParameters(With(
+                 m,
+                 {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynAttack, 0}, {DynAutoGain, 0}, {DynLink, 3}}));
+             const auto linked = RunStereo(m, in, Silence(in.size()));
+             EXPECT_NEAR(-20.0, ToDb(PeakOf(linked.left, 11025)), 0.01);
+         }},
+        {"Listen SC outputs the pre-gained, side-chain-filtered signal; the output meter runs",
+         []
+         {
+             CDynamicsModule m;
+             Prepare(m, With(m, {{DynListenSC, 1},
+                                 {DynPreGain, 6},
+                                 {DynDryWet, 0},
+                                 {DynPostGain, -10},
+                                 {DynLimiterOn, 1},
+                                 {DynUpThreshold, -40},
+                                 {DynUpRatio, 0},
+                                 {DynSCFilterOn, 1},
+                                 {DynSCLowCut, 2000}}));
+             const auto pass = RunStereo(m, Sine(8000.0, kRate, 8820, 0.1), Sine(8000.0, kRate, 8820, 0.1));
+             EXPECT_NEAR(ToDb(0.1) + 6.0, ToDb(FitAmplitude(pass.left, 4410, 4410, 8000.0, kRate)), 0.1);
+             EXPECT_GT(Output(m, CDynamicsModule::OutOutputL), -30.0f);
+             const auto stop = RunStereo(m, Sine(100.0, kRate, 8820, 0.1), Sine(100.0, kRate, 8820, 0.1));
+             EXPECT_LT(ToDb(FitAmplitude(stop.left, 4410, 4410, 100.0, kRate)), ToDb(0.1) + 6.0 - 40.0);
+         }},
+        {"limiter: a 6 dB peak leaves at exactly 0 dBFS; at 100 % the knee starts 33 dB down",
+         []
+         {
+             CDynamicsModule m;
+             Prepare(m, With(m, {{DynLimiterOn, 1}}));
+             std::vector<float> spike(64, 0.0f);
+             spike[10] = 2.0f;
+             spike[11] = -1.5f;
+             const auto out = RunStereo(m, spike, spike);
+             EXPECT_NEAR(1.0f, out.left[10], 1e-6f);
+             // The next sample sees the follower 700 ms-releasing from 2.
+             EXPECT_NEAR(-0.75f, out.left[11], 2e-5f);
+             EXPECT_LE(PeakOf(out.left), 1.0f);
+             EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutLimiterGain), 0.05);
+
+             CDynamicsModule soft;
+             Prepare(soft, With(soft, {{DynLimiterOn, 1}, {DynHardSoft, 100}}));
+             const double a = std::pow(10.0, -33.0 / 20.0);
+             const auto held =
+                 RunStereo(soft, Sine(1000.0, kRate, 4410, 0.1), Sine(1000.0, kRate, 4410, 0.1));
+             const double b = 0.1;
+             const double expected = b - (b - a) * (b - a) / (4.0 * (1.0 - a));
+             EXPECT_NEAR(ToDb(expected), ToDb(PeakOf(held.left, 2205)), 0.01);
+             // Just below the knee start the signal passes untouched.
+             CDynamicsModule below;
+             Prepare(below, With(below, {{DynLimiterOn, 1}, {DynHardSoft, 100}}));
+             const auto quiet =
+                 RunStereo(below, Sine(1000.0, kRate, 4410, 0.02), Sine(1000.0, kRate, 4410, 0.02));
+             EXPECT_NEAR(ToDb(0.02), ToDb(PeakOf(quiet.left, 2205)), 1e-3);
+         }},
+        {"4x oversampling keeps a 1 ms attack at 1 ms",
+         []
+         {
+             for (float stages : {0.0f, 1.0f, 2.0f})
+             {
+                 CDynamicsModule m;
+                 Prepare(m, With(m, {{DynAttack, 1}, {DynOversampling, stages}}));
+                 std::vector<float> step(400, 0.5f);
+                 int32_t reached = -1;
+                 for (size_t i = 0; i < step.size() && reached < 0; ++i)
+                 {
+                     RunStereo(m, {step[i]}, {step[i]}, 1);
+                     if (m.GetEngine().GetChannel(0).envelope >= 0.45f)
+                     {
+                         reached = static_cast<int32_t>(i);
+                     }
+                 }
+                 // 90 % of the way in 44.1 samples, plus the half-band filters' delay.
+                 EXPECT_NEAR(44.0 + (stages > 0 ? 3.0 : 0.0), reached, 4.0) << stages;
+             }
+         }},
+        {"toggling Reset Max Output on and off clears the maximum both times",
+         []
+         {
+             CDynamicsModule m;
+             Prepare(m, Defaults(m));
+             const auto loud = Sine(1000.0, kRate, 2000, 0.5);
+             RunStereo(m, loud, loud);
+             EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutMaxOutputL), 0.05);
+             m.SetParameters(With(m, {{DynResetMaxOutput, 1}}));
+             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutMaxOutputL));
+             EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutMaxInputL), 0.05);
+             RunStereo(m, loud, loud);
+             EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutMaxOutputR), 0.05);
+             m.SetParameters(Defaults(m));
+             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutMaxOutputL));
+             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutMaxOutputR));
+         }},
+        {"the tail after a block at the defaults is 2.8 s = 123480 samples",
+         []
+         {
+             CDynamicsModule m;
+             m.Initialize(kRate, nullptr, true);
+             EXPECT_EQ(0, m.GetTailSize());
+             RunStereo(m, Silence(64), Silence(64));
+             EXPECT_EQ(123480, m.GetTailSize());
+             m.SkipSamples(64);
+             EXPECT_EQ(0, m.GetTailSize());
+             // A gate's 200 dB fall and a longer window count too.
+             m.SetParameters(With(m, {{DynDownRatio, 30}}));
+             RunStereo(m, Silence(64), Silence(64));
+             EXPECT_EQ(static_cast<int32_t>(0.7 * kRate * 10 + 0.5), m.GetTailSize());
+         }},
+    };
+    for (const EdgeCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.check();
+    }
+}
+
+TEST(CDynamicsModule, SteadySinesInRmsModeSettleOntoTheStaticCurve)
+{
+    CDynamicsModule m;
+    const CValueVector values = With(m, {{DynPeakRms, 100},
+                                         {DynRmsAverage, 50},
+                                         {DynUpThreshold, -30},
+                                         {DynUpRatio, 0.5f},
+                                         {DynUpKnee, 6},
+                                         {DynDownThreshold, -50},
+                                         {DynDownRatio, 2},
+                                         {DynDownKnee, 4},
+                                         {DynAutoGain, 0}});
+    Prepare(m, values);
+    const IParamFunction* curve = m.GetCurveFunctions().GetAt(0);
+    for (double peakDb = -60.0; peakDb <= 0.0; peakDb += 6.0)
+    {
+        const double amplitude = std::pow(10.0, peakDb / 20.0);
+        m.ResetState();
+        const auto in = Sine(1000.0, kRate, 22050, amplitude);
+        const auto out = RunStereo(m, in, in);
+        const double inRmsDb = ToDb(amplitude / std::sqrt(2.0));
+        const double outRmsDb = ToDb(FitAmplitude(out.left, 17640, 4410, 1000.0, kRate) / std::sqrt(2.0));
+        m.UpdateCurves();
+        EXPECT_NEAR(curve->GetValue(static_cast<float>(inRmsDb)), outRmsDb, 0.2) << peakDb;
+    }
+}
+
+TEST(CDynamicsModule, AccumulatingFormAddsWhatTheReplacingFormWrites)
+{
+    CDynamicsModule a;
+    CDynamicsModule b;
+    const CValueVector values = With(a, {{DynUpThreshold, -24}, {DynUpRatio, 0.3f}, {DynOversampling, 1}});
+    Prepare(a, values);
+    Prepare(b, values);
+    const auto left = Noise(4000, 0.8, 1);
+    const auto right = Noise(4000, 0.8, 2);
+    const auto replaced = RunChannels(a, {left, right}, 256);
+    const std::vector<std::vector<float>> start = {Noise(4000, 0.1, 5), Noise(4000, 0.1, 6)};
+    const auto added = RunChannels(b, {left, right}, 256, nullptr, true, &start);
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_EQ(start[0][i] + replaced[0][i], added[0][i]) << i;
+        ASSERT_EQ(start[1][i] + replaced[1][i], added[1][i]) << i;
+    }
+}
+
+TEST(CDynamicsModule, TooFewBuffersClearTheOutputsAndSilenceAfterTheTailWritesZeros)
+{
+    CDynamicsModule m;
+    m.Initialize(kRate, nullptr, true);
+    std::vector<std::vector<float>> one = {std::vector<float>(32, 0.5f)};
+    const std::vector<std::vector<float>> garbage = {std::vector<float>(32, 7.0f)};
+    const auto out = RunChannels(m, one, 32, nullptr, false, &garbage);
+    EXPECT_EQ(0.0f, PeakOf(out[0]));
+    const auto added = RunChannels(m, one, 32, nullptr, true, &garbage);
+    EXPECT_EQ(7.0f, added[0][5]);
+
+    // Past the tail ProcessSilence clears the outputs instead of leaving them.
+    RunStereo(m, Silence(64), Silence(64));
+    std::vector<float> l(256, 3.0f);
+    std::vector<float> r(256, 3.0f);
+    CStridedChannelView views[2] = {CStridedChannelView(l.data(), 0, 256),
+                                    CStridedChannelView(r.data(), 0, 256)};
+    CAudioChannelArray outputs(views, false, 2);
+    m.ResetSilenceCounter();
+    int32_t blocks = 0;
+    while (m.ProcessSilence(outputs, 256, nullptr))
+    {
+        ++blocks;
+    }
+    EXPECT_EQ((123480 + 255) / 256, blocks);
+    EXPECT_EQ(0.0f, PeakOf(l));
+    EXPECT_EQ(0.0f, PeakOf(r));
+}
+
+TEST(CDynamicsModule, RecoversAfterABlockOfNonFiniteInput)
+{
+    CDynamicsModule m;
+    CDynamicsModule fresh;
+    const CValueVector values = With(m, {{DynPeakRms, 50},
+                                         {DynFilterOn, 1},
+                                         {DynSCFilterOn, 1},
+                                         {DynSCLowCut, 100},
+                                         {DynUpThreshold, -20},
+                                         {DynUpRatio, 0.5f},
+                                         {DynOversampling, 2},
+                                         {DynLimiterOn, 1},
+                                         {DynRmsAverage, 20},
+                                         {DynRelease, 20}});
+    Prepare(m, values);
+    Prepare(fresh, values);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> bad(512, nan);
+    for (size_t i = 0; i < bad.size(); i += 3)
+    {
+        bad[i] = i % 2 == 0 ? inf : -inf;
+    }
+    const auto during = RunStereo(m, bad, bad);
+    EXPECT_TRUE(AllFinite(during.left));
+    RunStereo(m, Silence(44100), Silence(44100));
+    const auto in = Sine(440.0, kRate, 44100, 0.3);
+    const auto after = RunStereo(m, in, in);
+    const auto reference = RunStereo(fresh, in, in);
+    EXPECT_TRUE(AllFinite(after.left));
+    EXPECT_NEAR(ToDb(FitAmplitude(reference.left, 22050, 22050, 440.0, kRate)),
+                ToDb(FitAmplitude(after.left, 22050, 22050, 440.0, kRate)), 0.05);
+    EXPECT_GT(Output(m, CDynamicsModule::OutInputL), -20.0f);
+}
+
+TEST(CDynamicsModule, DescriptionsPinsAndCurves)
+{
+    CDynamicsModule m;
+    EXPECT_STREQ("Stereo Dynamics", m.GetDescription().GetTitle());
+    EXPECT_STREQ("1.0", m.GetDescription().GetVersion());
+    EXPECT_STREQ("", m.GetDescription().GetComment());
+    ASSERT_EQ(31, m.GetInputParameters().GetCount());
+    EXPECT_STREQ("(L)/(R) Link", m.GetInputParameters().GetAt(30)->GetName());
+    EXPECT_STREQ("Release", m.GetInputParameters().GetAt(28)->GetName());
+    EXPECT_STREQ("Enevelope detection mode", m.GetInputParameters().GetAt(10)->GetComment());
+    ASSERT_EQ(15, m.GetOutputParameters().GetCount());
+    EXPECT_STREQ("Max Output(R)", m.GetOutputParameters().GetAt(11)->GetName());
+    EXPECT_STREQ("Limiter Gain", m.GetOutputParameters().GetAt(14)->GetName());
+    EXPECT_EQ(10.0f, m.GetOutputParameters().GetAt(1)->GetMax());
+    ASSERT_EQ(3, m.GetOutputCurves().GetCount());
+    EXPECT_STREQ("Current response(R)", m.GetOutputCurves().GetAt(2)->GetName());
+    EXPECT_EQ(2, m.GetPins().GetInputCount());
+    EXPECT_EQ(2, m.GetPins().GetOutputCount());
+    EXPECT_EQ(1, m.GetPins().GetInput(1)->GetFlag());
+    EXPECT_STREQ("Out", m.GetPins().GetOutput(1)->GetName());
+
+    // The current response draws the static one up to the detector level and -80 dB above it.
+    Prepare(m, With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynAttack, 0}, {DynAutoGain, 0}}));
+    m.GetCurveChangeFlags().GetAt(1)->Clear();
+    RunStereo(m, Sine(1000.0, kRate, 4410, 0.1), Sine(1000.0, kRate, 4410, 0.1));
+    m.UpdateCurves();
+    EXPECT_TRUE(m.GetCurveChangeFlags().GetAt(1)->IsSet());
+    const IParamFunction* current = m.GetCurveFunctions().GetAt(1);
+    EXPECT_NEAR(-30.0f, current->GetValue(-30.0f), 1e-4f);
+    EXPECT_EQ(-80.0f, current->GetValue(-5.0f));
+    std::unique_ptr<IParamFunction> clone(current->Clone());
+    EXPECT_EQ(-80.0f, clone->GetValue(-5.0f));
+    EXPECT_NEAR(-30.0f, clone->GetValue(-30.0f), 1e-4f);
+}
+
+TEST(CDynamicsModule, CloneContinuesExactlyWhereTheOriginalIs)
+{
+    CDynamicsModule m;
+    Prepare(m, With(m, {{DynFilterOn, 1},
+                        {DynHighCut, 3000},
+                        {DynSCFilterOn, 1},
+                        {DynUpThreshold, -30},
+                        {DynUpRatio, 0.2f},
+                        {DynLimiterOn, 1},
+                        {DynOversampling, 1},
+                        {DynPeakRms, 50}}));
+    const auto in = Noise(3000, 0.9, 4);
+    RunStereo(m, in, in);
+    std::unique_ptr<IDSPModule> copy(m.Clone());
+    const auto a = RunStereo(m, in, in);
+    const auto b = RunStereo(*copy, in, in);
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        ASSERT_EQ(a.left[i], b.left[i]) << i;
+    }
+    copy->UpdateCurves();
+    m.UpdateCurves();
+    for (float x : {-50.0f, -30.0f, -10.0f})
+    {
+        EXPECT_EQ(m.GetCurveFunctions().GetAt(0)->GetValue(x),
+                  copy->GetCurveFunctions().GetAt(0)->GetValue(x));
+    }
+}
+
+TEST(CDynamicsModule, RampsReachTheBlockEndValues)
+{
+    CDynamicsModule m;
+    Prepare(m, Defaults(m));
+    // Post Gain from 0 to -6 dB over a block of 1000 samples: first sample at 0 dB, last near -6 dB.
+    CValueVectorSet sources(2, CDynamicsModule::kInputCount);
+    const CValueVector start = Defaults(m);
+    for (int32_t i = 0; i < CDynamicsModule::kInputCount; ++i)
+    {
+        sources.GetVector(0).SetValue(i, start.GetValue(i));
+        sources.GetVector(1).SetValue(i, 0.0f);
+    }
+    sources.GetVector(1).SetValue(DynPostGain, -6.0f / 1000.0f);
+    std::vector<float> ones(1000, 0.5f);
+    const auto out = RunStereo(m, ones, ones, 1000, &sources);
+    EXPECT_NEAR(0.5f, out.left[0], 1e-4f);
+    EXPECT_NEAR(ToDb(0.5) - 6.0 * 999.0 / 1000.0, ToDb(out.left[999]), 0.02);
+}
