@@ -1,4 +1,3 @@
-#include "params/CurveFunctionsRegistration.h"
 #include "params/TLUTParamFunction.h"
 #include "params/tests/ParamsTestSupport.h"
 
@@ -30,12 +29,7 @@ template <class TTable> TTable MakeTable(const std::vector<float>& samples, floa
 class CurveFunctionsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        EnsureParamsRegistered();
-        static const int32_t s_registered = RegisterCurveFunctionClasses();
-        (void)s_registered;
-    }
+    void SetUp() override { EnsureParamsRegistered(); }
 };
 
 /** Reads `content` as the "content" of a spline-table function in a document; the function afterwards. */
