@@ -26,16 +26,60 @@ public:
     static constexpr int32_t kMaxCount = 1 << 24;
 
     explicit TLookupTable(int32_t count = 0) { SetCount(count); }
-    TLookupTable(const TLookupTable& other) = default;
-    TLookupTable& operator=(const TLookupTable& other) = default;
+    /** A copy with room for as many samples as the source has room for. */
+    TLookupTable(const TLookupTable& other)
+        : m_count(other.m_count), m_min(other.m_min), m_max(other.m_max), m_scale(other.m_scale)
+    {
+        m_storage.Resize(other.m_storage.GetCapacity(), true);
+        m_storage.Resize(other.m_storage.GetSize(), false);
+        CopyStorage(other);
+    }
+    TLookupTable& operator=(const TLookupTable&) = delete;
 
     int32_t GetCount() const { return m_count; }
-    /** Stores n (negative as 0, at most kMaxCount) and resizes the storage exactly; samples are undefined. */
+    /**
+     * Stores n (negative as 0, at most kMaxCount) and sizes the storage for
+     * it; samples are undefined. Allocates only beyond the room reserved.
+     */
     void SetCount(int32_t count)
     {
         m_count = count < 0 ? 0 : (count > kMaxCount ? kMaxCount : count);
-        m_storage.Resize(m_count > 0 ? m_count + kGuards : 0, true);
+        m_storage.Resize(m_count > 0 ? m_count + kGuards : 0, false);
         UpdateScale();
+    }
+    /** Makes room for `count` samples, so that SetCount up to it allocates nothing. Allocates. */
+    void Reserve(int32_t count)
+    {
+        const int32_t size = m_storage.GetSize();
+        const int32_t limited = count < 0 ? 0 : (count > kMaxCount ? kMaxCount : count);
+        if (limited + kGuards > m_storage.GetCapacity())
+        {
+            TArray<T> storage(limited + kGuards);
+            for (int32_t i = 0; i < size; ++i)
+            {
+                storage[i] = m_storage[i];
+            }
+            m_storage.Assign(storage);
+            m_storage.Resize(size, false);
+        }
+    }
+    /**
+     * Takes the source's samples, range and scale when they fit the room this
+     * table has, without allocating (false and nothing changed otherwise).
+     */
+    bool CopyValues(const TLookupTable& source)
+    {
+        if (source.m_storage.GetSize() > m_storage.GetCapacity())
+        {
+            return false;
+        }
+        m_storage.Resize(source.m_storage.GetSize(), false);
+        CopyStorage(source);
+        m_count = source.m_count;
+        m_min = source.m_min;
+        m_max = source.m_max;
+        m_scale = source.m_scale;
+        return true;
     }
     T GetMin() const { return m_min; }
     T GetMax() const { return m_max; }
@@ -119,6 +163,14 @@ public:
     }
 
 private:
+    void CopyStorage(const TLookupTable& source)
+    {
+        const int32_t size = source.m_storage.GetSize();
+        for (int32_t i = 0; i < size; ++i)
+        {
+            m_storage[i] = source.m_storage[i];
+        }
+    }
     void UpdateScale()
     {
         if (m_max != m_min)

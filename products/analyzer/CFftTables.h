@@ -12,10 +12,12 @@ public:
 
     /**
      * When n differs from the stored size: stores it, sizes ip to
-     * (int)sqrt(n) + 2 and w to n entries (exact fit) and clears ip[0], so the
-     * next transform rebuilds both tables. Allocates; not for the audio thread.
+     * (int)sqrt(n) + 2 and w to n entries and clears ip[0], so the next
+     * transform rebuilds both tables. Allocates only beyond the room Reserve made.
      */
     void SetSize(int32_t n);
+    /** Makes room for the tables of every size up to n. Allocates; off the audio thread. */
+    void Reserve(int32_t n);
 
     int32_t GetSize() const { return m_size; }
     double* GetW() { return m_w.GetData(); }
