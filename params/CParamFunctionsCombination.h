@@ -54,6 +54,8 @@ public:
 
     const IParamFunction* GetPart1() const { return m_part1; }
     const IParamFunction* GetPart2() const { return m_part2; }
+    IParamFunction* GetPart1() { return m_part1; }
+    IParamFunction* GetPart2() { return m_part2; }
     const I2ParamsFunction* GetCombineFunction() const { return m_combine; }
     bool OwnsParts() const { return m_ownership == EPartsOwnership::Owned; }
 
