@@ -1,9 +1,12 @@
 #include "plugin/FunctionValueCopy.h"
 
 #include "params/CConstantParamFunction.h"
+#include "params/CEnvelopeTransformFunction.h"
 #include "params/CParamFunctionList.h"
+#include "params/CParamFunctionsCombination.h"
 #include "params/CParamFunctionsComposition.h"
 #include "params/CParamFunctionsProduct.h"
+#include "params/TLUTParamFunction.h"
 #include "params/TParamFunction.h"
 #include "plugin/dsp/filters/CBiquadGain.h"
 #include "plugin/dsp/filters/CBiquadPhaseShift.h"
@@ -72,6 +75,34 @@ FunctionValueCopier FindRegistered(const char* classId)
         }
     }
     return nullptr;
+}
+
+/** A lookup table's samples and range, when they fit the room the target has. */
+template <class TFunction> bool CopyTable(IParamFunction& target, const IParamFunction& source)
+{
+    auto* table = dynamic_cast<TFunction*>(&target);
+    const auto* sourceTable = dynamic_cast<const TFunction*>(&source);
+    return table != nullptr && sourceTable != nullptr &&
+           table->GetTable().CopyValues(sourceTable->GetTable());
+}
+
+/** Both parts member by member; the combine functions must be of one parameterless class. */
+bool CopyCombination(IParamFunction& target, const IParamFunction& source)
+{
+    auto* combination = dynamic_cast<CParamFunctionsCombination*>(&target);
+    const auto* sourceCombination = dynamic_cast<const CParamFunctionsCombination*>(&source);
+    if (combination == nullptr || sourceCombination == nullptr)
+    {
+        return false;
+    }
+    const char* combine = combination->GetCombineFunction()->GetClassID();
+    const char* sourceCombine = sourceCombination->GetCombineFunction()->GetClassID();
+    if (combine == nullptr || sourceCombine == nullptr || std::strcmp(combine, sourceCombine) != 0)
+    {
+        return false;
+    }
+    return CopyFunctionValues(*combination->GetPart1(), *sourceCombination->GetPart1()) &&
+           CopyFunctionValues(*combination->GetPart2(), *sourceCombination->GetPart2());
 }
 
 bool CopyMembers(CParamFunctionList& target, const CParamFunctionList& source)
@@ -146,6 +177,33 @@ bool CopyFunctionValues(IParamFunction& target, const IParamFunction& source)
         auto* list = dynamic_cast<CParamFunctionList*>(&target);
         const auto* sourceList = dynamic_cast<const CParamFunctionList*>(&source);
         return list != nullptr && sourceList != nullptr && CopyMembers(*list, *sourceList);
+    }
+    if (Is(classId, CSplineLUTParamFunction::CLASS_ID))
+    {
+        return CopyTable<CSplineLUTParamFunction>(target, source);
+    }
+    if (Is(classId, CLinearLUTParamFunction::CLASS_ID))
+    {
+        return CopyTable<CLinearLUTParamFunction>(target, source);
+    }
+    if (Is(classId, CParamFunctionsCombination::CLASS_ID))
+    {
+        return CopyCombination(target, source);
+    }
+    if (Is(classId, CEnvelopeTransformFunction::CLASS_ID))
+    {
+        auto* transform = dynamic_cast<CEnvelopeTransformFunction*>(&target);
+        const auto* sourceTransform = dynamic_cast<const CEnvelopeTransformFunction*>(&source);
+        if (transform == nullptr || sourceTransform == nullptr)
+        {
+            return false;
+        }
+        transform->SetAmount(sourceTransform->GetAmount());
+        transform->SetOffset(sourceTransform->GetOffset());
+        transform->SetMin(sourceTransform->GetMin());
+        transform->SetMax(sourceTransform->GetMax());
+        transform->SetReverse(sourceTransform->GetReverse());
+        return true;
     }
     return IsParameterless(classId);
 }

@@ -9,8 +9,10 @@ class IParamFunction;
  *
  * Known classes: the biquad responses (CBiquadGain, CBiquadPhaseShift),
  * CConstantParamFunction, compositions and products (member by member, when
- * both hold the same number of members, null in the same places), and the
- * parameterless library functions (TParamFunction). Other classes take part
+ * both hold the same number of members, null in the same places), the
+ * lookup-table functions (when the target has room for the source's samples),
+ * combinations (part by part, with one combine class), envelope transforms,
+ * and the parameterless library functions (TParamFunction). Other classes take part
  * through RegisterFunctionValueCopier.
  */
 

@@ -8,7 +8,7 @@ packages=(
   cmake make g++ pkg-config binutils locales python3 clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev libsndfile1-dev
-  dpf-plugins-vst espeak-ng sox
+  dpf-plugins-vst espeak-ng sox libfftw3-dev
 )
 
 missing=()

@@ -205,8 +205,12 @@ TEST_F(ParamsRegistrationTest, RegistrationSetIsCompleteAndRegisteringAgainChang
     EXPECT_EQ(kParamsRegistrationCount, ParamsRegistrationsAtStartUp());
     EXPECT_EQ(kParamsRegistrationCount, static_cast<int32_t>(FunctionClasses().size() * 2 + 1));
     EXPECT_EQ(0, RegisterParamsClasses());
-    // This program registers nothing else, so the registry holds exactly these.
-    EXPECT_EQ(kParamsRegistrationCount, CFactoryRegistry::GetInstance().GetCount());
+    // Besides the measured-curve classes this program registers nothing else,
+    // so the registry holds exactly these.
+    EXPECT_EQ(kCurveFunctionsRegistrationCount, CurveFunctionRegistrationsAtStartUp());
+    EXPECT_EQ(0, RegisterCurveFunctionClasses());
+    EXPECT_EQ(kParamsRegistrationCount + kCurveFunctionsRegistrationCount,
+              CFactoryRegistry::GetInstance().GetCount());
     for (const RegisteredClass& registered : FunctionClasses())
     {
         registered.check();

@@ -3,6 +3,7 @@
 #include "core/CXMLArchive.h"
 #include "core/TObjectPointerReader.h"
 #include "core/TObjectPointerWriter.h"
+#include "params/CurveFunctionsRegistration.h"
 #include "params/ParamsRegistration.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,18 @@ inline int32_t ParamsRegistrationsAtStartUp()
     return s_registered;
 }
 
+/** The measured-curve function classes, registered after the library's own as a deliverable does. */
+inline int32_t CurveFunctionRegistrationsAtStartUp()
+{
+    ParamsRegistrationsAtStartUp();
+    static const int32_t s_registered = RegisterCurveFunctionClasses();
+    return s_registered;
+}
+
 inline void EnsureParamsRegistered()
 {
     ParamsRegistrationsAtStartUp();
+    CurveFunctionRegistrationsAtStartUp();
 }
 
 /** The compact (chunk) form of an archive's document. */

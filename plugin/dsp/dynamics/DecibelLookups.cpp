@@ -1,7 +1,7 @@
 #include "plugin/dsp/dynamics/DecibelLookups.h"
 
 #include "plugin/dsp/LookupTodBLow.h"
-#include "plugin/dsp/TLookupTable.h"
+#include "plugin/dsp/TFixedLookupTable.h"
 
 #include <cmath>
 
@@ -28,19 +28,19 @@ double FloatPower(double e)
 
 float LookupFromdB(float decibels)
 {
-    static const TLookupTable<double, 4096> s_table(&FromdB, -120.0, 120.0);
+    static const TFixedLookupTable<double, 4096> s_table(&FromdB, -120.0, 120.0);
     return static_cast<float>(s_table.Lookup(decibels));
 }
 
 float LookupTodBMid(float x)
 {
-    static const TLookupTable<double, 1024> s_table(&TodB, 1.0, FloatPower(0.5));
+    static const TFixedLookupTable<double, 1024> s_table(&TodB, 1.0, FloatPower(0.5));
     return static_cast<float>(s_table.Lookup(x));
 }
 
 float LookupTodBHigh(float x)
 {
-    static const TLookupTable<double, 2048> s_table(&TodB, 1.0, FloatPower(3.0));
+    static const TFixedLookupTable<double, 2048> s_table(&TodB, 1.0, FloatPower(3.0));
     return static_cast<float>(s_table.Lookup(x));
 }
 

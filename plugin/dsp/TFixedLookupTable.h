@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/dsp/TLinearInterpolator.h"
+#include "params/TLinearInterpolator.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,13 +13,13 @@
  * Inputs are clamped to [min, max]; NaN and infinities read the lowest entry
  * (value 0), so no such input ever becomes an index.
  */
-template <class T, int32_t N, class TInterpolator = TLinearInterpolator<T>> class TLookupTable
+template <class T, int32_t N, class TInterpolator = TLinearInterpolator<T>> class TFixedLookupTable
 {
     static_assert(N >= 2, "a table needs at least two points");
 
 public:
     /** Point i = f(min + (max - min) * i * r) with r = 1/(N - 1) held as T; the guard point = f(max). */
-    TLookupTable(T (*function)(T), T min, T max)
+    TFixedLookupTable(T (*function)(T), T min, T max)
         : m_min(min), m_max(max), m_scale(static_cast<T>(N - 1) / (max - min))
     {
         const T r = static_cast<T>(1) / static_cast<T>(N - 1);

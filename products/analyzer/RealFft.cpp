@@ -1,0 +1,294 @@
+#include "products/analyzer/RealFft.h"
+
+#include <cmath>
+
+// Layout of w for tables built for size N (nw = N/4):
+//   w[0 .. nw)       the split-radix twiddles with their nested sub-tables
+//   w[nw .. 2nw)     the cosines of the real post- and pre-processing
+//   w[2nw .. 4nw)    cos and sin of 2 pi k/(N/2), k < N/4, interleaved: the
+//                    twiddles that the complex stage reads with a stride
+// ip[0] and ip[1] hold the valid lengths of the first two parts; ip[2 ...]
+// the bit-reversal index values of the split-radix layout.
+
+namespace
+{
+constexpr double kQuarterPi = 0.78539816339744830962;
+constexpr double kTwoPi = 6.28318530717958647692;
+
+void MakeBitReversalTable(int32_t nw, int32_t* ip)
+{
+    ip[2] = 0;
+    ip[3] = 16;
+    int32_t m = 2;
+    for (int32_t l = nw; l > 32; l >>= 2)
+    {
+        const int32_t m2 = m << 1;
+        const int32_t q = m2 << 3;
+        for (int32_t j = m; j < m2; ++j)
+        {
+            const int32_t p = ip[j] << 2;
+            ip[m + j] = p;
+            ip[m2 + j] = p + q;
+        }
+        m = m2;
+    }
+}
+
+void MakeTwiddleTable(int32_t nw, int32_t* ip, double* w)
+{
+    ip[0] = nw;
+    ip[1] = 1;
+    // The complex stage's own twiddles: W^k = e^{2 pi i k/(2nw)} for k < nw.
+    double* twiddles = w + 2 * nw;
+    for (int32_t k = 0; k < nw; ++k)
+    {
+        const double angle = kTwoPi * k / (2.0 * nw);
+        twiddles[2 * k] = std::cos(angle);
+        twiddles[2 * k + 1] = std::sin(angle);
+    }
+    if (nw <= 2)
+    {
+        return;
+    }
+    int32_t h = nw >> 1;
+    const double delta = kQuarterPi / h;
+    w[0] = 1.0;
+    w[1] = std::cos(delta * h);
+    if (h == 4)
+    {
+        w[2] = std::cos(delta * 2);
+        w[3] = std::sin(delta * 2);
+    }
+    else if (h > 4)
+    {
+        MakeBitReversalTable(nw, ip);
+        w[2] = 0.5 / std::cos(delta * 2);
+        w[3] = 0.5 / std::cos(delta * 6);
+        for (int32_t j = 4; j < h; j += 4)
+        {
+            w[j] = std::cos(delta * j);
+            w[j + 1] = std::sin(delta * j);
+            w[j + 2] = std::cos(3 * delta * j);
+            w[j + 3] = -std::sin(3 * delta * j);
+        }
+    }
+    int32_t o = 0;
+    while (h > 2)
+    {
+        const int32_t next = o + h;
+        h >>= 1;
+        w[next] = 1.0;
+        w[next + 1] = w[1];
+        if (h == 4)
+        {
+            w[next + 2] = w[o + 4];
+            w[next + 3] = w[o + 5];
+        }
+        else if (h > 4)
+        {
+            w[next + 2] = 0.5 / w[o + 4];
+            w[next + 3] = 0.5 / w[o + 6];
+            for (int32_t j = 4; j < h; j += 4)
+            {
+                w[next + j] = w[o + 2 * j];
+                w[next + j + 1] = w[o + 2 * j + 1];
+                w[next + j + 2] = w[o + 2 * j + 2];
+                w[next + j + 3] = w[o + 2 * j + 3];
+            }
+        }
+        o = next;
+    }
+}
+
+void MakeCosineTable(int32_t nc, int32_t* ip, double* c)
+{
+    ip[1] = nc;
+    if (nc <= 1)
+    {
+        return;
+    }
+    const int32_t h = nc >> 1;
+    const double delta = kQuarterPi / h;
+    c[0] = std::cos(delta * h);
+    c[h] = 0.5 * c[0];
+    for (int32_t j = 1; j < h; ++j)
+    {
+        c[j] = 0.5 * std::cos(delta * j);
+        c[nc - j] = 0.5 * std::sin(delta * j);
+    }
+}
+
+/** Reorders the m complex values of z by bit-reversed index. */
+void BitReverse(int32_t m, double* z)
+{
+    int32_t j = 0;
+    for (int32_t i = 0; i < m - 1; ++i)
+    {
+        if (i < j)
+        {
+            const double re = z[2 * i];
+            const double im = z[2 * i + 1];
+            z[2 * i] = z[2 * j];
+            z[2 * i + 1] = z[2 * j + 1];
+            z[2 * j] = re;
+            z[2 * j + 1] = im;
+        }
+        int32_t k = m >> 1;
+        while (k <= j)
+        {
+            j -= k;
+            k >>= 1;
+        }
+        j += k;
+    }
+}
+
+/**
+ * Z_k = sum z_j e^{sign 2 pi i jk/m} over the m complex values of z, in place:
+ * radix-4 decimation in frequency down to a last radix-2 pass where log2 m
+ * is odd, then the bit-reversal permutation. `twiddles` holds e^{2 pi i k/M}
+ * for k < M/2 with M = m * stride.
+ */
+template <bool Positive> void ComplexStage(int32_t m, double* z, const double* twiddles, int32_t stride)
+{
+    const double s = Positive ? 1.0 : -1.0;
+    int32_t len = m;
+    int32_t step = stride;
+    while (len >= 4)
+    {
+        const int32_t quarter = len >> 2;
+        for (int32_t k = 0; k < quarter; ++k)
+        {
+            // W^k, W^2k and W^3k of this length; W^3k may pass M/2, so it is
+            // formed from W^k and W^2k.
+            const double w1r = twiddles[2 * k * step];
+            const double w1i = s * twiddles[2 * k * step + 1];
+            const double w2r = twiddles[4 * k * step];
+            const double w2i = s * twiddles[4 * k * step + 1];
+            const double w3r = w1r * w2r - w1i * w2i;
+            const double w3i = w1r * w2i + w1i * w2r;
+            for (int32_t start = k; start < m; start += len)
+            {
+                double* p0 = z + 2 * start;
+                double* p1 = p0 + 2 * quarter;
+                double* p2 = p1 + 2 * quarter;
+                double* p3 = p2 + 2 * quarter;
+                const double a0r = p0[0] + p2[0];
+                const double a0i = p0[1] + p2[1];
+                const double a1r = p0[0] - p2[0];
+                const double a1i = p0[1] - p2[1];
+                const double a2r = p1[0] + p3[0];
+                const double a2i = p1[1] + p3[1];
+                const double a3r = p1[0] - p3[0];
+                const double a3i = p1[1] - p3[1];
+                // Outputs in bit-reversed order of the radix-4 digits: 0, 2, 1, 3.
+                p0[0] = a0r + a2r;
+                p0[1] = a0i + a2i;
+                const double x2r = a0r - a2r;
+                const double x2i = a0i - a2i;
+                p1[0] = x2r * w2r - x2i * w2i;
+                p1[1] = x2r * w2i + x2i * w2r;
+                // Multiplying a3 by +-i: the sign follows the direction.
+                const double x1r = a1r - s * a3i;
+                const double x1i = a1i + s * a3r;
+                p2[0] = x1r * w1r - x1i * w1i;
+                p2[1] = x1r * w1i + x1i * w1r;
+                const double x3r = a1r + s * a3i;
+                const double x3i = a1i - s * a3r;
+                p3[0] = x3r * w3r - x3i * w3i;
+                p3[1] = x3r * w3i + x3i * w3r;
+            }
+        }
+        len >>= 2;
+        step <<= 2;
+    }
+    if (len == 2)
+    {
+        for (int32_t start = 0; start < m; start += 2)
+        {
+            double* p0 = z + 2 * start;
+            const double r = p0[0] - p0[2];
+            const double i = p0[1] - p0[3];
+            p0[0] += p0[2];
+            p0[1] += p0[3];
+            p0[2] = r;
+            p0[3] = i;
+        }
+    }
+    BitReverse(m, z);
+}
+
+/** The real post-processing (forward) or pre-processing (inverse) pass. */
+template <bool Forward> void RealStage(int32_t n, double* a, int32_t nc, const double* c)
+{
+    const int32_t m = n >> 1;
+    const int32_t s = 2 * nc / m;
+    int32_t kk = 0;
+    for (int32_t j = 2; j < m; j += 2)
+    {
+        const int32_t k = n - j;
+        kk += s;
+        const double wr = 0.5 - c[nc - kk];
+        const double wi = c[kk];
+        const double xr = a[j] - a[k];
+        const double xi = a[j + 1] + a[k + 1];
+        const double yr = Forward ? wr * xr - wi * xi : wr * xr + wi * xi;
+        const double yi = Forward ? wr * xi + wi * xr : wr * xi - wi * xr;
+        a[j] -= yr;
+        a[j + 1] -= yi;
+        a[k] += yr;
+        a[k + 1] -= yi;
+    }
+}
+} // namespace
+
+void RealFft(int32_t n, int32_t direction, double* a, int32_t* ip, double* w)
+{
+    if (n < 2)
+    {
+        return;
+    }
+    int32_t nw = ip[0];
+    if (n > 4 * nw)
+    {
+        nw = n >> 2;
+        MakeTwiddleTable(nw, ip, w);
+    }
+    int32_t nc = ip[1];
+    if (n > 4 * nc)
+    {
+        nc = n >> 2;
+        MakeCosineTable(nc, ip, w + nw);
+    }
+    const int32_t m = n >> 1;
+    // The complex stage's table was built for 2nw complex points.
+    const int32_t stride = m > 0 ? (2 * nw) / m : 1;
+    const double* twiddles = w + 2 * nw;
+    if (direction >= 0)
+    {
+        if (m > 1)
+        {
+            ComplexStage<true>(m, a, twiddles, stride);
+        }
+        if (n > 4)
+        {
+            RealStage<true>(n, a, nc, w + nw);
+        }
+        const double difference = a[0] - a[1];
+        a[0] += a[1];
+        a[1] = difference;
+    }
+    else
+    {
+        a[1] = 0.5 * (a[0] - a[1]);
+        a[0] -= a[1];
+        if (n > 4)
+        {
+            RealStage<false>(n, a, nc, w + nw);
+        }
+        if (m > 1)
+        {
+            ComplexStage<false>(m, a, twiddles, stride);
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+/**
+ * The discrete Fourier transform of n real doubles (n a power of two, at
+ * least 2), in place, in the packed half-spectrum layout:
+ *   a[0] = R_0, a[1] = R_{n/2}, a[2k] = R_k, a[2k+1] = I_k (0 < k < n/2)
+ * with R_k = sum a_j cos(2 pi jk/n) and I_k = sum a_j sin(2 pi jk/n), so I_k
+ * is the negated imaginary part of the usual e^{-i...} transform. A negative
+ * direction computes the matching inverse. Neither direction scales: forward
+ * then inverse gives the input times n/2.
+ *
+ * ip and w are the work tables the caller owns (CFftTables keeps a pair):
+ * ip at least 2 + sqrt(n/2) ints, w at least n doubles. ip[0] = 0 makes the
+ * next call rebuild them; tables built for a larger n serve every smaller n.
+ * Allocates nothing; safe on the audio thread once the tables are sized.
+ */
+void RealFft(int32_t n, int32_t direction, double* a, int32_t* ip, double* w);
