@@ -3,6 +3,7 @@
 #include "core/CListenerList.h"
 #include "params/CCurveInfo.h"
 #include "params/CSweptValues.h"
+#include "params/IDetachable.h"
 #include "params/INonModifiableCurve.h"
 #include "params/IRefreshable.h"
 
@@ -19,7 +20,7 @@ class ITimerSource;
  * the time read from the process clock. The parameter (not owned) must
  * outlive the recorder or be replaced.
  */
-class CCurveFromParamOverTime : public virtual INonModifiableCurve, public IRefreshable
+class CCurveFromParamOverTime : public virtual INonModifiableCurve, public IRefreshable, public IDetachable
 {
 public:
     /** Longest duration kept, in ms; longer (and non-finite) durations are clamped. */
@@ -56,6 +57,9 @@ public:
 
     /** One sample: the timer's callback. */
     void Tick();
+
+    /** Forgets the source (its model is being cleared); the history stays. */
+    void Detach() override { SetParameter(nullptr); }
 
 private:
     void Resize();

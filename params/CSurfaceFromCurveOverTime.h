@@ -3,6 +3,7 @@
 #include "core/CListenerList.h"
 #include "params/CSurfaceInfo.h"
 #include "params/CSweptCurves.h"
+#include "params/IDetachable.h"
 #include "params/INonModifiableSurface.h"
 #include "params/IRefreshable.h"
 
@@ -17,7 +18,9 @@ class ITimerSource;
  * curve's x) with the curve's y as z: the object behind spectrograms. Timing
  * and threading as CCurveFromParamOverTime.
  */
-class CSurfaceFromCurveOverTime : public virtual INonModifiableSurface, public IRefreshable
+class CSurfaceFromCurveOverTime : public virtual INonModifiableSurface,
+                                  public IRefreshable,
+                                  public IDetachable
 {
 public:
     CSurfaceFromCurveOverTime(INonModifiableCurve* source, ITimerSource* timer);
@@ -46,6 +49,9 @@ public:
     bool IsChanging() const override { return false; }
 
     void Tick();
+
+    /** Forgets the source (its model is being cleared); the history stays. */
+    void Detach() override { SetCurve(nullptr); }
 
 private:
     void Resize();

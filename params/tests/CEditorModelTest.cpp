@@ -343,12 +343,7 @@ TEST_F(CEditorModelTest, ClearingLetsGoOfEverythingAndDisposingDeletesEachObject
     auto* surfaceValue = new CSurfaceValueParam(sample.surface, sample.gain, sample.mix);
     sample.model.AddSurfaceValueParam(surfaceValue);
     // A recorder is both a curve and an object to detach; the model must delete it once.
-    struct CRecorder : public CCurveFromParamOverTime, public IDetachable
-    {
-        using CCurveFromParamOverTime::CCurveFromParamOverTime;
-        void Detach() override { SetParameter(nullptr); }
-    };
-    auto* recorder = new CRecorder(sample.freq, nullptr);
+    auto* recorder = new CCurveFromParamOverTime(sample.freq, nullptr);
     sample.model.AddCurve(recorder);
     sample.model.AddDetachable(recorder);
 
@@ -358,6 +353,8 @@ TEST_F(CEditorModelTest, ClearingLetsGoOfEverythingAndDisposingDeletesEachObject
     EXPECT_FALSE(sample.model.GetValue());
     sample.gain->SetValue(6.0f);
     EXPECT_EQ(3.0f, outside.GetValue()) << "the cleared link left its source";
+    recorder->Tick();
+    EXPECT_EQ(0, recorder->GetHistory().GetPointsCount()) << "the detached recorder forgot its parameter";
     EXPECT_EQ(sample.model.GetFallbackSurface()->GetInfo()->GetZInfo(), surfaceValue->GetInfo());
     sample.model.Dispose();
     EXPECT_EQ(0, sample.model.GetRegistry().GetCount());
