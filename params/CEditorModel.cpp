@@ -16,6 +16,7 @@
 #include "params/IRedrawable.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -28,21 +29,37 @@ CParamInfo FallbackAxis()
 }
 
 /**
- * Deletes the objects of one list, each once: an object may sit in several
- * lists (a recorder is both a curve and detachable), and its most-derived
- * address tells the copies apart.
+ * The owned objects of the lists, each once: an object may sit in several
+ * lists (a recorder is both a curve and detachable). Its most-derived address
+ * tells the copies apart; every address is taken before anything is deleted.
  */
-template <class T> void DeleteOnce(std::vector<T*>& list, std::set<const void*>& deleted)
+class COwnedObjects
 {
-    for (T* object : list)
+public:
+    template <class T> void Take(std::vector<T*>& list)
     {
-        if (object != nullptr && deleted.insert(dynamic_cast<const void*>(object)).second)
+        for (T* object : list)
         {
-            delete object;
+            if (object != nullptr && m_seen.insert(dynamic_cast<const void*>(object)).second)
+            {
+                m_deleters.push_back([object]() { delete object; });
+            }
         }
+        list.clear();
     }
-    list.clear();
-}
+    void DeleteAll()
+    {
+        for (auto& deleter : m_deleters)
+        {
+            deleter();
+        }
+        m_deleters.clear();
+    }
+
+private:
+    std::set<const void*> m_seen;
+    std::vector<std::function<void()>> m_deleters;
+};
 
 /** A value from a document, brought into the parameter's range; NaN takes the default. */
 float Sanitised(IParam* parameter, float value)
@@ -363,16 +380,17 @@ void CEditorModel::Dispose()
 {
     m_registry.Clear();
     m_secondRegistry.Clear();
-    std::set<const void*> deleted;
+    COwnedObjects owned;
     // Whatever refers to other objects goes first, the value objects last.
-    DeleteOnce(m_links, deleted);
-    DeleteOnce(m_multiLinks, deleted);
-    DeleteOnce(m_connections, deleted);
-    DeleteOnce(m_curveLinks, deleted);
-    DeleteOnce(m_refreshables, deleted);
-    DeleteOnce(m_detachables, deleted);
+    owned.Take(m_links);
+    owned.Take(m_multiLinks);
+    owned.Take(m_connections);
+    owned.Take(m_curveLinks);
+    owned.Take(m_refreshables);
+    owned.Take(m_detachables);
     m_surfaceValueParams.clear();
-    DeleteOnce(m_surfaces, deleted);
-    DeleteOnce(m_curves, deleted);
-    DeleteOnce(m_parameters, deleted);
+    owned.Take(m_surfaces);
+    owned.Take(m_curves);
+    owned.Take(m_parameters);
+    owned.DeleteAll();
 }
