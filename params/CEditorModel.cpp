@@ -47,8 +47,36 @@ public:
         }
         list.clear();
     }
+    /**
+     * Takes the owned entries out of a registry. An entry that is itself an
+     * object of the lists stays with the lists, so nothing is deleted twice.
+     */
+    void TakeEntries(CObjectRegistry& registry)
+    {
+        std::vector<CTextString> ids;
+        std::unique_ptr<TIterator<const char*>> iterator(registry.CreateIdIterator());
+        for (iterator->First(); !iterator->IsAtEnd(); iterator->Next())
+        {
+            ids.emplace_back(iterator->Current());
+        }
+        for (const CTextString& id : ids)
+        {
+            bool owned = false;
+            IDynamicObject* entry = registry.Detach(id.GetText(), owned);
+            if (owned && entry != nullptr && m_seen.insert(dynamic_cast<const void*>(entry)).second)
+            {
+                m_entryDeleters.push_back([entry]() { delete entry; });
+            }
+        }
+    }
     void DeleteAll()
     {
+        // Registry entries refer to the value objects; they go first.
+        for (auto& deleter : m_entryDeleters)
+        {
+            deleter();
+        }
+        m_entryDeleters.clear();
         for (auto& deleter : m_deleters)
         {
             deleter();
@@ -58,6 +86,7 @@ public:
 
 private:
     std::set<const void*> m_seen;
+    std::vector<std::function<void()>> m_entryDeleters;
     std::vector<std::function<void()>> m_deleters;
 };
 
@@ -378,8 +407,6 @@ void CEditorModel::Clear()
 
 void CEditorModel::Dispose()
 {
-    m_registry.Clear();
-    m_secondRegistry.Clear();
     COwnedObjects owned;
     // Whatever refers to other objects goes first, the value objects last.
     owned.Take(m_links);
@@ -392,5 +419,7 @@ void CEditorModel::Dispose()
     owned.Take(m_surfaces);
     owned.Take(m_curves);
     owned.Take(m_parameters);
+    owned.TakeEntries(m_registry);
+    owned.TakeEntries(m_secondRegistry);
     owned.DeleteAll();
 }

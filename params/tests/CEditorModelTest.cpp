@@ -356,6 +356,26 @@ TEST_F(CEditorModelTest, ClearingLetsGoOfEverythingAndDisposingDeletesEachObject
     recorder->Tick();
     EXPECT_EQ(0, recorder->GetHistory().GetPointsCount()) << "the detached recorder forgot its parameter";
     EXPECT_EQ(sample.model.GetFallbackSurface()->GetInfo()->GetZInfo(), surfaceValue->GetInfo());
+    // An object that is its own registry entry and sits in the parameters list is deleted once.
+    struct CSelfEntry : public CParameter, public IDynamicObject
+    {
+        const CDynamicType& GetType() const override
+        {
+            static const CDynamicType s_type{"self", ""};
+            return s_type;
+        }
+        void* QueryInterface(const char* id) override
+        {
+            return std::strcmp(id, IParam::INTERFACE_ID) == 0 ? static_cast<IParam*>(this) : nullptr;
+        }
+        const void* QueryInterface(const char* id) const override
+        {
+            return const_cast<CSelfEntry*>(this)->QueryInterface(id);
+        }
+    };
+    auto* self = new CSelfEntry();
+    sample.model.AddParameter(self);
+    EXPECT_TRUE(sample.model.Register("self", self, true, true, false, true));
     sample.model.Dispose();
     EXPECT_EQ(0, sample.model.GetRegistry().GetCount());
     EXPECT_EQ(0, sample.model.GetSecondRegistry().GetCount());
