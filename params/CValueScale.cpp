@@ -123,8 +123,10 @@ void CValueScale::ApplyPositionsCount(int32_t count)
 
 void CValueScale::SetResponseFunctions(IParamFunction* forward, IParamFunction* inverse)
 {
-    m_forward = forward;
-    m_inverse = inverse;
+    // A missing function would be called on every mapping; it stands for the identity.
+    IParamFunction* identity = TParamFunction<CFunctionsLibrary::Identity>::GetInstance();
+    m_forward = forward != nullptr ? forward : identity;
+    m_inverse = inverse != nullptr ? inverse : identity;
     m_changeListeners.Trigger();
 }
 

@@ -15,7 +15,7 @@ class IValueScale
 {
 public:
     virtual IParamInfo* GetParamInfo() = 0;
-    /** Neither function is owned; both must outlive the scale or be replaced. */
+    /** Neither function is owned; both must outlive the scale or be replaced. Null stands for Identity. */
     virtual void SetResponseFunctions(IParamFunction* forward, IParamFunction* inverse) = 0;
     /** One of the thirteen response curves; 3, 6, 9 and numbers outside 0..12 give Identity. */
     virtual void SetResponseCurve(int32_t curve) = 0;

@@ -45,6 +45,12 @@ TEST(CValueScaleTest, ZoomAndOffsetSelectTheVisibleWindow)
     scale.SetZoom(0.5f);
     EXPECT_EQ(1.0f, scale.GetZoom());
     EXPECT_FLOAT_EQ(3.0f, scale.ValueFromPosition(0.3f));
+
+    scale.SetResponseCurve(0);
+    EXPECT_NE(3.0f, scale.ValueFromPosition(0.3f));
+    scale.SetResponseFunctions(nullptr, nullptr);
+    EXPECT_FLOAT_EQ(3.0f, scale.ValueFromPosition(0.3f));
+    EXPECT_FLOAT_EQ(0.3f, scale.PositionFromValue(3.0f, true));
 }
 
 TEST(CValueScaleTest, PositionCountsAreLimitedByTheKindOfValue)
