@@ -5,6 +5,8 @@
 #include "params/CMIDICCSetting.h"
 #include "params/CParamFunctionsComposition.h"
 #include "params/CParamFunctionsProduct.h"
+#include "params/CSweptCurves.h"
+#include "params/CSweptValues.h"
 #include "params/T2ParamsFunction.h"
 #include "params/TParamFunction.h"
 
@@ -63,5 +65,7 @@ int32_t RegisterParamsClasses()
     count += RegisterTwoArguments<L::Distance>();
     count += RegisterFunctionClass<CConstantParamFunction, IParamFunction>();
     count += RegisterFunctionClass<CParamFunctionsProduct, IParamFunction>();
+    count += RegisterFunctionClass<CSweptValues, IParamFunction>();
+    count += RegisterFunctionClass<CSweptCurves, I2ParamsFunction>();
     return count;
 }

@@ -6,7 +6,7 @@
  * Registers every serialisable class of this library with the class factory,
  * in a fixed order: CMIDICCSetting (as itself), then each function class
  * under its class identifier paired with itself and paired with its function
- * interface. A deliverable's start-up calls it once before any document is
+ * interface, the swept histories last. A deliverable's start-up calls it once before any document is
  * read; a static library's self-registering objects would be dropped by the
  * linker, so nothing here registers on its own.
  *
@@ -17,4 +17,4 @@
 int32_t RegisterParamsClasses();
 
 /** The number of factory registrations that RegisterParamsClasses makes. */
-constexpr int32_t kParamsRegistrationCount = 55;
+constexpr int32_t kParamsRegistrationCount = 59;

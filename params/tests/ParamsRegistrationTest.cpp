@@ -203,7 +203,9 @@ TEST_F(ParamsRegistrationTest, RegistrationSetIsCompleteAndRegisteringAgainChang
 {
     // The first call (made by EnsureParamsRegistered) found every key new.
     EXPECT_EQ(kParamsRegistrationCount, ParamsRegistrationsAtStartUp());
-    EXPECT_EQ(kParamsRegistrationCount, static_cast<int32_t>(FunctionClasses().size() * 2 + 1));
+    // The swept histories (two classes, two pairs each) are checked in their own tests: an unsized
+    // history is not a readable document.
+    EXPECT_EQ(kParamsRegistrationCount, static_cast<int32_t>(FunctionClasses().size() * 2 + 1 + 4));
     EXPECT_EQ(0, RegisterParamsClasses());
     // Besides the measured-curve classes this program registers nothing else,
     // so the registry holds exactly these.

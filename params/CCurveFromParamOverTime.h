@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/CListenerList.h"
+#include "params/CCurveInfo.h"
+#include "params/CSweptValues.h"
+#include "params/IDetachable.h"
+#include "params/INonModifiableCurve.h"
+#include "params/IRefreshable.h"
+
+#include <cstdint>
+
+class INonModifiableParam;
+class IListener;
+class ITimerSource;
+
+/**
+ * A parameter recorded over time, shown as a curve: x is the time in seconds
+ * from minus the duration up to now, y the parameter. Samples are taken on
+ * the ticks of a timer service (not owned), on that service's thread, with
+ * the time read from the process clock. The parameter (not owned) must
+ * outlive the recorder or be replaced.
+ */
+class CCurveFromParamOverTime : public virtual INonModifiableCurve, public IRefreshable, public IDetachable
+{
+public:
+    /** Longest duration kept, in ms; longer (and non-finite) durations are clamped. */
+    static constexpr float kMaxDurationMs = 3600000.0f;
+    /** Longest refresh period in ms. */
+    static constexpr int32_t kMaxRefreshMs = 60000;
+
+    CCurveFromParamOverTime(INonModifiableParam* source, ITimerSource* timer);
+    CCurveFromParamOverTime(const CCurveFromParamOverTime&) = delete;
+    CCurveFromParamOverTime& operator=(const CCurveFromParamOverTime&) = delete;
+    ~CCurveFromParamOverTime() override;
+
+    /** The parameter to record (may be null: nothing is recorded). */
+    void SetParameter(INonModifiableParam* parameter);
+    /** Window length in ms, clamped to 0..kMaxDurationMs; resizes (and empties) the history. */
+    void SetDuration(float ms);
+    /** Period in ms, clamped to 1..kMaxRefreshMs; re-registers with the timer and resizes the history. */
+    void SetRefreshTime(int32_t ms) override;
+    int32_t GetRefreshTime() const override { return static_cast<int32_t>(m_period); }
+    void SetPaused(bool paused) { m_running = !paused; }
+    bool IsPaused() const { return !m_running; }
+    /** The number of points the history was sized for: duration / period. */
+    int32_t GetPointsCount() const { return m_points; }
+
+    ICurveInfo* GetInfo() override { return &m_info; }
+    const ICurveInfo* GetInfo() const override { return &m_info; }
+    CCurveInfo& GetCurveInfo() { return m_info; }
+    IParamFunction* GetValue() const override { return &m_history; }
+    const CSweptValues& GetHistory() const { return m_history; }
+    INotifier* GetChangeNotifier() override { return &m_valueListeners; }
+    INotifier* GetBeginChangeNotifier() override { return &m_beginListeners; }
+    INotifier* GetEndChangeNotifier() override { return &m_endListeners; }
+    bool IsChanging() const override { return false; }
+
+    /** One sample: the timer's callback. */
+    void Tick();
+
+    /** Forgets the source (its model is being cleared); the history stays. */
+    void Detach() override { SetParameter(nullptr); }
+
+private:
+    void Resize();
+
+    INonModifiableParam* m_source = nullptr;
+    ITimerSource* m_timer;
+    IListener* m_timerCallback = nullptr;
+    CListenerList m_valueListeners;
+    CListenerList m_beginListeners;
+    CListenerList m_endListeners;
+    mutable CSweptValues m_history;
+    CCurveInfo m_info;
+    float m_period = 50.0f;
+    bool m_running = true;
+    int32_t m_points = 0;
+    int64_t m_epoch;
+};

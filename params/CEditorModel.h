@@ -1,0 +1,118 @@
+#pragma once
+
+#include "core/CListenerList.h"
+#include "core/CObjectRegistry.h"
+#include "core/CTextString.h"
+#include "core/IBoolValue.h"
+#include "core/IBoolValueSetter.h"
+#include "core/ISerializable.h"
+#include "core/TMemberCallback.h"
+#include "params/CAction.h"
+#include "params/CCurve.h"
+#include "params/CParameter.h"
+#include "params/CSurface.h"
+#include "params/IEditorModel.h"
+
+#include <vector>
+
+class CGUIState;
+
+/**
+ * The editor object model. Its GUI state (IWritable/IReadable) is the object
+ * "state": the values of every registered parameter, curve and surface.
+ * Applying a state holds every link, connection and multi link, so that no
+ * value propagates through them while it is written; on release each enabled
+ * one re-evaluates once. Ready (IBoolValue) is false while the model is
+ * built, cleared or restored.
+ *
+ * The registries own registry entries; the lists own value objects. No lock:
+ * one thread at a time (the GUI thread, or the worker while a model loads).
+ */
+class CEditorModel : public IEditorModel, public ISerializable, public IBoolValue, public IBoolValueSetter
+{
+public:
+    CEditorModel(ITimerSource* timer = nullptr, IInvoker* executor = nullptr);
+    CEditorModel(const CEditorModel&) = delete;
+    CEditorModel& operator=(const CEditorModel&) = delete;
+    ~CEditorModel() override;
+
+    const char* GetName() const override { return m_name.GetText(); }
+    void SetName(const char* name) override { m_name.Assign(name); }
+
+    IParam* GetFallbackParameter() override { return &m_fallbackParameter; }
+    ICurve* GetFallbackCurve() override { return &m_fallbackCurve; }
+    ISurface* GetFallbackSurface() override { return &m_fallbackSurface; }
+    IAction* GetFallbackAction() override { return &m_fallbackAction; }
+    /** The fallback action with its name and comment. */
+    CAction& GetFallbackActionObject() { return m_fallbackAction; }
+
+    ITimerSource* GetContext() const override { return m_timer; }
+    IInvoker* GetSecondContext() const override { return m_executor; }
+
+    void AddRefreshable(IRedrawable* object) override;
+    void AddDetachable(IDetachable* object) override;
+    void AddParameter(INonModifiableParam* parameter) override;
+    void AddParamLink(CParamLink* link) override;
+    void AddParamMultiLink(CParamMultiLink* link) override;
+    void AddParamConnection(CParamConnection* connection) override;
+    void AddCurve(INonModifiableCurve* curve) override;
+    void AddCurveLink(CCurveLink* link) override;
+    void AddSurface(INonModifiableSurface* surface) override;
+    void AddSurfaceValueParam(CSurfaceValueParam* parameter) override;
+
+    bool Register(const char* name, IDynamicObject* object, bool intoRegistry, bool intoSecondRegistry,
+                  bool observeChanges, bool owned) override;
+    CObjectRegistry& GetRegistry() { return m_registry; }
+    CObjectRegistry& GetSecondRegistry() override { return m_secondRegistry; }
+    const CObjectRegistry& GetSecondRegistry() const override { return m_secondRegistry; }
+    INotifier* GetRegisteredObjectsChangeNotifier() override { return &m_registeredListeners; }
+    INotifier* GetObservedObjectsChangeNotifier() override { return &m_observedListeners; }
+
+    /** Ready. */
+    bool GetValue() const override { return m_ready; }
+    INotifier* GetChangeNotifier() override { return &m_readyListeners; }
+    void SetValue(bool ready) override;
+
+    /** Collects the GUI state from the object registry, in registry order. */
+    void CollectGUIState(CGUIState& state) const;
+    /** Writes the state's values into the registered objects; names that are not found are skipped. */
+    void ApplyGUIState(const CGUIState& state);
+    bool Write(IOutputArchive& archive) const override;
+    /** Reads "state" and applies it only when the whole state was read. */
+    bool Read(IInputArchive& archive) override;
+
+    /** Lets go of every object: links and connections leave their parameters. Objects stay owned. */
+    void Clear();
+    /** Empties both registries and deletes every owned object. */
+    void Dispose();
+
+private:
+    void NotifyRegistered() { m_registeredListeners.Trigger(); }
+    void NotifyObserved() { m_observedListeners.Trigger(); }
+
+    std::vector<IRedrawable*> m_refreshables;
+    std::vector<IDetachable*> m_detachables;
+    std::vector<INonModifiableParam*> m_parameters;
+    std::vector<CParamLink*> m_links;
+    std::vector<CParamMultiLink*> m_multiLinks;
+    std::vector<CParamConnection*> m_connections;
+    std::vector<INonModifiableCurve*> m_curves;
+    std::vector<CCurveLink*> m_curveLinks;
+    std::vector<INonModifiableSurface*> m_surfaces;
+    std::vector<CSurfaceValueParam*> m_surfaceValueParams;
+    CParameter m_fallbackParameter;
+    CCurve m_fallbackCurve;
+    CSurface m_fallbackSurface;
+    CAction m_fallbackAction;
+    ITimerSource* m_timer;
+    IInvoker* m_executor;
+    CObjectRegistry m_registry;
+    CObjectRegistry m_secondRegistry;
+    CTextString m_name;
+    CListenerList m_observedListeners;
+    CListenerList m_registeredListeners;
+    CListenerList m_readyListeners;
+    TMemberCallback<CEditorModel> m_registeredCallback{this, &CEditorModel::NotifyRegistered};
+    TMemberCallback<CEditorModel> m_observedCallback{this, &CEditorModel::NotifyObserved};
+    bool m_ready = false;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/CListenerList.h"
+#include "core/TMemberCallback.h"
+#include "params/CBoolValueBase.h"
+#include "params/IBoolState.h"
+
+class INonModifiableParam;
+class IParam;
+class IParamFunction;
+
+/**
+ * Makes one parameter follow another: every change of the source writes a
+ * mapped value into the target (normalisation through both ranges, a
+ * response function, reversal), either absolutely or, in relative ("diff")
+ * mode, as the difference of the mapped new and previous source values. The
+ * source's edit gestures are passed on to the target.
+ *
+ * Enabled (attached to the source) is its IBoolValue/IBoolValueSetter,
+ * reverse its IBoolState. Nothing is owned. No lock: the source's thread.
+ */
+class CParamLink : public CBoolValueBase, public CBoolStateBase
+{
+public:
+    CParamLink(INonModifiableParam* source = nullptr, IParam* target = nullptr);
+    CParamLink(const CParamLink&) = delete;
+    CParamLink& operator=(const CParamLink&) = delete;
+    ~CParamLink() override;
+
+    /** Re-attaches to the new source when the link was enabled; a null source leaves it disabled. */
+    void SetSource(INonModifiableParam* source);
+    INonModifiableParam* GetSource() const { return m_source; }
+    /** Stores the target; nothing is written to it. */
+    void SetTarget(IParam* target) { m_target = target; }
+    IParam* GetTarget() const { return m_target; }
+
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_enabled; }
+    bool GetValue() const override { return m_enabled; }
+    void SetValue(bool enabled) override { SetEnabled(enabled); }
+
+    /**
+     * Attaches to (true) or leaves (false) the source's notifiers. Attaching
+     * caches the source value and, unless the link triggers on modify, updates
+     * the target. Without a source only the flag is set. Not notified.
+     */
+    void SetListening(bool listening);
+
+    /** Reverse; updates at once when enabled and not triggering on modify. */
+    void SetState(bool reverse) override;
+    bool GetState() const override { return m_reverse; }
+
+    /** Relative mode; switching back to absolute updates at once when enabled. */
+    void SetDiffMode(bool diff);
+    bool GetDiffMode() const { return m_diff; }
+    void SetNormalized(bool normalized);
+    /** Null stands for the shared Identity; not owned. */
+    void SetResponseFunction(IParamFunction* function);
+    void SetTriggerOnModify(bool triggerOnModify) { m_triggerOnModify = triggerOnModify; }
+
+    /** While held, source changes write nothing and leave the cached value. */
+    void SetHold(bool hold) { m_hold = hold; }
+    bool IsHeld() const { return m_hold; }
+    /** Clears the hold; an enabled link then re-attaches, re-reads its source and updates its target. */
+    void ReleaseHold();
+    /** Clears the target, leaves the source and forgets it (the model is being cleared). */
+    void Detach();
+
+    /** Writes the mapped source value into the target and caches the source value. */
+    void Update();
+    /** The mapping of a source value into the target's range. */
+    float Map(float x) const;
+
+    INotifier* GetValueNotifier() override { return &m_enabledListeners; }
+    INotifier* GetStateNotifier() override { return &m_reverseListeners; }
+
+private:
+    void OnBegin();
+    void OnEnd();
+
+    IParamFunction* m_function;
+    INonModifiableParam* m_source;
+    IParam* m_target;
+    TMemberCallback<CParamLink> m_valueCallback{this, &CParamLink::Update};
+    TMemberCallback<CParamLink> m_beginCallback{this, &CParamLink::OnBegin};
+    TMemberCallback<CParamLink> m_endCallback{this, &CParamLink::OnEnd};
+    bool m_enabled = false;
+    bool m_hold = false;
+    bool m_reverse = false;
+    bool m_triggerOnModify = false;
+    CListenerList m_reverseListeners;
+    bool m_normalized = false;
+    bool m_diff = false;
+    float m_cached = 0.0f;
+    CListenerList m_enabledListeners;
+    bool m_attached = false;
+};

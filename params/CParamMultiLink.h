@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/CListenerList.h"
+#include "params/CBoolValueBase.h"
+#include "params/IBoolState.h"
+
+#include <cstdint>
+#include <vector>
+
+class IListener;
+class IParam;
+class IParamFunction;
+
+/**
+ * Ties several parameters together: a change of any source combines the
+ * values of all sources (a mux function, optionally over their normalised
+ * values), shapes the result with a response function and writes it into
+ * every target. Sources' edit gestures are passed on to the targets.
+ *
+ * Enabled is its IBoolValue/IBoolValueSetter (off at construction), reverse
+ * its IBoolState. Neither sources nor targets are owned; a parameter must
+ * outlive its entries. No lock: the thread that notifies the sources.
+ */
+class CParamMultiLink : public CBoolValueBase, public CBoolStateBase
+{
+public:
+    /** Combines `count` values into one. */
+    typedef float (*MuxFunction)(const float* values, int32_t count);
+
+    static float MuxMax(const float* values, int32_t count);
+    static float MuxMin(const float* values, int32_t count);
+    static float MuxMean(const float* values, int32_t count);
+    static float MuxNegMax(const float* values, int32_t count);
+    static float MuxNegMin(const float* values, int32_t count);
+    static float MuxNegMean(const float* values, int32_t count);
+    /** "max", "min", "-max", "-min", "-mean"; "mean" for null, "mean" and any other text. */
+    static MuxFunction FindMuxFunction(const char* keyword);
+
+    CParamMultiLink();
+    CParamMultiLink(const CParamMultiLink&) = delete;
+    CParamMultiLink& operator=(const CParamMultiLink&) = delete;
+    ~CParamMultiLink() override;
+
+    /** Null is ignored. When enabled and not triggering on modify, the targets follow at once. */
+    void AddSource(IParam* parameter);
+    /** Null is ignored. When enabled and not triggering on modify, the targets follow at once. */
+    void AddTarget(IParam* parameter);
+    void RemoveAllSources();
+    void RemoveAllTargets();
+    int32_t GetSourceCount() const { return static_cast<int32_t>(m_sources.size()); }
+    int32_t GetTargetCount() const { return static_cast<int32_t>(m_targets.size()); }
+
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_enabled; }
+    bool GetValue() const override { return m_enabled; }
+    void SetValue(bool enabled) override { SetEnabled(enabled); }
+
+    /** Reverse: takes effect at the next propagation. */
+    void SetState(bool reverse) override;
+    bool GetState() const override { return m_reverse; }
+
+    /** Null stands for the shared Identity; not owned. */
+    void SetResponseFunction(IParamFunction* function);
+    /** Null stops the link from writing. */
+    void SetMuxFunction(MuxFunction function) { m_mux = function; }
+    void SetTriggerOnModify(bool triggerOnModify) { m_triggerOnModify = triggerOnModify; }
+    bool GetTriggerOnModify() const { return m_triggerOnModify; }
+    /** A change while enabled and not triggering on modify brings the targets in line. */
+    void SetNormalized(bool normalized);
+    void SetTriggerMin(float value);
+    void SetTriggerMax(float value);
+
+    /** While held, value changes of the sources reach no target (gestures still pass). */
+    void SetHold(bool hold) { m_hold = hold; }
+    bool IsHeld() const { return m_hold; }
+
+    /** Writes the combined value into the targets; `source` is the parameter that changed, or null. */
+    void Propagate(IParam* source);
+
+    INotifier* GetValueNotifier() override { return &m_enabledListeners; }
+    INotifier* GetStateNotifier() override { return &m_reverseListeners; }
+
+private:
+    class CSourceCallback;
+    struct Source
+    {
+        IParam* parameter;
+        IListener* begin;
+        IListener* end;
+        IListener* value;
+    };
+
+    void Join(Source& source);
+    void Leave(Source& source);
+    bool PassesTrigger(IParam* parameter) const;
+    float Normalised(IParam* parameter) const;
+    float Aggregate();
+    void OnBegin(IParam* source);
+    void OnEnd(IParam* source);
+
+    std::vector<Source> m_sources;
+    std::vector<IParam*> m_targets;
+    IParamFunction* m_function;
+    bool m_reverse = false;
+    bool m_enabled = false;
+    bool m_hold = false;
+    MuxFunction m_mux = &MuxMax;
+    bool m_triggerOnModify = false;
+    CListenerList m_reverseListeners;
+    CListenerList m_enabledListeners;
+    bool m_propagating = false;
+    bool m_passingBegin = false;
+    bool m_passingEnd = false;
+    bool m_normalized = false;
+    float m_triggerMin = 0.0f;
+    float m_triggerMax = 0.0f;
+    bool m_hasTriggerMin = false;
+    bool m_hasTriggerMax = false;
+    std::vector<float> m_values;
+};

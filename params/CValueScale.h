@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/CListenerList.h"
+#include "core/TMemberCallback.h"
+#include "params/IBoolState.h"
+#include "params/IValueScale.h"
+
+/**
+ * The position/value mapping over a parameter description (not owned). The
+ * scale follows every change of its description: the cached range and the
+ * positions count are recomputed on each notification. Its IBoolState is the
+ * reverse flag. GUI-free: widgets, bindings and the derived value objects
+ * hold one. No lock; the owner's thread only.
+ */
+class CValueScale : public CValueScaleBase, public CBoolStateBase
+{
+public:
+    explicit CValueScale(IParamInfo* info);
+    CValueScale(const CValueScale&) = delete;
+    CValueScale& operator=(const CValueScale&) = delete;
+    ~CValueScale() override;
+
+    /** Moves the subscription to `info` (may be null) and recomputes. */
+    void SetSource(IParamInfo* info);
+
+    IParamInfo* GetParamInfo() override { return m_info; }
+    void SetResponseFunctions(IParamFunction* forward, IParamFunction* inverse) override;
+    void SetResponseCurve(int32_t curve) override;
+    void SetExponential(bool exponential) override;
+    bool IsExponential() const { return m_exponential; }
+    void SetZoom(float zoom) override;
+    float GetZoom() const override { return m_zoom; }
+    void SetOffset(float offset) override;
+    float GetOffset() const override { return m_offset; }
+    void SetZoomPositions(bool zoomPositions) override;
+    bool GetZoomPositions() const override { return m_zoomPositions; }
+    void SetPositionsCount(int32_t count) override;
+    /** The stored count (-1: continuous). */
+    int32_t GetPositionsCount() const { return m_positionsCount; }
+    int32_t GetScalePositionsCount() const override;
+    float GetWindowPositionsCount() const override;
+    void ResetPositionsCount() override;
+    float GetDefaultPosition(bool clamp) override;
+    float PositionFromValue(float value, bool clamp) override;
+    float ValueFromPosition(float position) override;
+    INotifier* GetZoomChangeNotifier() override { return &m_zoomListeners; }
+    /** The change notifier of the mapping (IValueScale::GetChangeNotifier). */
+    INotifier* GetScaleChangeNotifier() override { return &m_changeListeners; }
+    /** The reverse notifier (IBoolState::GetChangeNotifier). */
+    INotifier* GetStateNotifier() override { return &m_reverseListeners; }
+
+    /** Reverse. */
+    void SetState(bool reverse) override;
+    bool GetState() const override { return m_reverse; }
+
+    /** The natural positions count of a description: -1 real, max - min + 1 integer, 2 boolean and trigger.
+     */
+    static int32_t NaturalPositionsCount(const IParamInfo* info);
+
+protected:
+    /** Stores a count limited to what the description allows; derived value objects keep this rule. */
+    virtual void ApplyPositionsCount(int32_t count);
+    /** Re-reads the description and notifies the change listeners. */
+    void Update();
+
+private:
+    float Normalise(float value) const;
+
+    int32_t m_positionsCount = -1;
+    bool m_reverse = false;
+    bool m_exponential = false;
+    IParamInfo* m_info = nullptr;
+    CListenerList m_reverseListeners;
+    CListenerList m_zoomListeners;
+    CListenerList m_changeListeners;
+    IParamFunction* m_forward;
+    IParamFunction* m_inverse;
+    float m_zoom = 1.0f;
+    float m_offset = 0.0f;
+    float m_min = 0.0f;
+    float m_max = 0.0f;
+    float m_rangeReciprocal = 0.0f;
+    float m_logBaseReciprocal = 0.0f;
+    float m_base = 1.0f;
+    float m_zoomOffset = 0.0f;
+    float m_inverseZoom = 1.0f;
+    TMemberCallback<CValueScale> m_updateCallback{this, &CValueScale::Update};
+    bool m_zoomPositions = true;
+};

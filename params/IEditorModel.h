@@ -1,0 +1,71 @@
+#pragma once
+
+class CCurveLink;
+class CObjectRegistry;
+class CParamConnection;
+class CParamLink;
+class CParamMultiLink;
+class CSurfaceValueParam;
+class IAction;
+class ICurve;
+class IDetachable;
+class IDynamicObject;
+class IInvoker;
+class INonModifiableCurve;
+class INonModifiableParam;
+class INonModifiableSurface;
+class INotifier;
+class IParam;
+class IRedrawable;
+class ISurface;
+class ITimerSource;
+
+/**
+ * The container of one model's (or one skin's) objects: it owns them, names
+ * them in its registries, hands out fallbacks for names that are not
+ * registered, and saves and restores the GUI state.
+ */
+class IEditorModel
+{
+public:
+    /** Never null. */
+    virtual const char* GetName() const = 0;
+    virtual void SetName(const char* name) = 0;
+
+    virtual IParam* GetFallbackParameter() = 0;
+    virtual ICurve* GetFallbackCurve() = 0;
+    virtual ISurface* GetFallbackSurface() = 0;
+    virtual IAction* GetFallbackAction() = 0;
+
+    /** The timer service of the model's timed objects (not owned). */
+    virtual ITimerSource* GetContext() const = 0;
+    /** The executor of the thread that owns the model (not owned). */
+    virtual IInvoker* GetSecondContext() const = 0;
+
+    /** Each Add passes ownership to the model (an object added to several lists is deleted once). */
+    virtual void AddRefreshable(IRedrawable* object) = 0;
+    virtual void AddDetachable(IDetachable* object) = 0;
+    virtual void AddParameter(INonModifiableParam* parameter) = 0;
+    virtual void AddParamLink(CParamLink* link) = 0;
+    virtual void AddParamMultiLink(CParamMultiLink* link) = 0;
+    virtual void AddParamConnection(CParamConnection* connection) = 0;
+    virtual void AddCurve(INonModifiableCurve* curve) = 0;
+    virtual void AddCurveLink(CCurveLink* link) = 0;
+    virtual void AddSurface(INonModifiableSurface* surface) = 0;
+    /** Also added to the parameters, which own it. */
+    virtual void AddSurfaceValueParam(CSurfaceValueParam* parameter) = 0;
+
+    /**
+     * Registers `object` under `name` in the object registry and/or the
+     * second registry. True when every registration asked for succeeded. An
+     * owned object that the first registry refuses is destroyed by it and is
+     * not offered to the second.
+     */
+    virtual bool Register(const char* name, IDynamicObject* object, bool intoRegistry,
+                          bool intoSecondRegistry, bool observeChanges, bool owned) = 0;
+    virtual CObjectRegistry& GetSecondRegistry() = 0;
+    virtual const CObjectRegistry& GetSecondRegistry() const = 0;
+    virtual INotifier* GetRegisteredObjectsChangeNotifier() = 0;
+    virtual INotifier* GetObservedObjectsChangeNotifier() = 0;
+    virtual ~IEditorModel() = default;
+};

@@ -1,0 +1,133 @@
+#include "params/CValueScale.h"
+
+#include "params/CParamInfo.h"
+#include "params/tests/CountingListener.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CParamInfo Describe(int32_t type, float min, float max, float defaultValue = 0.0f)
+{
+    return CParamInfo("p", type, min, max, defaultValue);
+}
+} // namespace
+
+TEST(CValueScaleTest, ExponentialRealRangeMapsTheMiddleToTheGeometricMean)
+{
+    CParamInfo info = Describe(ParamTypeReal, 20.0f, 20000.0f);
+    CValueScale scale(&info);
+    scale.SetExponential(true);
+    EXPECT_NEAR(632.456f, scale.ValueFromPosition(0.5f), 0.01f);
+    EXPECT_NEAR(0.5f, scale.PositionFromValue(632.456f, false), 1e-5f);
+    EXPECT_NEAR(20.0f, scale.ValueFromPosition(0.0f), 1e-3f);
+    EXPECT_NEAR(20000.0f, scale.ValueFromPosition(1.0f), 0.05f);
+}
+
+TEST(CValueScaleTest, ZoomAndOffsetSelectTheVisibleWindow)
+{
+    CParamInfo info = Describe(ParamTypeReal, 0.0f, 10.0f);
+    CValueScale scale(&info);
+    CCountingListener zoomHeard;
+    CCountingListener changeHeard;
+    CSubscription zoomSubscription(scale.GetZoomChangeNotifier(), zoomHeard);
+    CSubscription changeSubscription(scale.GetScaleChangeNotifier(), changeHeard);
+
+    scale.SetZoom(2.0f);
+    scale.SetOffset(1.0f);
+    EXPECT_EQ(1, zoomHeard.count);
+    EXPECT_EQ(2, changeHeard.count);
+    EXPECT_FLOAT_EQ(5.0f, scale.ValueFromPosition(0.0f));
+    EXPECT_FLOAT_EQ(10.0f, scale.ValueFromPosition(1.0f));
+    EXPECT_FLOAT_EQ(-1.0f, scale.PositionFromValue(0.0f, false));
+    EXPECT_FLOAT_EQ(0.0f, scale.PositionFromValue(0.0f, true));
+
+    scale.SetZoom(0.5f);
+    EXPECT_EQ(1.0f, scale.GetZoom());
+    EXPECT_FLOAT_EQ(3.0f, scale.ValueFromPosition(0.3f));
+
+    scale.SetResponseCurve(0);
+    EXPECT_NE(3.0f, scale.ValueFromPosition(0.3f));
+    scale.SetResponseFunctions(nullptr, nullptr);
+    EXPECT_FLOAT_EQ(3.0f, scale.ValueFromPosition(0.3f));
+    EXPECT_FLOAT_EQ(0.3f, scale.PositionFromValue(3.0f, true));
+}
+
+TEST(CValueScaleTest, PositionCountsAreLimitedByTheKindOfValue)
+{
+    struct Case
+    {
+        int32_t type;
+        int32_t asked;
+        int32_t stored;
+    };
+    const Case cases[] = {{ParamTypeInteger, 20, 11}, {ParamTypeInteger, -5, 11}, {ParamTypeInteger, 4, 4},
+                          {ParamTypeReal, 0, 1},      {ParamTypeReal, -5, -1},    {ParamTypeReal, 1000, 1000},
+                          {ParamTypeBoolean, 7, 2}};
+    for (const Case& c : cases)
+    {
+        CParamInfo info = Describe(c.type, 0.0f, 10.0f);
+        CValueScale scale(&info);
+        scale.SetPositionsCount(c.asked);
+        EXPECT_EQ(c.stored, scale.GetPositionsCount()) << c.type << " " << c.asked;
+    }
+
+    CParamInfo info = Describe(ParamTypeReal, 0.0f, 1.0f);
+    CValueScale scale(&info);
+    scale.SetPositionsCount(5);
+    scale.SetZoomPositions(false);
+    scale.SetZoom(2.0f);
+    EXPECT_EQ(9, scale.GetScalePositionsCount());
+    EXPECT_FLOAT_EQ(5.0f, scale.GetWindowPositionsCount());
+}
+
+TEST(CValueScaleTest, SnappingReversalAndDegenerateRanges)
+{
+    CParamInfo flag = Describe(ParamTypeBoolean, 0.0f, 1.0f);
+    CValueScale flagScale(&flag);
+    EXPECT_EQ(0.0f, flagScale.ValueFromPosition(0.49f));
+    EXPECT_EQ(1.0f, flagScale.ValueFromPosition(0.51f));
+
+    CParamInfo integer = Describe(ParamTypeInteger, -10.0f, 10.0f);
+    CValueScale integerScale(&integer);
+    integerScale.SetPositionsCount(-1);
+    EXPECT_EQ(-3.0f, integerScale.ValueFromPosition(0.35f));
+
+    CParamInfo real = Describe(ParamTypeReal, 0.0f, 10.0f);
+    CValueScale reversed(&real);
+    CCountingListener reverseHeard;
+    CSubscription subscription(static_cast<IBoolState&>(reversed).GetChangeNotifier(), reverseHeard);
+    reversed.SetState(true);
+    reversed.SetState(true);
+    EXPECT_EQ(1, reverseHeard.count);
+    EXPECT_FLOAT_EQ(1.0f, reversed.PositionFromValue(0.0f, true));
+    EXPECT_FLOAT_EQ(10.0f, reversed.ValueFromPosition(0.0f));
+
+    CParamInfo point = Describe(ParamTypeReal, 5.0f, 5.0f);
+    CValueScale pointScale(&point);
+    EXPECT_EQ(0.0f, pointScale.PositionFromValue(7.0f, false));
+    EXPECT_EQ(5.0f, pointScale.ValueFromPosition(0.8f));
+
+    CValueScale single(&real);
+    single.SetPositionsCount(1);
+    EXPECT_EQ(0.0f, single.ValueFromPosition(0.9f));
+    EXPECT_EQ(0.0f, single.PositionFromValue(8.0f, false));
+}
+
+TEST(CValueScaleTest, FollowsItsDescriptionAndMovesWithSetSource)
+{
+    CParamInfo first = Describe(ParamTypeInteger, 0.0f, 10.0f);
+    CParamInfo second = Describe(ParamTypeReal, 0.0f, 100.0f, 25.0f);
+    CValueScale scale(&first);
+    EXPECT_EQ(11, scale.GetPositionsCount());
+    first.SetMax(4.0f);
+    EXPECT_EQ(5, scale.GetPositionsCount());
+    EXPECT_FLOAT_EQ(2.0f, scale.ValueFromPosition(0.5f));
+
+    scale.SetSource(&second);
+    first.SetMax(100.0f); // no longer followed
+    EXPECT_FLOAT_EQ(0.25f, scale.GetDefaultPosition(true));
+    scale.ResetPositionsCount();
+    EXPECT_EQ(-1, scale.GetPositionsCount());
+    EXPECT_FLOAT_EQ(50.0f, scale.ValueFromPosition(0.5f));
+}

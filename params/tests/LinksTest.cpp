@@ -1,0 +1,341 @@
+#include "params/CCurveLink.h"
+#include "params/CParamConnection.h"
+#include "params/CParamLink.h"
+#include "params/CSurfaceValueParam.h"
+
+#include "params/CConstantParamFunction.h"
+#include "params/CCurve.h"
+#include "params/CParameter.h"
+#include "params/CSurface.h"
+#include "params/T2ParamsFunction.h"
+#include "params/TParamFunction.h"
+#include "params/tests/CountingListener.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using L = CFunctionsLibrary;
+
+/** A real parameter over a range that counts the writes it takes. */
+class CRangedParam : public CParameter
+{
+public:
+    CRangedParam(float min, float max, float value)
+    {
+        GetModifiableInfo().SetMin(min);
+        GetModifiableInfo().SetMax(max);
+        CParameter::SetValue(value);
+    }
+    void SetValue(float value) override
+    {
+        ++writes;
+        CParameter::SetValue(value);
+    }
+    int writes = 0;
+};
+
+/** A parameter that only takes whole numbers, as an integer control does. */
+class CWholeParam : public CRangedParam
+{
+public:
+    using CRangedParam::CRangedParam;
+    void SetValue(float value) override { CRangedParam::SetValue(std::round(value)); }
+};
+} // namespace
+
+TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
+{
+    CRangedParam source(0.0f, 10.0f, 0.0f);
+    CRangedParam target(100.0f, 200.0f, 100.0f);
+    CParamLink link(&source, &target);
+    link.SetNormalized(true);
+    link.SetEnabled(true);
+    source.SetValue(2.5f);
+    EXPECT_FLOAT_EQ(125.0f, target.GetValue());
+    link.SetState(true);
+    EXPECT_FLOAT_EQ(175.0f, target.GetValue());
+
+    link.SetNormalized(false);
+    source.GetModifiableInfo().SetMax(150.0f);
+    source.SetValue(120.0f);
+    EXPECT_FLOAT_EQ(180.0f, target.GetValue());
+
+    CRangedParam point(5.0f, 5.0f, 5.0f);
+    CParamLink pointLink(&point, &target);
+    pointLink.SetNormalized(true);
+    EXPECT_FLOAT_EQ(150.0f, pointLink.Map(5.5f)) << "a zero range is not divided by";
+
+    CRangedParam unit(0.0f, 1.0f, 0.5f);
+    CRangedParam squared(0.0f, 1.0f, 0.0f);
+    CParamLink shaped(&unit, &squared);
+    shaped.SetNormalized(true);
+    shaped.SetEnabled(true);
+    shaped.SetResponseFunction(TParamFunction<L::Square>::GetInstance());
+    EXPECT_FLOAT_EQ(0.25f, squared.GetValue());
+}
+
+TEST(CParamLinkTest, RelativeModeMovesByTheDifference)
+{
+    CRangedParam source(0.0f, 10.0f, 3.0f);
+    CRangedParam target(0.0f, 100.0f, 10.0f);
+    CParamLink link(&source, &target);
+    link.SetDiffMode(true);
+    link.SetEnabled(true);
+    EXPECT_FLOAT_EQ(10.0f, target.GetValue()) << "attaching in relative mode moves nothing";
+    source.SetValue(5.0f);
+    EXPECT_FLOAT_EQ(12.0f, target.GetValue());
+
+    link.SetDiffMode(true);
+    link.SetDiffMode(false);
+    EXPECT_FLOAT_EQ(5.0f, target.GetValue());
+    const int writes = target.writes;
+    link.SetDiffMode(true);
+    EXPECT_EQ(writes, target.writes);
+}
+
+TEST(CParamLinkTest, TriggerOnModifyHoldAndRelease)
+{
+    CRangedParam source(0.0f, 10.0f, 4.0f);
+    CRangedParam target(0.0f, 10.0f, 0.0f);
+    CParamLink link(&source, &target);
+    link.SetTriggerOnModify(true);
+    link.SetEnabled(true);
+    EXPECT_EQ(0, target.writes);
+    source.SetValue(6.0f);
+    EXPECT_FLOAT_EQ(6.0f, target.GetValue());
+
+    link.SetTriggerOnModify(false);
+    link.SetHold(true);
+    source.SetValue(7.0f);
+    source.SetValue(8.0f);
+    EXPECT_FLOAT_EQ(6.0f, target.GetValue());
+    link.ReleaseHold();
+    EXPECT_FLOAT_EQ(8.0f, target.GetValue());
+
+    link.SetDiffMode(true);
+    link.SetHold(true);
+    source.SetValue(2.0f);
+    link.ReleaseHold();
+    EXPECT_FLOAT_EQ(8.0f, target.GetValue()) << "relative mode: the difference after re-reading is zero";
+    source.SetValue(3.0f);
+    EXPECT_FLOAT_EQ(9.0f, target.GetValue());
+}
+
+TEST(CParamLinkTest, SourcesTargetsAndGestures)
+{
+    CRangedParam source(0.0f, 10.0f, 4.0f);
+    CRangedParam other(0.0f, 10.0f, 1.0f);
+    CRangedParam target(0.0f, 10.0f, 0.0f);
+    CParamLink link;
+    link.SetEnabled(true);
+    link.SetSource(&source);
+    link.SetTarget(&target);
+    EXPECT_EQ(0, target.writes) << "binding the target writes nothing";
+    CCountingListener begun;
+    CSubscription subscription(target.GetBeginChangeNotifier(), begun);
+    source.BeginChange();
+    EXPECT_EQ(1, begun.count);
+    source.EndChange();
+    EXPECT_FALSE(target.IsChanging());
+
+    link.SetSource(nullptr);
+    EXPECT_FALSE(link.IsEnabled());
+    link.SetSource(&other);
+    EXPECT_FALSE(link.IsEnabled());
+    other.SetValue(9.0f);
+    EXPECT_EQ(0, target.writes);
+
+    CParamLink untargeted(&source, nullptr);
+    untargeted.SetEnabled(true);
+    source.BeginChange();
+    source.SetValue(5.0f);
+    source.EndChange();
+    untargeted.SetTarget(&other);
+    untargeted.SetDiffMode(true);
+    source.SetValue(6.0f);
+    EXPECT_FLOAT_EQ(10.0f, other.GetValue()) << "the cache followed the source while there was no target";
+}
+
+TEST(CParamConnectionTest, MapsBothWaysAndRoundTripsThroughTheInverse)
+{
+    CRangedParam first(0.0f, 10.0f, 0.0f);
+    CRangedParam second(0.0f, 100.0f, 0.0f);
+    CParamConnection connection(&first, &second);
+    connection.SetNormalized(true);
+    connection.SetEnabled(true);
+    first.SetValue(5.0f);
+    EXPECT_FLOAT_EQ(50.0f, second.GetValue());
+    second.SetValue(20.0f);
+    EXPECT_FLOAT_EQ(2.0f, first.GetValue());
+
+    connection.SetState(true);
+    EXPECT_FLOAT_EQ(80.0f, second.GetValue());
+    second.SetValue(30.0f);
+    EXPECT_FLOAT_EQ(7.0f, first.GetValue());
+
+    CRangedParam a(0.0f, 1.0f, 0.5f);
+    CRangedParam b(0.0f, 1.0f, 0.0f);
+    CParamConnection shaped(&a, &b);
+    shaped.SetNormalized(true);
+    shaped.SetResponseFunctions(TParamFunction<L::Square>::GetInstance(),
+                                TParamFunction<L::SquareRoot>::GetInstance());
+    shaped.SetEnabled(true);
+    EXPECT_FLOAT_EQ(0.25f, b.GetValue());
+    b.SetValue(0.81f);
+    EXPECT_FLOAT_EQ(0.9f, a.GetValue());
+    a.SetValue(0.3f);
+    EXPECT_FLOAT_EQ(0.09f, b.GetValue());
+}
+
+TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
+{
+    for (bool constraint : {true, false})
+    {
+        CRangedParam first(0.0f, 10.0f, 0.0f);
+        CRangedParam second(0.0f, 3.0f, 0.0f);
+        CParamConnection connection(&first, &second);
+        connection.SetConstraint(constraint);
+        connection.SetEnabled(true);
+        first.SetValue(5.0f);
+        EXPECT_FLOAT_EQ(3.0f, second.GetValue());
+        EXPECT_FLOAT_EQ(constraint ? 3.0f : 5.0f, first.GetValue()) << constraint;
+    }
+
+    CRangedParam continuous(0.0f, 1.0f, 0.0f);
+    CWholeParam whole(0.0f, 10.0f, 0.0f);
+    CParamConnection quantised(&continuous, &whole);
+    quantised.SetNormalized(true);
+    quantised.SetConstraint(true);
+    quantised.SetEnabled(true);
+    continuous.writes = 0;
+    whole.writes = 0;
+    continuous.SetValue(0.33f);
+    EXPECT_EQ(3.0f, whole.GetValue());
+    EXPECT_FLOAT_EQ(0.3f, continuous.GetValue());
+    EXPECT_LE(continuous.writes + whole.writes, 6) << "settles in a few writes";
+}
+
+TEST(CParamConnectionTest, RelativeModeEnablingAndHold)
+{
+    CRangedParam first(0.0f, 10.0f, 1.0f);
+    CRangedParam second(0.0f, 100.0f, 10.0f);
+    CParamConnection connection;
+    connection.SetDiffMode(true);
+    connection.SetEnabled(true);
+    connection.SetFirst(&first);
+    connection.SetSecond(&second);
+    EXPECT_FLOAT_EQ(10.0f, second.GetValue());
+    first.SetValue(4.0f);
+    EXPECT_FLOAT_EQ(13.0f, second.GetValue());
+    EXPECT_FLOAT_EQ(4.0f, first.GetValue());
+
+    connection.SetDiffMode(false);
+    EXPECT_FLOAT_EQ(4.0f, second.GetValue()) << "absolute mode writes map(first) at once";
+
+    connection.SetHold(true);
+    first.SetValue(6.0f);
+    second.SetValue(50.0f);
+    EXPECT_FLOAT_EQ(6.0f, first.GetValue());
+    EXPECT_FLOAT_EQ(50.0f, second.GetValue());
+    connection.SetHold(false);
+    connection.SetEnabled(false);
+    connection.SetEnabled(true);
+    EXPECT_FLOAT_EQ(6.0f, second.GetValue());
+
+    CCountingListener begun;
+    CSubscription subscription(first.GetBeginChangeNotifier(), begun);
+    second.BeginChange();
+    EXPECT_EQ(1, begun.count);
+    EXPECT_TRUE(first.IsChanging());
+    second.EndChange();
+    EXPECT_FALSE(first.IsChanging());
+}
+
+TEST(CCurveLinkTest, FollowsTheSourceFunctionAndItsGestures)
+{
+    CCurve source;
+    CCurve target;
+    CConstantParamFunction two(2.0f);
+    source.SetValue(&two);
+    CCurveLink link;
+    link.SetTriggerOnModify(true);
+    link.SetEnabled(true);
+    link.SetSource(&source);
+    link.SetTarget(&target);
+    EXPECT_FLOAT_EQ(0.5f, target.GetValue()->GetValue(0.5f)) << "trigger on modify writes nothing";
+    CConstantParamFunction three(3.0f);
+    source.SetValue(&three);
+    EXPECT_FLOAT_EQ(3.0f, target.GetValue()->GetValue(0.5f));
+    EXPECT_NE(source.GetValue(), target.GetValue());
+    source.BeginChange();
+    EXPECT_TRUE(target.IsChanging());
+    source.EndChange();
+    EXPECT_FALSE(target.IsChanging());
+
+    link.SetEnabled(false);
+    source.SetValue(&two);
+    EXPECT_FLOAT_EQ(3.0f, target.GetValue()->GetValue(0.5f));
+    link.SetTriggerOnModify(false);
+    link.SetEnabled(true);
+    EXPECT_FLOAT_EQ(2.0f, target.GetValue()->GetValue(0.5f));
+}
+
+TEST(CSurfaceValueParamTest, EvaluatesTheSurfaceAndMergesGestures)
+{
+    CSurface fallbackSurface;
+    fallbackSurface.GetSurfaceInfo().GetZAxis().SetName("?");
+    CParameter fallback;
+    CSurface surface;
+    T2ParamsFunction<L::Sum> sum;
+    surface.SetValue(&sum);
+    CRangedParam x(0.0f, 10.0f, 2.0f);
+    CRangedParam y(0.0f, 10.0f, 3.0f);
+    CSurfaceValueParam value(&fallbackSurface, &fallback, &fallback);
+    EXPECT_EQ(0.0f, value.GetValue());
+    EXPECT_STREQ("?", value.GetInfo()->GetName());
+
+    CCountingListener changed;
+    CCountingListener begun;
+    CCountingListener ended;
+    CSubscription changeSubscription(value.GetChangeNotifier(), changed);
+    CSubscription beginSubscription(value.GetBeginChangeNotifier(), begun);
+    CSubscription endSubscription(value.GetEndChangeNotifier(), ended);
+    value.SetSurface(&surface);
+    value.SetXParam(&x);
+    value.SetYParam(&y);
+    EXPECT_EQ(0, changed.count) << "binding notifies nothing";
+    EXPECT_FLOAT_EQ(5.0f, value.GetValue());
+    x.SetValue(4.0f);
+    EXPECT_EQ(1, changed.count);
+    EXPECT_FLOAT_EQ(7.0f, value.GetValue());
+    fallback.SetValue(1.0f);
+    EXPECT_EQ(1, changed.count) << "the old inputs were left";
+
+    x.BeginChange();
+    y.BeginChange();
+    EXPECT_EQ(1, begun.count);
+    x.EndChange();
+    EXPECT_EQ(0, ended.count);
+    EXPECT_TRUE(value.IsChanging());
+    y.EndChange();
+    EXPECT_EQ(1, ended.count);
+    EXPECT_FALSE(value.IsChanging());
+
+    surface.EndChange();
+    surface.BeginChange();
+    surface.BeginChange();
+    EXPECT_EQ(2, begun.count);
+    surface.EndChange();
+    EXPECT_EQ(2, ended.count);
+
+    value.SetYParam(&x);
+    x.SetValue(5.0f);
+    EXPECT_FLOAT_EQ(10.0f, value.GetValue());
+    value.SetXParam(&y);
+    const int before = changed.count;
+    x.SetValue(6.0f);
+    EXPECT_EQ(before + 1, changed.count) << "x kept its subscription as the y input";
+}
