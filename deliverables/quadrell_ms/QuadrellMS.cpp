@@ -9,7 +9,7 @@ namespace
 {
 constexpr SDeliverable kQuadrellMS{
     "quadrell_ms",
-    0x766B3032, // 'v', 'k', '0', '2'
+    VstFourCC('v', 'k', '0', '2'),
     20.0,
     {"Torvane's Mid/Side Quadrell", "3.2", "Torvane Audio", "https://torvane.audio/"},
     []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; },

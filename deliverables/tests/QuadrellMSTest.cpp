@@ -45,8 +45,10 @@ std::vector<std::vector<float>> Recording(int frames)
     {
         const double t = i / 44100.0;
         const float burst = (i % 11025 < 2000) ? static_cast<float>(std::exp(-(i % 11025) / 400.0)) : 0.0f;
-        channels[0][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 220 * t)) + noise(random) + 0.4f * burst;
-        channels[1][i] = static_cast<float>(0.2 * std::sin(2 * M_PI * 1375 * t + 1.0)) + noise(random) - 0.3f * burst;
+        channels[0][i] =
+            static_cast<float>(0.3 * std::sin(2 * M_PI * 220 * t)) + noise(random) + 0.4f * burst;
+        channels[1][i] =
+            static_cast<float>(0.2 * std::sin(2 * M_PI * 1375 * t + 1.0)) + noise(random) - 0.3f * burst;
         for (auto& channel : channels)
             channel[i] = std::round(std::clamp(channel[i], -1.0f, 1.0f) * 32767.0f) / 32768.0f;
     }
@@ -62,7 +64,8 @@ std::vector<std::vector<float>> Process(CPluginHost& host, const std::vector<std
     for (int start = 0; start < frames; start += block)
     {
         const int n = std::min(block, frames - start);
-        float* in[2] = {const_cast<float*>(input[0].data()) + start, const_cast<float*>(input[1].data()) + start};
+        float* in[2] = {const_cast<float*>(input[0].data()) + start,
+                        const_cast<float*>(input[1].data()) + start};
         float* out[2] = {output[0].data() + start, output[1].data() + start};
         host.ProcessBlock(in, out, n);
     }
@@ -97,9 +100,10 @@ TEST(QuadrellMS, DescribesItselfToTheHost)
     EXPECT_EQ(host.Dispatch(effGetVendorVersion), 1000);
 
     const std::vector<std::pair<int, std::string>> names = {
-        {0, "Bypass"},         {1, "Center"},           {2, "Limiter"},          {6, "Clip Reset"},
-        {7, "Pre (M)"},        {17, "Freq 1 (M)"},      {37, "Pre (S)"},         {66, "Post (S)"},
-        {67, "OUT:Compression (M)"}, {68, "OUT:Peak (M)"}, {72, "OUT:Clip (S)"}, {73, "Unknown"}};
+        {0, "Bypass"},        {1, "Center"},        {2, "Limiter"},
+        {6, "Clip Reset"},    {7, "Pre (M)"},       {17, "Freq 1 (M)"},
+        {37, "Pre (S)"},      {66, "Post (S)"},     {67, "OUT:Compression (M)"},
+        {68, "OUT:Peak (M)"}, {72, "OUT:Clip (S)"}, {73, "Unknown"}};
     for (const auto& [index, name] : names)
         EXPECT_EQ(Name(host, index), name) << index;
 
@@ -148,7 +152,8 @@ TEST(QuadrellMS, ProgramChunkCarriesTheStateToAnotherInstance)
         EXPECT_NEAR(s->getParameter(s, i), expected[i], 2e-6f) << Name(second, i);
 
     const std::string garbage = "<Preset><inputParams><param0>";
-    EXPECT_EQ(second.Dispatch(effSetChunk, 1, static_cast<intptr_t>(garbage.size()), const_cast<char*>(garbage.data())),
+    EXPECT_EQ(second.Dispatch(effSetChunk, 1, static_cast<intptr_t>(garbage.size()),
+                              const_cast<char*>(garbage.data())),
               0);
     EXPECT_NEAR(s->getParameter(s, 5), expected[5], 2e-6f);
 }
