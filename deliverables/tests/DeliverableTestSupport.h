@@ -1,16 +1,27 @@
 #pragma once
 // What the deliverable tests share: a host's view of a built library.
 
+#include "BuiltDeliverables.h"
 #include "tools/vsthost/CPluginHost.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 using SignalChannels = std::vector<std::vector<float>>;
+
+/** The library of the deliverable the build made under `name`, or "" (which no host loads). */
+inline const char* BuiltDeliverablePath(const char* name)
+{
+    for (const SBuiltDeliverable& deliverable : kBuiltDeliverables)
+        if (std::strcmp(deliverable.name, name) == 0)
+            return deliverable.path;
+    return "";
+}
 
 /** The names a library exports, sorted. */
 inline std::vector<std::string> DefinedSymbols(const char* library)

@@ -31,9 +31,12 @@ struct SEdition
 };
 
 const SEdition kEditions[] = {
-    {"quadrell_dual", QUADRELL_DUAL_PATH, ELayout::Dual, 0x33343264, "Torvane's Stereo Quadre", 2},
-    {"quadrell_st", QUADRELL_ST_PATH, ELayout::Stereo, 0x32306439, "Torvane's Quadrell", 2},
-    {"quadrell_mono", QUADRELL_MONO_PATH, ELayout::Mono, 0x39726E65, "Torvane's Quadrell", 1},
+    {"quadrell_dual", BuiltDeliverablePath("quadrell_dual"), ELayout::Dual, 0x33343264,
+     "Torvane's Stereo Quadre", 2},
+    {"quadrell_st", BuiltDeliverablePath("quadrell_st"), ELayout::Stereo, 0x32306439, "Torvane's Quadrell",
+     2},
+    {"quadrell_mono", BuiltDeliverablePath("quadrell_mono"), ELayout::Mono, 0x39726E65, "Torvane's Quadrell",
+     1},
 };
 
 std::vector<std::string> Names(const IParamInfoList& list)
@@ -94,7 +97,7 @@ void SetBoost(CPluginHost& host, const std::string& suffix)
 std::vector<float> MonoOutput(const std::vector<float>& channel, bool boost)
 {
     CPluginHost mono;
-    EXPECT_TRUE(mono.Load(QUADRELL_MONO_PATH)) << mono.Error();
+    EXPECT_TRUE(mono.Load(BuiltDeliverablePath("quadrell_mono"))) << mono.Error();
     if (boost)
         SetBoost(mono, "");
     return ProcessInBlocks(mono, {channel}, {512})[0];

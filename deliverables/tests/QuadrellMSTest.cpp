@@ -18,7 +18,7 @@ std::string Name(CPluginHost& host, int index)
 TEST(QuadrellMS, DescribesItselfToTheHost)
 {
     CPluginHost host;
-    ASSERT_TRUE(host.Load(QUADRELL_MS_PATH)) << host.Error();
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
     AEffect* e = host.Effect();
     EXPECT_EQ(e->uniqueID, 0x766B3032);
     EXPECT_EQ(e->numInputs, 2);
@@ -52,7 +52,7 @@ TEST(QuadrellMS, DescribesItselfToTheHost)
 TEST(QuadrellMS, DefaultsLeaveARecordingUntouched)
 {
     CPluginHost host;
-    ASSERT_TRUE(host.Load(QUADRELL_MS_PATH)) << host.Error();
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
     const auto input = Recording(44100);
     const auto output = ProcessInBlocks(host, input, {512});
     EXPECT_EQ(output[0], input[0]);
@@ -62,7 +62,7 @@ TEST(QuadrellMS, DefaultsLeaveARecordingUntouched)
 TEST(QuadrellMS, ProgramChunkCarriesTheStateToAnotherInstance)
 {
     CPluginHost first;
-    ASSERT_TRUE(first.Load(QUADRELL_MS_PATH)) << first.Error();
+    ASSERT_TRUE(first.Load(BuiltDeliverablePath("quadrell_ms"))) << first.Error();
     AEffect* e = first.Effect();
     for (int i = 1; i < 67; ++i)
         e->setParameter(e, i, static_cast<float>((i * 37) % 101) / 100.0f);
@@ -76,7 +76,7 @@ TEST(QuadrellMS, ProgramChunkCarriesTheStateToAnotherInstance)
     const std::string chunk(static_cast<const char*>(data), static_cast<size_t>(size));
 
     CPluginHost second;
-    ASSERT_TRUE(second.Load(QUADRELL_MS_PATH)) << second.Error();
+    ASSERT_TRUE(second.Load(BuiltDeliverablePath("quadrell_ms"))) << second.Error();
     ASSERT_EQ(second.Dispatch(effSetChunk, 1, size, const_cast<char*>(chunk.data())), 1);
     AEffect* s = second.Effect();
     for (int i = 0; i < 67; ++i)
