@@ -164,6 +164,9 @@ TEST_P(DeliverableTable, BlocksOfEverySizeProcessWithoutAllocating)
         ASSERT_GT(scope.GetCount(), 0);
     }
 
+    // The host records what the effect reports (meter values) in a list of its own: room for it now, so
+    // only the effect's allocations count.
+    host.calls.reserve(1 << 16);
     host.Dispatch(effMainsChanged, 0, 1);
     // First with the defaults from the very first block, then after every setting has changed.
     for (const char* phase : {"defaults", "after a change of every setting"})
