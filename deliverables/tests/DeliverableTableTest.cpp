@@ -8,12 +8,37 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
+
+/**
+ * Every library loaded here, in this process or through the project's host,
+ * keeps its per-user folder inside a temporary folder of this program run.
+ */
+class CPrivateUserFolder : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_root = std::filesystem::temp_directory_path() / ("deliverables_tests_" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_root);
+        setenv("XDG_CONFIG_HOME", m_root.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_root); }
+
+private:
+    std::filesystem::path m_root;
+};
+
+const ::testing::Environment* const g_privateUserFolder =
+    ::testing::AddGlobalTestEnvironment(new CPrivateUserFolder);
 
 /** Names the row in a failure message. */
 void PrintTo(const SBuiltDeliverable& deliverable, std::ostream* stream)
