@@ -1,6 +1,7 @@
 // quadrell_ms's audio thread as a host drives it through the built library:
 // bad samples in the input and blocks of every size.
 
+#include "DeliverableTestSupport.h"
 #include "tools/vsthost/CPluginHost.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(QuadrellMSAudioThread, OneBadSampleLeavesTheNextBlockFinite)
             SCOPED_TRACE(std::string("oversample ") + (oversample ? "on" : "off") + " bad " +
                          std::to_string(bad));
             CPluginHost host;
-            ASSERT_TRUE(host.Load(QUADRELL_MS_PATH)) << host.Error();
+            ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
             host.SetBlockSize(kBlock);
             ActivateEveryStage(host, oversample);
             host.Dispatch(effMainsChanged, 0, 1);

@@ -1,5 +1,6 @@
 // quadrell_ms under a hostile host and hostile files: the built library loaded through its entry.
 
+#include "DeliverableTestSupport.h"
 #include "tools/vsthost/CPluginHost.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ public:
     {
         char pattern[] = "/tmp/quadrell_ms_copy_XXXXXX";
         m_folder = mkdtemp(pattern);
-        fs::copy_file(QUADRELL_MS_PATH, LibraryPath());
+        fs::copy_file(BuiltDeliverablePath("quadrell_ms"), LibraryPath());
         fs::create_directories(PresetsFolder());
     }
     ~CLibraryCopy() { fs::remove_all(m_folder); }
@@ -170,7 +171,7 @@ TEST(QuadrellMSHostile, HostValuesAreClampedAndNaNKeepsTheValue)
     for (const Case& c : cases)
     {
         CPluginHost host;
-        ASSERT_TRUE(host.Load(QUADRELL_MS_PATH)) << host.Error();
+        ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
         AEffect* e = host.Effect();
         SetLivelyParameters(e);
         const float before = e->getParameter(e, kFreq1);
@@ -195,14 +196,14 @@ TEST(QuadrellMSHostile, HostValuesAreClampedAndNaNKeepsTheValue)
         // Setting a sound value afterwards gives exactly what a fresh instance gives.
         SetLivelyParameters(e);
         CPluginHost fresh;
-        ASSERT_TRUE(fresh.Load(QUADRELL_MS_PATH)) << fresh.Error();
+        ASSERT_TRUE(fresh.Load(BuiltDeliverablePath("quadrell_ms"))) << fresh.Error();
         SetLivelyParameters(fresh.Effect());
         EXPECT_EQ(RunBlocks(host, Tones(4096)), RunBlocks(fresh, Tones(4096))) << c.value;
     }
 
     // Bypass: NaN keeps it on.
     CPluginHost host;
-    ASSERT_TRUE(host.Load(QUADRELL_MS_PATH)) << host.Error();
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
     AEffect* e = host.Effect();
     e->setParameter(e, 0, 1.0f);
     e->setParameter(e, 0, kNaN);
@@ -212,7 +213,7 @@ TEST(QuadrellMSHostile, HostValuesAreClampedAndNaNKeepsTheValue)
 TEST(QuadrellMSHostile, UnreadableNumbersLeaveOnlyTheirOwnTarget)
 {
     CPluginHost source;
-    ASSERT_TRUE(source.Load(QUADRELL_MS_PATH)) << source.Error();
+    ASSERT_TRUE(source.Load(BuiltDeliverablePath("quadrell_ms"))) << source.Error();
     AEffect* s = source.Effect();
     SetLivelyParameters(s);
     std::string chunk = Chunk(source, true);
@@ -225,7 +226,7 @@ TEST(QuadrellMSHostile, UnreadableNumbersLeaveOnlyTheirOwnTarget)
     chunk = ReplaceElement(chunk, "param41", "1e999");
 
     CPluginHost target;
-    ASSERT_TRUE(target.Load(QUADRELL_MS_PATH)) << target.Error();
+    ASSERT_TRUE(target.Load(BuiltDeliverablePath("quadrell_ms"))) << target.Error();
     AEffect* t = target.Effect();
     for (int i = 1; i < kInputParameters; ++i)
         t->setParameter(t, i, 0.25f);
@@ -255,7 +256,7 @@ TEST(QuadrellMSHostile, UnreadableNumbersLeaveOnlyTheirOwnTarget)
 TEST(QuadrellMSHostile, ABankWithoutProgramsIsRefusedWhole)
 {
     CPluginHost host;
-    ASSERT_TRUE(host.Load(QUADRELL_MS_PATH)) << host.Error();
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
     AEffect* e = host.Effect();
     host.Dispatch(effSetProgram, 0, 1);
     e->setParameter(e, kFreq1, 0.375f);
@@ -338,10 +339,12 @@ TEST(QuadrellMSHostile, OnlyRegularFilesAreRead)
 
 TEST(QuadrellMSHostile, TinyXMLIsTheLibrarysOwnHiddenCopy)
 {
-    const std::string needed = CommandOutput(std::string("readelf -d '") + QUADRELL_MS_PATH + "'");
+    const std::string needed =
+        CommandOutput(std::string("readelf -d '") + std::string(BuiltDeliverablePath("quadrell_ms")) + "'");
     ASSERT_NE(needed.find("NEEDED"), std::string::npos);
     EXPECT_EQ(needed.find("tinyxml"), std::string::npos) << needed;
-    const std::string dynamic = CommandOutput(std::string("nm -D '") + QUADRELL_MS_PATH + "'");
+    const std::string dynamic =
+        CommandOutput(std::string("nm -D '") + std::string(BuiltDeliverablePath("quadrell_ms")) + "'");
     ASSERT_FALSE(dynamic.empty());
     EXPECT_EQ(dynamic.find("TiXml"), std::string::npos);
 }
@@ -350,7 +353,7 @@ TEST(QuadrellMSHostile, AnInvalidSampleRateKeepsTheLastValidOne)
 {
     const auto input = Tones(8192, 48000.0f);
     CPluginHost reference;
-    ASSERT_TRUE(reference.Load(QUADRELL_MS_PATH)) << reference.Error();
+    ASSERT_TRUE(reference.Load(BuiltDeliverablePath("quadrell_ms"))) << reference.Error();
     SetLivelyParameters(reference.Effect());
     reference.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
     const auto expected = RunBlocks(reference, input);
@@ -359,7 +362,7 @@ TEST(QuadrellMSHostile, AnInvalidSampleRateKeepsTheLastValidOne)
     for (float rate : {-44100.0f, 0.0f, kNaN, kInf, -kInf})
     {
         CPluginHost host;
-        ASSERT_TRUE(host.Load(QUADRELL_MS_PATH)) << host.Error();
+        ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
         SetLivelyParameters(host.Effect());
         host.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
         host.Dispatch(effSetSampleRate, 0, 0, nullptr, rate);
@@ -368,10 +371,10 @@ TEST(QuadrellMSHostile, AnInvalidSampleRateKeepsTheLastValidOne)
     }
     // Without any valid rate the construction rate stays.
     CPluginHost at44100;
-    ASSERT_TRUE(at44100.Load(QUADRELL_MS_PATH)) << at44100.Error();
+    ASSERT_TRUE(at44100.Load(BuiltDeliverablePath("quadrell_ms"))) << at44100.Error();
     SetLivelyParameters(at44100.Effect());
     CPluginHost negative;
-    ASSERT_TRUE(negative.Load(QUADRELL_MS_PATH)) << negative.Error();
+    ASSERT_TRUE(negative.Load(BuiltDeliverablePath("quadrell_ms"))) << negative.Error();
     SetLivelyParameters(negative.Effect());
     negative.Dispatch(effSetSampleRate, 0, 0, nullptr, -1.0f);
     EXPECT_EQ(RunBlocks(negative, Tones(4096)), RunBlocks(at44100, Tones(4096)));
@@ -380,7 +383,7 @@ TEST(QuadrellMSHostile, AnInvalidSampleRateKeepsTheLastValidOne)
 TEST(QuadrellMSHostile, ProgramNamesAreBoundedAndUTF8OnEveryPath)
 {
     CPluginHost host;
-    ASSERT_TRUE(host.Load(QUADRELL_MS_PATH)) << host.Error();
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
     const std::string plainChunk = Chunk(host, true);
 
     std::string longName(100, 'n');
@@ -394,7 +397,7 @@ TEST(QuadrellMSHostile, ProgramNamesAreBoundedAndUTF8OnEveryPath)
     EXPECT_EQ(host.ProgramName(0), "Caf\xC3\xA9 cr\xC3\xA8me");
     const std::string chunk = Chunk(host, true);
     CPluginHost other;
-    ASSERT_TRUE(other.Load(QUADRELL_MS_PATH)) << other.Error();
+    ASSERT_TRUE(other.Load(BuiltDeliverablePath("quadrell_ms"))) << other.Error();
     ASSERT_EQ(SetChunk(other, chunk, true), 1);
     EXPECT_EQ(other.ProgramName(0), "Caf\xC3\xA9 cr\xC3\xA8me");
     EXPECT_EQ(Chunk(other, true), chunk);

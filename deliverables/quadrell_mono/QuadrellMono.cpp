@@ -1,0 +1,17 @@
+// quadrell_mono: the parametric equalizer on one channel.
+
+#include "plugin/vst/CDeliverableLibrary.h"
+#include "products/editions/ParametricEQEditions.h"
+
+namespace
+{
+constexpr SDeliverable kQuadrellMono{
+    "quadrell_mono",
+    VstFourCC('9', 'r', 'n', 'e'),
+    20.0,
+    {"Torvane's Quadrell", "3.2", "Torvane Audio", "https://torvane.audio/"},
+    &CreateMonoParametricEQ,
+};
+} // namespace
+
+VST_EXPORT_DELIVERABLE(kQuadrellMono)
