@@ -733,11 +733,12 @@ TEST_F(EffectFixture, ParametersChangeFromAnotherThreadWhileProcessing)
         });
     Blocks blocks(64, 0.25f);
     int processed = 0;
-    while (!done.load())
+    // At least one block, however the threads are scheduled.
+    do
     {
         blocks.Run(effect);
         ++processed;
-    }
+    } while (!done.load());
     automation.join();
     effect->setParameter(1, 0.5f); // 0 dB
     blocks.Run(effect);
