@@ -260,6 +260,13 @@ TEST(CThreeBandEQModule, CurvesSurviveMinusInfinityDecibels)
         EXPECT_GE(phase, 0.0f);
         EXPECT_LT(phase, 1.0f);
     }
+    // At 32 kHz the axis reaches past half the rate, where the filters report
+    // no response: the dB curves read -inf there, never NaN.
+    auto slow = MakeModule(Values({0, 500, 1, 0, 0, 0}), 32000.0);
+    EXPECT_EQ(0.0f, Curve(*slow, 0, 20000.0f));
+    EXPECT_TRUE(std::isinf(Curve(*slow, 1, 20000.0f)));
+    EXPECT_LT(Curve(*slow, 1, 20000.0f), 0.0f);
+    EXPECT_EQ(0.0f, Curve(*slow, 5, 20000.0f));
 }
 
 TEST(CThreeBandEQModule, AfterARampTheCoefficientsEqualAStaticDesignAtTheEndValues)
