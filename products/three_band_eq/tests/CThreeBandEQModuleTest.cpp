@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -453,4 +454,23 @@ TEST(CThreeBandEQModule, SteadyBlocksAllocateNothing)
     module->ProcessSilence(outList, 512, &sources);
     module->UpdateCurves();
     EXPECT_EQ(0, scope.GetCount());
+}
+
+TEST(CThreeBandEQModule, ANonFiniteSampleSpoilsOnlyItsOwnBlock)
+{
+    const CValueVector values = PresetValues(CThreeBandEQModule(), "Resonator Filter");
+    for (float poison : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        auto module = MakeModule(values);
+        Channels first{Noise(256, 0.5, 12)};
+        first[0][100] = poison;
+        Channels scratch(1, std::vector<float>(256));
+        RunChannels(*module, first, scratch, 256);
+
+        const Channels next{Noise(256, 0.5, 13)};
+        Channels after(1, std::vector<float>(256)), fromRest(1, std::vector<float>(256));
+        RunChannels(*module, next, after, 256);
+        RunChannels(*MakeModule(values), next, fromRest, 256);
+        EXPECT_EQ(fromRest[0], after[0]) << poison;
+    }
 }
