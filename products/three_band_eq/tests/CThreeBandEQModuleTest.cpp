@@ -474,3 +474,31 @@ TEST(CThreeBandEQModule, ANonFiniteSampleSpoilsOnlyItsOwnBlock)
         EXPECT_EQ(fromRest[0], after[0]) << poison;
     }
 }
+
+TEST(CThreeBandEQModule, ShelvesEndACurvedRampAtTheExtrapolatedCentreAndBandwidth)
+{
+    const int32_t block = 200;
+    const float start[6] = {0, 1000, 2, 6, 0, -6};
+    const float step[6] = {0, 1.5f, -0.002f, 0, 0, 0};
+    const float curve[6] = {0, 0.01f, 0.00001f, 0, 0, 0};
+    CValueVectorSet sources(3, 6);
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        sources.GetVector(0)[i] = start[i];
+        sources.GetVector(1)[i] = step[i];
+        sources.GetVector(2)[i] = curve[i];
+    }
+    auto ramped = MakeModule(CValueVector(6, start), 96000.0);
+    Channels input{Noise(block, 0.5, 14)};
+    Channels output(1, std::vector<float>(block));
+    RunChannels(*ramped, input, output, block, false, &sources);
+
+    // v + N dv + N^2 ddv / 2 for the centre and the bandwidth.
+    const float n = block;
+    CValueVector end(6, start);
+    end.SetValue(1, start[1] + n * step[1] + n * n * curve[1] / 2.0f);
+    end.SetValue(2, start[2] + n * step[2] + n * n * curve[2] / 2.0f);
+    auto settled = MakeModule(end, 96000.0);
+    ExpectCoefficientsNear(ramped->GetLowShelf(), settled->GetLowShelf(), 2e-4, "low shelf");
+    ExpectCoefficientsNear(ramped->GetHighShelf(), settled->GetHighShelf(), 2e-4, "high shelf");
+}
