@@ -333,6 +333,7 @@ void CThreeBandEQModule::RunChain(const IAudioChannelList& inputs, IAudioChannel
         m_peak.Process(outputs, outputs, count, nullptr);
         m_lowShelf.Process(outputs, outputs, count, nullptr);
         m_highShelf.Process(outputs, outputs, count, nullptr);
+        RestartNonFiniteFilters();
         return;
     }
     m_curvesDirty = true;
@@ -340,6 +341,22 @@ void CThreeBandEQModule::RunChain(const IAudioChannelList& inputs, IAudioChannel
     m_peak.Process(outputs, outputs, count, StageSources(StagePeak, *sources));
     m_lowShelf.Process(outputs, outputs, count, ShelfSources(StageLowShelf, *sources, count));
     m_highShelf.Process(outputs, outputs, count, ShelfSources(StageHighShelf, *sources, count));
+    RestartNonFiniteFilters();
+}
+
+void CThreeBandEQModule::RestartNonFiniteFilters()
+{
+    // A NaN or infinite sample would otherwise circulate in a filter for good;
+    // its block is lost either way, the next one starts from rest.
+    CBiquadFilterModule* const filters[3] = {&m_peak, &m_lowShelf, &m_highShelf};
+    for (CBiquadFilterModule* filter : filters)
+    {
+        const CBiquadSection& section = filter->GetSection();
+        if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
+        {
+            filter->ResetState();
+        }
+    }
 }
 
 void CThreeBandEQModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,

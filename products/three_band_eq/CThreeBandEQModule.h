@@ -107,6 +107,8 @@ private:
     const IValueVectorList* StageSources(EStage stage, const IValueVectorList& sources);
     /** The work sources for a shelf, whose frequency moves linearly to the extrapolated block end. */
     const IValueVectorList* ShelfSources(EStage stage, const IValueVectorList& sources, int32_t count);
+    /** Filters whose state holds a NaN or an infinity restart from rest. */
+    void RestartNonFiniteFilters();
     /** The values that `stage` takes from one vector of module values. */
     void MapInto(EStage stage, const IConstValueArray& values, CFloatArray& into) const;
 

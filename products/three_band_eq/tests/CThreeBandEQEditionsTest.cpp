@@ -16,6 +16,7 @@
 #include "products/three_band_eq/CThreeBandEQPlugin.h"
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 #include "products/three_band_eq/tests/ThreeBandEQTestSupport.h"
+#include "testing/CAllocationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -476,4 +477,35 @@ TEST(ThreeBandEQEditions, EveryEditionAndPresetProcessesARecordingWithFiniteOutp
             EXPECT_GT(energy, 0.0) << edition.name << " " << presets.GetAt(p)->GetName();
         }
     }
+}
+
+TEST(CThreeBandEQPlugin, SteadyBlocksAllocateNothingInAnyForm)
+{
+    auto product = Product(PresetValues(CThreeBandEQPlugin(), "Center Bass"));
+    const ModuleCase c = AllModuleTypes().back();
+    const CValueVectorSet ramp = Ramp(c, 3);
+    Channels input = NoiseChannels(2, 256, 0.5, 80);
+    Channels output(2, std::vector<float>(256));
+    std::vector<CStridedChannelView> inViews, outViews;
+    for (int32_t ch = 0; ch < 2; ++ch)
+    {
+        inViews.emplace_back(input[ch].data(), 0, 256);
+        outViews.emplace_back(output[ch].data(), 0, 256);
+    }
+    CAudioChannelArray inList(inViews.data(), false, 2), outList(outViews.data(), false, 2);
+    const auto allForms = [&]
+    {
+        product->Process(inList, outList, 256, &ramp);
+        product->ProcessAccumulating(inList, outList, 256, &ramp);
+        product->Process(inList, outList, 200, nullptr);
+        product->ProcessSilence(outList, 256, &ramp);
+        product->ProcessSilenceAccumulating(outList, 256, &ramp);
+        product->SetParameters(*ramp.GetAt(0));
+        product->UpdateCurves();
+    };
+    // The first round lets the templates' work memory reach its size.
+    allForms();
+    CAllocationScope scope;
+    allForms();
+    EXPECT_EQ(0, scope.GetCount());
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -260,6 +261,13 @@ TEST(CThreeBandEQModule, CurvesSurviveMinusInfinityDecibels)
         EXPECT_GE(phase, 0.0f);
         EXPECT_LT(phase, 1.0f);
     }
+    // At 32 kHz the axis reaches past half the rate, where the filters report
+    // no response: the dB curves read -inf there, never NaN.
+    auto slow = MakeModule(Values({0, 500, 1, 0, 0, 0}), 32000.0);
+    EXPECT_EQ(0.0f, Curve(*slow, 0, 20000.0f));
+    EXPECT_TRUE(std::isinf(Curve(*slow, 1, 20000.0f)));
+    EXPECT_LT(Curve(*slow, 1, 20000.0f), 0.0f);
+    EXPECT_EQ(0.0f, Curve(*slow, 5, 20000.0f));
 }
 
 TEST(CThreeBandEQModule, AfterARampTheCoefficientsEqualAStaticDesignAtTheEndValues)
@@ -446,4 +454,51 @@ TEST(CThreeBandEQModule, SteadyBlocksAllocateNothing)
     module->ProcessSilence(outList, 512, &sources);
     module->UpdateCurves();
     EXPECT_EQ(0, scope.GetCount());
+}
+
+TEST(CThreeBandEQModule, ANonFiniteSampleSpoilsOnlyItsOwnBlock)
+{
+    const CValueVector values = PresetValues(CThreeBandEQModule(), "Resonator Filter");
+    for (float poison : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        auto module = MakeModule(values);
+        Channels first{Noise(256, 0.5, 12)};
+        first[0][100] = poison;
+        Channels scratch(1, std::vector<float>(256));
+        RunChannels(*module, first, scratch, 256);
+
+        const Channels next{Noise(256, 0.5, 13)};
+        Channels after(1, std::vector<float>(256)), fromRest(1, std::vector<float>(256));
+        RunChannels(*module, next, after, 256);
+        RunChannels(*MakeModule(values), next, fromRest, 256);
+        EXPECT_EQ(fromRest[0], after[0]) << poison;
+    }
+}
+
+TEST(CThreeBandEQModule, ShelvesEndACurvedRampAtTheExtrapolatedCentreAndBandwidth)
+{
+    const int32_t block = 200;
+    const float start[6] = {0, 1000, 2, 6, 0, -6};
+    const float step[6] = {0, 1.5f, -0.002f, 0, 0, 0};
+    const float curve[6] = {0, 0.01f, 0.00001f, 0, 0, 0};
+    CValueVectorSet sources(3, 6);
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        sources.GetVector(0)[i] = start[i];
+        sources.GetVector(1)[i] = step[i];
+        sources.GetVector(2)[i] = curve[i];
+    }
+    auto ramped = MakeModule(CValueVector(6, start), 96000.0);
+    Channels input{Noise(block, 0.5, 14)};
+    Channels output(1, std::vector<float>(block));
+    RunChannels(*ramped, input, output, block, false, &sources);
+
+    // v + N dv + N^2 ddv / 2 for the centre and the bandwidth.
+    const float n = block;
+    CValueVector end(6, start);
+    end.SetValue(1, start[1] + n * step[1] + n * n * curve[1] / 2.0f);
+    end.SetValue(2, start[2] + n * step[2] + n * n * curve[2] / 2.0f);
+    auto settled = MakeModule(end, 96000.0);
+    ExpectCoefficientsNear(ramped->GetLowShelf(), settled->GetLowShelf(), 2e-4, "low shelf");
+    ExpectCoefficientsNear(ramped->GetHighShelf(), settled->GetHighShelf(), 2e-4, "high shelf");
 }
