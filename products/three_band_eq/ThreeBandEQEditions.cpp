@@ -30,32 +30,35 @@ const IModuleInfo& PlainDescription()
     return s_info;
 }
 
-IDSPModule* CreateMidSide()
+const SThreeBandEQEdition kEditions[] = {
+    {"ternvale_ms", "3462", &MidSideDescription, &CreateThreeBandEQMidSide},
+    {"ternvale_dual", "62oe", &DualDescription, &CreateThreeBandEQDual},
+    {"ternvale_st", "47z2", &PlainDescription, &CreateThreeBandEQStereo},
+    {"ternvale_mono", "8116", &PlainDescription, &CreateThreeBandEQMono},
+};
+} // namespace
+
+IDSPModule* CreateThreeBandEQMidSide()
 {
     return new CThreeBandEQPlugin();
 }
-IDSPModule* CreateDual()
+
+IDSPModule* CreateThreeBandEQDual()
 {
     return new CStereoThreeBandEQModule();
 }
-IDSPModule* CreateStereo()
+
+IDSPModule* CreateThreeBandEQStereo()
 {
     auto* pair = new TStereoPairModule<CThreeBandEQModule>();
     pair->SetChannelViews(TStereoPairModule<CThreeBandEQModule>::WholeListsLeft);
     return pair;
 }
-IDSPModule* CreateMono()
+
+IDSPModule* CreateThreeBandEQMono()
 {
     return new CThreeBandEQModule();
 }
-
-const SThreeBandEQEdition kEditions[] = {
-    {"ternvale_ms", "3462", &MidSideDescription, &CreateMidSide},
-    {"ternvale_dual", "62oe", &DualDescription, &CreateDual},
-    {"ternvale_st", "47z2", &PlainDescription, &CreateStereo},
-    {"ternvale_mono", "8116", &PlainDescription, &CreateMono},
-};
-} // namespace
 
 const SThreeBandEQEdition* GetThreeBandEQEditions()
 {

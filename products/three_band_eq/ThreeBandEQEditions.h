@@ -18,6 +18,12 @@ struct SThreeBandEQEdition
     IDSPModule* (*create)();
 };
 
+// The product objects of the editions, one new object each (the caller owns it).
+IDSPModule* CreateThreeBandEQMidSide();
+IDSPModule* CreateThreeBandEQDual();
+IDSPModule* CreateThreeBandEQStereo();
+IDSPModule* CreateThreeBandEQMono();
+
 /** ternvale_ms, ternvale_dual, ternvale_st and ternvale_mono, in that order. */
 const SThreeBandEQEdition* GetThreeBandEQEditions();
 int32_t GetThreeBandEQEditionCount();

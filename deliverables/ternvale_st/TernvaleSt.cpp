@@ -1,0 +1,19 @@
+// ternvale_st: the three-band equalizer with one set of settings for both channels.
+
+#include "plugin/vst/CDeliverableLibrary.h"
+#include "products/three_band_eq/ThreeBandEQEditions.h"
+
+namespace
+{
+constexpr SDeliverable kTernvaleSt{
+    "ternvale_st",
+    VstFourCC('4', '7', 'z', '2'),
+    20.0,
+    {"Torvane's Ternvale", "2.1", "Torvane Audio", "https://torvane.audio/ternvale"},
+    &CreateThreeBandEQStereo,
+    nullptr,
+    &GenerationProfiles::OlderNovember,
+};
+} // namespace
+
+VST_EXPORT_DELIVERABLE(kTernvaleSt)
