@@ -60,6 +60,13 @@ public:
         m_left.Release();
         m_right.Release();
     }
+    /** Both sides and the accumulating forms' scratch. */
+    void SetMaxBlockSize(int32_t count) override
+    {
+        CDSPModule::SetMaxBlockSize(count);
+        m_left.SetMaxBlockSize(count);
+        m_right.SetMaxBlockSize(count);
+    }
     /** The left module's list: both sides share every parameter. */
     IParamInfoList& GetInputParameters() override { return m_left.GetInputParameters(); }
     const IParamInfoList& GetInputParameters() const override { return m_left.GetInputParameters(); }
