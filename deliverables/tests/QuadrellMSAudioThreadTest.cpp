@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -179,6 +180,23 @@ TEST(QuadrellMSAudioThread, NothingIsAllocatedFromTheFirstBlockOn)
     set("Freq 2 (M)", 0.8f);
     run(large, 4);
     run(small, 40);
+    set("Bypass", 1.0f);
+    run(block, 10);
+    set("Bypass", 0.0f);
+    run(block, 10);
+    // Silence, past every tail, in announced and larger blocks.
+    for (StereoBlock* b : {&block, &large})
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            for (auto& channel : b->in)
+                std::fill(channel.begin(), channel.end(), 0.0f);
+            const CAllocationScope section;
+            b->Run(host);
+            allocations += section.GetCount() + section.GetReleaseCount();
+        }
+    }
+    run(large, 2);
     EXPECT_EQ(allocations, 0);
     host.Dispatch(effMainsChanged, 0, 0);
 }
