@@ -30,7 +30,10 @@ enum class ECurvePublishMode
  * thread beforehand (the constructor of CCurveEntryArray, PrepareSpare), so
  * publishing allocates nothing while the curve keeps its class and shape;
  * when the shape changes (a product with another number of factors), the
- * spare is replaced by a clone once. With ECurvePublishMode::NeverWait the
+ * spare is replaced by a clone once, which allocates on the writer's thread.
+ * Modules therefore keep the shape of their curve functions fixed while
+ * processing (the equalizer's response keeps one factor per slot, a flat one
+ * for an inactive stage). With ECurvePublishMode::NeverWait the
  * writer never waits: if a reader is copying at that moment, the switch is
  * left pending until the next Publish or RetryPublish.
  *

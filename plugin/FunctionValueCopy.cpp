@@ -105,7 +105,9 @@ bool CopyCombination(IParamFunction& target, const IParamFunction& source)
            CopyFunctionValues(*combination->GetPart2(), *sourceCombination->GetPart2());
 }
 
-bool CopyMembers(CParamFunctionList& target, const CParamFunctionList& source)
+} // namespace
+
+bool CopyFunctionListValues(CParamFunctionList& target, const CParamFunctionList& source)
 {
     const int32_t count = source.GetCount();
     if (target.GetCount() != count)
@@ -131,7 +133,6 @@ bool CopyMembers(CParamFunctionList& target, const CParamFunctionList& source)
     }
     return true;
 }
-} // namespace
 
 bool CopyFunctionValues(IParamFunction& target, const IParamFunction& source)
 {
@@ -176,7 +177,7 @@ bool CopyFunctionValues(IParamFunction& target, const IParamFunction& source)
     {
         auto* list = dynamic_cast<CParamFunctionList*>(&target);
         const auto* sourceList = dynamic_cast<const CParamFunctionList*>(&source);
-        return list != nullptr && sourceList != nullptr && CopyMembers(*list, *sourceList);
+        return list != nullptr && sourceList != nullptr && CopyFunctionListValues(*list, *sourceList);
     }
     if (Is(classId, CSplineLUTParamFunction::CLASS_ID))
     {

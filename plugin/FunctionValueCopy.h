@@ -1,5 +1,6 @@
 #pragma once
 
+class CParamFunctionList;
 class IParamFunction;
 
 /**
@@ -26,6 +27,13 @@ using FunctionValueCopier = bool (*)(IParamFunction& target, const IParamFunctio
  * takes no lock: safe on the audio thread.
  */
 bool CopyFunctionValues(IParamFunction& target, const IParamFunction& source);
+
+/**
+ * The members of two function lists one by one, for copiers of list-based
+ * classes whose values are their members: false when the counts differ, a
+ * member is null on one side only, or a member cannot be copied.
+ */
+bool CopyFunctionListValues(CParamFunctionList& target, const CParamFunctionList& source);
 
 /**
  * Adds a copier for the class with this identifier (a constant text that

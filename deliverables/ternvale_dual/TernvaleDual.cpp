@@ -12,6 +12,7 @@ constexpr SDeliverable kTernvaleDual{
     {"Torvane's Stereo Ternvale", "2.1", "Torvane Audio", "https://torvane.audio/ternvale"},
     &CreateThreeBandEQDual,
     nullptr,
+    &RegisterThreeBandEQClasses,
     &GenerationProfiles::OlderNovember,
 };
 } // namespace

@@ -12,6 +12,7 @@ constexpr SDeliverable kTernvaleMono{
     {"Torvane's Ternvale", "2.1", "Torvane Audio", "https://torvane.audio/ternvale"},
     &CreateThreeBandEQMono,
     nullptr,
+    &RegisterThreeBandEQClasses,
     &GenerationProfiles::OlderNovember,
 };
 } // namespace

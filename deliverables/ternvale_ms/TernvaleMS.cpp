@@ -12,6 +12,7 @@ constexpr SDeliverable kTernvaleMS{
     {"Torvane's Mid/Side Ternvale", "2.1", "Torvane Audio", "https://torvane.audio/ternvale"},
     &CreateThreeBandEQMidSide,
     nullptr,
+    &RegisterThreeBandEQClasses,
     &GenerationProfiles::OlderNovember,
 };
 } // namespace

@@ -12,6 +12,7 @@ constexpr SDeliverable kTernvaleSt{
     {"Torvane's Ternvale", "2.1", "Torvane Audio", "https://torvane.audio/ternvale"},
     &CreateThreeBandEQStereo,
     nullptr,
+    &RegisterThreeBandEQClasses,
     &GenerationProfiles::OlderNovember,
 };
 } // namespace

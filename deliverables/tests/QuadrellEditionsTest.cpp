@@ -192,11 +192,11 @@ TEST_P(QuadrellEdition, TheProjectsHostRunsItOnASoundFile)
     std::filesystem::create_directories(dir);
     const std::string in = (dir / "in.wav").string(), out = (dir / "out.wav").string();
 
-    // A stereo 16-bit recording; the mono edition takes its first channel.
-    const SignalChannels recording = Recording(22050, 2);
+    // A 16-bit recording with as many channels as the edition takes.
+    const SignalChannels recording = Recording(22050, edition.channels);
     SF_INFO info{};
     info.samplerate = 44100;
-    info.channels = 2;
+    info.channels = edition.channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(in.c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr);

@@ -4,8 +4,11 @@
 #include "DeliverableTestSupport.h"
 #include "tools/vsthost/CPluginHost.h"
 
+#include "testing/CAllocationScope.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -114,4 +117,87 @@ TEST(QuadrellMSAudioThread, OneBadSampleLeavesTheNextBlockFinite)
             host.Dispatch(effMainsChanged, 0, 0);
         }
     }
+}
+
+TEST(QuadrellMSAudioThread, NothingIsAllocatedFromTheFirstBlockOn)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
+    AEffect* e = host.Effect();
+    // What the plug-in reports is recorded by the test host; its own records must not count.
+    host.calls.reserve(1 << 16);
+    host.midiOut.reserve(1 << 16);
+    host.SetBlockSize(kBlock);
+    host.Dispatch(effMainsChanged, 0, 1);
+
+    {
+        // The hook sees what the library allocates.
+        const CAllocationScope probe;
+        void* chunk = nullptr;
+        host.Dispatch(effGetChunk, 0, 0, &chunk);
+        EXPECT_GT(probe.GetCount(), 0);
+    }
+
+    StereoBlock block(kBlock);
+    StereoBlock large(8 * kBlock);
+    StereoBlock small(64);
+    int64_t allocations = 0;
+    int frame = 0;
+    auto run = [&](StereoBlock& b, int times)
+    {
+        for (int i = 0; i < times; ++i)
+        {
+            b.Fill(frame);
+            frame += static_cast<int>(b.in[0].size());
+            const CAllocationScope section;
+            b.Run(host);
+            allocations += section.GetCount() + section.GetReleaseCount();
+        }
+    };
+    auto set = [&](const std::string& name, float value)
+    {
+        const int32_t index = host.FindParameter(name);
+        ASSERT_GE(index, 0) << name;
+        e->setParameter(e, index, value);
+    };
+
+    run(block, 20);
+    set("Band 1 Active (M)", 1.0f);
+    run(block, 20);
+    set("Low Active (S)", 1.0f);
+    set("Low Cut (S)", 1.0f);
+    run(block, 20);
+    set("High Active (M)", 1.0f);
+    set("High Cut (M)", 1.0f);
+    set("Band 4 Active (S)", 1.0f);
+    run(small, 40);
+    run(large, 4);
+    set("Oversample", 1.0f);
+    set("Non Linear", 0.4f);
+    run(large, 8);
+    run(block, 40);
+    set("Band 1 Active (M)", 0.0f);
+    set("Low Cut (S)", 0.0f);
+    set("Freq 2 (M)", 0.8f);
+    run(large, 4);
+    run(small, 40);
+    set("Bypass", 1.0f);
+    run(block, 10);
+    set("Bypass", 0.0f);
+    run(block, 10);
+    // Silence, past every tail, in announced and larger blocks.
+    for (StereoBlock* b : {&block, &large})
+    {
+        for (int i = 0; i < 200; ++i)
+        {
+            for (auto& channel : b->in)
+                std::fill(channel.begin(), channel.end(), 0.0f);
+            const CAllocationScope section;
+            b->Run(host);
+            allocations += section.GetCount() + section.GetReleaseCount();
+        }
+    }
+    run(large, 2);
+    EXPECT_EQ(allocations, 0);
+    host.Dispatch(effMainsChanged, 0, 0);
 }

@@ -5,6 +5,7 @@
 #include "core/IConstValueArray.h"
 #include "core/IValueVectorList.h"
 #include "params/CParamInfo.h"
+#include "plugin/dsp/CAccumulationBuffer.h"
 #include "plugin/dsp/CAudioChannelSet.h"
 #include "plugin/dsp/CJoinedParamInfoList.h"
 #include "plugin/dsp/CMidSideCurveInfoVector.h"
@@ -12,7 +13,6 @@
 #include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
-#include "plugin/dsp/CAccumulationBuffer.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IPinsInfo.h"
 
@@ -96,8 +96,8 @@ public:
 
     /**
      * Encodes, runs the inner module, decodes. Does nothing when the lists hold
-     * fewer channels than the inner module's pins. Audio thread: allocates only
-     * while the work buffer grows to the largest block.
+     * fewer channels than the inner module's pins. Audio thread: allocates
+     * nothing for blocks up to the size given to SetMaxBlockSize.
      */
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override
@@ -136,10 +136,26 @@ public:
         }
         return computed;
     }
-    /** The inner module's size, and the scratch of the accumulating forms for the two outputs. */
+    /**
+     * The inner module's size, the encoding buffer, the inner sources at their
+     * largest (three vectors of the inner input count) and the scratch of the
+     * accumulating forms for the two outputs.
+     */
     void SetMaxBlockSize(int32_t count) override
     {
+        count = count > 1 ? count : 1;
         m_inner.SetMaxBlockSize(count);
+        for (int32_t i = 0; i < m_workBuffer.GetCount(); ++i)
+        {
+            CAudioChannelBuffer& buffer = m_workBuffer.GetBuffer(i);
+            const int32_t size = buffer.GetLength();
+            buffer.Resize(count);
+            buffer.Resize(size);
+        }
+        const int32_t vectorCount = m_innerSources.GetCount();
+        m_innerSources.Resize(3);
+        m_innerSources.ResizeAll(m_inner.GetInputParameters().GetCount());
+        m_innerSources.Resize(vectorCount);
         m_accumulation.Prepare(m_inner.GetPins().GetOutputCount(), count);
     }
     void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
@@ -155,7 +171,8 @@ public:
     bool ProcessSilenceAccumulating(IAudioChannelList& outputs, int32_t count,
                                     const IValueVectorList* sources) override
     {
-        return m_accumulation.Accumulate(outputs, count, [&](IAudioChannelList& scratch)
+        return m_accumulation.Accumulate(outputs, count,
+                                         [&](IAudioChannelList& scratch)
                                          { return ProcessSilence(scratch, count, sources); });
     }
     void SkipSamples(int32_t count) override { m_inner.SkipSamples(count); }

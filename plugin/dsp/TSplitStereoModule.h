@@ -44,6 +44,15 @@ public:
         BuildInputs();
         m_work.ResizeAll(GetRange().GetMonoCount());
     }
+    /** Both sides, and the split sources at their largest: three vectors of the mono input count. */
+    void SetMaxBlockSize(int32_t count) override
+    {
+        Pair::SetMaxBlockSize(count);
+        const int32_t vectorCount = m_work.GetCount();
+        m_work.Resize(3);
+        m_work.ResizeAll(GetRange().GetMonoCount());
+        m_work.Resize(vectorCount);
+    }
     IParamInfoList& GetInputParameters() override { return m_inputs; }
     const IParamInfoList& GetInputParameters() const override { return m_inputs; }
     /** The left module gets the left split of `values`, the right module the right split. */

@@ -10,11 +10,13 @@
 
 namespace
 {
-bool RegisterClasses()
+bool RegisterClasses(bool (*product)())
 {
     // Parameter functions first: the DSP library's classes register against their interface.
     RegisterParamsClasses();
     RegisterDSPClasses();
+    if (product)
+        product();
     return true;
 }
 } // namespace
@@ -23,7 +25,7 @@ CDeliverableLibrary::CDeliverableLibrary(const SDeliverable& record)
     : m_record(record), m_productInfo(record.description.title, record.description.version,
                                       record.description.vendor, record.description.url),
       m_paths(CProductPaths::GetInstance()), m_globalSettings(CGlobalSettings::GetInstance()),
-      m_classesRegistered(RegisterClasses())
+      m_classesRegistered(RegisterClasses(record.registerClasses))
 {
 }
 

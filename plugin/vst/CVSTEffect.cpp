@@ -124,11 +124,13 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
     canProcessReplacing();
     m_inputViews.resize(static_cast<size_t>(pins.GetInputCount()));
     m_outputViews.resize(static_cast<size_t>(pins.GetOutputCount()));
-    m_scratchPointers.resize(static_cast<size_t>(m_audioOutputs));
+    m_sliceInputs.resize(static_cast<size_t>(m_audioInputs));
+    m_sliceOutputs.resize(static_cast<size_t>(m_audioOutputs));
 
     if (setupValues)
         m_setupSource = &m_setupValues;
     m_product->Initialize(kConstructionSampleRate, m_setupSource, true);
+    PrepareBlockSize(blockSize);
     setInitialDelay(m_product->GetLatency());
     for (int32_t k = 0; k < m_inputCount; ++k)
         SetCurrentInput(k, m_product->GetInputParameters().GetAt(k)->GetDefault());
@@ -230,14 +232,11 @@ void CVSTEffect::resume()
     m_product->SetParameters(m_blockInputs);
 
     m_crossfader.Restart(rate, kBypassRampSeconds);
-    m_product->SetMaxBlockSize(std::max(blockSize, 1));
     m_appliedInputs.CopyFrom(m_blockInputs);
     m_inputsChangedLastBlock = false;
 
     // Work buffers grow to the host's block size here, not on the audio thread.
-    const IPinsInfo& pins = m_product->GetPins();
-    m_crossfadeWork.Resize(std::max(pins.GetOutputCount(), 1), std::max(blockSize, 1), false);
-    m_scratchChannels.Resize(m_audioOutputs, std::max(blockSize, 1), false);
+    PrepareBlockSize(blockSize);
 
     m_sampleCounter = m_pollPeriod;
     PollOutputs(true, ECurvePublishMode::Wait);

@@ -54,6 +54,8 @@ public:
     static constexpr const char* CLASS_ID = "{17E62F0F-8256-4134-B8C9-09F76D601328}";
     static constexpr int32_t kMaxMidiEvents = 1024;
     static constexpr int32_t kUndoLimit = 128;
+    /** Announced block sizes above this are prepared at this size; larger blocks run in slices. */
+    static constexpr int32_t kLargestPreparedBlock = 16384;
     /** Longest text handed to the host's parameter and program name buffers. */
     static constexpr int32_t kMaxHostText = 23;
     /** The most programs a factory bank may announce. */
@@ -70,7 +72,14 @@ public:
 
     // Lifecycle.
     void suspend() override;
+    /** Initialises the product and prepares it and the work buffers for the announced block size. */
     void resume() override;
+    /**
+     * Host thread. While suspended the product and the work buffers are
+     * prepared for blocks of `size` at once; while running, at the next resume.
+     */
+    void setBlockSize(int32_t size) override;
+    void setBlockSizeAndSampleRate(int32_t size, float rate) override;
 
     // Host parameters: any thread.
     void setParameter(int32_t index, float value) override;
@@ -88,6 +97,14 @@ public:
     virtual void ProcessThrough(float** inputs, float** outputs, int32_t sampleFrames);
     /** Adds inputs to outputs, channels paired as ProcessThrough pairs them. */
     void AddThrough(float** inputs, float** outputs, int32_t sampleFrames);
+    /**
+     * Not on the audio thread: prepares the product (SetMaxBlockSize) and the
+     * work buffers for blocks of `size` (a size of 0 or less means the
+     * modules' default; at most kLargestPreparedBlock).
+     */
+    void PrepareBlockSize(int32_t size);
+    /** The block size the product and the work buffers are prepared for. */
+    int32_t GetPreparedBlockSize() const { return m_preparedBlockSize.load(std::memory_order_relaxed); }
 
     // Programs and chunks: host GUI thread.
     void setProgram(int32_t program) override;
@@ -136,8 +153,6 @@ private:
         Replacing,
         Accumulating,
     };
-    /** One block of either host call, bypass and parameter ramps included (audio thread). */
-    void RunBlock(float** inputs, float** outputs, int32_t count, EBlockCall call);
     void NormalizeInput(int32_t k);
     void DenormalizeInput(int32_t k);
     void NormalizeOutput(int32_t j);
@@ -148,6 +163,19 @@ private:
     /** While suspended, hands the inputs to the product at once and refreshes outputs and curves. */
     void ApplyInputsIfSuspended();
     void PollOutputs(bool notify, ECurvePublishMode mode);
+    /**
+     * Audio thread: one block of either host call, in slices of the prepared
+     * size, the parameter ramp running on across the slices; bypass as the
+     * generation has it.
+     */
+    void RunBlock(float** inputs, float** outputs, int32_t count, EBlockCall call);
+    /**
+     * Audio thread: at most the prepared block size. `inputsChanged` tells
+     * whether this block brought new input values, `bypassed` whether the
+     * block is bypassed.
+     */
+    void ProcessSlice(float** inputs, float** outputs, int32_t count, EBlockCall call, bool inputsChanged,
+                      bool bypassed);
     /** Tells the host (automation and MIDI) about every output that changed since the last report. */
     void ReportOutputs(const IConstValueArray& outputs);
     void PublishCurves(ECurvePublishMode mode);
@@ -198,7 +226,10 @@ private:
     std::vector<CStridedChannelView> m_inputViews;
     std::vector<CStridedChannelView> m_outputViews;
     CAudioChannelSet m_scratchChannels;
-    std::vector<float*> m_scratchPointers;
+    /** The channel pointers of the slice being processed. */
+    std::vector<float*> m_sliceInputs;
+    std::vector<float*> m_sliceOutputs;
+    std::atomic<int32_t> m_preparedBlockSize{0};
     CParamInfoPtrList m_bypassList;
     CJoinedParamInfoList m_hostInputList;
     IParamInfoList& m_outputList;

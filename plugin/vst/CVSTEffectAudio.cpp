@@ -2,6 +2,7 @@
 
 #include "plugin/vst/CVSTEffect.h"
 
+#include "core/CScopedLock.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
 #include "plugin/IMIDICCEvent.h"
@@ -52,23 +53,7 @@ void CVSTEffect::process(float** inputs, float** outputs, int32_t sampleFrames)
 {
     if (!inputs || !outputs || sampleFrames <= 0)
         return;
-    if (m_profile->processing == SGenerationProfile::EProcessing::BlockSwitch)
-    {
-        RunBlock(inputs, outputs, sampleFrames, EBlockCall::Accumulating);
-        return;
-    }
-    // Grows only when the host sends a larger block than any before.
-    m_scratchChannels.Resize(m_audioOutputs, sampleFrames, false);
-    for (int32_t c = 0; c < m_audioOutputs; ++c)
-        m_scratchPointers[c] = m_scratchChannels.GetChannel(c).GetData();
-    processReplacing(inputs, m_scratchPointers.data(), sampleFrames);
-    for (int32_t c = 0; c < m_audioOutputs; ++c)
-    {
-        const float* scratch = m_scratchPointers[c];
-        float* out = outputs[c];
-        for (int32_t i = 0; i < sampleFrames; ++i)
-            out[i] += scratch[i];
-    }
+    RunBlock(inputs, outputs, sampleFrames, EBlockCall::Accumulating);
 }
 
 void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlockCall call)
@@ -103,6 +88,50 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
         m_inputsChangedLastBlock = false;
     }
 
+    // With a crossfade the adding call runs the replacing path into scratch and adds that; the generations
+    // without one call the module's own accumulating forms.
+    const bool viaScratch = call == EBlockCall::Accumulating && crossfade;
+    const EBlockCall sliceCall = viaScratch ? EBlockCall::Replacing : call;
+
+    // The product and the work buffers were prepared for blocks of this size: a larger block runs in slices
+    // of it, the ramp going on across them.
+    const int32_t sliceSize = std::max(m_preparedBlockSize.load(std::memory_order_relaxed), 1);
+    int32_t done = 0;
+    do
+    {
+        const int32_t n = std::min(sliceSize, count - done);
+        for (int32_t c = 0; c < m_audioInputs; ++c)
+            m_sliceInputs[c] = inputs[c] + done;
+        for (int32_t c = 0; c < m_audioOutputs; ++c)
+            m_sliceOutputs[c] = viaScratch ? m_scratchChannels.GetChannel(c).GetData() : outputs[c] + done;
+        ProcessSlice(m_sliceInputs.data(), m_sliceOutputs.data(), n, sliceCall, inputsChanged && done == 0,
+                     !wanted);
+        if (viaScratch)
+        {
+            for (int32_t c = 0; c < m_audioOutputs; ++c)
+            {
+                const float* scratch = m_sliceOutputs[c];
+                float* out = outputs[c] + done;
+                for (int32_t i = 0; i < n; ++i)
+                    out[i] += scratch[i];
+            }
+        }
+        done += n;
+        if (done < count && m_paramSources.GetCount() == 2)
+        {
+            CValueVector& start = *m_paramSources.GetVector(0);
+            for (int32_t k = 0; k < start.GetCount(); ++k)
+                start.SetValue(k, start.GetValue(k) + m_inputStep.GetValue(k) * static_cast<float>(n));
+        }
+    } while (done < count);
+
+    m_sampleCounter += count;
+    PollOutputs(true, ECurvePublishMode::NeverWait);
+}
+
+void CVSTEffect::ProcessSlice(float** inputs, float** outputs, int32_t count, EBlockCall call,
+                              bool inputsChanged, bool bypassed)
+{
     const IPinsInfo& pins = m_product->GetPins();
     const int32_t pinInputs = std::min(pins.GetInputCount(), m_audioInputs);
     const int32_t pinOutputs = std::min(pins.GetOutputCount(), m_audioOutputs);
@@ -119,6 +148,8 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
     CAudioChannelArray outputList(m_outputViews.data(), false, pinOutputs);
     silent = silent && pinInputs > 0;
 
+    const bool crossfade = m_profile->processing == SGenerationProfile::EProcessing::Crossfade;
+    const bool wanted = crossfade || !bypassed;
     if (crossfade)
     {
         if (silent)
@@ -158,10 +189,7 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
             m_product->ProcessAccumulating(inputList, outputList, count, &m_paramSources);
     }
 
-    m_sampleCounter += count;
-    PollOutputs(true, ECurvePublishMode::NeverWait);
-
-    if (pins.GetOutputCount() == 0 && (crossfade || wanted))
+    if (pins.GetOutputCount() == 0 && wanted)
     {
         if (call == EBlockCall::Replacing)
             ProcessThrough(inputs, outputs, count);
@@ -181,6 +209,34 @@ void CVSTEffect::AddThrough(float** inputs, float** outputs, int32_t sampleFrame
         for (int32_t i = 0; i < sampleFrames; ++i)
             out[i] += source[i];
     }
+}
+
+void CVSTEffect::PrepareBlockSize(int32_t size)
+{
+    if (size <= 0)
+        size = IDSPModule::kDefaultMaxBlockSize;
+    size = std::min(size, kLargestPreparedBlock);
+    m_product->SetMaxBlockSize(size);
+    const IPinsInfo& pins = m_product->GetPins();
+    m_crossfadeWork.Resize(std::max(pins.GetOutputCount(), 1), size, false);
+    m_scratchChannels.Resize(m_audioOutputs, size, false);
+    m_preparedBlockSize.store(size, std::memory_order_relaxed);
+}
+
+void CVSTEffect::setBlockSize(int32_t size)
+{
+    AudioEffectX::setBlockSize(size);
+    // While running the audio thread owns the buffers: the new size is prepared at the next resume, and
+    // larger blocks run in slices until then.
+    CScopedLock lock(m_lock);
+    if (!m_running.load(std::memory_order_relaxed))
+        PrepareBlockSize(size);
+}
+
+void CVSTEffect::setBlockSizeAndSampleRate(int32_t size, float rate)
+{
+    AudioEffectX::setBlockSizeAndSampleRate(size, rate);
+    setBlockSize(size);
 }
 
 void CVSTEffect::ProcessThrough(float** inputs, float** outputs, int32_t sampleFrames)

@@ -34,6 +34,12 @@ struct SDeliverable
     IDSPModule* (*createProduct)() = nullptr;
     /** Makes the editor of one instance, or null for none; the caller owns the result. */
     IPluginGUI* (*createGUI)() = nullptr;
+    /**
+     * The product's own start-up registrations (class factory entries, curve
+     * copiers), made once when the library loads, after the framework's; none
+     * when null.
+     */
+    bool (*registerClasses)() = nullptr;
     /** The framework generation the deliverable is built as; none named means the current one. */
     const SGenerationProfile* profile = &GenerationProfiles::Current;
 };

@@ -15,6 +15,7 @@
 #include "plugin/dsp/MonoPins.h"
 #include "products/parametric_eq/detail/EQValues.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -123,6 +124,8 @@ void CParametricEQModule::RestartFaders()
 
 void CParametricEQModule::LinkCurves()
 {
+    const double flat[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
+    m_flatResponse.SetCoefficients(flat);
     m_responseDb.SetAt(0, &m_response);
     m_responseDb.SetAt(1, TParamFunction<&CFunctionsLibrary::TodB>::GetInstance());
     m_lowResponse.SetAt(0, m_lowSection->GetCurveFunctions().GetAt(kDecibelCurve));
@@ -140,29 +143,20 @@ void CParametricEQModule::LinkCurves()
 
 void CParametricEQModule::RebuildResponseFactors()
 {
-    IParamFunction* factors[2 + 2 + kBandCount];
-    int32_t count = 0;
-    factors[count++] = m_preGain.GetCurveFunctions().GetAt(kGainCurve);
-    factors[count++] = m_postGain.GetCurveFunctions().GetAt(kGainCurve);
-    if (m_stageActive[kStageLowShelf] || m_stageActive[kStageHighPass])
-    {
-        factors[count++] = m_lowSection->GetCurveFunctions().GetAt(kGainCurve);
-    }
-    if (m_stageActive[kStageHighShelf] || m_stageActive[kStageLowPass])
-    {
-        factors[count++] = m_highSection->GetCurveFunctions().GetAt(kGainCurve);
-    }
+    // Every slot always holds a response of the same class, a flat one for an inactive stage, so the
+    // product keeps its shape and its published copy is refreshed in place, never rebuilt.
+    IParamFunction* const flat = &m_flatResponse;
+    const bool lowActive = m_stageActive[kStageLowShelf] || m_stageActive[kStageHighPass];
+    const bool highActive = m_stageActive[kStageHighShelf] || m_stageActive[kStageLowPass];
+    m_response.SetCount(2 + 2 + kBandCount);
+    m_response.SetAt(0, m_preGain.GetCurveFunctions().GetAt(kGainCurve));
+    m_response.SetAt(1, m_postGain.GetCurveFunctions().GetAt(kGainCurve));
+    m_response.SetAt(2, lowActive ? m_lowSection->GetCurveFunctions().GetAt(kGainCurve) : flat);
+    m_response.SetAt(3, highActive ? m_highSection->GetCurveFunctions().GetAt(kGainCurve) : flat);
     for (int32_t k = 0; k < kBandCount; ++k)
     {
-        if (m_stageActive[BandStage(k)])
-        {
-            factors[count++] = m_bands[k].GetCurveFunctions().GetAt(kGainCurve);
-        }
-    }
-    m_response.SetCount(count);
-    for (int32_t i = 0; i < count; ++i)
-    {
-        m_response.SetAt(i, factors[i]);
+        m_response.SetAt(4 + k, m_stageActive[BandStage(k)] ? m_bands[k].GetCurveFunctions().GetAt(kGainCurve)
+                                                            : flat);
     }
 }
 
@@ -422,6 +416,35 @@ void CParametricEQModule::Release()
     m_meter.Release();
     m_postGain.Release();
     m_oversampled.Resize(0, true);
+}
+
+void CParametricEQModule::SetMaxBlockSize(int32_t count)
+{
+    CDSPModule::SetMaxBlockSize(count);
+    // The chain may run at twice the rate: "Oversample" can switch on during processing.
+    const int32_t chainCount = 2 * GetMaxBlockSize();
+    m_preGain.SetMaxBlockSize(count);
+    for (IDSPModule* module : m_stageModules)
+    {
+        module->SetMaxBlockSize(chainCount);
+    }
+    m_postGain.SetMaxBlockSize(count);
+    m_limiter.SetMaxBlockSize(count);
+    m_meter.SetMaxBlockSize(count);
+    const int32_t oversampled = m_oversampled.GetLength();
+    m_oversampled.Resize(chainCount);
+    m_oversampled.Resize(oversampled);
+    m_scratch.Resize(1, chainCount, false);
+    // The sub-module sources at their largest: three vectors of the longest stage input list.
+    int32_t longest = 1;
+    for (const IDSPModule* module : m_stageModules)
+    {
+        longest = std::max(longest, module->GetInputParameters().GetCount());
+    }
+    const int32_t vectorCount = m_work.GetCount();
+    m_work.Resize(3);
+    m_work.ResizeAll(longest);
+    m_work.Resize(vectorCount);
 }
 
 void CParametricEQModule::SkipSamples(int32_t count)

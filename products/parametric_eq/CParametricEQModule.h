@@ -16,6 +16,7 @@
 #include "plugin/dsp/dynamics/CFastCompressor.h"
 #include "plugin/dsp/dynamics/CGainModule.h"
 #include "plugin/dsp/filters/CHalfBandFilter.h"
+#include "plugin/dsp/filters/CBiquadGain.h"
 #include "plugin/dsp/filters/CHighPassFilter.h"
 #include "plugin/dsp/filters/CHighShelfFilter.h"
 #include "plugin/dsp/filters/CLowPassFilter.h"
@@ -39,8 +40,9 @@
  * Switches are on above 0.5, except "Limiter", which is on from 0.5.
  *
  * Process, ProcessSilence, UpdateOutputs and UpdateCurves run on the audio
- * thread and allocate only while the work buffers grow to the largest block;
- * Initialize may allocate. No lock is taken.
+ * thread and allocate nothing for blocks up to the size given to
+ * SetMaxBlockSize; Initialize and SetMaxBlockSize may allocate. No lock is
+ * taken.
  */
 class CParametricEQModule : public CDSPModule
 {
@@ -99,6 +101,12 @@ public:
     /** Channel 0 of the inputs into channel 0 of the outputs. Audio thread. */
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override;
+    /**
+     * Sizes the oversampled buffer, the stage faders' scratch and the sources
+     * of the sub-modules for blocks of `count` samples (the chain's at twice
+     * that), so processing allocates nothing.
+     */
+    void SetMaxBlockSize(int32_t count) override;
     void SkipSamples(int32_t count) override;
     /** The larger of the meter's and the limiter's tails. */
     int32_t GetTailSize() const override;
@@ -194,8 +202,13 @@ private:
     CValueVector m_meterValues{2};
 
     bool m_parametersChanged = false;
-    /** Capacity for every factor (two gains, two sections, five bands), so rebuilding never allocates. */
+    /**
+     * One factor per slot, always: the two gains, the low and high sections, the five bands; an
+     * inactive section or band holds m_flatResponse (exactly 1 at every frequency).
+     */
     CParamFunctionsProduct m_response{2 + 2 + kBandCount};
+    /** Passes everything: c0 = 1, no sample rate. */
+    CBiquadGain m_flatResponse;
     CParamFunctionsComposition m_responseDb{2};
     CParamFunctionsComposition m_lowResponse{1};
     CParamFunctionsComposition m_highResponse{1};

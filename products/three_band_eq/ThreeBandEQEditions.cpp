@@ -1,10 +1,12 @@
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 
+#include "plugin/FunctionValueCopy.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/TStereoPairModule.h"
 #include "products/three_band_eq/CStereoThreeBandEQModule.h"
 #include "products/three_band_eq/CThreeBandEQModule.h"
 #include "products/three_band_eq/CThreeBandEQPlugin.h"
+#include "products/three_band_eq/detail/CPhaseSumFunction.h"
 
 #include <cstring>
 
@@ -37,6 +39,21 @@ const SThreeBandEQEdition kEditions[] = {
     {"ternvale_mono", "8116", &PlainDescription, &CreateThreeBandEQMono},
 };
 } // namespace
+
+namespace
+{
+bool CopyPhaseSum(IParamFunction& target, const IParamFunction& source)
+{
+    auto* sum = dynamic_cast<CPhaseSumFunction*>(&target);
+    const auto* sourceSum = dynamic_cast<const CPhaseSumFunction*>(&source);
+    return sum != nullptr && sourceSum != nullptr && CopyFunctionListValues(*sum, *sourceSum);
+}
+} // namespace
+
+bool RegisterThreeBandEQClasses()
+{
+    return RegisterFunctionValueCopier(CPhaseSumFunction::CLASS_ID, &CopyPhaseSum);
+}
 
 IDSPModule* CreateThreeBandEQMidSide()
 {

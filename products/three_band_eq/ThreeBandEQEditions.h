@@ -18,6 +18,12 @@ struct SThreeBandEQEdition
     IDSPModule* (*create)();
 };
 
+/**
+ * The start-up registrations of the three-band equalizer's own classes (its
+ * combined phase curve's copier, so curves publish without allocating).
+ */
+bool RegisterThreeBandEQClasses();
+
 // The product objects of the editions, one new object each (the caller owns it).
 IDSPModule* CreateThreeBandEQMidSide();
 IDSPModule* CreateThreeBandEQDual();

@@ -5,14 +5,18 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -31,10 +35,23 @@ const char* const kUsage =
     "  vsthost tone OUT [--seconds S] [--rate R] [--freq F]\n"
     "      writes a stereo test signal (a sine with a quieter second tone)\n";
 
-int Fail(const std::string& message)
+/** Chunk files larger than this are refused: no plug-in state comes near it. */
+constexpr std::uintmax_t kLargestChunkFile = 64u << 20;
+/** The most frames "tone" writes: a WAV file's data chunk holds at most 4 GiB of stereo floats. */
+constexpr double kLongestTone = 4294967295.0 / 8.0 - 1.0;
+
+/** One line: control characters of the message (from file names or libraries) become spaces. */
+int Fail(std::string message)
 {
+    std::replace_if(
+        message.begin(), message.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     std::fprintf(stderr, "vsthost: %s\n", message.c_str());
     return 1;
+}
+
+void Warn(const std::string& message)
+{
+    std::fprintf(stderr, "vsthost: warning: %s\n", message.c_str());
 }
 
 std::string FourChars(int32_t id)
@@ -54,7 +71,8 @@ bool ParseInt(const std::string& text, long& out)
         return false;
     char* end = nullptr;
     errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 0);
+    // Decimal only: "010" is ten, not eight.
+    const long value = std::strtol(text.c_str(), &end, 10);
     if (errno || *end)
         return false;
     out = value;
@@ -132,13 +150,65 @@ struct ProcessOptions
     bool printOutputs = false;
 };
 
+/** A regular file of at most kLargestChunkFile bytes, read whole. */
 bool ReadFile(const std::string& path, std::vector<char>& data)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kLargestChunkFile)
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    data.resize(static_cast<size_t>(size));
+    in.read(data.data(), static_cast<std::streamsize>(size));
+    return static_cast<std::uintmax_t>(in.gcount()) == size;
+}
+
+/**
+ * The output format: the input's container with 32-bit float samples where
+ * the container takes them; otherwise its best other encoding, and then the
+ * samples are clipped to full scale (`clip`).
+ */
+bool ChooseOutputFormat(const SF_INFO& in, SF_INFO& out, bool& clip)
+{
+    const int major = in.format & SF_FORMAT_TYPEMASK;
+    const int candidates[] = {major | SF_FORMAT_FLOAT, major | SF_FORMAT_PCM_24, major | SF_FORMAT_VORBIS,
+                              in.format, major | SF_FORMAT_PCM_16};
+    for (int format : candidates)
+    {
+        out.format = format;
+        if (sf_format_check(&out))
+        {
+            clip = (format & SF_FORMAT_SUBMASK) != SF_FORMAT_FLOAT;
+            return true;
+        }
+    }
+    return false;
+}
+
+/** Clips the samples to -1..1 (a NaN becomes 0); returns how many were changed. */
+long ClipToFullScale(std::vector<float>& samples)
+{
+    long clipped = 0;
+    for (float& s : samples)
+    {
+        if (s >= -1.0f && s <= 1.0f)
+            continue;
+        s = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
+        ++clipped;
+    }
+    return clipped;
+}
+
+/** True when libsndfile found the header promising more data than the file holds. */
+bool HeaderPromisesMore(SNDFILE* file)
+{
+    char log[8192] = {};
+    sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log));
+    return std::strstr(log, "should be") != nullptr;
 }
 
 int Process(const std::string& path, const std::string& inPath, const std::string& outPath,
@@ -148,16 +218,26 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
     SNDFILE* in = sf_open(inPath.c_str(), SFM_READ, &inInfo);
     if (!in)
         return Fail("cannot read sound file " + inPath + ": " + sf_strerror(nullptr));
+    const bool truncated = HeaderPromisesMore(in);
     std::vector<float> interleaved(static_cast<size_t>(inInfo.frames) * static_cast<size_t>(inInfo.channels));
     const sf_count_t got = sf_readf_float(in, interleaved.data(), inInfo.frames);
     sf_close(in);
-    if (got != inInfo.frames)
-        return Fail("cannot read all samples of " + inPath);
+    if (got < 0)
+        return Fail("cannot read the samples of " + inPath);
+    if (truncated || got != inInfo.frames)
+    {
+        Warn(inPath + " is truncated: its header promises more than the file holds; processing the " +
+             std::to_string(static_cast<long long>(got)) + " frames it has");
+        inInfo.frames = got;
+    }
 
     CPluginHost host;
     if (!host.Load(path))
         return Fail(host.Error());
     AEffect* e = host.Effect();
+    if (inInfo.channels > 1 && inInfo.channels > e->numInputs)
+        return Fail(inPath + " has " + std::to_string(inInfo.channels) + " channels; the plug-in takes " +
+                    std::to_string(e->numInputs) + " (or a mono file)");
     host.SetSampleRate(static_cast<float>(inInfo.samplerate));
     host.SetBlockSize(static_cast<int32_t>(options.block));
 
@@ -172,7 +252,8 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
         std::vector<char> chunk;
         if (!ReadFile(options.chunkIn, chunk))
             return Fail("cannot read chunk file " + options.chunkIn);
-        if (!host.Dispatch(effSetChunk, options.bank ? 0 : 1, static_cast<intptr_t>(chunk.size()), chunk.data()))
+        if (!host.Dispatch(effSetChunk, options.bank ? 0 : 1, static_cast<intptr_t>(chunk.size()),
+                           chunk.data()))
             return Fail("the plug-in refused the chunk " + options.chunkIn);
     }
     for (const auto& [key, value] : options.params)
@@ -219,24 +300,14 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
     host.Dispatch(effStopProcess);
     host.Dispatch(effMainsChanged, 0, 0);
 
-    if (!options.chunkOut.empty())
-    {
-        void* data = nullptr;
-        const intptr_t size = host.Dispatch(effGetChunk, options.bank ? 0 : 1, 0, &data);
-        if (size <= 0 || !data)
-            return Fail("the plug-in gave no chunk");
-        std::ofstream out(options.chunkOut, std::ios::binary);
-        out.write(static_cast<const char*>(data), size);
-        if (!out)
-            return Fail("cannot write chunk file " + options.chunkOut);
-    }
-
+    // The sound first: a bad chunk path must not lose the processed audio.
     SF_INFO outInfo{};
     outInfo.samplerate = inInfo.samplerate;
     outInfo.channels = numOut;
-    outInfo.format = (inInfo.format & SF_FORMAT_TYPEMASK) | SF_FORMAT_FLOAT;
-    if (!sf_format_check(&outInfo))
-        outInfo.format = inInfo.format;
+    bool clip = false;
+    if (!ChooseOutputFormat(inInfo, outInfo, clip))
+        return Fail("no output format for " + std::to_string(numOut) + " channels like " + inPath);
+    const long clipped = clip ? ClipToFullScale(result) : 0;
     SNDFILE* out = sf_open(outPath.c_str(), SFM_WRITE, &outInfo);
     if (!out)
         return Fail("cannot write sound file " + outPath + ": " + sf_strerror(nullptr));
@@ -244,6 +315,22 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
     sf_close(out);
     if (written != inInfo.frames)
         return Fail("cannot write all samples to " + outPath);
+    if (clipped > 0)
+        Warn(std::to_string(clipped) + " samples above full scale were clipped: " + outPath +
+             "'s format takes no float samples");
+
+    if (!options.chunkOut.empty())
+    {
+        void* data = nullptr;
+        const intptr_t size = host.Dispatch(effGetChunk, options.bank ? 0 : 1, 0, &data);
+        if (size <= 0 || !data)
+            return Fail("the plug-in gave no chunk");
+        std::ofstream chunk(options.chunkOut, std::ios::binary);
+        chunk.write(static_cast<const char*>(data), size);
+        chunk.close();
+        if (!chunk)
+            return Fail("cannot write chunk file " + options.chunkOut);
+    }
 
     if (options.printOutputs)
     {
@@ -252,8 +339,8 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
             if (IsOutputName(host.ParameterName(i)))
                 PrintParameter(host, i);
     }
-    std::printf("processed %ld frames at %d Hz: %s -> %s\n", static_cast<long>(inInfo.frames), inInfo.samplerate,
-                inPath.c_str(), outPath.c_str());
+    std::printf("processed %ld frames at %d Hz: %s -> %s\n", static_cast<long>(inInfo.frames),
+                inInfo.samplerate, inPath.c_str(), outPath.c_str());
     return 0;
 }
 
@@ -263,39 +350,54 @@ int Tone(const std::string& outPath, float seconds, float rate, float freq)
     info.samplerate = static_cast<int>(rate);
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    const auto frames = static_cast<sf_count_t>(seconds * rate);
-    std::vector<float> data(static_cast<size_t>(frames) * 2);
-    const double pi = 3.14159265358979323846;
-    for (sf_count_t i = 0; i < frames; ++i)
-    {
-        const double t = static_cast<double>(i) / rate;
-        const double a = 0.5 * std::sin(2 * pi * freq * t);
-        const double b = 0.1 * std::sin(2 * pi * freq * 5.5 * t);
-        data[static_cast<size_t>(i) * 2] = static_cast<float>(a + b);
-        data[static_cast<size_t>(i) * 2 + 1] = static_cast<float>(a - b);
-    }
+    const double length = std::floor(static_cast<double>(seconds) * static_cast<double>(rate));
+    if (info.samplerate < 1)
+        return Fail("bad sample rate " + std::to_string(rate));
+    if (length > kLongestTone)
+        return Fail("tone too long: " + std::to_string(static_cast<long long>(length)) + " frames, at most " +
+                    std::to_string(static_cast<long long>(kLongestTone)) + " fit a WAV file");
+    const auto frames = static_cast<sf_count_t>(length);
     SNDFILE* out = sf_open(outPath.c_str(), SFM_WRITE, &info);
     if (!out)
         return Fail("cannot write sound file " + outPath + ": " + sf_strerror(nullptr));
-    const sf_count_t written = sf_writef_float(out, data.data(), frames);
+    // Written in pieces: a long tone needs no memory of its length.
+    constexpr sf_count_t kPiece = 65536;
+    std::vector<float> data(static_cast<size_t>(kPiece) * 2);
+    const double pi = 3.14159265358979323846;
+    sf_count_t written = 0;
+    for (sf_count_t first = 0; first < frames; first += kPiece)
+    {
+        const sf_count_t n = std::min(kPiece, frames - first);
+        for (sf_count_t i = 0; i < n; ++i)
+        {
+            const double t = static_cast<double>(first + i) / rate;
+            const double a = 0.5 * std::sin(2 * pi * freq * t);
+            const double b = 0.1 * std::sin(2 * pi * freq * 5.5 * t);
+            data[static_cast<size_t>(i) * 2] = static_cast<float>(a + b);
+            data[static_cast<size_t>(i) * 2 + 1] = static_cast<float>(a - b);
+        }
+        const sf_count_t done = sf_writef_float(out, data.data(), n);
+        written += done;
+        if (done != n)
+            break;
+    }
     sf_close(out);
     if (written != frames)
         return Fail("cannot write all samples to " + outPath);
-    std::printf("wrote %ld frames at %d Hz to %s\n", static_cast<long>(frames), info.samplerate, outPath.c_str());
+    std::printf("wrote %ld frames at %d Hz to %s\n", static_cast<long>(frames), info.samplerate,
+                outPath.c_str());
     return 0;
 }
-} // namespace
-
-int main(int argc, char** argv)
+int Run(const std::vector<std::string>& args)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "-h" || args[0] == "--help")
     {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
     const std::string command = args[0];
-    auto needValue = [&](size_t& i) -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
+    auto needValue = [&](size_t& i) -> const std::string*
+    { return i + 1 < args.size() ? &args[++i] : nullptr; };
 
     if (command == "info" && args.size() == 2)
         return Info(args[1]);
@@ -348,7 +450,10 @@ int main(int argc, char** argv)
         {
             const std::string& option = args[i];
             const std::string* value = needValue(i);
-            float* target = option == "--seconds" ? &seconds : option == "--rate" ? &rate : option == "--freq" ? &freq : nullptr;
+            float* target = option == "--seconds" ? &seconds
+                            : option == "--rate"  ? &rate
+                            : option == "--freq"  ? &freq
+                                                  : nullptr;
             if (!target)
                 return Fail("unknown option " + option);
             if (!value || !ParseFloat(*value, *target) || *target <= 0 || *target > 1e6f)
@@ -359,4 +464,26 @@ int main(int argc, char** argv)
 
     std::fputs(kUsage, stderr);
     return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever goes wrong ends in one line and a non-zero status, never an abort.
+    try
+    {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Fail("out of memory");
+    }
+    catch (const std::exception& error)
+    {
+        return Fail(error.what());
+    }
+    catch (...)
+    {
+        return Fail("unexpected error");
+    }
 }

@@ -16,6 +16,7 @@ constexpr SDeliverable kProfileTestEffect{
     // Eleven untagged presets ("Flat", "Loud" and nine more): sixteen programs.
     []() -> IDSPModule* { return new (std::nothrow) CTestProduct(2, 2, 9); },
     nullptr,
+    nullptr,
     &GenerationProfiles::TEST_PROFILE,
 };
 } // namespace

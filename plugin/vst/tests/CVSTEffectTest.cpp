@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -858,4 +859,73 @@ TEST_F(EffectFixture, NoExceptionCrossesAnEntryPoint)
     e->processReplacing(e, channels, channels, 64);
     e->process(e, channels, channels, 64);
     EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
+}
+
+namespace
+{
+/** Records the announced largest block and the largest block the effect handed over. */
+class CBlockSizeProbe : public CTestProduct
+{
+public:
+    void SetMaxBlockSize(int32_t count) override
+    {
+        CTestProduct::SetMaxBlockSize(count);
+        announced = count;
+    }
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources) override
+    {
+        largest = std::max(largest, count);
+        CTestProduct::Process(inputs, outputs, count, sources);
+    }
+    int32_t announced = 0;
+    int32_t largest = 0;
+};
+} // namespace
+
+TEST_F(EffectFixture, BlocksLargerThanAnnouncedRunInSlicesWithTheRampGoingOn)
+{
+    auto* product = new CBlockSizeProbe;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effSetBlockSize, 0, 64, nullptr, 0.0f);
+    EXPECT_EQ(product->announced, 64);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(product->announced, 64);
+    Blocks blocks(1000);
+    blocks.Run(effect);
+
+    effect->setParameter(1, 0.625f); // 0 dB to 10 dB across the next block
+    product->largest = 0;
+    const int before = product->processCalls;
+    blocks.Run(effect);
+    EXPECT_EQ(product->largest, 64);
+    EXPECT_EQ(product->processCalls - before, 16);
+    for (int32_t i : {0, 63, 64, 65, 500, 936, 999})
+        EXPECT_NEAR(blocks.outLeft[i], 0.5f * Db(10.0f * i / 1000.0f), 2e-5) << i;
+    blocks.Run(effect);
+    EXPECT_NEAR(blocks.outRight[999], 0.5f * Db(10.0f), 1e-5);
+
+    // The accumulating form slices alike and adds.
+    std::fill(blocks.outLeft.begin(), blocks.outLeft.end(), 1.0f);
+    float* in[2] = {blocks.left.data(), blocks.right.data()};
+    float* out[2] = {blocks.outLeft.data(), blocks.outRight.data()};
+    product->largest = 0;
+    e->process(e, in, out, 1000);
+    EXPECT_EQ(product->largest, 64);
+    EXPECT_NEAR(blocks.outLeft[999], 1.0f + 0.5f * Db(10.0f), 1e-5);
+
+    // While running a new size waits for the next resume; larger blocks are sliced meanwhile.
+    e->dispatcher(e, effSetBlockSize, 0, 512, nullptr, 0.0f);
+    EXPECT_EQ(product->announced, 64);
+    e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(product->announced, 512);
+
+    // Hostile sizes: none means the modules' default, a huge one is bounded.
+    e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+    e->dispatcher(e, effSetBlockSize, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(product->announced, IDSPModule::kDefaultMaxBlockSize);
+    e->dispatcher(e, effSetBlockSize, 0, 1 << 30, nullptr, 0.0f);
+    EXPECT_EQ(product->announced, CVSTEffect::kLargestPreparedBlock);
 }

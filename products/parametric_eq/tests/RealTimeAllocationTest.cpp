@@ -188,3 +188,55 @@ TEST(RealTimeAllocation, TheHookSeesAllocations)
     }
     EXPECT_EQ(2, allocations);
 }
+
+TEST(RealTimeAllocation, NothingFromTheFirstBlockOnceTheLargestBlockIsAnnounced)
+{
+    constexpr int32_t kLargest = 4096;
+    for (bool oversample : {false, true})
+    {
+        SCOPED_TRACE(oversample ? "oversampled" : "plain");
+        auto plugin = std::make_unique<CParametricEQPlugin>();
+        plugin->Initialize(44100.0, nullptr, true);
+        plugin->SetMaxBlockSize(kLargest);
+        Settings plain(*plugin);
+        plain.Set("Oversample", oversample ? 1.0f : 0.0f);
+        Settings toggled(*plugin);
+        toggled.Set("Oversample", oversample ? 0.0f : 1.0f).Set("Non Linear", 30.0f);
+        toggled.Set("Band 2 Active (M)", 1.0f).Set("Low Active (S)", 1.0f).Set("Low Cut (S)", 1.0f);
+        toggled.Set("High Active (M)", 1.0f).Set("High Cut (M)", 1.0f);
+        const CValueVectorSet still = Still(plain.values);
+        const CValueVectorSet changed = Still(toggled.values);
+        CValueVectorSet ramp(2, plain.values.GetCount());
+        for (int32_t i = 0; i < plain.values.GetCount(); ++i)
+        {
+            ramp.GetVector(0).SetValue(i, toggled.values.GetValue(i));
+            ramp.GetVector(1).SetValue(i, 0.0f);
+        }
+        ramp.GetVector(1).SetValue(InputIndex(*plugin, "Freq 2 (M)"), 0.5f);
+        plugin->SetParameters(plain.values);
+        HostBlock largest(kLargest);
+
+        long allocations = 0;
+        {
+            const CAllocationScope section;
+            for (int32_t count : {64, 512, 64, kLargest, 1, 333})
+            {
+                plugin->ResetSilenceCounter();
+                plugin->Process(largest.inputs, largest.outputs, count, &still);
+                plugin->UpdateOutputs();
+                plugin->UpdateCurves();
+                plugin->ResetSilenceCounter();
+                plugin->Process(largest.inputs, largest.outputs, count, &changed);
+                plugin->UpdateCurves();
+                plugin->ResetSilenceCounter();
+                plugin->Process(largest.inputs, largest.outputs, count, &ramp);
+                plugin->ProcessSilence(largest.outputs, count, &still);
+                plugin->ProcessAccumulating(largest.inputs, largest.outputs, count, &changed);
+                plugin->ProcessSilenceAccumulating(largest.outputs, count, &still);
+                plugin->UpdateCurves();
+            }
+            allocations = section.GetCount();
+        }
+        EXPECT_EQ(0, allocations);
+    }
+}

@@ -93,7 +93,7 @@ TEST_F(HostCommand, InfoAndProcessOnThirdPartyPlugin)
     ASSERT_EQ(RunHost("tone " + Path("in.wav") + " --seconds 0.5 --rate 48000").status, 0);
     const CommandResult processed =
         RunHost(std::string("process ") + kThirdPartyPlugin + " " + Path("in.wav") + " " + Path("out.wav") +
-            " --block 100 --param Low=0.2");
+                " --block 100 --param Low=0.2");
     ASSERT_EQ(processed.status, 0) << processed.output;
     SF_INFO inInfo, outInfo;
     const std::vector<float> in = ReadSound(Path("in.wav"), inInfo);
@@ -111,9 +111,9 @@ TEST_F(HostCommand, InfoAndProcessOnThirdPartyPlugin)
 TEST_F(HostCommand, ProcessesTheTestEffectWithParametersAndChunks)
 {
     ASSERT_EQ(RunHost("tone " + Path("in.wav") + " --seconds 0.1").status, 0);
-    const CommandResult processed = RunHost(std::string("process ") + TEST_EFFECT_PATH + " " + Path("in.wav") + " " +
-                                        Path("out.wav") + " --block 37 --param Gain=0.25 --chunk-out " +
-                                        Path("state.chunk") + " --print-outputs");
+    const CommandResult processed =
+        RunHost(std::string("process ") + TEST_EFFECT_PATH + " " + Path("in.wav") + " " + Path("out.wav") +
+                " --block 37 --param Gain=0.25 --chunk-out " + Path("state.chunk") + " --print-outputs");
     ASSERT_EQ(processed.status, 0) << processed.output;
     SF_INFO inInfo, outInfo;
     const std::vector<float> in = ReadSound(Path("in.wav"), inInfo);
@@ -134,8 +134,8 @@ TEST_F(HostCommand, ProcessesTheTestEffectWithParametersAndChunks)
     EXPECT_NE(processed.output.find(expected), std::string::npos) << processed.output;
 
     // The saved chunk restores the gain on a fresh instance (by index this time).
-    const CommandResult restored = RunHost(std::string("process ") + TEST_EFFECT_PATH + " " + Path("in.wav") + " " +
-                                       Path("out2.wav") + " --chunk-in " + Path("state.chunk"));
+    const CommandResult restored = RunHost(std::string("process ") + TEST_EFFECT_PATH + " " + Path("in.wav") +
+                                           " " + Path("out2.wav") + " --chunk-in " + Path("state.chunk"));
     ASSERT_EQ(restored.status, 0) << restored.output;
     EXPECT_EQ(ReadSound(Path("out2.wav"), outInfo), out);
 }
@@ -152,9 +152,12 @@ TEST_F(HostCommand, ErrorsGiveOneLineAndNonZeroExit)
         {"info /nonexistent/plugin.so", "cannot load library /nonexistent/plugin.so"},
         {"info /lib/x86_64-linux-gnu/libm.so.6", "no VST entry"},
         {std::string("process ") + TEST_EFFECT_PATH + " /nonexistent.wav " + out, "cannot read sound file"},
-        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --param Nope=0.5", "no parameter Nope"},
-        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --param Gain=7", "bad parameter"},
-        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --program 99", "no program 99"},
+        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --param Nope=0.5",
+         "no parameter Nope"},
+        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --param Gain=7",
+         "bad parameter"},
+        {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --program 99",
+         "no program 99"},
         {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --block 0", "bad block size"},
         {std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out + " --chunk-in " + in,
          "refused the chunk"},
@@ -167,6 +170,135 @@ TEST_F(HostCommand, ErrorsGiveOneLineAndNonZeroExit)
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
         EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << "one line: " << result.output;
     }
+}
+
+namespace
+{
+/** A sound file of `channels` channels, every channel the same sine of amplitude 0.6. */
+bool WriteSound(const std::string& path, int format, int channels, int frames)
+{
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    std::vector<float> data(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            data[static_cast<size_t>(i) * channels + c] = static_cast<float>(0.6 * std::sin(0.05 * i));
+    const bool ok = sf_writef_float(file, data.data(), frames) == frames;
+    sf_close(file);
+    return ok;
+}
+
+int Lines(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+} // namespace
+
+TEST_F(HostCommand, FailuresAreOneLineAndNeverAnAbort)
+{
+    ASSERT_TRUE(WriteSound(Path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 1000));
+    ASSERT_TRUE(WriteSound(Path("eight.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8, 1000));
+    const std::string process = std::string("process ") + TEST_EFFECT_PATH + " ";
+    struct Case
+    {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {process + Path("in.wav") + " " + Path("out.wav") + " --chunk-in " + m_dir.string(),
+         "cannot read chunk file"},
+        {"tone " + Path("huge.wav") + " --seconds 1000000 --rate 1000000", "tone too long"},
+        {process + Path("eight.wav") + " " + Path("out.wav"), "has 8 channels; the plug-in takes 2"},
+        {process + Path("in.wav") + " " + Path("out.wav") + " --block 0x10", "bad block size"},
+    };
+    for (const Case& c : cases)
+    {
+        const CommandResult result = RunHost(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.arguments << "\n" << result.output;
+        EXPECT_EQ(result.output.rfind("vsthost: ", 0), 0u) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+        EXPECT_EQ(Lines(result.output), 1) << result.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("huge.wav")));
+
+    // Numbers are decimal: "08" is eight, not a bad octal number.
+    const CommandResult eight = RunHost(process + Path("in.wav") + " " + Path("out.wav") + " --block 08");
+    EXPECT_EQ(eight.status, 0) << eight.output;
+}
+
+TEST_F(HostCommand, TheSoundIsWrittenFirstInFloatWhereTheFormatAllowsAndClippedWithACountOtherwise)
+{
+    const int kFrames = 4000;
+    // Gain 2 lifts the 0.6 sine to 1.2: above full scale.
+    for (const int format : {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_FLAC | SF_FORMAT_PCM_16})
+    {
+        const bool flac = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC;
+        SCOPED_TRACE(flac ? "FLAC" : "WAV");
+        const std::string in = Path(flac ? "in.flac" : "in.wav");
+        const std::string out = Path(flac ? "out.flac" : "out.wav");
+        ASSERT_TRUE(WriteSound(in, format, 2, kFrames));
+        SF_INFO inInfo;
+        const std::vector<float> source = ReadSound(in, inInfo);
+        long over = 0;
+        for (float sample : source)
+            over += std::fabs(2.0f * sample) > 1.0f;
+        ASSERT_GT(over, 0);
+
+        // An unwritable chunk path fails, but only after the sound is safe.
+        const CommandResult result =
+            RunHost(std::string("process ") + TEST_EFFECT_PATH + " " + in + " " + out +
+                    " --param Gain=1 --chunk-out " + Path("no/such/dir/state.chunk"));
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(result.output.find("vsthost: cannot write chunk file"), std::string::npos) << result.output;
+
+        SF_INFO outInfo;
+        const std::vector<float> processed = ReadSound(out, outInfo);
+        ASSERT_EQ(outInfo.frames, kFrames);
+        float peak = 0.0f;
+        for (float sample : processed)
+            peak = std::max(peak, std::fabs(sample));
+        if (flac)
+        {
+            EXPECT_EQ(outInfo.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_24);
+            EXPECT_LE(peak, 1.0f);
+            EXPECT_GT(peak, 0.99f);
+            EXPECT_NE(
+                result.output.find("vsthost: warning: " + std::to_string(over) + " samples above full scale"),
+                std::string::npos)
+                << result.output;
+        }
+        else
+        {
+            EXPECT_EQ(outInfo.format & SF_FORMAT_SUBMASK, SF_FORMAT_FLOAT);
+            EXPECT_NEAR(peak, 1.2f, 1e-3);
+            EXPECT_EQ(result.output.find("warning"), std::string::npos) << result.output;
+        }
+    }
+}
+
+TEST_F(HostCommand, ATruncatedInputIsProcessedWithAWarning)
+{
+    ASSERT_TRUE(WriteSound(Path("whole.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 4000));
+    {
+        std::ifstream whole(Path("whole.wav"), std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream cut(Path("cut.wav"), std::ios::binary);
+        cut.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+    }
+    const CommandResult result =
+        RunHost(std::string("process ") + TEST_EFFECT_PATH + " " + Path("cut.wav") + " " + Path("out.wav"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.rfind("vsthost: warning: ", 0), 0u) << result.output;
+    EXPECT_NE(result.output.find("truncated"), std::string::npos) << result.output;
+    SF_INFO cutInfo, outInfo;
+    ReadSound(Path("cut.wav"), cutInfo);
+    ReadSound(Path("out.wav"), outInfo);
+    EXPECT_GT(outInfo.frames, 0);
+    EXPECT_EQ(outInfo.frames, cutInfo.frames);
 }
 
 TEST(HostCallback, RecordsWhatThePluginTellsTheHost)
