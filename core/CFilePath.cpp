@@ -346,7 +346,11 @@ CTextString CFilePath::GetUserDataFolder(const char* makerFolder, const char* mo
     {
         AppendPart(folder, ModuleBaseName(modulePath).GetText());
     }
-    CreateFolderChain(folder);
+    // A relative path (no configuration folder) would be made in whatever folder the host runs in.
+    if (IsAbsolute(folder.GetText()))
+    {
+        CreateFolderChain(folder);
+    }
     return folder;
 }
 

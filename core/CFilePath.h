@@ -73,7 +73,8 @@ public:
      * ($XDG_CONFIG_HOME when absolute, else ~/.config), the maker folder and
      * the library's base name, created with every folder above it (an existing
      * folder is no error). Without a configuration folder the path starts
-     * with the maker folder. The first form names the library holding this code.
+     * with the maker folder and nothing is created. The first form names the
+     * library holding this code.
      */
     static CTextString GetUserDataFolder(const char* makerFolder);
     static CTextString GetUserDataFolder(const char* makerFolder, const char* modulePath);
