@@ -1,9 +1,15 @@
 #include "core/CFilePath.h"
 
+#include "core/CModuleFile.h"
+
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -260,4 +266,119 @@ bool CFilePath::FindExisting(const char* path, CTextString& found)
     }
     found.Assign(resolved.c_str());
     return true;
+}
+
+namespace
+{
+/** Appends a part with one '/' between it and a non-empty path that does not end with one. */
+void AppendPart(CTextString& path, const char* part)
+{
+    const int32_t length = path.GetLength();
+    if (length > 0 && path.GetText()[length - 1] != '/')
+    {
+        path.Append("/");
+    }
+    path.Append(part);
+}
+
+CTextString ModuleBaseName(const char* modulePath)
+{
+    CTextString baseName = CFilePath::GetBaseName(modulePath);
+    if (baseName.GetLength() == 0)
+    {
+        const char* slash = std::strrchr(modulePath, '/');
+        baseName.Assign(slash != nullptr ? slash + 1 : modulePath);
+    }
+    return baseName;
+}
+
+/** Creates the folder and every missing folder above it (an existing folder is no error). */
+bool CreateFolderChain(const CTextString& folder)
+{
+    std::vector<char> path(folder.GetText(), folder.GetText() + folder.GetLength() + 1);
+    for (std::size_t i = 1; i < path.size(); ++i)
+    {
+        if (path[i] != '/' && path[i] != '\0')
+        {
+            continue;
+        }
+        const char kept = path[i];
+        path[i] = '\0';
+        if (mkdir(path.data(), 0700) != 0 && errno != EEXIST)
+        {
+            return false;
+        }
+        path[i] = kept;
+    }
+    struct stat info = {};
+    return stat(folder.GetText(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+} // namespace
+
+CTextString CFilePath::GetModuleDataFolder()
+{
+    return GetModuleDataFolder(CModuleFile::FromAddress().GetPath());
+}
+
+CTextString CFilePath::GetModuleDataFolder(const char* modulePath)
+{
+    CTextString folder;
+    if (modulePath == nullptr || modulePath[0] == '\0')
+    {
+        return folder;
+    }
+    folder = GetFolder(modulePath);
+    folder.Append(ModuleBaseName(modulePath));
+    folder.Append(" data");
+    return folder;
+}
+
+CTextString CFilePath::GetUserDataFolder(const char* makerFolder)
+{
+    return GetUserDataFolder(makerFolder, CModuleFile::FromAddress().GetPath());
+}
+
+CTextString CFilePath::GetUserDataFolder(const char* makerFolder, const char* modulePath)
+{
+    CTextString folder = GetUserConfigFolder();
+    AppendPart(folder, makerFolder != nullptr ? makerFolder : "");
+    if (modulePath != nullptr && modulePath[0] != '\0')
+    {
+        AppendPart(folder, ModuleBaseName(modulePath).GetText());
+    }
+    // A relative path (no configuration folder) would be made in whatever folder the host runs in.
+    if (IsAbsolute(folder.GetText()))
+    {
+        CreateFolderChain(folder);
+    }
+    return folder;
+}
+
+CTextString CFilePath::GetUserConfigFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && IsAbsolute(config))
+    {
+        return CTextString(config);
+    }
+    CTextString folder;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && IsAbsolute(home))
+    {
+        folder.Assign(home);
+    }
+    else
+    {
+        passwd entry = {};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+            !IsAbsolute(found->pw_dir))
+        {
+            return CTextString();
+        }
+        folder.Assign(found->pw_dir);
+    }
+    AppendPart(folder, ".config");
+    return folder;
 }

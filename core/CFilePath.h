@@ -58,4 +58,27 @@ public:
      * success `found` holds the path as it exists on disk.
      */
     static bool FindExisting(const char* path, CTextString& found);
+
+    /**
+     * The data folder of a library: its folder, then its base name and
+     * " data" ("/usr/lib/vst/Eq.so" gives "/usr/lib/vst/Eq data"); no
+     * trailing '/'. A file name without '.' counts whole as the base name.
+     * "" without a path. The first form names the library holding this code.
+     */
+    static CTextString GetModuleDataFolder();
+    static CTextString GetModuleDataFolder(const char* modulePath);
+
+    /**
+     * The per-user folder of a library: the user's configuration folder
+     * ($XDG_CONFIG_HOME when absolute, else ~/.config), the maker folder and
+     * the library's base name, created with every folder above it (an existing
+     * folder is no error). Without a configuration folder the path starts
+     * with the maker folder and nothing is created. The first form names the
+     * library holding this code.
+     */
+    static CTextString GetUserDataFolder(const char* makerFolder);
+    static CTextString GetUserDataFolder(const char* makerFolder, const char* modulePath);
+
+    /** $XDG_CONFIG_HOME when absolute, else the home folder's ".config"; "" when neither is known. */
+    static CTextString GetUserConfigFolder();
 };

@@ -49,6 +49,10 @@ void CMIDICCSetting::SetValue(bool enabled)
     }
     m_enabled = enabled;
     m_listeners.Trigger();
+    if (m_editTrigger != nullptr)
+    {
+        m_editTrigger->Trigger();
+    }
 }
 
 bool CMIDICCSetting::Write(IOutputArchive& archive) const
@@ -105,5 +109,9 @@ bool CMIDICCSetting::Read(IInputArchive& archive)
 
     result = ReadNumber(archive, "min", m_min) && result;
     result = ReadNumber(archive, "max", m_max) && result;
+    if (m_editTrigger != nullptr)
+    {
+        m_editTrigger->Trigger();
+    }
     return result;
 }

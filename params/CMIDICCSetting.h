@@ -37,17 +37,38 @@ public:
     void SetValue(bool enabled) override;
 
     int32_t GetChannel() const override { return m_channel; }
-    void SetChannel(int32_t channel) override { m_channel = channel; }
+    void SetChannel(int32_t channel) override { Store(m_channel, channel); }
     int32_t GetNumber() const override { return m_number; }
-    void SetNumber(int32_t number) override { m_number = number; }
+    void SetNumber(int32_t number) override { Store(m_number, number); }
     int32_t GetCurve() const override { return m_curve; }
-    void SetCurve(int32_t curve) override { m_curve = curve; }
+    void SetCurve(int32_t curve) override { Store(m_curve, curve); }
     float GetMin() const override { return m_min; }
-    void SetMin(float min) override { m_min = min; }
+    void SetMin(float min) override { Store(m_min, min); }
     float GetMax() const override { return m_max; }
-    void SetMax(float max) override { m_max = max; }
+    void SetMax(float max) override { Store(m_max, max); }
+
+    /**
+     * The owner's edit trigger (null for none; not copied): pulled after every
+     * change of any field through a setter or a read, so an owner can publish
+     * its records without a step its editors must remember. The listeners of
+     * the enabled flag are told only about that flag, as before.
+     */
+    void SetEditTrigger(ITrigger* trigger) { m_editTrigger = trigger; }
 
 private:
+    template <typename T> void Store(T& field, T value)
+    {
+        if (field == value)
+        {
+            return;
+        }
+        field = value;
+        if (m_editTrigger != nullptr)
+        {
+            m_editTrigger->Trigger();
+        }
+    }
+
     int32_t m_channel = 0;
     int32_t m_number = 0;
     bool m_enabled = false;
@@ -55,4 +76,5 @@ private:
     float m_max = 0.0f;
     int32_t m_curve = kLinearResponseCurve;
     CListenerList m_listeners;
+    ITrigger* m_editTrigger = nullptr;
 };

@@ -11,7 +11,7 @@ CMIDICCSettingList::CMIDICCSettingList(const CMIDICCSettingList& other)
     m_settings.reserve(other.m_settings.size());
     for (const std::unique_ptr<CMIDICCSetting>& setting : other.m_settings)
     {
-        m_settings.push_back(std::make_unique<CMIDICCSetting>(*setting));
+        m_settings.push_back(MakeSetting(setting.get()));
     }
 }
 
@@ -33,19 +33,34 @@ IMIDICCSetting* CMIDICCSettingList::GetAt(int32_t index)
     return m_settings[static_cast<std::size_t>(index)].get();
 }
 
+std::unique_ptr<CMIDICCSetting> CMIDICCSettingList::MakeSetting(const CMIDICCSetting* from)
+{
+    auto setting =
+        from != nullptr ? std::make_unique<CMIDICCSetting>(*from) : std::make_unique<CMIDICCSetting>();
+    setting->SetEditTrigger(&m_edits);
+    return setting;
+}
+
 void CMIDICCSettingList::SetCount(int32_t count)
 {
     const std::size_t size = count > 0 ? static_cast<std::size_t>(count) : 0;
+    if (size == m_settings.size())
+    {
+        return;
+    }
     if (size < m_settings.size())
     {
         m_settings.resize(size);
-        return;
     }
-    m_settings.reserve(size);
-    while (m_settings.size() < size)
+    else
     {
-        m_settings.push_back(std::make_unique<CMIDICCSetting>());
+        m_settings.reserve(size);
+        while (m_settings.size() < size)
+        {
+            m_settings.push_back(MakeSetting());
+        }
     }
+    m_edits.Trigger();
 }
 
 void CMIDICCSettingList::CopyFrom(const IMIDICCSettingList& source)
@@ -73,4 +88,5 @@ void CMIDICCSettingList::CopyFrom(const IMIDICCSettingList& source)
         copy.SetMax(from->GetMax());
         *m_settings[static_cast<std::size_t>(i)] = copy;
     }
+    m_edits.Trigger();
 }

@@ -28,9 +28,18 @@ public:
     /** Default settings are appended; settings past the new count are destroyed. Negative counts give 0. */
     void SetCount(int32_t count);
 
-    /** Takes the source's count, then every setting's fields; notifies nobody. */
+    /**
+     * Takes the source's count, then every setting's fields; notifies no
+     * setting's listeners, and the edit notifier once.
+     */
     void CopyFrom(const IMIDICCSettingList& source);
 
+    /** Told after any change of a setting's field, of the count, or a CopyFrom. */
+    INotifier* GetEditNotifier() { return &m_edits; }
+
 private:
+    std::unique_ptr<CMIDICCSetting> MakeSetting(const CMIDICCSetting* from = nullptr);
+
+    CListenerList m_edits;
     std::vector<std::unique_ptr<CMIDICCSetting>> m_settings;
 };

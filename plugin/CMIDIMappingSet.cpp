@@ -8,6 +8,14 @@ CMIDIMappingSet::CMIDIMappingSet(int32_t inputCount, int32_t outputCount)
     : m_inputs(inputCount), m_outputs(outputCount)
 {
     CommitChanges();
+    m_inputs.GetEditNotifier()->AddListener(&m_commitOnEdit);
+    m_outputs.GetEditNotifier()->AddListener(&m_commitOnEdit);
+}
+
+CMIDIMappingSet::~CMIDIMappingSet()
+{
+    m_inputs.GetEditNotifier()->RemoveListener(&m_commitOnEdit);
+    m_outputs.GetEditNotifier()->RemoveListener(&m_commitOnEdit);
 }
 
 void CMIDIMappingSet::SetCounts(int32_t inputCount, int32_t outputCount)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CCriticalSection.h"
+#include "core/IListener.h"
 #include "params/CMIDICCSettingList.h"
 #include "plugin/CMIDICCEvent.h"
 #include "plugin/IMIDIMappingSet.h"
@@ -41,6 +42,10 @@ struct CMIDIMappingSnapshot
  * exchange; AcquireSnapshot swaps in the newest slot with another. Neither
  * side waits for the other and the audio side never allocates, and a
  * snapshot is never torn: it holds the records of one commit.
+ *
+ * Every change of a record (a setter, a read, a copy, a new count) commits by
+ * itself on the thread that made it, so editors never need to call
+ * CommitChanges. Records are changed only off the audio thread.
  */
 class CMIDIMappingSet : public IMIDIMappingSet
 {
@@ -49,7 +54,7 @@ public:
     CMIDIMappingSet(int32_t inputCount = 0, int32_t outputCount = 0);
     CMIDIMappingSet(const CMIDIMappingSet&) = delete;
     CMIDIMappingSet& operator=(const CMIDIMappingSet&) = delete;
-    ~CMIDIMappingSet() override = default;
+    ~CMIDIMappingSet() override;
 
     IMIDICCSettingList* GetInputList() override { return &m_inputs; }
     IMIDICCSettingArray* GetInputArray() override { return &m_inputs; }
@@ -66,7 +71,10 @@ public:
     /** Resizes both lists (new mappings are default records) and commits. */
     void SetCounts(int32_t inputCount, int32_t outputCount);
 
-    /** GUI side, any thread (commits are serialised by a lock the audio thread never takes). */
+    /**
+     * GUI side, any thread (commits are serialised by a lock the audio thread never takes).
+     * Record changes commit by themselves; this is for callers that want to be explicit.
+     */
     void CommitChanges() override;
 
     /**
@@ -89,8 +97,20 @@ private:
 
     static void CopyRecords(const CMIDICCSettingList& source, std::vector<CMIDIMappingRecord>& target);
 
+    /** Commits the set whenever one of its lists reports an edit. */
+    class CCommitOnEdit : public IListener
+    {
+    public:
+        explicit CCommitOnEdit(CMIDIMappingSet& set) : m_set(set) {}
+        void OnNotify() override { m_set.CommitChanges(); }
+
+    private:
+        CMIDIMappingSet& m_set;
+    };
+
     CMIDICCSettingList m_inputs;
     CMIDICCSettingList m_outputs;
+    CCommitOnEdit m_commitOnEdit{*this};
     CMIDICCEvent m_lastEvent;
 
     Slot m_slots[3];

@@ -12,8 +12,7 @@ class IMIDICCSettingList;
  *
  * The records are changed and read on the GUI side (settings pages, state
  * documents, global defaults). The audio thread never reads them directly:
- * it reads the copy published by CommitChanges, so whoever changes records
- * calls CommitChanges once the change is complete.
+ * it reads a published copy, which every change of a record renews by itself.
  */
 class IMIDIMappingSet
 {
@@ -23,7 +22,7 @@ public:
     virtual IMIDICCSettingList* GetOutputList() = 0;
     virtual IMIDICCSettingArray* GetOutputArray() = 0;
     virtual IMIDICCEvent* GetLastEvent() = 0;
-    /** Publishes the records' current values to the audio thread; never waits for it. */
+    /** Publishes the records' current values to the audio thread now; never waits for it. */
     virtual void CommitChanges() = 0;
     virtual ~IMIDIMappingSet() = default;
 };

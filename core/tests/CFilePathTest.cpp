@@ -159,3 +159,39 @@ TEST(CFilePathTest, FindExistingFallsBackToCaseInsensitiveComponents)
     rmdir((root + "/Images").c_str());
     rmdir(root.c_str());
 }
+
+TEST(CFilePathTest, ModuleDataFolderBesideTheLibrary)
+{
+    EXPECT_STREQ("/usr/lib/vst/Eq data", CFilePath::GetModuleDataFolder("/usr/lib/vst/Eq.so").GetText());
+    EXPECT_STREQ("/p/a.b data", CFilePath::GetModuleDataFolder("/p/a.b.so").GetText());
+    EXPECT_STREQ("/p/plugin data", CFilePath::GetModuleDataFolder("/p/plugin").GetText());
+    EXPECT_STREQ("", CFilePath::GetModuleDataFolder("").GetText());
+
+    // The library holding this code is this test program.
+    char buffer[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(std::string(buffer) + " data", CFilePath::GetModuleDataFolder().GetText());
+}
+
+TEST(CFilePathTest, UserDataFolderIsCreatedUnderTheConfigurationFolder)
+{
+    char pattern[] = "/tmp/filepath_user_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+
+    const CTextString folder = CFilePath::GetUserDataFolder("Torvane Audio", "/usr/lib/vst/Eq.so");
+    EXPECT_EQ(root + "/config/Torvane Audio/Eq", folder.GetText());
+    struct stat info = {};
+    EXPECT_TRUE(stat(folder.GetText(), &info) == 0 && S_ISDIR(info.st_mode));
+    EXPECT_STREQ(folder.GetText(), CFilePath::GetUserDataFolder("Torvane Audio", "/x/Eq.so").GetText())
+        << "an existing folder is no error";
+
+    if (previous)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(0, std::system(("rm -rf '" + root + "'").c_str()));
+}

@@ -26,7 +26,7 @@ TEST(CMIDIMappingSetTest, ListsHaveTheGivenCountsAndBothFormsReachTheSameRecords
     EXPECT_EQ(set.GetLastEvent(), &set.GetLastEventSetter());
 }
 
-TEST(CMIDIMappingSetTest, AudioSideSeesRecordsOnlyAfterCommit)
+TEST(CMIDIMappingSetTest, AudioSideSeesEveryEditWithoutACommit)
 {
     CMIDIMappingSet set(2, 1);
     const CMIDIMappingSnapshot& initial = set.AcquireSnapshot();
@@ -35,16 +35,16 @@ TEST(CMIDIMappingSetTest, AudioSideSeesRecordsOnlyAfterCommit)
     EXPECT_FALSE(initial.inputs[1].enabled);
     EXPECT_EQ(kLinearResponseCurve, initial.inputs[1].curve);
 
+    // Each edit of a record is published by itself, as a settings page makes it.
     IMIDICCSetting* setting = set.GetInputArray()->GetAt(1);
     setting->SetValue(true);
+    EXPECT_TRUE(set.AcquireSnapshot().inputs[1].enabled);
     setting->SetChannel(5);
+    EXPECT_EQ(5, set.AcquireSnapshot().inputs[1].channel);
     setting->SetNumber(74);
     setting->SetMin(-12.0f);
     setting->SetMax(12.0f);
     setting->SetCurve(8);
-    EXPECT_FALSE(set.AcquireSnapshot().inputs[1].enabled) << "not committed yet";
-
-    set.CommitChanges();
     const CMIDIMappingSnapshot& snapshot = set.AcquireSnapshot();
     const CMIDIMappingRecord& record = snapshot.inputs[1];
     EXPECT_TRUE(record.enabled);
@@ -57,6 +57,15 @@ TEST(CMIDIMappingSetTest, AudioSideSeesRecordsOnlyAfterCommit)
     IParamFunction* inverse = nullptr;
     GetResponseCurveFunctions(8, response, inverse);
     EXPECT_EQ(response, record.response);
+
+    // Output records, whole-list copies and a record read from a document are published too.
+    set.GetOutputArray()->GetAt(0)->SetNumber(9);
+    EXPECT_EQ(9, set.AcquireSnapshot().outputs[0].number);
+    CMIDICCSettingList defaults(2);
+    defaults.GetAt(0)->SetNumber(33);
+    set.GetInputMappings().CopyFrom(defaults);
+    EXPECT_EQ(33, set.AcquireSnapshot().inputs[0].number);
+    EXPECT_EQ(0, set.AcquireSnapshot().inputs[1].number);
 }
 
 TEST(CMIDIMappingSetTest, SnapshotFollowsCountChanges)
@@ -68,7 +77,6 @@ TEST(CMIDIMappingSetTest, SnapshotFollowsCountChanges)
     EXPECT_EQ(4, snapshot.inputCount);
     EXPECT_EQ(3, snapshot.outputCount);
     set.GetInputMappings().SetCount(1);
-    set.CommitChanges();
     EXPECT_EQ(1, set.AcquireSnapshot().inputCount);
 }
 
@@ -79,14 +87,13 @@ TEST(CMIDIMappingSetTest, SnapshotStaysStableUntilTheReaderAsksAgain)
     for (int32_t number = 1; number <= 5; ++number)
     {
         set.GetInputArray()->GetAt(0)->SetNumber(number);
-        set.CommitChanges();
     }
     EXPECT_EQ(0, held.inputs[0].number);
     EXPECT_EQ(5, set.AcquireSnapshot().inputs[0].number) << "the newest commit wins";
 }
 
-// Every commit writes one generation g into every field; a reader must never
-// see two generations inside one snapshot.
+// Every generation g is copied into the lists at once (one publication); a
+// reader must never see two generations inside one snapshot.
 TEST(CMIDIMappingSetTest, ConcurrentCommitsNeverTearASnapshot)
 {
     constexpr int32_t kCount = 8;
@@ -97,19 +104,20 @@ TEST(CMIDIMappingSetTest, ConcurrentCommitsNeverTearASnapshot)
     std::thread writer(
         [&]
         {
+            CMIDICCSettingList generation(kCount);
             for (int32_t g = 1; g <= kGenerations; ++g)
             {
                 for (int32_t i = 0; i < kCount; ++i)
                 {
-                    for (IMIDICCSettingArray* list : {set.GetInputArray(), set.GetOutputArray()})
-                    {
-                        IMIDICCSetting* setting = list->GetAt(i);
-                        setting->SetNumber(g);
-                        setting->SetChannel(g % 17);
-                        setting->SetMin(static_cast<float>(g));
-                        setting->SetMax(static_cast<float>(-g));
-                    }
+                    IMIDICCSetting* setting = generation.GetAt(i);
+                    setting->SetNumber(g);
+                    setting->SetChannel(g % 17);
+                    setting->SetMin(static_cast<float>(g));
+                    setting->SetMax(static_cast<float>(-g));
                 }
+                // Outputs first: a snapshot with inputs of g then has outputs of g at least.
+                set.GetOutputMappings().CopyFrom(generation);
+                set.GetInputMappings().CopyFrom(generation);
                 set.CommitChanges();
             }
             done.store(true);
@@ -122,13 +130,20 @@ TEST(CMIDIMappingSetTest, ConcurrentCommitsNeverTearASnapshot)
     {
         const CMIDIMappingSnapshot& snapshot = set.AcquireSnapshot();
         const int32_t g = snapshot.inputs[0].number;
-        for (int32_t i = 0; i < kCount; ++i)
+        // Each list holds one generation; the outputs are never older than the inputs.
+        if (snapshot.outputs[0].number < g)
         {
-            for (const CMIDIMappingRecord* records : {snapshot.inputs, snapshot.outputs})
+            ++torn;
+        }
+        for (const CMIDIMappingRecord* records : {snapshot.inputs, snapshot.outputs})
+        {
+            const int32_t listGeneration = records[0].number;
+            for (int32_t i = 0; i < kCount; ++i)
             {
                 const CMIDIMappingRecord& r = records[i];
-                if (r.number != g || r.channel != g % 17 || r.min != static_cast<float>(g) ||
-                    r.max != static_cast<float>(-g))
+                if (r.number != listGeneration || r.channel != listGeneration % 17 ||
+                    r.min != static_cast<float>(listGeneration) ||
+                    r.max != static_cast<float>(-listGeneration))
                 {
                     ++torn;
                 }

@@ -167,7 +167,6 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
         m_services.globalSettings->InitializeOnce(m_hostInputList, m_outputList);
         m_services.globalSettings->CopyInputCCDefaultsTo(m_midiMappings.GetInputMappings());
         m_services.globalSettings->CopyOutputCCDefaultsTo(m_midiMappings.GetOutputMappings());
-        m_midiMappings.CommitChanges();
     }
 
     LoadOrBuildBank();
@@ -546,7 +545,6 @@ void CVSTEffect::OnInputCCDefaultsChanged()
     if (!m_useInputDefaults.GetValue())
         return;
     m_services.globalSettings->CopyInputCCDefaultsTo(m_midiMappings.GetInputMappings());
-    m_midiMappings.CommitChanges();
 }
 
 void CVSTEffect::OnOutputCCDefaultsChanged()
@@ -554,5 +552,4 @@ void CVSTEffect::OnOutputCCDefaultsChanged()
     if (!m_useOutputDefaults.GetValue())
         return;
     m_services.globalSettings->CopyOutputCCDefaultsTo(m_midiMappings.GetOutputMappings());
-    m_midiMappings.CommitChanges();
 }

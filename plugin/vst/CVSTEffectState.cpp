@@ -119,7 +119,10 @@ private:
     const CMIDICCSettingList& m_list;
 };
 
-/** Reads the record of every existing mapping; a missing entry leaves its record as it was. */
+/**
+ * Reads the record of every existing mapping; a missing entry leaves its record as it was, and a
+ * field that cannot be read leaves only that field.
+ */
 class CMappingsReader : public IReadable
 {
 public:
@@ -128,11 +131,12 @@ public:
     {
         for (int32_t i = 0; i < m_list.GetCount(); ++i)
         {
-            // A record is read into a copy first, so a half-read record never reaches the mapping.
+            // Read into a copy of the mapping (the record clamps what it reads) and taken over
+            // whole, so a record whose one field fails still brings all the others.
             CMIDICCSetting record;
             CopyRecord(*m_list.GetAt(i), record);
-            if (archive.ReadObject(MakeItemKey("setting", i).GetText(), record))
-                CopyRecord(record, *m_list.GetAt(i));
+            archive.ReadObject(MakeItemKey("setting", i).GetText(), record);
+            CopyRecord(record, *m_list.GetAt(i));
         }
         return true;
     }
@@ -269,7 +273,6 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
         if (useOutputDefaults)
             m_services.globalSettings->CopyOutputCCDefaultsTo(m_midiMappings.GetOutputMappings());
     }
-    m_midiMappings.CommitChanges();
 
     // A record written by another generation may carry a "model" entry: only a generation with a model
     // layer reads it.

@@ -433,7 +433,7 @@ TEST_F(EffectFixture, MidiControllersDriveMappedParameters)
     bypass.SetNumber(64);
     bypass.SetMin(0.0f);
     bypass.SetMax(1.0f);
-    mappings.CommitChanges();
+    // No commit: edits of the records reach the audio thread by themselves.
 
     auto send = [&](std::vector<std::array<uint8_t, 3>> messages)
     {
