@@ -2,12 +2,12 @@
 // window procedure passes on.
 
 #include "platform/WinUser.h"
-#include "platform/headless/detail/HeadlessState.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
 #include <cstring>
 
-using namespace headless::detail;
+using namespace wm::detail;
 
 namespace
 {

@@ -4,10 +4,10 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
-#include "platform/headless/detail/DeviceContext.h"
-#include "platform/headless/detail/HeadlessState.h"
+#include "platform/wm/detail/DeviceContext.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
-using namespace headless::detail;
+using namespace wm::detail;
 
 namespace
 {

@@ -3,13 +3,13 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
-#include "platform/headless/detail/HeadlessState.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-using namespace headless::detail;
+using namespace wm::detail;
 
 namespace
 {
