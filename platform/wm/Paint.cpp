@@ -4,8 +4,9 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
-#include "platform/wm/detail/DeviceContext.h"
 #include "platform/wm/detail/WindowManagerState.h"
+
+#include <algorithm>
 
 using namespace wm::detail;
 
@@ -135,6 +136,135 @@ BOOL UpdateWindow(HWND hwnd)
     return TRUE;
 }
 
+namespace
+{
+
+/** The root's buffer at the root's current client size, keeping what fits of the old pixels. */
+std::shared_ptr<Bitmap> RootBuffer(Window* root)
+{
+    RECT client = ClientRect(root);
+    const int width = client.right;
+    const int height = client.bottom;
+    std::shared_ptr<Bitmap>& buffer = root->buffer;
+    if (buffer != nullptr && buffer->width == width && buffer->height == height)
+    {
+        return buffer;
+    }
+    std::shared_ptr<Bitmap> resized = MakeBitmap(width, height, 32, true, false);
+    if (resized != nullptr && buffer != nullptr)
+    {
+        for (int y = 0; y < std::min(height, buffer->height); ++y)
+        {
+            std::copy_n(buffer->Row(y), static_cast<size_t>(std::min(width, buffer->width)) * 4,
+                        resized->Row(y));
+        }
+    }
+    buffer = resized;
+    return buffer;
+}
+
+/**
+ * What a window may draw, in its client coordinates: its client area inside
+ * every ancestor's, less the siblings above it (and above each ancestor)
+ * that WS_CLIPSIBLINGS asks to leave alone, less its children when it has
+ * WS_CLIPCHILDREN.
+ */
+std::vector<RECT> VisibleRegion(State& state, Window* window)
+{
+    if (!IsShownChain(state, window))
+    {
+        return {};
+    }
+    std::vector<RECT> region{ClientRect(window)};
+    const POINT origin = ClientOrigin(state, window);
+    auto toWindow = [&](Window* other)
+    {
+        RECT rect = ScreenRect(state, other);
+        OffsetRect(&rect, -origin.x, -origin.y);
+        return rect;
+    };
+    if ((window->style & WS_CLIPCHILDREN) != 0)
+    {
+        for (HWND childHandle : window->children)
+        {
+            Window* child = Find(state, childHandle);
+            if (child != nullptr && (child->style & WS_VISIBLE) != 0)
+            {
+                region = SubtractRect(region, toWindow(child));
+            }
+        }
+    }
+    for (Window* current = window; current != nullptr;)
+    {
+        Window* parent = Find(state, current->parent);
+        if (parent == nullptr)
+        {
+            break;
+        }
+        region = IntersectList(region, toWindow(parent));
+        if ((current->style & WS_CLIPSIBLINGS) != 0)
+        {
+            for (HWND siblingHandle : parent->children)
+            {
+                if (siblingHandle == current->handle)
+                {
+                    break;
+                }
+                Window* sibling = Find(state, siblingHandle);
+                if (sibling != nullptr && (sibling->style & WS_VISIBLE) != 0)
+                {
+                    region = SubtractRect(region, toWindow(sibling));
+                }
+            }
+        }
+        current = parent;
+    }
+    return region;
+}
+
+/** A DC of the window's client area in its root's buffer; the manager's lock is held. */
+std::shared_ptr<DeviceContext> MakeWindowDC(State& state, Window* window)
+{
+    auto dc = std::make_shared<DeviceContext>();
+    dc->window = window->handle;
+    dc->root = RootOf(state, window);
+    Window* root = Find(state, dc->root);
+    dc->windowSurface = RootBuffer(root);
+    const POINT origin = ClientOrigin(state, window);
+    const POINT rootOrigin = ClientOrigin(state, root);
+    dc->surfaceOffset = POINT{origin.x - rootOrigin.x, origin.y - rootOrigin.y};
+    dc->visible = VisibleRegion(state, window);
+    return dc;
+}
+
+/** Gives back a window or screen DC and presents what was drawn through it. */
+int Release(HDC hdc)
+{
+    HWND root = nullptr;
+    RECT touched{};
+    std::shared_ptr<Bitmap> surface;
+    {
+        GdiLock lock(GdiMutex());
+        DeviceContext* dc = FindDC(hdc);
+        if (dc == nullptr || dc->memory)
+        {
+            return 0;
+        }
+        root = dc->root;
+        touched = dc->touched;
+        surface = dc->windowSurface;
+        RemoveObject(hdc);
+    }
+    if (root != nullptr && surface != nullptr && !IsRectEmpty(&touched))
+    {
+        Backend().Present(root, reinterpret_cast<const uint32_t*>(surface->bits), surface->width,
+                          surface->height, touched);
+    }
+    return 1;
+}
+
+} // namespace
+
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
     if (paint == nullptr)
@@ -144,6 +274,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     }
     RECT bounds{};
     bool erase = false;
+    std::shared_ptr<DeviceContext> dc;
     {
         State& state = GetState();
         Lock lock(state.mutex);
@@ -154,12 +285,21 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
         }
         bounds = Bounds(window);
         erase = window->erase;
+        dc = MakeWindowDC(state, window);
+        // Painting reaches only the update region.
+        std::vector<RECT> update;
+        for (const RECT& rect : window->update)
+        {
+            update = SubtractRect(update, rect);
+            update.push_back(rect);
+        }
+        dc->visible = IntersectLists(dc->visible, update);
         // The whole update region is validated, as on Windows.
         window->update.clear();
         window->erase = false;
     }
     *paint = PAINTSTRUCT{};
-    paint->hdc = new HDC__{hwnd};
+    paint->hdc = CreateDC(std::move(dc));
     paint->rcPaint = bounds;
     if (erase)
     {
@@ -171,9 +311,36 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 
 BOOL EndPaint(HWND, const PAINTSTRUCT* paint)
 {
-    if (paint != nullptr)
+    if (paint == nullptr)
     {
-        delete paint->hdc;
+        return FALSE;
     }
+    Release(paint->hdc);
     return TRUE;
+}
+
+HDC GetDC(HWND hwnd)
+{
+    std::shared_ptr<DeviceContext> dc;
+    if (hwnd == nullptr)
+    {
+        dc = std::make_shared<DeviceContext>();
+    }
+    else
+    {
+        State& state = GetState();
+        Lock lock(state.mutex);
+        Window* window = FindOrFail(state, hwnd);
+        if (window == nullptr)
+        {
+            return nullptr;
+        }
+        dc = MakeWindowDC(state, window);
+    }
+    return CreateDC(std::move(dc));
+}
+
+int ReleaseDC(HWND, HDC hdc)
+{
+    return Release(hdc);
 }

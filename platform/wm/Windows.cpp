@@ -218,6 +218,7 @@ ATOM RegisterClassA(const WNDCLASSA* wndClass)
     windowClass->style = wndClass->style;
     windowClass->procedure = wndClass->lpfnWndProc;
     windowClass->background = wndClass->hbrBackground;
+    windowClass->cursor = wndClass->hCursor;
     state.classes.push_back(windowClass);
     static ATOM nextAtom = 0xC000;
     ATOM atom = nextAtom;

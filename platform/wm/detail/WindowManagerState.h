@@ -8,6 +8,7 @@
 
 #include "platform/WinUser.h"
 #include "platform/wm/WindowManager.h"
+#include "platform/wm/detail/GdiState.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -33,6 +34,7 @@ struct WindowClass
     UINT style;
     WNDPROC procedure;
     HBRUSH background;
+    HCURSOR cursor = nullptr;
     int windowCount = 0;
 };
 
@@ -60,6 +62,8 @@ struct Window
     bool erase = false;
     std::thread::id thread;
     bool destroying = false;
+    /** A root window's pixels (32 bits, top-down, client size); made when first drawn. */
+    std::shared_ptr<Bitmap> buffer;
 };
 
 struct Timer
