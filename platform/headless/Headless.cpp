@@ -143,4 +143,29 @@ bool WaitForPendingSends(int count, int realTimeoutMs)
     return wm::WaitForPendingSends(count, realTimeoutMs);
 }
 
+int PresentCount()
+{
+    return CHeadlessBackend::Get().PresentCount();
+}
+
+Image CaptureWindow(HWND hwnd)
+{
+    Image image;
+    if (!wm::ReadWindowPixels(hwnd, &image.width, &image.height, &image.pixels))
+    {
+        return Image{};
+    }
+    return image;
+}
+
+Image CaptureBitmap(HBITMAP bitmap)
+{
+    Image image;
+    if (!wm::ReadBitmapPixels(bitmap, &image.width, &image.height, &image.pixels))
+    {
+        return Image{};
+    }
+    return image;
+}
+
 } // namespace headless

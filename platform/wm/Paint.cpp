@@ -344,3 +344,57 @@ int ReleaseDC(HWND, HDC hdc)
 {
     return Release(hdc);
 }
+
+namespace
+{
+
+bool CopyPixels(const Bitmap& bitmap, int* width, int* height, std::vector<uint32_t>* pixels)
+{
+    if (!bitmap.HasPixels() || width == nullptr || height == nullptr || pixels == nullptr)
+    {
+        return false;
+    }
+    *width = bitmap.width;
+    *height = bitmap.height;
+    pixels->resize(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height));
+    for (int y = 0; y < bitmap.height; ++y)
+    {
+        for (int x = 0; x < bitmap.width; ++x)
+        {
+            (*pixels)[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(x)] =
+                bitmap.Read(x, y);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+namespace wm
+{
+
+bool ReadWindowPixels(HWND hwnd, int* width, int* height, std::vector<uint32_t>* pixels)
+{
+    std::shared_ptr<Bitmap> buffer;
+    {
+        State& state = GetState();
+        Lock lock(state.mutex);
+        Window* window = FindOrFail(state, hwnd);
+        if (window == nullptr)
+        {
+            return false;
+        }
+        buffer = Find(state, RootOf(state, window))->buffer;
+    }
+    GdiLock lock(GdiMutex());
+    return buffer != nullptr && CopyPixels(*buffer, width, height, pixels);
+}
+
+bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<uint32_t>* pixels)
+{
+    GdiLock lock(GdiMutex());
+    std::shared_ptr<Bitmap> found = FindTyped<Bitmap>(bitmap, OBJ_BITMAP);
+    return found != nullptr && CopyPixels(*found, width, height, pixels);
+}
+
+} // namespace wm

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace wm
 {
@@ -96,5 +97,15 @@ void QueueInput(InputKind kind, int button, int delta, UINT key);
  * `count` SendMessageA calls from other threads wait for the GUI thread.
  */
 bool WaitForPendingSends(int count, int realTimeoutMs);
+
+/**
+ * Copies the pixels of the root window that holds `hwnd` (0xAARRGGBB words,
+ * top row first, the root's client size). False for an invalid window or a
+ * root that was never drawn. GUI thread.
+ */
+bool ReadWindowPixels(HWND hwnd, int* width, int* height, std::vector<uint32_t>* pixels);
+
+/** The same for any GDI bitmap (16- and 24-bit pixels read with alpha 0). */
+bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<uint32_t>* pixels);
 
 } // namespace wm
