@@ -67,9 +67,12 @@ bool Normalize(int64_t* start, int64_t* size)
     return true;
 }
 
+/** value / 255 rounded to nearest, (value + 127) / 255, without a division; exact for every product of two
+ * bytes. */
 inline uint32_t Div255(uint32_t value)
 {
-    return (value + 127) / 255;
+    const uint32_t t = value + 128;
+    return (t + (t >> 8)) >> 8;
 }
 
 uint32_t Blend(uint32_t source, uint32_t destination, const BLENDFUNCTION& blend)
@@ -78,6 +81,15 @@ uint32_t Blend(uint32_t source, uint32_t destination, const BLENDFUNCTION& blend
     uint32_t result = 0;
     if ((blend.AlphaFormat & AC_SRC_ALPHA) != 0)
     {
+        // The two cases the rounding rule leaves exact: nothing to blend, or an opaque source at full alpha.
+        if (constant == 255 && (source >> 24) == 255)
+        {
+            return source;
+        }
+        if (source == 0 || constant == 0)
+        {
+            return destination;
+        }
         const uint32_t sourceAlpha = Div255((source >> 24) * constant);
         const uint32_t inverse = 255 - sourceAlpha;
         for (int shift = 0; shift < 24; shift += 8)
@@ -186,16 +198,58 @@ BOOL Transfer(HDC destinationHdc, int x, int y, int width, int height, HDC sourc
         read = &copy;
     }
 
+    // Unstretched transfers between 32-bit surfaces work on whole rows of words.
+    const bool direct = dw == sw && dh == sh && !mirrorX && !mirrorY && read->bitsPerPixel == 32 &&
+                        target->bitsPerPixel == 32;
     std::vector<int64_t> columnFirst;
     std::vector<int64_t> columnLast;
     for (const RECT& clip : destination->SurfaceClip())
     {
         RECT part = Intersect(clip, area);
+        if (direct)
+        {
+            // Only where the source exists: the rest of the destination stays as it is.
+            part =
+                Intersect(part, ClampedRect(dx - sx, dy - sy, dx - sx + read->width, dy - sy + read->height));
+        }
         if (IsEmpty(part))
         {
             continue;
         }
         Touch(*destination, part);
+        if (direct)
+        {
+            const size_t count = static_cast<size_t>(part.right - part.left);
+            for (LONG py = part.top; py < part.bottom; ++py)
+            {
+                const uint32_t* in =
+                    reinterpret_cast<const uint32_t*>(read->Row(static_cast<int>(py - dy + sy))) +
+                    (part.left - dx + sx);
+                uint32_t* out = reinterpret_cast<uint32_t*>(target->Row(py)) + part.left;
+                switch (mode)
+                {
+                case Mode::Copy:
+                    std::copy_n(in, count, out);
+                    break;
+                case Mode::KeyedCopy:
+                    for (size_t i = 0; i < count; ++i)
+                    {
+                        if ((in[i] & 0x00FFFFFF) != PixelOf(key))
+                        {
+                            out[i] = in[i];
+                        }
+                    }
+                    break;
+                case Mode::Blend:
+                    for (size_t i = 0; i < count; ++i)
+                    {
+                        out[i] = Blend(in[i], out[i], blend);
+                    }
+                    break;
+                }
+            }
+            continue;
+        }
         const size_t columns = static_cast<size_t>(part.right - part.left);
         columnFirst.resize(columns);
         columnLast.resize(columns);
