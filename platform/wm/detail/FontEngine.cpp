@@ -440,3 +440,15 @@ bool FontEngine::RemovePrivateFile(const std::string& path)
 
 } // namespace detail
 } // namespace wm
+
+#if defined(__SANITIZE_ADDRESS__)
+/**
+ * fontconfig loses a few bytes while it parses its configuration files, once
+ * per process; the leak checker of sanitizer builds is told so here, next
+ * to the only code that starts fontconfig.
+ */
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
