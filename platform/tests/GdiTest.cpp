@@ -278,6 +278,47 @@ const PictureCase kPictureCases[] = {
          Line(dc, 0, 0, 26, 0, PS_DASH, 1, kRed);
      },
      {"RRRRRRRRRRRRRRRRRR......RR"}},
+    {"DashedPenOpaque",
+     26,
+     1,
+     [](HDC dc)
+     {
+         SetBkColor(dc, kWhite);
+         Line(dc, 0, 0, 26, 0, PS_DASH, 1, kRed);
+     },
+     {"RRRRRRRRRRRRRRRRRRWWWWWWRR"}},
+    {"DashDotPenOpaque",
+     26,
+     1,
+     [](HDC dc)
+     {
+         SetBkColor(dc, kWhite);
+         Line(dc, 0, 0, 26, 0, PS_DASHDOT, 1, kRed);
+     },
+     {"RRRRRRRRRWWWWWWRRRWWWWWWRR"}},
+    {"DashDotDotPenOpaque",
+     26,
+     1,
+     [](HDC dc)
+     {
+         SetBkColor(dc, kWhite);
+         Line(dc, 0, 0, 26, 0, PS_DASHDOTDOT, 1, kRed);
+     },
+     {"RRRRRRRRRWWWRRRWWWRRRWWWRR"}},
+    {"DashPatternContinuesAlongAPolyline",
+     8,
+     2,
+     [](HDC dc)
+     {
+         SetBkMode(dc, TRANSPARENT);
+         HPEN pen = CreatePen(PS_DOT, 1, kRed);
+         HGDIOBJ previous = SelectObject(dc, pen);
+         POINT points[] = {{0, 0}, {4, 0}, {4, 1}, {0, 1}};
+         Polyline(dc, points, 4);
+         SelectObject(dc, previous);
+         DeleteObject(pen);
+     },
+     {"RRR.....", ".RRR...."}},
     {"DashDotPen",
      26,
      1,

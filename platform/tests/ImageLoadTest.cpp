@@ -119,6 +119,38 @@ void Put16(std::vector<uint8_t>& bytes, size_t at, uint16_t value)
     bytes[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
+/** A 4 × 2 run-length 4-bit picture: ImageMagick writes none, so it is put together here, byte by byte. */
+TEST(BmpRle4Test, RunsAbsoluteRunsAndLineEndsDecode)
+{
+    std::vector<uint8_t> bytes(54 + 64, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put32(bytes, 10, 54 + 64);
+    Put32(bytes, 14, 40);
+    Put32(bytes, 18, 4);
+    Put32(bytes, 22, 2);
+    Put16(bytes, 26, 1);
+    Put16(bytes, 28, 4);
+    Put32(bytes, 30, BI_RLE4);
+    for (int i = 0; i < 16; ++i)
+    {
+        bytes[54 + 4 * static_cast<size_t>(i) + 2] = static_cast<uint8_t>(i * 10);
+    }
+    // Bottom row: a run of 1, 2, 1, 2. Top row: absolute 3, 4, 5 (padded), then a run of one 6. End.
+    const uint8_t data[] = {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 1, 0x60, 0, 0, 0, 1};
+    bytes.insert(bytes.end(), std::begin(data), std::end(data));
+    Put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+    HBITMAP bitmap = LoadBitmapBytes(bytes);
+    ASSERT_NE(bitmap, nullptr);
+    const headless::Image image = headless::CaptureBitmap(bitmap);
+    const uint32_t expected[] = {30, 40, 50, 60, 10, 20, 10, 20};
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(image.pixels[static_cast<size_t>(i)], expected[i] << 16) << "pixel " << i;
+    }
+    DeleteObject(bitmap);
+}
+
 TEST(BmpCorruptTest, TruncatedFilesFailCleanly)
 {
     for (const Sample& sample : kSamples)
