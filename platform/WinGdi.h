@@ -53,7 +53,7 @@ constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEFAULT_GUI_FONT = 17;
 
-// GetCurrentObject and GetObjectType.
+// GetCurrentObject.
 constexpr UINT OBJ_PEN = 1;
 constexpr UINT OBJ_BRUSH = 2;
 constexpr UINT OBJ_DC = 3;
@@ -137,6 +137,7 @@ struct LOGBRUSH
 struct LOGFONTA
 {
     LONG lfHeight;
+    /** Kept, not used: glyphs keep their own proportions. */
     LONG lfWidth;
     LONG lfEscapement;
     LONG lfOrientation;
@@ -209,10 +210,7 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 /** Copies the object's description (LOGPEN, LOGBRUSH, LOGFONTA, BITMAP) into `buffer`; the byte count, 0 on
  * failure. */
 int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
-DWORD GetObjectType(HGDIOBJ object);
-HPEN CreatePen(int style, int width, COLORREF colour);
 HPEN CreatePenIndirect(const LOGPEN* pen);
-HBRUSH CreateSolidBrush(COLORREF colour);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
@@ -246,11 +244,8 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 /** The bounding box of what can be drawn, in logical coordinates. */
 int GetClipBox(HDC hdc, LPRECT rect);
 COLORREF SetTextColor(HDC hdc, COLORREF colour);
-COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF colour);
-COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
-int GetBkMode(HDC hdc);
 int SetStretchBltMode(HDC hdc, int mode);
 
 // Drawing.

@@ -51,7 +51,8 @@ private:
 void BM_FillRect100x100(benchmark::State& state)
 {
     Surface surface;
-    HBRUSH brush = CreateSolidBrush(RGB(20, 120, 220));
+    const LOGBRUSH description{BS_SOLID, RGB(20, 120, 220), 0};
+    HBRUSH brush = CreateBrushIndirect(&description);
     RECT rect{100, 100, 200, 200};
     for (auto _ : state)
     {

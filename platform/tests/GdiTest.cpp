@@ -1,3 +1,4 @@
+#include "GdiTestHelpers.h"
 #include "platform/Windows.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ private:
 
 void Fill(HDC hdc, int left, int top, int right, int bottom, COLORREF colour)
 {
-    HBRUSH brush = CreateSolidBrush(colour);
+    HBRUSH brush = NewBrush(colour);
     RECT rect{left, top, right, bottom};
     FillRect(hdc, &rect, brush);
     DeleteObject(brush);
@@ -110,7 +111,7 @@ void Fill(HDC hdc, int left, int top, int right, int bottom, COLORREF colour)
 
 void Line(HDC hdc, int x0, int y0, int x1, int y1, int style, int width, COLORREF colour)
 {
-    HPEN pen = CreatePen(style, width, colour);
+    HPEN pen = NewPen(style, width, colour);
     HGDIOBJ previous = SelectObject(hdc, pen);
     MoveToEx(hdc, x0, y0, nullptr);
     LineTo(hdc, x1, y1);
@@ -311,7 +312,7 @@ const PictureCase kPictureCases[] = {
      [](HDC dc)
      {
          SetBkMode(dc, TRANSPARENT);
-         HPEN pen = CreatePen(PS_DOT, 1, kRed);
+         HPEN pen = NewPen(PS_DOT, 1, kRed);
          HGDIOBJ previous = SelectObject(dc, pen);
          POINT points[] = {{0, 0}, {4, 0}, {4, 1}, {0, 1}};
          Polyline(dc, points, 4);
@@ -348,7 +349,7 @@ const PictureCase kPictureCases[] = {
      4,
      [](HDC dc)
      {
-         HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+         HPEN pen = NewPen(PS_SOLID, 1, kRed);
          HGDIOBJ previous = SelectObject(dc, pen);
          POINT points[] = {{0, 0}, {3, 0}, {3, 3}};
          Polyline(dc, points, 3);
@@ -391,9 +392,11 @@ TEST(GdiObjectsTest, StockObjectsSurviveDeleteObjectAndDeletedHandlesDie)
     EXPECT_EQ(GetObjectA(black, sizeof(brush), &brush), static_cast<int>(sizeof(brush)));
     EXPECT_EQ(brush.lbColor, RGB(0, 0, 0));
     EXPECT_TRUE(DeleteObject(GetStockObject(DEFAULT_GUI_FONT)));
-    EXPECT_EQ(GetObjectType(GetStockObject(DEFAULT_GUI_FONT)), OBJ_FONT);
+    LOGFONTA font{};
+    EXPECT_EQ(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font),
+              static_cast<int>(sizeof(font)));
 
-    HPEN pen = CreatePen(PS_DASH, 1, kRed);
+    HPEN pen = NewPen(PS_DASH, 1, kRed);
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_FALSE(DeleteObject(pen));
     EXPECT_EQ(GetObjectA(pen, sizeof(LOGPEN), nullptr), 0);
@@ -402,7 +405,7 @@ TEST(GdiObjectsTest, StockObjectsSurviveDeleteObjectAndDeletedHandlesDie)
 TEST(GdiObjectsTest, ADeletedPenStaysUsableWhileSelected)
 {
     Surface surface(4, 1);
-    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    HPEN pen = NewPen(PS_SOLID, 1, kRed);
     HGDIOBJ previous = SelectObject(surface.dc(), pen);
     EXPECT_TRUE(DeleteObject(pen));
     MoveToEx(surface.dc(), 0, 0, nullptr);

@@ -1,3 +1,4 @@
+#include "GdiTestHelpers.h"
 #include "platform/Windows.h"
 #include "platform/headless/Headless.h"
 
@@ -354,7 +355,7 @@ TEST(TextTest, TheTestCardMatchesItsSnapshot)
     const COLORREF colours[] = {RGB(220, 40, 40), RGB(40, 160, 60), RGB(40, 80, 220), RGB(240, 200, 40)};
     for (int i = 0; i < 4; ++i)
     {
-        HBRUSH brush = CreateSolidBrush(colours[i]);
+        HBRUSH brush = NewBrush(colours[i]);
         RECT rect{10 + 40 * i, 10, 45 + 40 * i, 45};
         FillRect(dc, &rect, brush);
         DeleteObject(brush);
@@ -362,14 +363,14 @@ TEST(TextTest, TheTestCardMatchesItsSnapshot)
     const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
     for (int i = 0; i < 5; ++i)
     {
-        HPEN pen = CreatePen(styles[i], 1, RGB(0, 0, 0));
+        HPEN pen = NewPen(styles[i], 1, RGB(0, 0, 0));
         HGDIOBJ previous = SelectObject(dc, pen);
         MoveToEx(dc, 180, 12 + 8 * i, nullptr);
         LineTo(dc, 310, 12 + 8 * i);
         SelectObject(dc, previous);
         DeleteObject(pen);
     }
-    HPEN wide = CreatePen(PS_SOLID, 4, RGB(40, 80, 220));
+    HPEN wide = NewPen(PS_SOLID, 4, RGB(40, 80, 220));
     HGDIOBJ previous = SelectObject(dc, wide);
     POINT zigzag[] = {{180, 60}, {210, 90}, {240, 60}, {270, 90}, {300, 60}};
     Polyline(dc, zigzag, 5);

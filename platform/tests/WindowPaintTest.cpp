@@ -1,3 +1,4 @@
+#include "GdiTestHelpers.h"
 #include "WindowTest.h"
 
 #include <cstdio>
@@ -41,7 +42,7 @@ protected:
     {
         RECT client{};
         GetClientRect(hwnd, &client);
-        HBRUSH brush = CreateSolidBrush(m_colours[hwnd]);
+        HBRUSH brush = NewBrush(m_colours[hwnd]);
         FillRect(hdc, &client, brush);
         DeleteObject(brush);
         HGDIOBJ previous = SelectObject(hdc, GetStockObject(WHITE_PEN));

@@ -89,20 +89,6 @@ BOOL DeleteObject(HGDIOBJ object)
     return RemoveObject(object) ? TRUE : FALSE;
 }
 
-DWORD GetObjectType(HGDIOBJ object)
-{
-    std::shared_ptr<GdiObject> found = FindObject(object);
-    if (found == nullptr || found->type == kCursorType)
-    {
-        return 0;
-    }
-    if (found->type == OBJ_DC && static_cast<DeviceContext*>(found.get())->memory)
-    {
-        return OBJ_MEMDC;
-    }
-    return found->type;
-}
-
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
 {
     GdiLock lock(GdiMutex());
@@ -227,12 +213,6 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID buffer)
     }
 }
 
-HPEN CreatePen(int style, int width, COLORREF colour)
-{
-    LOGPEN pen{static_cast<UINT>(style), POINT{width, 0}, colour};
-    return CreatePenIndirect(&pen);
-}
-
 HPEN CreatePenIndirect(const LOGPEN* description)
 {
     if (description == nullptr || description->lopnStyle > PS_NULL)
@@ -246,12 +226,6 @@ HPEN CreatePenIndirect(const LOGPEN* description)
     pen->description.lopnWidth.y = 0;
     pen->description.lopnColor &= 0x00FFFFFF;
     return static_cast<HPEN>(AddObject(std::move(pen)));
-}
-
-HBRUSH CreateSolidBrush(COLORREF colour)
-{
-    LOGBRUSH brush{BS_SOLID, colour, 0};
-    return CreateBrushIndirect(&brush);
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* description)
@@ -558,13 +532,6 @@ COLORREF SetTextColor(HDC hdc, COLORREF colour)
     return std::exchange(dc->attributes.textColour, colour & 0x00FFFFFF);
 }
 
-COLORREF GetTextColor(HDC hdc)
-{
-    GdiLock lock(GdiMutex());
-    DeviceContext* dc = FindDC(hdc);
-    return dc != nullptr ? dc->attributes.textColour : CLR_INVALID;
-}
-
 COLORREF SetBkColor(HDC hdc, COLORREF colour)
 {
     GdiLock lock(GdiMutex());
@@ -576,13 +543,6 @@ COLORREF SetBkColor(HDC hdc, COLORREF colour)
     return std::exchange(dc->attributes.backgroundColour, colour & 0x00FFFFFF);
 }
 
-COLORREF GetBkColor(HDC hdc)
-{
-    GdiLock lock(GdiMutex());
-    DeviceContext* dc = FindDC(hdc);
-    return dc != nullptr ? dc->attributes.backgroundColour : CLR_INVALID;
-}
-
 int SetBkMode(HDC hdc, int mode)
 {
     GdiLock lock(GdiMutex());
@@ -592,13 +552,6 @@ int SetBkMode(HDC hdc, int mode)
         return 0;
     }
     return std::exchange(dc->attributes.backgroundMode, mode);
-}
-
-int GetBkMode(HDC hdc)
-{
-    GdiLock lock(GdiMutex());
-    DeviceContext* dc = FindDC(hdc);
-    return dc != nullptr ? dc->attributes.backgroundMode : 0;
 }
 
 int SetStretchBltMode(HDC hdc, int mode)
