@@ -547,6 +547,23 @@ TEST(GdiBlitTest, StretchBltNearestMirroredAndHalftone)
     EXPECT_EQ(GetPixel(half.dc(), 1, 0), RGB(128, 128, 191));
 }
 
+TEST(GdiBlitTest, HugeStretchesAreClippedBeforeTheyLoop)
+{
+    Surface source(2, 1);
+    source.Word(0, 0) = 0xFF0000;
+    source.Word(1, 0) = 0x00FF00;
+    Surface target(4, 2);
+    // The destination's middle, where the second source pixel starts, falls on the target.
+    EXPECT_TRUE(StretchBlt(target.dc(), -1000000000, 0, 2000000000, 2, source.dc(), 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(target.Picture(), (std::vector<std::string>{"GGGG", "GGGG"}));
+    EXPECT_TRUE(AlphaBlend(target.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, source.dc(), 0, 0, 1, 1,
+                           BLENDFUNCTION{AC_SRC_OVER, 0, 255, 0}));
+    EXPECT_EQ(target.Picture(), (std::vector<std::string>{"GGGG", "GGGG"}))
+        << "that destination ends before 0";
+    SetStretchBltMode(target.dc(), HALFTONE);
+    EXPECT_TRUE(StretchBlt(target.dc(), 0, 0, 4, 2, source.dc(), INT_MIN, 0, INT_MAX, 1, SRCCOPY));
+}
+
 TEST(GdiBlitTest, TransparentBltSkipsTheKeyColour)
 {
     Surface source(3, 1);
