@@ -5,7 +5,7 @@
 #include "platform/WinBase.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
-#include "platform/wm/detail/FontEngine.h"
+#include "platform/wm/detail/CFontEngine.h"
 #include "platform/wm/detail/GdiState.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ bool DrawRun(DeviceContext& dc, int x, int y, const char* text, size_t length,
              const std::vector<size_t>& underlined)
 {
     const LOGFONTA& font = dc.attributes.font->description;
-    FontEngine& engine = FontEngine::Get();
+    CFontEngine& engine = CFontEngine::Get();
     FontMetrics metrics;
     std::vector<int> advances;
     if (!engine.Metrics(font, &metrics) || !engine.Advances(font, text, length, &advances))
@@ -205,8 +205,8 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size)
     const LOGFONTA& font = dc->attributes.font->description;
     FontMetrics metrics;
     std::vector<int> advances;
-    if (!FontEngine::Get().Metrics(font, &metrics) ||
-        !FontEngine::Get().Advances(font, text, static_cast<size_t>(length), &advances))
+    if (!CFontEngine::Get().Metrics(font, &metrics) ||
+        !CFontEngine::Get().Advances(font, text, static_cast<size_t>(length), &advances))
     {
         return FALSE;
     }
@@ -229,8 +229,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
     const LOGFONTA& font = dc->attributes.font->description;
     FontMetrics metrics;
     std::vector<int> advances;
-    if (!FontEngine::Get().Metrics(font, &metrics) ||
-        !FontEngine::Get().Advances(font, shown.data(), shown.size(), &advances))
+    if (!CFontEngine::Get().Metrics(font, &metrics) ||
+        !CFontEngine::Get().Advances(font, shown.data(), shown.size(), &advances))
     {
         return 0;
     }
@@ -374,7 +374,7 @@ int AddFontResourceExA(LPCSTR path, DWORD flags, LPVOID)
         return 0;
     }
     GdiLock lock(GdiMutex());
-    return FontEngine::Get().AddPrivateFile(path);
+    return CFontEngine::Get().AddPrivateFile(path);
 }
 
 BOOL RemoveFontResourceExA(LPCSTR path, DWORD flags, LPVOID)
@@ -384,5 +384,5 @@ BOOL RemoveFontResourceExA(LPCSTR path, DWORD flags, LPVOID)
         return FALSE;
     }
     GdiLock lock(GdiMutex());
-    return FontEngine::Get().RemovePrivateFile(path) ? TRUE : FALSE;
+    return CFontEngine::Get().RemovePrivateFile(path) ? TRUE : FALSE;
 }

@@ -1,4 +1,4 @@
-#include "platform/wm/detail/FontEngine.h"
+#include "platform/wm/detail/CFontEngine.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -261,13 +261,13 @@ char32_t UnicodeOf(unsigned char byte)
     return byte;
 }
 
-FontEngine& FontEngine::Get()
+CFontEngine& CFontEngine::Get()
 {
-    static FontEngine engine;
+    static CFontEngine engine;
     return engine;
 }
 
-bool FontEngine::Metrics(const LOGFONTA& font, FontMetrics* metrics)
+bool CFontEngine::Metrics(const LOGFONTA& font, FontMetrics* metrics)
 {
     FT_Face face = Prepare(font);
     if (face == nullptr)
@@ -286,7 +286,7 @@ bool FontEngine::Metrics(const LOGFONTA& font, FontMetrics* metrics)
     return true;
 }
 
-bool FontEngine::Advances(const LOGFONTA& font, const char* text, size_t length, std::vector<int>* advances)
+bool CFontEngine::Advances(const LOGFONTA& font, const char* text, size_t length, std::vector<int>* advances)
 {
     FT_Face face = Prepare(font);
     if (face == nullptr)
@@ -308,8 +308,8 @@ bool FontEngine::Advances(const LOGFONTA& font, const char* text, size_t length,
     return true;
 }
 
-bool FontEngine::Render(const LOGFONTA& font, const char* text, size_t length, int64_t x26, int64_t y26,
-                        const CoverageSink& sink, int64_t* endX26, int64_t* endY26)
+bool CFontEngine::Render(const LOGFONTA& font, const char* text, size_t length, int64_t x26, int64_t y26,
+                         const CoverageSink& sink, int64_t* endX26, int64_t* endY26)
 {
     FT_Face face = Prepare(font);
     if (face == nullptr)
@@ -381,7 +381,7 @@ bool FontEngine::Render(const LOGFONTA& font, const char* text, size_t length, i
     return true;
 }
 
-int FontEngine::AddPrivateFile(const std::string& path)
+int CFontEngine::AddPrivateFile(const std::string& path)
 {
     Engine& engine = GetEngine();
     if (engine.library == nullptr)
@@ -412,7 +412,7 @@ int FontEngine::AddPrivateFile(const std::string& path)
     return added;
 }
 
-bool FontEngine::RemovePrivateFile(const std::string& path)
+bool CFontEngine::RemovePrivateFile(const std::string& path)
 {
     Engine& engine = GetEngine();
     auto before = engine.privateFaces.size();

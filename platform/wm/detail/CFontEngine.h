@@ -37,10 +37,10 @@ char32_t UnicodeOf(unsigned char byte);
  * The text functions' view of a font. Every call expects the GDI mutex
  * held: FreeType objects are not thread-safe.
  */
-class FontEngine
+class CFontEngine
 {
 public:
-    static FontEngine& Get();
+    static CFontEngine& Get();
 
     /** False when no font file can be found at all. */
     bool Metrics(const LOGFONTA& font, FontMetrics* metrics);
