@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,11 +39,20 @@ HBITMAP LoadBitmapFile(const std::string& path, UINT extra = 0)
     return static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, kFromFile | extra));
 }
 
+/** A scratch file of this process and test: CTest runs tests side by side. */
+std::string ScratchPath(const char* extension)
+{
+    return ::testing::TempDir() + "platform-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + extension;
+}
+
 HBITMAP LoadBitmapBytes(const std::vector<uint8_t>& bytes)
 {
-    static const std::string path = ::testing::TempDir() + "platform-image-load-test.bmp";
+    const std::string path = ScratchPath(".bmp");
     WriteAll(path, bytes);
-    return LoadBitmapFile(path);
+    HBITMAP bitmap = LoadBitmapFile(path);
+    std::remove(path.c_str());
+    return bitmap;
 }
 
 struct Sample
@@ -345,7 +356,7 @@ std::vector<uint8_t> MakeCursorFile(int bitsPerPixel, uint16_t hotX, uint16_t ho
 
 TEST(CursorFileTest, CursorFilesLoadAndDamagedOnesFail)
 {
-    const std::string path = ::testing::TempDir() + "platform-test.cur";
+    const std::string path = ScratchPath(".cur");
     for (int bits : {1, 32})
     {
         WriteAll(path, MakeCursorFile(bits, 1, 1));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -259,7 +261,7 @@ std::string MakePrivateFontFile()
             bytes.replace(at, pair.first.size(), pair.second);
         }
     }
-    const std::string path = ::testing::TempDir() + "skin-font-17.bin";
+    const std::string path = ::testing::TempDir() + "skin-font-" + std::to_string(getpid()) + ".bin";
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 
 namespace
 {
@@ -196,7 +197,8 @@ TEST_F(WindowPaintTest, SnapshotsRoundTripThroughPng)
 {
     BuildTree(0);
     headless::Image painted = headless::CaptureWindow(m_parent);
-    const std::string path = ::testing::TempDir() + "platform-window-snapshot.png";
+    const std::string path =
+        ::testing::TempDir() + "platform-window-snapshot-" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(headless::WritePng(painted, path));
     headless::Image read;
     ASSERT_TRUE(headless::ReadPng(path, &read));
