@@ -62,10 +62,10 @@ struct Sample
 };
 
 const Sample kSamples[] = {
-    {"1bit", false},         {"4bit", false},          {"8bit", false},          {"8bit-rle", false},
-    {"8bit-topdown", false}, {"16bit", false},         {"16bit-topdown", false}, {"24bit", false},
-    {"24bit-core", false},   {"24bit-topdown", false}, {"32bit", true},          {"32bit-topdown", true},
-    {"32bit-v5", true},
+    {"1bit", false},          {"1bit-topdown", false}, {"4bit-topdown", false}, {"4bit", false},
+    {"8bit", false},          {"8bit-rle", false},     {"8bit-topdown", false}, {"16bit", false},
+    {"16bit-topdown", false}, {"24bit", false},        {"24bit-core", false},   {"24bit-topdown", false},
+    {"32bit", true},          {"32bit-topdown", true}, {"32bit-v5", true},
 };
 
 class BmpSampleTest : public ::testing::TestWithParam<Sample>

@@ -3,16 +3,16 @@
 # from Debian, installed by scripts/setup.sh), so that the decoder is checked
 # against an encoder it shares nothing with. Each NAME.bmp comes with
 # NAME.png, ImageMagick's own decoding of it. ImageMagick writes neither
-# 16-bit nor top-down files: those are rewritten from its 24-, 8- and 32-bit
-# files by the few lines of Python below (rows reversed, height negated,
-# colours cut to 5-5-5), and ImageMagick then decodes them like the others.
+# 16-bit nor top-down files: those are rewritten from its other files by the
+# few lines of Python below (rows reversed, height negated, colours cut to
+# 5-5-5), and ImageMagick then decodes them like the others.
 # Run from this folder; the files are committed.
 set -eu
 
 convert -size 37x23 gradient:red-blue \
   \( -size 23x37 gradient:yellow-black -rotate 90 \) -compose Multiply -composite \
   -fill white -draw "rectangle 3,3 10,8" -fill black -draw "line 0,22 36,0" \
-  -define png:color-type=2 picture.png
+  -define png:color-type=2 -define png:exclude-chunks=date,time picture.png
 
 convert picture.png -colors 2 -type palette -compress None BMP3:1bit.bmp
 convert picture.png -colors 16 -type palette -compress None BMP3:4bit.bmp
@@ -59,6 +59,8 @@ def rgb555(source, target):
     open(target, 'wb').write(out)
 
 top_down('24bit.bmp', '24bit-topdown.bmp')
+top_down('1bit.bmp', '1bit-topdown.bmp')
+top_down('4bit.bmp', '4bit-topdown.bmp')
 top_down('8bit.bmp', '8bit-topdown.bmp')
 top_down('32bit.bmp', '32bit-topdown.bmp')
 rgb555('24bit.bmp', '16bit.bmp')
@@ -66,5 +68,5 @@ top_down('16bit.bmp', '16bit-topdown.bmp')
 PYTHON
 
 for bmp in *.bmp; do
-  convert "$bmp" "PNG32:${bmp%.bmp}.png"
+  convert "$bmp" -define png:exclude-chunks=date,time "PNG32:${bmp%.bmp}.png"
 done
