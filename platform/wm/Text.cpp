@@ -258,12 +258,14 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
                 {
                     // The last space whose text before it fits; a lone long word keeps its line.
                     fit = std::string::npos;
-                    for (size_t i = lineStart; i < end; ++i)
+                    int widthBefore = 0;
+                    for (size_t i = lineStart; i < end && widthBefore <= available; ++i)
                     {
-                        if (shown[i] == ' ' && Width(advances, lineStart, i) <= available)
+                        if (shown[i] == ' ')
                         {
                             fit = i;
                         }
+                        widthBefore += advances[i];
                     }
                     if (fit == std::string::npos)
                     {
