@@ -59,6 +59,15 @@ DECLARE_HANDLE(HICON);
 typedef HICON HCURSOR;
 DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HDC);
+DECLARE_HANDLE(HPEN);
+DECLARE_HANDLE(HFONT);
+DECLARE_HANDLE(HBITMAP);
+DECLARE_HANDLE(HRGN);
+/** Any GDI object: pen, brush, font, bitmap, region or cursor. */
+typedef void* HGDIOBJ;
+
+/** A colour as 0x00BBGGRR: red in the low byte. */
+typedef DWORD COLORREF;
 
 struct RECT
 {

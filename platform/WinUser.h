@@ -35,6 +35,8 @@ constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_CANCELMODE = 0x001F;
 constexpr UINT WM_SETCURSOR = 0x0020;
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_NOTIFY = 0x004E;
@@ -339,6 +341,94 @@ struct TRACKMOUSEEVENT
     DWORD dwHoverTime;
 };
 
+// WM_PRINT and WM_PRINTCLIENT flags.
+constexpr LPARAM PRF_CHECKVISIBLE = 0x00000001;
+constexpr LPARAM PRF_NONCLIENT = 0x00000002;
+constexpr LPARAM PRF_CLIENT = 0x00000004;
+constexpr LPARAM PRF_ERASEBKGND = 0x00000008;
+constexpr LPARAM PRF_CHILDREN = 0x00000010;
+constexpr LPARAM PRF_OWNED = 0x00000020;
+
+// DrawTextA.
+constexpr UINT DT_TOP = 0x00000000;
+constexpr UINT DT_LEFT = 0x00000000;
+constexpr UINT DT_CENTER = 0x00000001;
+constexpr UINT DT_RIGHT = 0x00000002;
+constexpr UINT DT_VCENTER = 0x00000004;
+constexpr UINT DT_BOTTOM = 0x00000008;
+constexpr UINT DT_WORDBREAK = 0x00000010;
+constexpr UINT DT_SINGLELINE = 0x00000020;
+constexpr UINT DT_EXPANDTABS = 0x00000040;
+constexpr UINT DT_NOCLIP = 0x00000100;
+constexpr UINT DT_CALCRECT = 0x00000400;
+constexpr UINT DT_NOPREFIX = 0x00000800;
+
+// System colours; a class background of (HBRUSH)(COLOR_x + 1) paints with that colour.
+constexpr int COLOR_SCROLLBAR = 0;
+constexpr int COLOR_BACKGROUND = 1;
+constexpr int COLOR_ACTIVECAPTION = 2;
+constexpr int COLOR_INACTIVECAPTION = 3;
+constexpr int COLOR_MENU = 4;
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
+constexpr int COLOR_MENUTEXT = 7;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_CAPTIONTEXT = 9;
+constexpr int COLOR_ACTIVEBORDER = 10;
+constexpr int COLOR_INACTIVEBORDER = 11;
+constexpr int COLOR_APPWORKSPACE = 12;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
+constexpr int COLOR_INFOTEXT = 23;
+constexpr int COLOR_INFOBK = 24;
+constexpr int COLOR_HOTLIGHT = 26;
+constexpr int COLOR_GRADIENTACTIVECAPTION = 27;
+constexpr int COLOR_GRADIENTINACTIVECAPTION = 28;
+constexpr int COLOR_MENUHILIGHT = 29;
+constexpr int COLOR_MENUBAR = 30;
+constexpr int COLOR_3DFACE = COLOR_BTNFACE;
+constexpr int COLOR_3DSHADOW = COLOR_BTNSHADOW;
+constexpr int COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
+
+/** A resource number in the place of a name. */
+#define MAKEINTRESOURCEA(number) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(number))))
+constexpr bool IS_INTRESOURCE(ULONG_PTR value)
+{
+    return (value >> 16) == 0;
+}
+
+// System cursors (LoadCursorA with a null instance).
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
+#define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDC_UPARROW MAKEINTRESOURCEA(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCEA(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEA(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEA(32644)
+#define IDC_SIZENS MAKEINTRESOURCEA(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEA(32646)
+#define IDC_NO MAKEINTRESOURCEA(32648)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
+
+// LoadImageA.
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT IMAGE_CURSOR = 2;
+constexpr UINT LR_DEFAULTCOLOR = 0x00000000;
+constexpr UINT LR_LOADFROMFILE = 0x00000010;
+constexpr UINT LR_DEFAULTSIZE = 0x00000040;
+constexpr UINT LR_CREATEDIBSECTION = 0x00002000;
+
 // Window classes.
 ATOM RegisterClassA(const WNDCLASSA* wndClass);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -409,8 +499,49 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);
+/**
+ * A DC of the window's client area in its root window's pixel buffer,
+ * clipped to the update region and to what WS_CLIPCHILDREN and
+ * WS_CLIPSIBLINGS leave visible. Sends WM_ERASEBKGND when the update region
+ * asks for erasing. The whole update region is validated.
+ */
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+/** Frees the paint DC and presents the painted part of the root window. */
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+/**
+ * A DC of the window's visible client area (clipped as BeginPaint clips, but
+ * not to the update region); a null window gives a screen DC that draws
+ * nothing but measures text. Release it with ReleaseDC.
+ */
+HDC GetDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC hdc);
+/** Fills the rectangle (right and bottom edges excluded) with the brush or a (COLOR_x + 1) system colour. */
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+/**
+ * Draws text in the rectangle with the DT_ flags: alignment, single line or
+ * line breaks ("\n", and at word ends with DT_WORDBREAK), "&" prefixes
+ * (unless DT_NOPREFIX: "&&" gives "&", a single "&" underlines the next
+ * character), DT_CALCRECT (measures and adjusts the rectangle, draws
+ * nothing). Returns the height of the text.
+ */
+int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format);
+
+// System colours and cursors.
+DWORD GetSysColor(int index);
+/** A brush of the system colour; it belongs to the system and survives DeleteObject. */
+HBRUSH GetSysColorBrush(int index);
+/** With a null instance: the system cursor of an IDC_ value, null for others. */
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+/** Makes the cursor current (null hides it); returns the previous one. */
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+/**
+ * With LR_LOADFROMFILE: IMAGE_BITMAP decodes a BMP file into a bitmap (a DIB
+ * section with LR_CREATEDIBSECTION, else a device-dependent 32-bit bitmap);
+ * IMAGE_CURSOR reads a cursor file. Null when the file is missing, too big or
+ * malformed. Other forms are not offered.
+ */
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 
 // Rectangles.
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);

@@ -3,5 +3,6 @@
 // The whole Win32-shaped layer in one include, as framework code expects it.
 
 #include "platform/WinBase.h"
+#include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 #include "platform/WinUser.h"

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev libsndfile1-dev
   dpf-plugins-vst espeak-ng sox libfftw3-dev
+  libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core imagemagick
 )
 
 missing=()

@@ -7,6 +7,8 @@
 #include "platform/WinTypes.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace headless
 {
@@ -84,5 +86,34 @@ void SetStallTimeout(int ms);
  * thread. Returns whether they are.
  */
 bool WaitForPendingSends(int count, int realTimeoutMs);
+
+/** How many times a root window's pixels were presented (EndPaint, ReleaseDC) since Reset. */
+int PresentCount();
+
+/** Pixels as the snapshots hold them: 0xAARRGGBB words, top row first. */
+struct Image
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x];
+    }
+};
+
+/** The pixels of the root window that holds `hwnd`; an empty image when it was never drawn. */
+Image CaptureWindow(HWND hwnd);
+/** The pixels of any GDI bitmap; empty for a bitmap without pixels. */
+Image CaptureBitmap(HBITMAP bitmap);
+
+/**
+ * Writes an image as an 8-bit PNG: RGB, or RGBA with `withAlpha` (the
+ * alpha channel as stored; GDI drawing leaves it 0). False on failure.
+ */
+bool WritePng(const Image& image, const std::string& path, bool withAlpha = false);
+/** Reads an 8-bit or 16-bit PNG of any colour type; opaque pixels get alpha 255. False on failure. */
+bool ReadPng(const std::string& path, Image* image);
 
 } // namespace headless

@@ -22,6 +22,9 @@ SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".inl")
 ADAPTERS = [
     ("tinyxml.h", "core"),
     ("xercesc/", "lang"),
+    ("ft2build.h", "platform/wm"),
+    ("fontconfig/", "platform/wm"),
+    ("png.h", "platform/headless"),
     ("X11/", "platform"),
 ]
 
@@ -96,7 +99,8 @@ def check(boundaries, root):
                     where = f"{rel}:{number}"
                     if kind == "<":
                         for prefix, folder in ADAPTERS:
-                            if target.startswith(prefix) and library_folder(mine).split("/")[0] != folder:
+                            own = library_folder(mine)
+                            if target.startswith(prefix) and own != folder and not own.startswith(folder + "/"):
                                 problems.append(f"{where}: <{target}> is included only by {folder}/")
                         continue
                     local = os.path.normpath(os.path.join(rel_top, target))

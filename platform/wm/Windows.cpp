@@ -3,13 +3,13 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
-#include "platform/headless/detail/HeadlessState.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-using namespace headless::detail;
+using namespace wm::detail;
 
 namespace
 {
@@ -218,6 +218,7 @@ ATOM RegisterClassA(const WNDCLASSA* wndClass)
     windowClass->style = wndClass->style;
     windowClass->procedure = wndClass->lpfnWndProc;
     windowClass->background = wndClass->hbrBackground;
+    windowClass->cursor = wndClass->hCursor;
     state.classes.push_back(windowClass);
     static ATOM nextAtom = 0xC000;
     ATOM atom = nextAtom;

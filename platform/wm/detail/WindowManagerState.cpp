@@ -1,13 +1,12 @@
-#include "platform/headless/detail/HeadlessState.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
 #include "platform/WinBase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
-namespace headless
+namespace wm
 {
 namespace detail
 {
@@ -20,15 +19,51 @@ State& GetState()
     return *state;
 }
 
-uint64_t Now(const State& state)
+namespace
 {
-    if (state.virtualClock)
+
+/** Without a backend: the real clock, the manager's own queue, nothing presented. */
+class CBuiltInBackend : public IBackend
+{
+public:
+    uint64_t Now() override
     {
-        return state.virtualNow;
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
     }
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+
+    bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                       int64_t timeoutMs, const std::function<bool()>& ready) override
+    {
+        if (timeoutMs >= 0)
+        {
+            changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+        }
+        else
+        {
+            changed.wait(lock, ready);
+        }
+        return true;
+    }
+
+    void Present(HWND, const uint32_t*, int, int, const RECT&) override {}
+};
+
+std::atomic<IBackend*> s_backend{nullptr};
+
+} // namespace
+
+IBackend& Backend()
+{
+    static CBuiltInBackend* builtIn = new CBuiltInBackend;
+    IBackend* backend = s_backend.load();
+    return backend != nullptr ? *backend : *builtIn;
+}
+
+uint64_t Now(const State&)
+{
+    return Backend().Now();
 }
 
 bool IsGuiThread(const State& state)
@@ -335,22 +370,113 @@ void ForgetWindow(State& state, HWND hwnd)
     }
 }
 
-void Fail(const char* reason)
+} // namespace detail
+} // namespace wm
+
+namespace wm
 {
-    std::function<void(const char*)> handler;
-    {
-        State& state = GetState();
-        Lock lock(state.mutex);
-        handler = state.failureHandler;
-    }
-    if (handler)
-    {
-        handler(reason);
-        return;
-    }
-    std::fprintf(stderr, "headless window manager: %s\n", reason);
-    std::abort();
+
+using namespace detail;
+
+void SetBackend(IBackend* backend)
+{
+    s_backend.store(backend);
+    Wake();
 }
 
-} // namespace detail
-} // namespace headless
+void Wake()
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    WakeQueue(state);
+}
+
+bool NextDue(uint64_t* due)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    return detail::NextDue(state, due);
+}
+
+void SetCursorPosition(POINT point)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    state.cursor = point;
+}
+
+void QueueInput(InputKind kind, int button, int delta, UINT key)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    state.input.push_back(InputEvent{kind, button, state.cursor, delta, key, Now(state)});
+    WakeQueue(state);
+}
+
+bool WaitForPendingSends(int count, int realTimeoutMs)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    return state.sendsChanged.wait_for(lock, std::chrono::milliseconds(realTimeoutMs),
+                                       [&] { return static_cast<int>(state.sends.size()) >= count; });
+}
+
+void Reset()
+{
+    State& state = GetState();
+    // Destroy what is left the ordinary way, so that window objects hear of it.
+    for (int attempts = 0; attempts < 10000; ++attempts)
+    {
+        HWND hwnd = nullptr;
+        {
+            Lock lock(state.mutex);
+            for (HWND candidate : state.topLevel)
+            {
+                Window* window = Find(state, candidate);
+                if (window != nullptr && window->thread == std::this_thread::get_id() && !window->destroying)
+                {
+                    hwnd = candidate;
+                    break;
+                }
+            }
+        }
+        if (hwnd == nullptr || !DestroyWindow(hwnd))
+        {
+            break;
+        }
+    }
+
+    Lock lock(state.mutex);
+    for (auto& pending : state.sends)
+    {
+        pending->done = true;
+        pending->result = 0;
+    }
+    state.sends.clear();
+    state.sendsChanged.notify_all();
+    // Windows of another thread, or ones stuck in destruction, are dropped without messages.
+    state.windows.clear();
+    state.topLevel.clear();
+    for (auto& windowClass : state.classes)
+    {
+        windowClass->windowCount = 0;
+    }
+    state.posted.clear();
+    state.routed.clear();
+    state.input.clear();
+    state.timers.clear();
+    state.hasGuiThread = false;
+    state.guiThread = std::thread::id();
+    state.capture = nullptr;
+    state.focus = nullptr;
+    state.active = nullptr;
+    state.cursor = POINT{0, 0};
+    state.mouseWindow = nullptr;
+    state.mouseHit = HTNOWHERE;
+    state.tracking = MouseTracking{};
+    state.lastClick = LastClick{};
+    std::fill(std::begin(state.keys), std::end(state.keys), BYTE{0});
+    state.messageTime = 0;
+}
+
+} // namespace wm

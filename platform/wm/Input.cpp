@@ -5,12 +5,13 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
-#include "platform/headless/detail/HeadlessState.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-using namespace headless::detail;
+using namespace wm::detail;
+using wm::InputKind;
 
 namespace
 {
@@ -304,7 +305,7 @@ void RouteKey(const InputEvent& event)
 
 } // namespace
 
-namespace headless
+namespace wm
 {
 namespace detail
 {
@@ -468,7 +469,7 @@ void MoveFocusOutOf(HWND hwnd)
 }
 
 } // namespace detail
-} // namespace headless
+} // namespace wm
 
 HWND WindowFromPoint(POINT point)
 {

@@ -1,13 +1,14 @@
 // The default window procedure: what Windows does for a message that a
 // window procedure passes on.
 
+#include "platform/WinGdi.h"
 #include "platform/WinUser.h"
-#include "platform/headless/detail/HeadlessState.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
 #include <cstring>
 
-using namespace headless::detail;
+using namespace wm::detail;
 
 namespace
 {
@@ -19,6 +20,59 @@ HWND ParentOfChild(HWND hwnd)
     Lock lock(state.mutex);
     Window* window = Find(state, hwnd);
     return window != nullptr && (window->style & WS_CHILD) != 0 ? window->parent : nullptr;
+}
+
+/**
+ * WM_PRINT: the window draws itself into `hdc` as it would paint: its
+ * background, its client area (WM_PRINTCLIENT) and, with PRF_CHILDREN, its
+ * visible children from the bottom of the z-order up, each with the origin
+ * moved onto it and the clip narrowed to it.
+ */
+void Print(HWND hwnd, HDC hdc, LPARAM flags)
+{
+    if ((flags & PRF_CHECKVISIBLE) != 0 && !IsWindowVisible(hwnd))
+    {
+        return;
+    }
+    if ((flags & PRF_ERASEBKGND) != 0)
+    {
+        SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    }
+    if ((flags & PRF_CLIENT) != 0)
+    {
+        SendMessageA(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), flags);
+    }
+    if ((flags & PRF_CHILDREN) == 0)
+    {
+        return;
+    }
+    std::vector<std::pair<HWND, RECT>> children;
+    {
+        State& state = GetState();
+        Lock lock(state.mutex);
+        Window* window = Find(state, hwnd);
+        if (window == nullptr)
+        {
+            return;
+        }
+        for (auto it = window->children.rbegin(); it != window->children.rend(); ++it)
+        {
+            Window* child = Find(state, *it);
+            if (child != nullptr && (child->style & WS_VISIBLE) != 0)
+            {
+                children.emplace_back(*it, child->rect);
+            }
+        }
+    }
+    for (const auto& child : children)
+    {
+        int saved = SaveDC(hdc);
+        OffsetViewportOrgEx(hdc, child.second.left, child.second.top, nullptr);
+        IntersectClipRect(hdc, 0, 0, child.second.right - child.second.left,
+                          child.second.bottom - child.second.top);
+        SendMessageA(child.first, WM_PRINT, reinterpret_cast<WPARAM>(hdc), flags & ~PRF_CHECKVISIBLE);
+        RestoreDC(hdc, saved);
+    }
 }
 
 } // namespace
@@ -128,15 +182,46 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
     {
-        Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
-        return window != nullptr && window->windowClass->background != nullptr ? 1 : 0;
+        HBRUSH background = nullptr;
+        RECT client{};
+        {
+            Lock lock(state.mutex);
+            Window* window = Find(state, hwnd);
+            if (window == nullptr || window->windowClass->background == nullptr)
+            {
+                return 0;
+            }
+            background = window->windowClass->background;
+            client = ClientRect(window);
+        }
+        FillRect(reinterpret_cast<HDC>(wParam), &client, background);
+        return 1;
     }
+    case WM_PRINT:
+        Print(hwnd, reinterpret_cast<HDC>(wParam), lParam);
+        return 0;
     case WM_SETCURSOR:
     {
-        // The parent of a child window decides first.
+        // The parent of a child window decides first, then the class cursor shows in the client area.
         HWND parent = ParentOfChild(hwnd);
-        return parent != nullptr ? SendMessageA(parent, WM_SETCURSOR, wParam, lParam) : FALSE;
+        if (parent != nullptr && SendMessageA(parent, WM_SETCURSOR, wParam, lParam) != FALSE)
+        {
+            return TRUE;
+        }
+        if (LOWORD(static_cast<DWORD_PTR>(lParam)) == HTCLIENT)
+        {
+            HCURSOR cursor = nullptr;
+            {
+                Lock lock(state.mutex);
+                Window* window = Find(state, hwnd);
+                cursor = window != nullptr ? window->windowClass->cursor : nullptr;
+            }
+            if (cursor != nullptr)
+            {
+                SetCursor(cursor);
+            }
+        }
+        return FALSE;
     }
     case WM_MOUSEWHEEL:
     {

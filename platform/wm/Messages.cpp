@@ -4,12 +4,12 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
-#include "platform/headless/detail/HeadlessState.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
 #include <chrono>
 
-using namespace headless::detail;
+using namespace wm::detail;
 
 namespace
 {
@@ -236,49 +236,17 @@ bool WaitFor(HWND filter, UINT filterMin, UINT filterMax)
             return true;
         }
         uint64_t due = 0;
-        bool hasDue = NextDue(state, &due);
+        int64_t timeoutMs = -1;
         // A due timer that is not ready here is one the filter excludes: it is no reason to wake.
-        hasDue = hasDue && due > Now(state);
-        if (!state.virtualClock)
+        if (NextDue(state, &due) && due > Now(state))
         {
-            if (hasDue)
-            {
-                state.queueChanged.wait_for(lock, std::chrono::milliseconds(due - Now(state)));
-            }
-            else
-            {
-                state.queueChanged.wait(lock);
-            }
-            continue;
+            timeoutMs = static_cast<int64_t>(due - Now(state));
         }
-        // Virtual time: the test's script acts first, then time jumps to the
-        // next timer; only then is another thread given a bounded chance.
-        if (!state.idleActions.empty())
+        if (!Backend().WaitForEvents(lock, state.queueChanged, timeoutMs,
+                                     [&] { return HasReady(state, filter, filterMin, filterMax); }))
         {
-            std::function<void()> action = std::move(state.idleActions.front());
-            state.idleActions.pop_front();
-            lock.unlock();
-            action();
-            action = nullptr;
-            lock.lock();
-            continue;
+            return false;
         }
-        if (hasDue)
-        {
-            state.virtualNow = std::max(state.virtualNow, due);
-            continue;
-        }
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(state.stallTimeoutMs);
-        if (state.queueChanged.wait_until(
-                lock, deadline,
-                [&] { return HasReady(state, filter, filterMin, filterMax) || !state.idleActions.empty(); }))
-        {
-            continue;
-        }
-        lock.unlock();
-        Fail("the GUI thread waits for a message, but nothing is scripted, no timer runs and no other thread "
-             "posted in time");
-        return false;
     }
 }
 
@@ -359,7 +327,7 @@ char CharacterOf(UINT key, bool shift, bool control)
 
 } // namespace
 
-namespace headless
+namespace wm
 {
 namespace detail
 {
@@ -395,7 +363,7 @@ bool WaitForMessages()
 }
 
 } // namespace detail
-} // namespace headless
+} // namespace wm
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -1,9 +1,9 @@
 #include "platform/WinBase.h"
-#include "platform/headless/detail/HeadlessState.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
 #include <dlfcn.h>
 
-using namespace headless::detail;
+using namespace wm::detail;
 
 namespace
 {

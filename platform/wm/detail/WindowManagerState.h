@@ -7,6 +7,8 @@
 // record up again by handle.
 
 #include "platform/WinUser.h"
+#include "platform/wm/WindowManager.h"
+#include "platform/wm/detail/GdiState.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -19,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-namespace headless
+namespace wm
 {
 namespace detail
 {
@@ -32,6 +34,7 @@ struct WindowClass
     UINT style;
     WNDPROC procedure;
     HBRUSH background;
+    HCURSOR cursor = nullptr;
     int windowCount = 0;
 };
 
@@ -59,6 +62,8 @@ struct Window
     bool erase = false;
     std::thread::id thread;
     bool destroying = false;
+    /** A root window's pixels (32 bits, top-down, client size); made when first drawn. */
+    std::shared_ptr<Bitmap> buffer;
 };
 
 struct Timer
@@ -79,16 +84,6 @@ struct PendingSend
     LPARAM lParam;
     LRESULT result = 0;
     bool done = false;
-};
-
-enum class InputKind
-{
-    MouseMove,
-    MouseDown,
-    MouseUp,
-    Wheel,
-    KeyDown,
-    KeyUp,
 };
 
 struct InputEvent
@@ -144,9 +139,6 @@ struct State
     uintptr_t nextHandle = 0x10000;
     uint64_t nextTimerOrder = 0;
 
-    bool virtualClock = false;
-    uint64_t virtualNow = 0;
-
     bool hasGuiThread = false;
     std::thread::id guiThread;
 
@@ -161,10 +153,6 @@ struct State
     MouseTracking tracking;
     LastClick lastClick;
     BYTE keys[256]{};
-
-    std::deque<std::function<void()>> idleActions;
-    std::function<void(const char*)> failureHandler;
-    int stallTimeoutMs = 5000;
     DWORD messageTime = 0;
 };
 
@@ -216,8 +204,10 @@ WPARAM MouseKeys(const State& state);
 /** Removes the window from all queues and tables and releases senders waiting for it. */
 void ForgetWindow(State& state, HWND hwnd);
 
+/** The installed backend, or the built-in one on the real clock. */
+IBackend& Backend();
+
 // Calls that may run window procedures: the mutex must NOT be held.
-void Fail(const char* reason);
 /** Runs the cross-thread sends waiting for the GUI thread (only on the GUI thread). */
 void DeliverSentMessages();
 /** Takes the next queued input event, routes it and queues its messages; false when there is none. */
@@ -228,8 +218,8 @@ HWND Activate(HWND root, WORD how);
 void ActivateAnotherThan(HWND hwnd);
 /** Moves the focus out of a window that is hidden or destroyed: to its parent, or to none. */
 void MoveFocusOutOf(HWND hwnd);
-/** Blocks until a message is ready; in virtual time runs the script or moves the clock. False on failure. */
+/** Blocks until a message is ready, waiting through the backend. False when the backend fails the wait. */
 bool WaitForMessages();
 
 } // namespace detail
-} // namespace headless
+} // namespace wm

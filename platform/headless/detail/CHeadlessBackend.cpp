@@ -1,0 +1,144 @@
+#include "platform/headless/detail/CHeadlessBackend.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace headless
+{
+namespace detail
+{
+
+CHeadlessBackend& CHeadlessBackend::Get()
+{
+    // Deliberately leaked, like the window manager it serves.
+    static CHeadlessBackend* backend = new CHeadlessBackend;
+    return *backend;
+}
+
+uint64_t CHeadlessBackend::Now()
+{
+    if (m_virtual.load())
+    {
+        return m_virtualNow.load();
+    }
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+bool CHeadlessBackend::HasIdleAction()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return !m_idleActions.empty();
+}
+
+bool CHeadlessBackend::WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                                     int64_t timeoutMs, const std::function<bool()>& ready)
+{
+    if (!m_virtual.load())
+    {
+        if (timeoutMs >= 0)
+        {
+            changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
+        }
+        else
+        {
+            changed.wait(lock, ready);
+        }
+        return true;
+    }
+    // Virtual time: the test's script acts first, then time jumps to the
+    // next timer; only then is another thread given a bounded chance.
+    std::function<void()> action;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (!m_idleActions.empty())
+        {
+            action = std::move(m_idleActions.front());
+            m_idleActions.pop_front();
+        }
+    }
+    if (action)
+    {
+        lock.unlock();
+        action();
+        action = nullptr;
+        lock.lock();
+        return true;
+    }
+    if (timeoutMs >= 0)
+    {
+        m_virtualNow.fetch_add(static_cast<uint64_t>(timeoutMs));
+        return true;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_stallTimeoutMs.load());
+    if (changed.wait_until(lock, deadline, [&] { return ready() || HasIdleAction(); }))
+    {
+        return true;
+    }
+    lock.unlock();
+    Fail("the GUI thread waits for a message, but nothing is scripted, no timer runs and no other thread "
+         "posted in time");
+    lock.lock();
+    return false;
+}
+
+void CHeadlessBackend::Present(HWND, const uint32_t*, int, int, const RECT&)
+{
+    // The pixels stay in the root's buffer, where snapshots read them.
+    m_presents.fetch_add(1);
+}
+
+void CHeadlessBackend::Reset()
+{
+    std::deque<std::function<void()>> idleActions;
+    std::function<void(const char*)> failureHandler;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        idleActions.swap(m_idleActions);
+        failureHandler.swap(m_failureHandler);
+    }
+    m_virtualNow.store(0);
+    m_virtual.store(true);
+    m_stallTimeoutMs.store(5000);
+    m_presents.store(0);
+}
+
+void CHeadlessBackend::SetVirtualClock(bool on)
+{
+    m_virtual.store(on);
+}
+
+void CHeadlessBackend::AddIdleAction(std::function<void()> action)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_idleActions.push_back(std::move(action));
+}
+
+void CHeadlessBackend::SetFailureHandler(std::function<void(const char*)> handler)
+{
+    std::function<void(const char*)> previous;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    previous.swap(m_failureHandler);
+    m_failureHandler = std::move(handler);
+}
+
+void CHeadlessBackend::Fail(const char* reason)
+{
+    std::function<void(const char*)> handler;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        handler = m_failureHandler;
+    }
+    if (handler)
+    {
+        handler(reason);
+        return;
+    }
+    std::fprintf(stderr, "headless backend: %s\n", reason);
+    std::abort();
+}
+
+} // namespace detail
+} // namespace headless

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/wm/WindowManager.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace headless
+{
+namespace detail
+{
+
+/**
+ * The backend of the tests: a clock that is virtual after Reset and moves
+ * only when told, a script of actions run when the GUI thread would block,
+ * and a failure instead of a hang when nothing can ever arrive.
+ */
+class CHeadlessBackend : public wm::IBackend
+{
+public:
+    /** The process's one instance; never destroyed. */
+    static CHeadlessBackend& Get();
+
+    uint64_t Now() override;
+    bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                       int64_t timeoutMs, const std::function<bool()>& ready) override;
+    void Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty) override;
+
+    /** Virtual clock at 0, no script, the default failure handler and stall timeout. */
+    void Reset();
+    void SetVirtualClock(bool on);
+    bool IsVirtualClock() const { return m_virtual.load(); }
+    void SetVirtualNow(uint64_t now) { m_virtualNow.store(now); }
+    void AddIdleAction(std::function<void()> action);
+    void SetFailureHandler(std::function<void(const char*)> handler);
+    void SetStallTimeout(int ms) { m_stallTimeoutMs.store(ms); }
+    /** Reports a test that would hang or storm; the default handler prints and aborts. No lock may be held.
+     */
+    void Fail(const char* reason);
+    /** How many times a root's pixels were presented since Reset. */
+    int PresentCount() const { return m_presents.load(); }
+
+private:
+    bool HasIdleAction();
+
+    std::atomic<bool> m_virtual{false};
+    std::atomic<uint64_t> m_virtualNow{0};
+    std::atomic<int> m_stallTimeoutMs{5000};
+    std::atomic<int> m_presents{0};
+    std::mutex m_mutex;
+    std::deque<std::function<void()>> m_idleActions;
+    std::function<void(const char*)> m_failureHandler;
+};
+
+} // namespace detail
+} // namespace headless

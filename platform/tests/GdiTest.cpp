@@ -1,0 +1,650 @@
+#include "GdiTestHelpers.h"
+#include "platform/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+/** A memory DC with a 32-bit DIB section selected, cleared to black with alpha 0. */
+class Surface
+{
+public:
+    Surface(int width, int height, int bitsPerPixel = 32, bool topDown = false)
+        : m_width(width), m_height(height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = topDown ? -height : height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
+        info.bmiHeader.biCompression = BI_RGB;
+        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &m_bits, nullptr, 0);
+        m_dc = CreateCompatibleDC(nullptr);
+        m_previous = SelectObject(m_dc, m_bitmap);
+    }
+    ~Surface()
+    {
+        SelectObject(m_dc, m_previous);
+        DeleteDC(m_dc);
+        DeleteObject(m_bitmap);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    HDC dc() const { return m_dc; }
+    HBITMAP bitmap() const { return m_bitmap; }
+    uint8_t* bytes() const { return static_cast<uint8_t*>(m_bits); }
+    /** The 32-bit word of device pixel (x, y) of a bottom-up 32-bit section. */
+    uint32_t& Word(int x, int y) const
+    {
+        return reinterpret_cast<uint32_t*>(m_bits)[static_cast<size_t>(m_height - 1 - y) * m_width + x];
+    }
+    void Fill(uint32_t word) const
+    {
+        for (int y = 0; y < m_height; ++y)
+        {
+            for (int x = 0; x < m_width; ++x)
+            {
+                Word(x, y) = word;
+            }
+        }
+    }
+    /** One character per pixel: '.' black, 'R' red, 'G' green, 'B' blue, 'W' white, '?' anything else. */
+    std::vector<std::string> Picture() const
+    {
+        std::vector<std::string> rows;
+        for (int y = 0; y < m_height; ++y)
+        {
+            std::string row;
+            for (int x = 0; x < m_width; ++x)
+            {
+                switch (Word(x, y) & 0xFFFFFF)
+                {
+                case 0x000000:
+                    row += '.';
+                    break;
+                case 0xFF0000:
+                    row += 'R';
+                    break;
+                case 0x00FF00:
+                    row += 'G';
+                    break;
+                case 0x0000FF:
+                    row += 'B';
+                    break;
+                case 0xFFFFFF:
+                    row += 'W';
+                    break;
+                default:
+                    row += '?';
+                }
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+private:
+    int m_width;
+    int m_height;
+    void* m_bits = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HDC m_dc = nullptr;
+    HGDIOBJ m_previous = nullptr;
+};
+
+void Fill(HDC hdc, int left, int top, int right, int bottom, COLORREF colour)
+{
+    HBRUSH brush = NewBrush(colour);
+    RECT rect{left, top, right, bottom};
+    FillRect(hdc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void Line(HDC hdc, int x0, int y0, int x1, int y1, int style, int width, COLORREF colour)
+{
+    HPEN pen = NewPen(style, width, colour);
+    HGDIOBJ previous = SelectObject(hdc, pen);
+    MoveToEx(hdc, x0, y0, nullptr);
+    LineTo(hdc, x1, y1);
+    SelectObject(hdc, previous);
+    DeleteObject(pen);
+}
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+struct PictureCase
+{
+    const char* name;
+    int width;
+    int height;
+    std::function<void(HDC)> draw;
+    std::vector<std::string> expected;
+};
+
+class GdiPictureTest : public ::testing::TestWithParam<PictureCase>
+{
+};
+
+TEST_P(GdiPictureTest, DrawsTheExpectedPixels)
+{
+    const PictureCase& test = GetParam();
+    Surface surface(test.width, test.height);
+    test.draw(surface.dc());
+    EXPECT_EQ(surface.Picture(), test.expected);
+}
+
+const PictureCase kPictureCases[] = {
+    {"FillLeavesOutRightAndBottom",
+     6,
+     4,
+     [](HDC dc) { Fill(dc, 1, 1, 4, 3, kRed); },
+     {"......", ".RRR..", ".RRR..", "......"}},
+    {"FillOfAnInvertedRectangleDrawsNothing",
+     4,
+     2,
+     [](HDC dc) { Fill(dc, 3, 2, 1, 0, kRed); },
+     {"....", "...."}},
+    {"FillMovesWithTheViewportOrigin",
+     6,
+     4,
+     [](HDC dc)
+     {
+         SetViewportOrgEx(dc, 2, 1, nullptr);
+         Fill(dc, 0, 0, 2, 2, kRed);
+     },
+     {"......", "..RR..", "..RR..", "......"}},
+    {"SelectClipRgnIsInDeviceCoordinates",
+     6,
+     3,
+     [](HDC dc)
+     {
+         SetViewportOrgEx(dc, 2, 0, nullptr);
+         HRGN region = CreateRectRgn(0, 0, 3, 2);
+         SelectClipRgn(dc, region);
+         DeleteObject(region);
+         Fill(dc, -10, -10, 10, 10, kRed);
+     },
+     {"RRR...", "RRR...", "......"}},
+    {"IntersectClipRectIsInLogicalCoordinates",
+     6,
+     3,
+     [](HDC dc)
+     {
+         SetViewportOrgEx(dc, 2, 0, nullptr);
+         IntersectClipRect(dc, 0, 0, 3, 2);
+         Fill(dc, -10, -10, 10, 10, kRed);
+     },
+     {"..RRR.", "..RRR.", "......"}},
+    {"IntersectClipRectNarrowsAndSelectClipRgnReplaces",
+     6,
+     3,
+     [](HDC dc)
+     {
+         IntersectClipRect(dc, 0, 0, 4, 3);
+         IntersectClipRect(dc, 2, 1, 6, 3);
+         Fill(dc, 0, 0, 6, 3, kRed);
+         HRGN region = CreateRectRgn(0, 0, 1, 1);
+         SelectClipRgn(dc, region);
+         DeleteObject(region);
+         Fill(dc, 0, 0, 6, 3, kBlue);
+     },
+     {"B.....", "..RR..", "..RR.."}},
+    {"ClipRegionOfTwoRectangles",
+     5,
+     3,
+     [](HDC dc)
+     {
+         HRGN region = CreateRectRgn(0, 0, 1, 3);
+         SelectClipRgn(dc, region);
+         DeleteObject(region);
+         // Saving and restoring keeps the region; a second rectangle comes from a fill under another clip.
+         int saved = SaveDC(dc);
+         Fill(dc, 0, 0, 5, 3, kRed);
+         RestoreDC(dc, saved);
+         SelectClipRgn(dc, nullptr);
+         IntersectClipRect(dc, 3, 1, 5, 2);
+         Fill(dc, 0, 0, 5, 3, kRed);
+     },
+     {"R....", "R..RR", "R...."}},
+    {"RestoreDCBringsBackOriginAndClip",
+     4,
+     2,
+     [](HDC dc)
+     {
+         int saved = SaveDC(dc);
+         SetViewportOrgEx(dc, 3, 1, nullptr);
+         IntersectClipRect(dc, 0, 0, 1, 1);
+         SaveDC(dc);
+         SetViewportOrgEx(dc, 0, 0, nullptr);
+         RestoreDC(dc, -1);
+         Fill(dc, 0, 0, 1, 1, kBlue);
+         RestoreDC(dc, saved);
+         Fill(dc, 0, 0, 1, 1, kRed);
+     },
+     {"R...", "...B"}},
+    {"LineLeavesOutItsEndPixel",
+     6,
+     3,
+     [](HDC dc) { Line(dc, 1, 1, 5, 1, PS_SOLID, 0, kRed); },
+     {"......", ".RRRR.", "......"}},
+    {"LineRunsBackwardsAndVertically",
+     3,
+     5,
+     [](HDC dc)
+     {
+         Line(dc, 2, 4, 2, 0, PS_SOLID, 1, kRed);
+         Line(dc, 1, 0, 1, 0, PS_SOLID, 1, kBlue);
+     },
+     {"...", "..R", "..R", "..R", "..R"}},
+    {"DiagonalLineSteps",
+     5,
+     5,
+     [](HDC dc) { Line(dc, 0, 0, 4, 2, PS_SOLID, 1, kRed); },
+     {"RR...", "..RR.", ".....", ".....", "....."}},
+    {"DottedPenOpaqueFillsGapsWithTheBackground",
+     10,
+     1,
+     [](HDC dc)
+     {
+         SetBkColor(dc, kWhite);
+         Line(dc, 0, 0, 10, 0, PS_DOT, 1, kRed);
+     },
+     {"RRRWWWRRRW"}},
+    {"DottedPenTransparentLeavesGaps",
+     10,
+     1,
+     [](HDC dc)
+     {
+         SetBkMode(dc, TRANSPARENT);
+         Line(dc, 0, 0, 10, 0, PS_DOT, 1, kRed);
+     },
+     {"RRR...RRR."}},
+    {"DashedPen",
+     26,
+     1,
+     [](HDC dc)
+     {
+         SetBkMode(dc, TRANSPARENT);
+         Line(dc, 0, 0, 26, 0, PS_DASH, 1, kRed);
+     },
+     {"RRRRRRRRRRRRRRRRRR......RR"}},
+    {"DashedPenOpaque",
+     26,
+     1,
+     [](HDC dc)
+     {
+         SetBkColor(dc, kWhite);
+         Line(dc, 0, 0, 26, 0, PS_DASH, 1, kRed);
+     },
+     {"RRRRRRRRRRRRRRRRRRWWWWWWRR"}},
+    {"DashDotPenOpaque",
+     26,
+     1,
+     [](HDC dc)
+     {
+         SetBkColor(dc, kWhite);
+         Line(dc, 0, 0, 26, 0, PS_DASHDOT, 1, kRed);
+     },
+     {"RRRRRRRRRWWWWWWRRRWWWWWWRR"}},
+    {"DashDotDotPenOpaque",
+     26,
+     1,
+     [](HDC dc)
+     {
+         SetBkColor(dc, kWhite);
+         Line(dc, 0, 0, 26, 0, PS_DASHDOTDOT, 1, kRed);
+     },
+     {"RRRRRRRRRWWWRRRWWWRRRWWWRR"}},
+    {"DashPatternContinuesAlongAPolyline",
+     8,
+     2,
+     [](HDC dc)
+     {
+         SetBkMode(dc, TRANSPARENT);
+         HPEN pen = NewPen(PS_DOT, 1, kRed);
+         HGDIOBJ previous = SelectObject(dc, pen);
+         POINT points[] = {{0, 0}, {4, 0}, {4, 1}, {0, 1}};
+         Polyline(dc, points, 4);
+         SelectObject(dc, previous);
+         DeleteObject(pen);
+     },
+     {"RRR.....", ".RRR...."}},
+    {"DashDotPen",
+     26,
+     1,
+     [](HDC dc)
+     {
+         SetBkMode(dc, TRANSPARENT);
+         Line(dc, 0, 0, 26, 0, PS_DASHDOT, 1, kRed);
+     },
+     {"RRRRRRRRR......RRR......RR"}},
+    {"DashDotDotPen",
+     26,
+     1,
+     [](HDC dc)
+     {
+         SetBkMode(dc, TRANSPARENT);
+         Line(dc, 0, 0, 26, 0, PS_DASHDOTDOT, 1, kRed);
+     },
+     {"RRRRRRRRR...RRR...RRR...RR"}},
+    {"WidePenIsSolidWithRoundCaps",
+     9,
+     5,
+     [](HDC dc) { Line(dc, 2, 2, 6, 2, PS_DOT, 3, kRed); },
+     {".........", ".RRRRRRR.", ".RRRRRRR.", ".RRRRRRR.", "........."}},
+    {"NullPenDrawsNothing", 4, 1, [](HDC dc) { Line(dc, 0, 0, 4, 0, PS_NULL, 1, kRed); }, {"...."}},
+    {"PolylineLeavesOutOnlyTheLastPixel",
+     4,
+     4,
+     [](HDC dc)
+     {
+         HPEN pen = NewPen(PS_SOLID, 1, kRed);
+         HGDIOBJ previous = SelectObject(dc, pen);
+         POINT points[] = {{0, 0}, {3, 0}, {3, 3}};
+         Polyline(dc, points, 3);
+         SelectObject(dc, previous);
+         DeleteObject(pen);
+     },
+     {"RRRR", "...R", "...R", "...."}},
+    {"HugeLineIsClippedWithoutRunningAway",
+     4,
+     4,
+     [](HDC dc)
+     {
+         Line(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, PS_SOLID, 1, kRed);
+         Line(dc, -2000000000, 3, 2000000000, 3, PS_SOLID, 1, kBlue);
+     },
+     {"R...", ".R..", "..R.", "BBBB"}},
+    {"HugeFillAndHugeOriginStayInside",
+     3,
+     2,
+     [](HDC dc)
+     {
+         Fill(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, kRed);
+         SetViewportOrgEx(dc, INT_MAX, INT_MAX, nullptr);
+         Fill(dc, 0, 0, 1, 1, kBlue);
+         Fill(dc, INT_MIN, INT_MIN, INT_MIN + 2, INT_MIN + 2, kBlue);
+         OffsetViewportOrgEx(dc, INT_MAX, INT_MAX, nullptr);
+         Fill(dc, 0, 0, 1, 1, kBlue);
+     },
+     {"BRR", "RRR"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, GdiPictureTest, ::testing::ValuesIn(kPictureCases),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+
+TEST(GdiObjectsTest, StockObjectsSurviveDeleteObjectAndDeletedHandlesDie)
+{
+    HGDIOBJ black = GetStockObject(BLACK_BRUSH);
+    EXPECT_TRUE(DeleteObject(black));
+    LOGBRUSH brush{};
+    EXPECT_EQ(GetObjectA(black, sizeof(brush), &brush), static_cast<int>(sizeof(brush)));
+    EXPECT_EQ(brush.lbColor, RGB(0, 0, 0));
+    EXPECT_TRUE(DeleteObject(GetStockObject(DEFAULT_GUI_FONT)));
+    LOGFONTA font{};
+    EXPECT_EQ(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font),
+              static_cast<int>(sizeof(font)));
+
+    HPEN pen = NewPen(PS_DASH, 1, kRed);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_FALSE(DeleteObject(pen));
+    EXPECT_EQ(GetObjectA(pen, sizeof(LOGPEN), nullptr), 0);
+}
+
+TEST(GdiObjectsTest, ADeletedPenStaysUsableWhileSelected)
+{
+    Surface surface(4, 1);
+    HPEN pen = NewPen(PS_SOLID, 1, kRed);
+    HGDIOBJ previous = SelectObject(surface.dc(), pen);
+    EXPECT_TRUE(DeleteObject(pen));
+    MoveToEx(surface.dc(), 0, 0, nullptr);
+    EXPECT_TRUE(LineTo(surface.dc(), 4, 0));
+    EXPECT_EQ(surface.Picture(), std::vector<std::string>{"RRRR"});
+    SelectObject(surface.dc(), previous);
+}
+
+TEST(GdiObjectsTest, AMemoryDCStartsWithTheOneByOneStockBitmapAndABitmapSitsInOneDCAtATime)
+{
+    HDC first = CreateCompatibleDC(nullptr);
+    HDC second = CreateCompatibleDC(nullptr);
+    BITMAP description{};
+    ASSERT_EQ(GetObjectA(GetCurrentObject(first, OBJ_BITMAP), sizeof(description), &description),
+              static_cast<int>(sizeof(description)));
+    EXPECT_EQ(description.bmWidth, 1);
+    EXPECT_EQ(description.bmBitsPixel, 1);
+    EXPECT_EQ(description.bmBits, nullptr);
+
+    HBITMAP bitmap = CreateCompatibleBitmap(first, 5, 3);
+    HGDIOBJ stock = SelectObject(first, bitmap);
+    EXPECT_NE(stock, nullptr);
+    EXPECT_EQ(SelectObject(second, bitmap), nullptr);
+    ASSERT_EQ(GetObjectA(bitmap, sizeof(description), &description), static_cast<int>(sizeof(description)));
+    EXPECT_EQ(description.bmWidth, 5);
+    EXPECT_EQ(description.bmBitsPixel, 32);
+    EXPECT_EQ(description.bmBits, nullptr) << "a device-dependent bitmap does not show its memory";
+    SelectObject(first, stock);
+    EXPECT_EQ(SelectObject(second, bitmap), stock);
+    DeleteDC(first);
+    DeleteDC(second);
+    DeleteObject(bitmap);
+}
+
+TEST(GdiObjectsTest, DIBSectionsAreLaidOutLikeWindows)
+{
+    // 24 bits: rows padded to 4 bytes, B G R order, bottom row first.
+    Surface rgb(3, 2, 24);
+    EXPECT_EQ(SetPixel(rgb.dc(), 1, 0, RGB(10, 20, 30)), RGB(10, 20, 30));
+    const uint8_t* bytes = rgb.bytes();
+    const int stride = 12;
+    EXPECT_EQ(bytes[stride * 1 + 3], 30);
+    EXPECT_EQ(bytes[stride * 1 + 4], 20);
+    EXPECT_EQ(bytes[stride * 1 + 5], 10);
+
+    // 16 bits: 5-5-5 words; white reads back as 248.
+    Surface word(3, 1, 16);
+    EXPECT_EQ(SetPixel(word.dc(), 2, 0, kWhite), RGB(248, 248, 248));
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(word.bytes())[2], 0x7FFF);
+    EXPECT_EQ(SetPixel(word.dc(), 0, 0, RGB(255, 0, 8)), RGB(248, 0, 8));
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(word.bytes())[0], (31 << 10) | 1);
+
+    // Top-down sections store the top row first.
+    Surface topDown(2, 2, 32, true);
+    SetPixel(topDown.dc(), 1, 0, kRed);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(topDown.bytes())[1], 0x00FF0000u);
+
+    BITMAPINFO bad{};
+    bad.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 4, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = &bad;
+    EXPECT_EQ(CreateDIBSection(nullptr, &bad, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(bits, nullptr);
+    bad.bmiHeader.biBitCount = 32;
+    bad.bmiHeader.biWidth = 1 << 30;
+    EXPECT_EQ(CreateDIBSection(nullptr, &bad, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+}
+
+TEST(GdiObjectsTest, PrimitivesWriteAlphaZero)
+{
+    Surface surface(4, 1);
+    surface.Fill(0xFF123456);
+    Fill(surface.dc(), 0, 0, 1, 1, kRed);
+    SetPixel(surface.dc(), 1, 0, kRed);
+    Line(surface.dc(), 2, 0, 3, 0, PS_SOLID, 1, kRed);
+    EXPECT_EQ(surface.Word(0, 0), 0x00FF0000u);
+    EXPECT_EQ(surface.Word(1, 0), 0x00FF0000u);
+    EXPECT_EQ(surface.Word(2, 0), 0x00FF0000u);
+    EXPECT_EQ(surface.Word(3, 0), 0xFF123456u);
+}
+
+TEST(GdiObjectsTest, PixelsOutsideTheClipAreInvalid)
+{
+    Surface surface(4, 4);
+    IntersectClipRect(surface.dc(), 0, 0, 2, 2);
+    EXPECT_EQ(SetPixel(surface.dc(), 3, 3, kRed), CLR_INVALID);
+    EXPECT_EQ(GetPixel(surface.dc(), 3, 3), CLR_INVALID);
+    EXPECT_EQ(GetPixel(surface.dc(), 1, 1), RGB(0, 0, 0));
+    RECT box{};
+    SetViewportOrgEx(surface.dc(), 1, 1, nullptr);
+    EXPECT_EQ(GetClipBox(surface.dc(), &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, -1);
+    EXPECT_EQ(box.bottom, 1);
+}
+
+TEST(GdiBlitTest, BitBltCopiesWithOriginsAndOverlapsWithinOneSurface)
+{
+    Surface source(3, 1);
+    source.Word(0, 0) = 0x80FF0000;
+    source.Word(1, 0) = 0x0000FF00;
+    source.Word(2, 0) = 0x000000FF;
+    Surface target(5, 1);
+    SetViewportOrgEx(source.dc(), -1, 0, nullptr);
+    SetViewportOrgEx(target.dc(), 1, 0, nullptr);
+    EXPECT_TRUE(BitBlt(target.dc(), 0, 0, 3, 1, source.dc(), 1, 0, SRCCOPY));
+    EXPECT_EQ(target.Picture(), std::vector<std::string>{".RGB."});
+    EXPECT_EQ(target.Word(1, 0), 0x80FF0000u) << "a copy keeps alpha";
+
+    SetViewportOrgEx(target.dc(), 0, 0, nullptr);
+    EXPECT_TRUE(BitBlt(target.dc(), 2, 0, 3, 1, target.dc(), 1, 0, SRCCOPY));
+    EXPECT_EQ(target.Picture(), std::vector<std::string>{".RRGB"});
+}
+
+TEST(GdiBlitTest, StretchBltNearestMirroredAndHalftone)
+{
+    Surface source(4, 2);
+    source.Fill(0);
+    const uint32_t words[2][4] = {{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {0, 0xFFFFFF, 0xFFFFFF, 0}};
+    for (int y = 0; y < 2; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            source.Word(x, y) = words[y][x];
+        }
+    }
+    Surface target(8, 2);
+    EXPECT_TRUE(StretchBlt(target.dc(), 0, 0, 8, 2, source.dc(), 0, 0, 4, 2, SRCCOPY));
+    EXPECT_EQ(target.Picture(), (std::vector<std::string>{"RRGGBBWW", "..WWWW.."}));
+
+    Surface mirrored(4, 1);
+    EXPECT_TRUE(StretchBlt(mirrored.dc(), 3, 0, -4, 1, source.dc(), 0, 0, 4, 1, SRCCOPY));
+    EXPECT_EQ(mirrored.Picture(), std::vector<std::string>{"WBGR"});
+
+    // HALFTONE averages each 2 × 2 block; the nearest pixel would be pure.
+    Surface half(2, 1);
+    SetStretchBltMode(half.dc(), HALFTONE);
+    EXPECT_TRUE(StretchBlt(half.dc(), 0, 0, 2, 1, source.dc(), 0, 0, 4, 2, SRCCOPY));
+    // (255 + 0 + 0 + 255) / 4 rounds to 128 for red; (255 + 255) / 4 rounds to 128 for green.
+    EXPECT_EQ(GetPixel(half.dc(), 0, 0), RGB(128, 128, 64));
+    EXPECT_EQ(GetPixel(half.dc(), 1, 0), RGB(128, 128, 191));
+}
+
+TEST(GdiBlitTest, HugeStretchesAreClippedBeforeTheyLoop)
+{
+    Surface source(2, 1);
+    source.Word(0, 0) = 0xFF0000;
+    source.Word(1, 0) = 0x00FF00;
+    Surface target(4, 2);
+    // The destination's middle, where the second source pixel starts, falls on the target.
+    EXPECT_TRUE(StretchBlt(target.dc(), -1000000000, 0, 2000000000, 2, source.dc(), 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(target.Picture(), (std::vector<std::string>{"GGGG", "GGGG"}));
+    EXPECT_TRUE(AlphaBlend(target.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, source.dc(), 0, 0, 1, 1,
+                           BLENDFUNCTION{AC_SRC_OVER, 0, 255, 0}));
+    EXPECT_EQ(target.Picture(), (std::vector<std::string>{"GGGG", "GGGG"}))
+        << "that destination ends before 0";
+    SetStretchBltMode(target.dc(), HALFTONE);
+    EXPECT_TRUE(StretchBlt(target.dc(), 0, 0, 4, 2, source.dc(), INT_MIN, 0, INT_MAX, 1, SRCCOPY));
+}
+
+TEST(GdiBlitTest, TransparentBltSkipsTheKeyColour)
+{
+    Surface source(3, 1);
+    source.Word(0, 0) = 0xFF00FF;
+    source.Word(1, 0) = 0x00FF00;
+    source.Word(2, 0) = 0xFF00FF;
+    Surface target(6, 1);
+    target.Fill(0x0000FF);
+    EXPECT_TRUE(TransparentBlt(target.dc(), 0, 0, 6, 1, source.dc(), 0, 0, 3, 1, RGB(255, 0, 255)));
+    EXPECT_EQ(target.Picture(), std::vector<std::string>{"BBGGBB"});
+}
+
+struct BlendCase
+{
+    uint32_t source;
+    uint32_t destination;
+    BYTE constant;
+    BYTE format;
+};
+
+/** The exact premultiplied source-over result of one channel, as a real number. */
+double Exact(const BlendCase& test, int shift)
+{
+    const double constant = test.constant / 255.0;
+    const double source = ((test.source >> shift) & 0xFF) * constant;
+    const double destination = (test.destination >> shift) & 0xFF;
+    if ((test.format & AC_SRC_ALPHA) != 0)
+    {
+        const double alpha = (test.source >> 24) * constant / 255.0;
+        return std::min(255.0, source + destination * (1.0 - alpha));
+    }
+    return source + destination * (1.0 - constant);
+}
+
+TEST(GdiBlitTest, AlphaBlendMatchesTheExactBlendWithinOne)
+{
+    const BlendCase cases[] = {
+        {0x80800000, 0xFFFFFFFF, 255, AC_SRC_ALPHA},
+        {0x80800000, 0xFFFFFFFF, 128, AC_SRC_ALPHA},
+        {0x80800000, 0xFFFFFFFF, 0, AC_SRC_ALPHA},
+        {0xFF204060, 0x00102030, 200, AC_SRC_ALPHA},
+        {0x40202020, 0x00C0C0C0, 64, AC_SRC_ALPHA},
+        {0x00FF8040, 0x00808080, 100, 0},
+        {0x00FF8040, 0x00808080, 255, 0},
+    };
+    for (const BlendCase& test : cases)
+    {
+        Surface source(1, 1);
+        Surface target(1, 1);
+        source.Word(0, 0) = test.source;
+        target.Word(0, 0) = test.destination;
+        ASSERT_TRUE(AlphaBlend(target.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 1, 1,
+                               BLENDFUNCTION{AC_SRC_OVER, 0, test.constant, test.format}));
+        for (int shift : {0, 8, 16})
+        {
+            const int got = static_cast<int>((target.Word(0, 0) >> shift) & 0xFF);
+            EXPECT_NEAR(got, Exact(test, shift), 1.0)
+                << std::hex << test.source << " over " << test.destination << " at " << std::dec
+                << int{test.constant} << ", channel " << shift / 8;
+        }
+    }
+}
+
+TEST(GdiBlitTest, AlphaBlendSaturatesLeavesTransparentPixelsAndRefusesShallowSources)
+{
+    Surface target(3, 1);
+    target.Fill(0x00FFFFFF);
+    Surface source(3, 1);
+    source.Word(0, 0) = 0x00000000;
+    source.Word(1, 0) = 0x00FF0000; // colour above its alpha: not premultiplied
+    source.Word(2, 0) = 0xFF0000FF;
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    EXPECT_TRUE(AlphaBlend(target.dc(), 0, 0, 3, 1, source.dc(), 0, 0, 3, 1, blend));
+    EXPECT_EQ(target.Word(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(target.Word(1, 0) & 0xFFFFFF, 0xFFFFFFu) << "red saturates instead of wrapping";
+    EXPECT_EQ(target.Word(2, 0), 0xFF0000FFu);
+
+    Surface shallow(3, 1, 24);
+    EXPECT_FALSE(AlphaBlend(target.dc(), 0, 0, 3, 1, shallow.dc(), 0, 0, 3, 1, blend));
+    EXPECT_FALSE(AlphaBlend(target.dc(), 0, 0, 3, 1, source.dc(), 1, 0, 3, 1, blend))
+        << "the source rectangle must lie inside the source";
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "GdiTestHelpers.h"
+#include "WindowTest.h"
+
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace
+{
+
+/**
+ * A parent (red), a child (green) and an overlapping sibling above it
+ * (blue). Each window paints its whole client area in its colour with a
+ * white diagonal, through BeginPaint or, for WM_PRINTCLIENT, into the given
+ * DC; whatever lands outside is the clipping's business.
+ */
+class WindowPaintTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        s_answer = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT>
+        {
+            if (message == WM_PAINT)
+            {
+                PAINTSTRUCT paint;
+                HDC hdc = BeginPaint(hwnd, &paint);
+                Draw(hwnd, hdc);
+                EndPaint(hwnd, &paint);
+                return 0;
+            }
+            if (message == WM_PRINTCLIENT)
+            {
+                Draw(hwnd, reinterpret_cast<HDC>(wParam));
+                return 0;
+            }
+            return std::nullopt;
+        };
+    }
+
+    void Draw(HWND hwnd, HDC hdc)
+    {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        HBRUSH brush = NewBrush(m_colours[hwnd]);
+        FillRect(hdc, &client, brush);
+        DeleteObject(brush);
+        HGDIOBJ previous = SelectObject(hdc, GetStockObject(WHITE_PEN));
+        MoveToEx(hdc, 0, 0, nullptr);
+        LineTo(hdc, client.right, client.bottom);
+        SelectObject(hdc, previous);
+    }
+
+    void BuildTree(DWORD parentStyle)
+    {
+        m_parent = Create(WS_POPUP | WS_VISIBLE | parentStyle, nullptr, 50, 40, 100, 80);
+        m_child = Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, m_parent, 10, 10, 40, 30);
+        m_sibling = Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, m_parent, 30, 20, 40, 30);
+        SetWindowPos(m_sibling, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        m_colours = {{m_parent, RGB(255, 0, 0)}, {m_child, RGB(0, 255, 0)}, {m_sibling, RGB(0, 0, 255)}};
+        headless::PumpUntilIdle();
+        ClearLog();
+    }
+
+    /** The colour at a point of the parent's client area, alpha removed. */
+    uint32_t At(int x, int y) const { return headless::CaptureWindow(m_parent).At(x, y) & 0xFFFFFF; }
+
+    HWND m_parent = nullptr;
+    HWND m_child = nullptr;
+    HWND m_sibling = nullptr;
+    std::map<HWND, COLORREF> m_colours;
+};
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kBlue = 0x0000FF;
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+TEST_F(WindowPaintTest, ATreePaintsWithItsChildrenAndSiblingsClipped)
+{
+    for (DWORD parentStyle : {DWORD{0}, WS_CLIPCHILDREN})
+    {
+        BuildTree(parentStyle);
+        headless::Image image = headless::CaptureWindow(m_parent);
+        ASSERT_EQ(image.width, 100);
+        ASSERT_EQ(image.height, 80);
+        EXPECT_EQ(At(5, 70), kRed);
+        EXPECT_EQ(At(15, 12), kGreen);
+        EXPECT_EQ(At(45, 25), kBlue) << "the sibling above covers the child";
+        EXPECT_EQ(At(65, 45), kBlue);
+        EXPECT_EQ(At(11, 11), kWhite) << "the child's own diagonal";
+        EXPECT_EQ(At(31, 21), kWhite) << "the sibling's diagonal";
+        EXPECT_EQ(At(40, 32), kBlue) << "the child's diagonal stays under the sibling";
+        EXPECT_EQ(At(5, 4), kWhite) << "the parent's diagonal";
+        EXPECT_EQ(At(12, 9), kRed);
+        EXPECT_GT(headless::PresentCount(), 0);
+        headless::Reset();
+    }
+}
+
+TEST_F(WindowPaintTest, InvalidatingASmallAreaRepaintsOnlyWhatMeetsIt)
+{
+    BuildTree(WS_CLIPCHILDREN);
+    RECT corner{80, 60, 90, 70};
+    InvalidateRect(m_parent, &corner, TRUE);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(Receivers(WM_PAINT), std::vector<HWND>{m_parent});
+
+    // The child repaints in white, but only inside its update region and outside the sibling.
+    ClearLog();
+    m_colours[m_child] = RGB(255, 255, 255);
+    RECT part{25, 5, 35, 15};
+    InvalidateRect(m_child, &part, FALSE);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(Receivers(WM_PAINT), std::vector<HWND>{m_child});
+    EXPECT_EQ(At(10 + 26, 10 + 6), kWhite);
+    EXPECT_EQ(At(10 + 24, 10 + 6), kGreen) << "outside the update region";
+    EXPECT_EQ(At(10 + 26, 10 + 12), kBlue) << "under the sibling";
+    EXPECT_EQ(At(10 + 26, 10 + 4), kGreen) << "outside the update region";
+}
+
+TEST_F(WindowPaintTest, PrintOfATreeEqualsItsPaintedPixels)
+{
+    BuildTree(0);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 100, 80, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(hdc, bitmap);
+    SendMessageA(m_parent, WM_PRINT, reinterpret_cast<WPARAM>(hdc),
+                 PRF_CHECKVISIBLE | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    SelectObject(hdc, previous);
+    DeleteDC(hdc);
+
+    headless::Image printed = headless::CaptureBitmap(bitmap);
+    headless::Image painted = headless::CaptureWindow(m_parent);
+    ASSERT_EQ(printed.pixels.size(), painted.pixels.size());
+    int differences = 0;
+    for (size_t i = 0; i < printed.pixels.size(); ++i)
+    {
+        differences += (printed.pixels[i] & 0xFFFFFF) != (painted.pixels[i] & 0xFFFFFF) ? 1 : 0;
+    }
+    EXPECT_EQ(differences, 0);
+    DeleteObject(bitmap);
+
+    // A hidden window prints nothing with PRF_CHECKVISIBLE.
+    ShowWindow(m_parent, SW_HIDE);
+    ClearLog();
+    HDC screen = GetDC(nullptr);
+    SendMessageA(m_parent, WM_PRINT, reinterpret_cast<WPARAM>(screen), PRF_CHECKVISIBLE | PRF_CLIENT);
+    EXPECT_TRUE(Logged(WM_PRINTCLIENT).empty());
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(WindowPaintTest, EraseUsesTheClassBrushOrASystemColour)
+{
+    WNDCLASSA erasing{};
+    erasing.lpfnWndProc = &DefWindowProcA;
+    erasing.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
+    erasing.lpszClassName = "PlatformTestErasingWindow";
+    RegisterClassA(&erasing);
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, 20, 10, "PlatformTestErasingWindow");
+    headless::PumpUntilIdle();
+    EXPECT_EQ(headless::CaptureWindow(hwnd).At(5, 5) & 0xFFFFFF, 0xF0F0F0u);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
+    HBRUSH face = GetSysColorBrush(COLOR_WINDOW);
+    EXPECT_TRUE(DeleteObject(face));
+    LOGBRUSH brush{};
+    EXPECT_EQ(GetObjectA(face, sizeof(brush), &brush), static_cast<int>(sizeof(brush)));
+    EXPECT_EQ(brush.lbColor, RGB(255, 255, 255));
+    DestroyWindow(hwnd);
+    UnregisterClassA("PlatformTestErasingWindow", nullptr);
+}
+
+TEST_F(WindowPaintTest, GetDCDrawsOnlyTheVisibleClientArea)
+{
+    BuildTree(WS_CLIPCHILDREN);
+    RECT all{0, 0, 100, 80};
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    HDC hdc = GetDC(m_child);
+    FillRect(hdc, &all, black);
+    ReleaseDC(m_child, hdc);
+    EXPECT_EQ(At(15, 12), 0u);
+    EXPECT_EQ(At(45, 25), kBlue) << "WS_CLIPSIBLINGS keeps the sibling";
+    EXPECT_EQ(At(55, 12), kRed) << "nothing beyond the child's client area";
+
+    hdc = GetDC(m_parent);
+    FillRect(hdc, &all, black);
+    ReleaseDC(m_parent, hdc);
+    EXPECT_EQ(At(55, 12), 0u);
+    EXPECT_EQ(At(45, 25), kBlue) << "WS_CLIPCHILDREN keeps the children";
+}
+
+TEST_F(WindowPaintTest, SnapshotsRoundTripThroughPng)
+{
+    BuildTree(0);
+    headless::Image painted = headless::CaptureWindow(m_parent);
+    const std::string path =
+        ::testing::TempDir() + "platform-window-snapshot-" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(headless::WritePng(painted, path));
+    headless::Image read;
+    ASSERT_TRUE(headless::ReadPng(path, &read));
+    ASSERT_EQ(read.width, painted.width);
+    ASSERT_EQ(read.height, painted.height);
+    for (size_t i = 0; i < read.pixels.size(); ++i)
+    {
+        ASSERT_EQ(read.pixels[i], painted.pixels[i] | 0xFF000000u) << "pixel " << i;
+    }
+    std::remove(path.c_str());
+    EXPECT_FALSE(headless::ReadPng(path, &read));
+}
+
+TEST(CursorTest, SystemCursorsAreStockAndSetCursorSwapsTheCurrentOne)
+{
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_NE(arrow, hand);
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), arrow);
+    for (LPCSTR id : {IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,
+                      IDC_SIZENS, IDC_SIZEALL, IDC_NO, IDC_APPSTARTING})
+    {
+        EXPECT_NE(LoadCursorA(nullptr, id), nullptr);
+    }
+    EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(1)), nullptr);
+    EXPECT_EQ(LoadCursorA(nullptr, "arrow"), nullptr);
+
+    HCURSOR before = SetCursor(arrow);
+    EXPECT_EQ(SetCursor(hand), arrow);
+    EXPECT_EQ(GetCursor(), hand);
+    EXPECT_TRUE(DeleteObject(hand));
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_HAND), hand) << "system cursors survive DeleteObject";
+    SetCursor(before);
+}
+
+} // namespace
