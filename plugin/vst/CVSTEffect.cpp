@@ -8,7 +8,6 @@
 #include "params/CParamInfo.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
-#include "params/IValueFormatter.h"
 #include "plugin/CGlobalSettings.h"
 #include "plugin/IPluginGUI.h"
 #include "plugin/ParamRange.h"
@@ -45,33 +44,12 @@ int32_t ParameterCountOf(const IDSPModule& product)
     return 1 + product.GetInputParameters().GetCount() + product.GetOutputParameters().GetCount();
 }
 
-float Normalize(float value, const IParamInfo& info)
-{
-    return NormalizeToRange(value, info.GetMin(), info.GetMax());
-}
-
-float Denormalize(float normalized, const IParamInfo& info)
-{
-    return DenormalizeFromRange(normalized, info.GetMin(), info.GetMax());
-}
-
 /** `value` clamped into 0..1; `fallback` for NaN. */
 float ClampHostValue(float value, float fallback)
 {
     if (std::isnan(value))
         return fallback;
     return std::min(std::max(value, 0.0f), 1.0f);
-}
-
-/** Copies at most kMaxHostText characters and the terminator. */
-void CopyHostText(char* target, const char* text)
-{
-    if (!target)
-        return;
-    const size_t length = text ? std::min<size_t>(std::strlen(text), CVSTEffect::kMaxHostText) : 0;
-    if (length)
-        std::memcpy(target, text, length);
-    target[length] = 0;
 }
 
 std::unique_ptr<std::atomic<float>[]> MakeAtomicValues(int32_t count)
@@ -96,7 +74,8 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
       m_handoverInputs(m_inputCount), m_setupValues(setupValues), m_paramSources(2, m_inputCount),
       m_bank("Presets"), m_product(product), m_crossfader(&m_crossfadeWork),
       m_bypassList(1, &BypassDescription()), m_hostInputList(m_bypassList, product->GetInputParameters()),
-      m_outputList(product->GetOutputParameters()), m_hostInputBindings(m_hostInputList, this, 0),
+      m_outputList(product->GetOutputParameters()), m_hostValues(*m_profile, m_hostInputList, m_outputList),
+      m_hostInputBindings(m_hostInputList, this, 0),
       m_hostOutputBindings(m_outputList, this, m_hostInputList.GetCount()),
       m_curveEntries(product->GetOutputCurves(), product->GetCurveFunctions()),
       m_baseProgramCount(numPrograms), m_modelLoader(services.createModelLoader()),
@@ -252,29 +231,27 @@ void CVSTEffect::SetCurrentInput(int32_t k, float value)
 
 void CVSTEffect::NormalizeInput(int32_t k)
 {
-    const IParamInfo& info = *m_hostInputList.GetAt(k + 1);
-    m_hostInputs[k].store(Normalize(m_currentInputs[k].load(std::memory_order_relaxed), info),
+    m_hostInputs[k].store(m_hostValues.ToHost(k + 1, m_currentInputs[k].load(std::memory_order_relaxed)),
                           std::memory_order_relaxed);
 }
 
 void CVSTEffect::DenormalizeInput(int32_t k)
 {
-    const IParamInfo& info = *m_hostInputList.GetAt(k + 1);
-    m_currentInputs[k].store(Denormalize(m_hostInputs[k].load(std::memory_order_relaxed), info),
+    m_currentInputs[k].store(m_hostValues.FromHost(k + 1, m_hostInputs[k].load(std::memory_order_relaxed)),
                              std::memory_order_relaxed);
 }
 
 void CVSTEffect::NormalizeOutput(int32_t j)
 {
-    const IParamInfo& info = *m_outputList.GetAt(j);
-    m_hostOutputs[j].store(Normalize(m_currentOutputs[j].load(std::memory_order_relaxed), info),
+    const int32_t index = m_hostValues.GetInputCount() + j;
+    m_hostOutputs[j].store(m_hostValues.ToHost(index, m_currentOutputs[j].load(std::memory_order_relaxed)),
                            std::memory_order_relaxed);
 }
 
 void CVSTEffect::DenormalizeOutput(int32_t j)
 {
-    const IParamInfo& info = *m_outputList.GetAt(j);
-    m_currentOutputs[j].store(Denormalize(m_hostOutputs[j].load(std::memory_order_relaxed), info),
+    const int32_t index = m_hostValues.GetInputCount() + j;
+    m_currentOutputs[j].store(m_hostValues.FromHost(index, m_hostOutputs[j].load(std::memory_order_relaxed)),
                               std::memory_order_relaxed);
 }
 
@@ -338,68 +315,23 @@ void CVSTEffect::setParameterAutomated(int32_t index, float value)
 
 void CVSTEffect::getParameterName(int32_t index, char* text)
 {
-    const int32_t nIn = m_hostInputList.GetCount();
-    if (index == 0)
-        CopyHostText(text, "Bypass");
-    else if (index > 0 && index < nIn)
-        CopyHostText(text, m_hostInputList.GetAt(index)->GetName());
-    else if (index >= nIn && index < nIn + m_outputCount)
-    {
-        CTextString name(m_profile->outputNamePrefix);
-        const char* own = m_outputList.GetAt(index - nIn)->GetName();
-        name.Append(own ? own : "");
-        CopyHostText(text, name.GetText());
-    }
-    else
-        CopyHostText(text, m_profile->unknownParameterName);
+    m_hostValues.GetName(index, text);
 }
 
 void CVSTEffect::getParameterLabel(int32_t index, char* text)
 {
-    const int32_t nIn = m_hostInputList.GetCount();
-    if (index > 0 && index < nIn)
-        CopyHostText(text, m_hostInputList.GetAt(index)->GetUnit());
-    else if (index >= nIn && index < nIn + m_outputCount)
-        CopyHostText(text, m_outputList.GetAt(index - nIn)->GetUnit());
-    else
-        CopyHostText(text, "");
+    m_hostValues.GetLabel(index, text);
 }
 
 void CVSTEffect::getParameterDisplay(int32_t index, char* text)
 {
     const int32_t nIn = m_hostInputList.GetCount();
-    if (index == 0)
-    {
-        CopyHostText(text, IsBypassed() ? "On" : "Off");
-        return;
-    }
-    const IParamInfo* info = nullptr;
     float value = 0.0f;
     if (index > 0 && index < nIn)
-    {
-        info = m_hostInputList.GetAt(index);
         value = m_currentInputs[index - 1].load(std::memory_order_relaxed);
-    }
     else if (index >= nIn && index < nIn + m_outputCount)
-    {
-        info = m_outputList.GetAt(index - nIn);
         value = m_currentOutputs[index - nIn].load(std::memory_order_relaxed);
-    }
-    if (info && m_profile->display == SGenerationProfile::EDisplayText::Plain)
-    {
-        char plain[AudioEffect::kFloatTextLength + 1];
-        FloatToText(value, plain);
-        CopyHostText(text, plain);
-        return;
-    }
-    if (!info || !info->GetFormatter())
-    {
-        CopyHostText(text, "");
-        return;
-    }
-    CTextString display;
-    info->GetFormatter()->Format(value, info, display);
-    CopyHostText(text, display.GetText());
+    m_hostValues.GetDisplay(index, value, IsBypassed(), text);
 }
 
 void CVSTEffect::ApplyInputsIfSuspended()
@@ -525,7 +457,7 @@ bool CVSTEffect::getEffectName(char* name)
 {
     const bool product = m_productInfo && m_profile->effectName == SGenerationProfile::EEffectName::Product;
     const IModuleInfo& info = product ? *m_productInfo : m_product->GetDescription();
-    CopyHostText(name, info.GetTitle());
+    CHostValueMapping::CopyHostText(name, info.GetTitle());
     return true;
 }
 
@@ -536,7 +468,7 @@ bool CVSTEffect::getProductString(char* text)
 
 bool CVSTEffect::getVendorString(char* text)
 {
-    CopyHostText(text, "Torvane Audio");
+    CHostValueMapping::CopyHostText(text, "Torvane Audio");
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "plugin/vst/AEffEditor.h"
 #include "plugin/vst/AudioEffectX.h"
 #include "plugin/vst/CHostParamBinding.h"
+#include "plugin/vst/CHostValueMapping.h"
 #include "plugin/vst/CPluginContext.h"
 
 #include <atomic>
@@ -57,7 +58,7 @@ public:
     /** Announced block sizes above this are prepared at this size; larger blocks run in slices. */
     static constexpr int32_t kLargestPreparedBlock = 16384;
     /** Longest text handed to the host's parameter and program name buffers. */
-    static constexpr int32_t kMaxHostText = 23;
+    static constexpr int32_t kMaxHostText = CHostValueMapping::kMaxHostText;
     /** The most programs a factory bank may announce. */
     static constexpr int32_t kMaxPrograms = 1024;
 
@@ -233,6 +234,7 @@ private:
     CParamInfoPtrList m_bypassList;
     CJoinedParamInfoList m_hostInputList;
     IParamInfoList& m_outputList;
+    CHostValueMapping m_hostValues;
     std::atomic<bool> m_bypass{false};
     CHostParamBindings m_hostInputBindings;
     CHostParamBindings m_hostOutputBindings;
