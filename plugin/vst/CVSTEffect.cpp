@@ -72,14 +72,14 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
       m_currentOutputs(MakeAtomicValues(m_outputCount)), m_polledOutputs(m_outputCount),
       m_blockInputs(m_inputCount), m_appliedInputs(m_inputCount), m_inputStep(m_inputCount),
       m_handoverInputs(m_inputCount), m_setupValues(setupValues), m_paramSources(2, m_inputCount),
-      m_bank("Presets"), m_product(product), m_crossfader(&m_crossfadeWork),
+      m_bank(*m_profile, ProgramCountOf(*product)), m_product(product), m_crossfader(&m_crossfadeWork),
       m_bypassList(1, &BypassDescription()), m_hostInputList(m_bypassList, product->GetInputParameters()),
       m_outputList(product->GetOutputParameters()), m_hostValues(*m_profile, m_hostInputList, m_outputList),
       m_hostInputBindings(m_hostInputList, this, 0),
       m_hostOutputBindings(m_outputList, this, m_hostInputList.GetCount()),
       m_curveEntries(product->GetOutputCurves(), product->GetCurveFunctions()),
-      m_baseProgramCount(numPrograms), m_modelLoader(services.createModelLoader()),
-      m_midiMappings(m_hostInputList.GetCount(), m_outputCount), m_gui(gui), m_undo(this, kUndoLimit)
+      m_modelLoader(services.createModelLoader()), m_midiMappings(m_hostInputList.GetCount(), m_outputCount),
+      m_gui(gui), m_undo(this, kUndoLimit)
 {
     programsAreChunks();
 

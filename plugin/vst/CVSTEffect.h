@@ -20,6 +20,7 @@
 #include "plugin/vst/CHostParamBinding.h"
 #include "plugin/vst/CHostValueMapping.h"
 #include "plugin/vst/CPluginContext.h"
+#include "plugin/vst/CProgramBank.h"
 
 #include <atomic>
 #include <memory>
@@ -60,7 +61,7 @@ public:
     /** Longest text handed to the host's parameter and program name buffers. */
     static constexpr int32_t kMaxHostText = CHostValueMapping::kMaxHostText;
     /** The most programs a factory bank may announce. */
-    static constexpr int32_t kMaxPrograms = 1024;
+    static constexpr int32_t kMaxPrograms = CProgramBank::kMaxPrograms;
 
     /**
      * Takes ownership of `product`, already initialised at 44100 Hz. `gui`
@@ -187,11 +188,8 @@ private:
     void ResetToDefaults();
     void LoadOrBuildBank();
     void BuildBank();
-    void WriteProgramKey(CTextString& key, int32_t program) const;
     /** Takes a name from outside: converted to UTF-8 and cut to the host's program name size. */
     void AssignProgramName(const char* name);
-    /** True when the bank document holds at least one program of this effect with a name. */
-    bool HasReadableProgram(IInputArchive& bank) const;
     void OnInputCCDefaultsChanged();
     void OnOutputCCDefaultsChanged();
 
@@ -219,7 +217,7 @@ private:
     const IConstValueArray* m_setupSource = nullptr;
     CValueVectorPtrList m_paramSources;
     bool m_inputsChangedLastBlock = false;
-    CXMLArchive m_bank;
+    CProgramBank m_bank;
     CTextString m_programName;
     IDSPModule* m_product;
     CAudioChannelSet m_crossfadeWork;
@@ -243,7 +241,6 @@ private:
     int32_t m_audioOutputs = 0;
     int32_t m_sampleCounter = 0;
     int32_t m_pollPeriod = 0;
-    int32_t m_baseProgramCount;
     CPluginContext m_context;
     std::unique_ptr<IModelLoader> m_modelLoader;
     std::unique_ptr<IModuleInfo> m_productInfo;

@@ -145,36 +145,6 @@ private:
     CMIDICCSettingList& m_list;
 };
 
-/** Reads only the program name of a bank entry. */
-class CProgramNameRecord : public IReadable
-{
-public:
-    bool Read(IInputArchive& archive) override
-    {
-        char* text = nullptr;
-        if (!archive.ReadString("progName", text))
-            return false;
-        name.Assign(SanitizeProgramName(text).c_str());
-        delete[] text;
-        return true;
-    }
-    CTextString name;
-};
-
-/** Tells whether an object holds an effect state: a program name or input values. */
-class CStatePresence : public IReadable
-{
-public:
-    bool Read(IInputArchive& archive) override
-    {
-        char* text = nullptr;
-        const bool named = archive.ReadString("progName", text);
-        delete[] text;
-        CStatePresence nested;
-        return named || archive.ReadObject("inputParams", nested);
-    }
-};
-
 /** Restores a whole state document from outside: values clamped into range, NaN takes the default. */
 float SanitizeInput(float value, const IParamInfo& info)
 {
@@ -185,11 +155,6 @@ float SanitizeInput(float value, const IParamInfo& info)
     return std::min(std::max(value, low), high);
 }
 } // namespace
-
-void CVSTEffect::WriteProgramKey(CTextString& key, int32_t program) const
-{
-    key.Format("Preset%d", program);
-}
 
 bool CVSTEffect::WriteState(IOutputArchive& archive) const
 {
@@ -294,16 +259,12 @@ void CVSTEffect::TakeUndoSnapshot()
 
 void CVSTEffect::StoreProgram(int32_t program)
 {
-    CTextString key;
-    WriteProgramKey(key, program);
-    m_bank.WriteObject(key.GetText(), *this);
+    m_bank.Store(program, *this);
 }
 
 void CVSTEffect::LoadProgram(int32_t program)
 {
-    CTextString key;
-    WriteProgramKey(key, program);
-    if (!m_bank.ReadObject(key.GetText(), *this) && !m_profile->keepStateOnMissingProgram)
+    if (!m_bank.Load(program, *this) && !m_profile->keepStateOnMissingProgram)
     {
         ResetToDefaults();
         m_programName.Assign("User");
@@ -320,22 +281,10 @@ void CVSTEffect::ResetToDefaults()
 
 void CVSTEffect::LoadOrBuildBank()
 {
-    const bool fromFile = m_profile->bankSource == SGenerationProfile::EBankSource::FactoryFile;
-    const char* path = fromFile && m_services.paths ? m_services.paths->GetFactoryPresetsPath() : "";
-    if (path && *path && m_bank.LoadFile(path))
+    if (m_bank.LoadFile(m_services.paths ? m_services.paths->GetFactoryPresetsPath() : nullptr))
     {
-        // Counted from the constructor's figure every time, so a reload never adds the user slots twice.
-        // Both counts come from a file: each is bounded before they are added.
-        int32_t count = m_baseProgramCount;
-        int32_t presetCount = 0;
-        if (m_bank.ReadInt("PresetCount", presetCount) && presetCount >= 0)
-            count = std::min(presetCount, kMaxPrograms);
-        int32_t userSlots = 0;
-        if (m_bank.ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
-            count += std::min(userSlots, kMaxPrograms);
-        count = std::min(std::max(count, 1), kMaxPrograms);
-        cEffect.numPrograms = count;
-        numPrograms = count;
+        cEffect.numPrograms = m_bank.GetCount();
+        numPrograms = m_bank.GetCount();
     }
     else
     {
@@ -347,7 +296,7 @@ void CVSTEffect::LoadOrBuildBank()
 
 void CVSTEffect::BuildBank()
 {
-    m_bank.NewDocument("Presets");
+    m_bank.Clear();
     ResetToDefaults();
     int32_t program = 0;
     if (numPrograms >= 1)
@@ -371,19 +320,6 @@ void CVSTEffect::BuildBank()
     m_programName.Assign("User");
     while (program < numPrograms)
         StoreProgram(program++);
-}
-
-bool CVSTEffect::HasReadableProgram(IInputArchive& bank) const
-{
-    CTextString key;
-    for (int32_t program = 0; program < numPrograms; ++program)
-    {
-        WriteProgramKey(key, program);
-        CStatePresence presence;
-        if (bank.ReadObject(key.GetText(), presence))
-            return true;
-    }
-    return false;
 }
 
 void CVSTEffect::setProgram(int32_t program)
@@ -418,11 +354,7 @@ bool CVSTEffect::getProgramNameIndexed(int32_t, int32_t index, char* text)
         CopyProgramName(text, m_programName.GetText());
         return true;
     }
-    CTextString key;
-    WriteProgramKey(key, index);
-    CProgramNameRecord record;
-    const bool readable = index >= 0 && m_bank.ReadObject(key.GetText(), record);
-    CopyProgramName(text, readable ? record.name.GetText() : m_profile->unreadableProgramName);
+    CopyProgramName(text, m_bank.GetName(index).GetText());
     return true;
 }
 
@@ -466,7 +398,7 @@ int32_t CVSTEffect::setChunk(void* data, int32_t byteSize, bool isPreset)
     }
     // A bank that holds none of this effect's programs (an empty bank, another document, a program
     // chunk sent as a bank) would turn every program into "User": it is refused whole.
-    if (!HasReadableProgram(document))
+    if (!m_bank.HasReadableProgram(document))
         return 0;
     if (!m_bank.LoadText(static_cast<const char*>(data), static_cast<size_t>(byteSize)))
         return 0;

@@ -1,0 +1,120 @@
+#include "plugin/vst/CProgramBank.h"
+
+#include "core/IInputArchive.h"
+#include "core/IReadable.h"
+#include "plugin/SGenerationProfile.h"
+
+#include <algorithm>
+
+namespace
+{
+/** Reads only the program name of an entry. */
+class CProgramNameRecord : public IReadable
+{
+public:
+    bool Read(IInputArchive& archive) override
+    {
+        char* text = nullptr;
+        if (!archive.ReadString("progName", text))
+            return false;
+        name.Assign(text ? text : "");
+        delete[] text;
+        return true;
+    }
+    CTextString name;
+};
+
+/** Tells whether an object holds an effect state: a program name or input values. */
+class CStatePresence : public IReadable
+{
+public:
+    bool Read(IInputArchive& archive) override
+    {
+        char* text = nullptr;
+        const bool named = archive.ReadString("progName", text);
+        delete[] text;
+        CStatePresence nested;
+        return named || archive.ReadObject("inputParams", nested);
+    }
+};
+} // namespace
+
+CProgramBank::CProgramBank(const SGenerationProfile& profile, int32_t count)
+    : m_profile(profile), m_document("Presets"), m_baseCount(std::min(std::max(count, 1), kMaxPrograms)),
+      m_count(m_baseCount)
+{
+}
+
+bool CProgramBank::LoadFile(const char* path)
+{
+    if (m_profile.bankSource != SGenerationProfile::EBankSource::FactoryFile || !path || !*path ||
+        !m_document.LoadFile(path))
+        return false;
+    // Both counts come from a file: each is bounded before they are added.
+    int32_t count = m_baseCount;
+    int32_t presetCount = 0;
+    if (m_document.ReadInt("PresetCount", presetCount) && presetCount >= 0)
+        count = std::min(presetCount, kMaxPrograms);
+    int32_t userSlots = 0;
+    if (m_document.ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
+        count += std::min(userSlots, kMaxPrograms);
+    m_count = std::min(std::max(count, 1), kMaxPrograms);
+    return true;
+}
+
+void CProgramBank::Clear()
+{
+    m_document.NewDocument("Presets");
+}
+
+void CProgramBank::MakeKey(CTextString& key, int32_t program)
+{
+    key.Format("Preset%d", program);
+}
+
+void CProgramBank::Store(int32_t program, const IWritable& state)
+{
+    CTextString key;
+    MakeKey(key, program);
+    m_document.WriteObject(key.GetText(), state);
+}
+
+bool CProgramBank::Load(int32_t program, IReadable& state)
+{
+    if (program < 0)
+        return false;
+    CTextString key;
+    MakeKey(key, program);
+    return m_document.ReadObject(key.GetText(), state);
+}
+
+CTextString CProgramBank::GetName(int32_t program)
+{
+    CProgramNameRecord record;
+    if (!Load(program, record))
+        return CTextString(m_profile.unreadableProgramName);
+    return record.name;
+}
+
+bool CProgramBank::HasReadableProgram(IInputArchive& document) const
+{
+    CTextString key;
+    for (int32_t program = 0; program < m_count; ++program)
+    {
+        MakeKey(key, program);
+        CStatePresence presence;
+        if (document.ReadObject(key.GetText(), presence))
+            return true;
+    }
+    return false;
+}
+
+bool CProgramBank::LoadText(const char* text, size_t size)
+{
+    return m_document.LoadText(text, size);
+}
+
+bool CProgramBank::SaveText(char*& text)
+{
+    return m_document.SaveText(text);
+}
