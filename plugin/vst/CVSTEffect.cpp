@@ -5,12 +5,12 @@
 #include "core/CProductPaths.h"
 #include "core/CScopedLock.h"
 #include "core/TMemberCallback.h"
-#include "plugin/IPluginGUI.h"
 #include "params/CParamInfo.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
 #include "params/IValueFormatter.h"
 #include "plugin/CGlobalSettings.h"
+#include "plugin/IPluginGUI.h"
 #include "plugin/ParamRange.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/IChangeFlagList.h"
@@ -95,10 +95,12 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
 {
     if (m_services.globalSettings)
     {
-        m_inputDefaultsHook = BindMemberCallback(this, m_services.globalSettings->GetInputCCDefaultsNotifier(),
-                                                 &CVSTEffect::OnInputCCDefaultsChanged);
-        m_outputDefaultsHook = BindMemberCallback(
-            this, m_services.globalSettings->GetOutputCCDefaultsNotifier(), &CVSTEffect::OnOutputCCDefaultsChanged);
+        m_inputDefaultsHook =
+            BindMemberCallback(this, m_services.globalSettings->GetInputCCDefaultsNotifier(),
+                               &CVSTEffect::OnInputCCDefaultsChanged);
+        m_outputDefaultsHook =
+            BindMemberCallback(this, m_services.globalSettings->GetOutputCCDefaultsNotifier(),
+                               &CVSTEffect::OnOutputCCDefaultsChanged);
     }
     programsAreChunks();
 
@@ -255,8 +257,11 @@ void CVSTEffect::DenormalizeInput(int32_t k)
 void CVSTEffect::NormalizeOutput(int32_t j)
 {
     const IParamInfo& info = *m_outputList.GetAt(j);
-    m_hostOutputs[j].store(Normalize(m_currentOutputs[j].load(std::memory_order_relaxed), info),
-                           std::memory_order_relaxed);
+    // A module's own value may leave its declared range (the analyzer's
+    // frequencies and transformed pitches do); the host sees 0..1 only.
+    const float normalized = Normalize(m_currentOutputs[j].load(std::memory_order_relaxed), info);
+    const float limited = std::isnan(normalized) ? 0.0f : std::min(std::max(normalized, 0.0f), 1.0f);
+    m_hostOutputs[j].store(limited, std::memory_order_relaxed);
 }
 
 void CVSTEffect::DenormalizeOutput(int32_t j)
@@ -480,8 +485,8 @@ int32_t CVSTEffect::canDo(char* text)
 {
     if (!text)
         return 0;
-    static const char* const kCanDo[] = {"sizeWindow",       "conformsToWindowRules", "sendVstEvents",
-                                         "sendVstMidiEvent", "receiveVstEvents",      "receiveVstMidiEvent",
+    static const char* const kCanDo[] = {"sizeWindow",        "conformsToWindowRules", "sendVstEvents",
+                                         "sendVstMidiEvent",  "receiveVstEvents",      "receiveVstMidiEvent",
                                          "receiveVstTimeInfo"};
     for (const char* can : kCanDo)
         if (std::strcmp(text, can) == 0)
