@@ -118,12 +118,47 @@ void MakeCosineTable(int32_t nc, int32_t* ip, double* c)
     }
 }
 
+/** The 8 bits of b in reverse order. */
+constexpr uint8_t ReverseByte(uint32_t b)
+{
+    return static_cast<uint8_t>(((b & 1u) << 7) | ((b & 2u) << 5) | ((b & 4u) << 3) | ((b & 8u) << 1) |
+                                ((b & 16u) >> 1) | ((b & 32u) >> 3) | ((b & 64u) >> 5) | ((b & 128u) >> 7));
+}
+
+struct SByteReversal
+{
+    uint8_t values[256];
+    constexpr SByteReversal() : values()
+    {
+        for (uint32_t b = 0; b < 256; ++b)
+        {
+            values[b] = ReverseByte(b);
+        }
+    }
+};
+constexpr SByteReversal kByteReversal;
+
+/** The lowest `bits` bits of i in reverse order. */
+inline uint32_t ReverseBits(uint32_t i, int32_t bits)
+{
+    const uint32_t reversed = (static_cast<uint32_t>(kByteReversal.values[i & 0xffu]) << 24) |
+                              (static_cast<uint32_t>(kByteReversal.values[(i >> 8) & 0xffu]) << 16) |
+                              (static_cast<uint32_t>(kByteReversal.values[(i >> 16) & 0xffu]) << 8) |
+                              kByteReversal.values[(i >> 24) & 0xffu];
+    return reversed >> (32 - bits);
+}
+
 /** Reorders the m complex values of z by bit-reversed index. */
 void BitReverse(int32_t m, double* z)
 {
-    int32_t j = 0;
-    for (int32_t i = 0; i < m - 1; ++i)
+    int32_t bits = 0;
+    while ((1 << bits) < m)
     {
+        ++bits;
+    }
+    for (int32_t i = 1; i < m - 1; ++i)
+    {
+        const int32_t j = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(i), bits));
         if (i < j)
         {
             const double re = z[2 * i];
@@ -133,13 +168,6 @@ void BitReverse(int32_t m, double* z)
             z[2 * j] = re;
             z[2 * j + 1] = im;
         }
-        int32_t k = m >> 1;
-        while (k <= j)
-        {
-            j -= k;
-            k >>= 1;
-        }
-        j += k;
     }
 }
 
@@ -157,46 +185,98 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
     while (len >= 4)
     {
         const int32_t quarter = len >> 2;
-        for (int32_t k = 0; k < quarter; ++k)
+        if (quarter >= 32)
         {
-            // W^k, W^2k and W^3k of this length; W^3k may pass M/2, so it is
-            // formed from W^k and W^2k.
-            const double w1r = twiddles[2 * k * step];
-            const double w1i = s * twiddles[2 * k * step + 1];
-            const double w2r = twiddles[4 * k * step];
-            const double w2i = s * twiddles[4 * k * step + 1];
-            const double w3r = w1r * w2r - w1i * w2i;
-            const double w3i = w1r * w2i + w1i * w2r;
-            for (int32_t start = k; start < m; start += len)
+            // Long butterflies: each twiddle set serves every block.
+            for (int32_t k = 0; k < quarter; ++k)
             {
-                double* p0 = z + 2 * start;
-                double* p1 = p0 + 2 * quarter;
-                double* p2 = p1 + 2 * quarter;
-                double* p3 = p2 + 2 * quarter;
-                const double a0r = p0[0] + p2[0];
-                const double a0i = p0[1] + p2[1];
-                const double a1r = p0[0] - p2[0];
-                const double a1i = p0[1] - p2[1];
-                const double a2r = p1[0] + p3[0];
-                const double a2i = p1[1] + p3[1];
-                const double a3r = p1[0] - p3[0];
-                const double a3i = p1[1] - p3[1];
-                // Outputs in bit-reversed order of the radix-4 digits: 0, 2, 1, 3.
-                p0[0] = a0r + a2r;
-                p0[1] = a0i + a2i;
-                const double x2r = a0r - a2r;
-                const double x2i = a0i - a2i;
-                p1[0] = x2r * w2r - x2i * w2i;
-                p1[1] = x2r * w2i + x2i * w2r;
-                // Multiplying a3 by +-i: the sign follows the direction.
-                const double x1r = a1r - s * a3i;
-                const double x1i = a1i + s * a3r;
-                p2[0] = x1r * w1r - x1i * w1i;
-                p2[1] = x1r * w1i + x1i * w1r;
-                const double x3r = a1r + s * a3i;
-                const double x3i = a1i - s * a3r;
-                p3[0] = x3r * w3r - x3i * w3i;
-                p3[1] = x3r * w3i + x3i * w3r;
+                // W^k, W^2k and W^3k of this length; W^3k may pass M/2, so it is
+                // formed from W^k and W^2k.
+                const double w1r = twiddles[2 * k * step];
+                const double w1i = s * twiddles[2 * k * step + 1];
+                const double w2r = twiddles[4 * k * step];
+                const double w2i = s * twiddles[4 * k * step + 1];
+                const double w3r = w1r * w2r - w1i * w2i;
+                const double w3i = w1r * w2i + w1i * w2r;
+                for (int32_t start = 0; start < m; start += len)
+                {
+                    double* block = z + 2 * start;
+                    double* p0 = block + 2 * k;
+                    double* p1 = p0 + 2 * quarter;
+                    double* p2 = p1 + 2 * quarter;
+                    double* p3 = p2 + 2 * quarter;
+                    const double a0r = p0[0] + p2[0];
+                    const double a0i = p0[1] + p2[1];
+                    const double a1r = p0[0] - p2[0];
+                    const double a1i = p0[1] - p2[1];
+                    const double a2r = p1[0] + p3[0];
+                    const double a2i = p1[1] + p3[1];
+                    const double a3r = p1[0] - p3[0];
+                    const double a3i = p1[1] - p3[1];
+                    // Outputs in bit-reversed order of the radix-4 digits: 0, 2, 1, 3.
+                    p0[0] = a0r + a2r;
+                    p0[1] = a0i + a2i;
+                    const double x2r = a0r - a2r;
+                    const double x2i = a0i - a2i;
+                    p1[0] = x2r * w2r - x2i * w2i;
+                    p1[1] = x2r * w2i + x2i * w2r;
+                    // Multiplying a3 by +-i: the sign follows the direction.
+                    const double x1r = a1r - s * a3i;
+                    const double x1i = a1i + s * a3r;
+                    p2[0] = x1r * w1r - x1i * w1i;
+                    p2[1] = x1r * w1i + x1i * w1r;
+                    const double x3r = a1r + s * a3i;
+                    const double x3i = a1i - s * a3r;
+                    p3[0] = x3r * w3r - x3i * w3i;
+                    p3[1] = x3r * w3i + x3i * w3r;
+                }
+            }
+        }
+        else
+        {
+            // Short butterflies: block by block, so that the pass walks the array once.
+            for (int32_t start = 0; start < m; start += len)
+            {
+                double* block = z + 2 * start;
+                for (int32_t k = 0; k < quarter; ++k)
+                {
+                    // W^k, W^2k and W^3k of this length; W^3k may pass M/2, so it is
+                    // formed from W^k and W^2k.
+                    const double w1r = twiddles[2 * k * step];
+                    const double w1i = s * twiddles[2 * k * step + 1];
+                    const double w2r = twiddles[4 * k * step];
+                    const double w2i = s * twiddles[4 * k * step + 1];
+                    const double w3r = w1r * w2r - w1i * w2i;
+                    const double w3i = w1r * w2i + w1i * w2r;
+                    double* p0 = block + 2 * k;
+                    double* p1 = p0 + 2 * quarter;
+                    double* p2 = p1 + 2 * quarter;
+                    double* p3 = p2 + 2 * quarter;
+                    const double a0r = p0[0] + p2[0];
+                    const double a0i = p0[1] + p2[1];
+                    const double a1r = p0[0] - p2[0];
+                    const double a1i = p0[1] - p2[1];
+                    const double a2r = p1[0] + p3[0];
+                    const double a2i = p1[1] + p3[1];
+                    const double a3r = p1[0] - p3[0];
+                    const double a3i = p1[1] - p3[1];
+                    // Outputs in bit-reversed order of the radix-4 digits: 0, 2, 1, 3.
+                    p0[0] = a0r + a2r;
+                    p0[1] = a0i + a2i;
+                    const double x2r = a0r - a2r;
+                    const double x2i = a0i - a2i;
+                    p1[0] = x2r * w2r - x2i * w2i;
+                    p1[1] = x2r * w2i + x2i * w2r;
+                    // Multiplying a3 by +-i: the sign follows the direction.
+                    const double x1r = a1r - s * a3i;
+                    const double x1i = a1i + s * a3r;
+                    p2[0] = x1r * w1r - x1i * w1i;
+                    p2[1] = x1r * w1i + x1i * w1r;
+                    const double x3r = a1r + s * a3i;
+                    const double x3i = a1i - s * a3r;
+                    p3[0] = x3r * w3r - x3i * w3i;
+                    p3[1] = x3r * w3i + x3i * w3r;
+                }
             }
         }
         len >>= 2;
