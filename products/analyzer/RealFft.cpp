@@ -182,7 +182,7 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
     const double s = Positive ? 1.0 : -1.0;
     int32_t len = m;
     int32_t step = stride;
-    while (len >= 4)
+    while (len >= 8)
     {
         const int32_t quarter = len >> 2;
         if (quarter >= 32)
@@ -282,7 +282,31 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
         len >>= 2;
         step <<= 2;
     }
-    if (len == 2)
+    if (len == 4)
+    {
+        // The last radix-4 pass: every twiddle is 1.
+        for (int32_t start = 0; start < m; start += 4)
+        {
+            double* p0 = z + 2 * start;
+            const double a0r = p0[0] + p0[4];
+            const double a0i = p0[1] + p0[5];
+            const double a1r = p0[0] - p0[4];
+            const double a1i = p0[1] - p0[5];
+            const double a2r = p0[2] + p0[6];
+            const double a2i = p0[3] + p0[7];
+            const double a3r = p0[2] - p0[6];
+            const double a3i = p0[3] - p0[7];
+            p0[0] = a0r + a2r;
+            p0[1] = a0i + a2i;
+            p0[2] = a0r - a2r;
+            p0[3] = a0i - a2i;
+            p0[4] = a1r - s * a3i;
+            p0[5] = a1i + s * a3r;
+            p0[6] = a1r + s * a3i;
+            p0[7] = a1i - s * a3r;
+        }
+    }
+    else if (len == 2)
     {
         for (int32_t start = 0; start < m; start += 2)
         {
