@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Layout of w for tables built for size N (nw = N/4):
 //   w[0 .. nw)       the split-radix twiddles with their nested sub-tables
 //   w[nw .. 2nw)     the cosines of the real post- and pre-processing
@@ -171,6 +175,159 @@ void BitReverse(int32_t m, double* z)
     }
 }
 
+#if defined(__SSE2__)
+/** A complex value in one register: (re, im). */
+using CComplex = __m128d;
+
+inline CComplex Load(const double* p)
+{
+    return _mm_loadu_pd(p);
+}
+inline void Store(double* p, CComplex v)
+{
+    _mm_storeu_pd(p, v);
+}
+inline CComplex Add(CComplex a, CComplex b)
+{
+    return _mm_add_pd(a, b);
+}
+inline CComplex Sub(CComplex a, CComplex b)
+{
+    return _mm_sub_pd(a, b);
+}
+/** (re, im) -> (im, re). */
+inline CComplex Swap(CComplex v)
+{
+    return _mm_shuffle_pd(v, v, 1);
+}
+/** A twiddle w = wr + i wi as the two registers (wr, wr) and (-wi, wi) that Multiply uses. */
+struct STwiddle
+{
+    CComplex real;
+    CComplex imag;
+};
+inline STwiddle MakeTwiddle(double wr, double wi)
+{
+    return STwiddle{_mm_set1_pd(wr), _mm_set_pd(wi, -wi)};
+}
+/** x w = (xr wr - xi wi, xi wr + xr wi). */
+inline CComplex Multiply(CComplex x, const STwiddle& w)
+{
+    return _mm_add_pd(_mm_mul_pd(x, w.real), _mm_mul_pd(Swap(x), w.imag));
+}
+/** i x for the positive direction, -i x for the negative one. */
+template <bool Positive> inline CComplex Rotate(CComplex x)
+{
+    const CComplex sign = Positive ? _mm_set_pd(0.0, -0.0) : _mm_set_pd(-0.0, 0.0);
+    return _mm_xor_pd(Swap(x), sign);
+}
+#else
+/** The portable form of the same operations on plain pairs. */
+struct CComplex
+{
+    double re;
+    double im;
+};
+inline CComplex Load(const double* p)
+{
+    return CComplex{p[0], p[1]};
+}
+inline void Store(double* p, CComplex v)
+{
+    p[0] = v.re;
+    p[1] = v.im;
+}
+inline CComplex Add(CComplex a, CComplex b)
+{
+    return CComplex{a.re + b.re, a.im + b.im};
+}
+inline CComplex Sub(CComplex a, CComplex b)
+{
+    return CComplex{a.re - b.re, a.im - b.im};
+}
+struct STwiddle
+{
+    double re;
+    double im;
+};
+inline STwiddle MakeTwiddle(double wr, double wi)
+{
+    return STwiddle{wr, wi};
+}
+inline CComplex Multiply(CComplex x, const STwiddle& w)
+{
+    return CComplex{x.re * w.re - x.im * w.im, x.im * w.re + x.re * w.im};
+}
+template <bool Positive> inline CComplex Rotate(CComplex x)
+{
+    return Positive ? CComplex{-x.im, x.re} : CComplex{x.im, -x.re};
+}
+#endif
+
+/** W^k, W^2k and W^3k of one radix-4 butterfly. */
+struct SButterflyTwiddles
+{
+    STwiddle w1;
+    STwiddle w2;
+    STwiddle w3;
+};
+
+/**
+ * W^k and W^2k read from the table (conjugated for the negative direction);
+ * W^3k may pass M/2, so it is formed from the two.
+ */
+template <bool Positive> SButterflyTwiddles ReadTwiddles(const double* twiddles, int32_t k, int32_t step)
+{
+    const double s = Positive ? 1.0 : -1.0;
+    const double w1r = twiddles[2 * k * step];
+    const double w1i = s * twiddles[2 * k * step + 1];
+    const double w2r = twiddles[4 * k * step];
+    const double w2i = s * twiddles[4 * k * step + 1];
+    return SButterflyTwiddles{MakeTwiddle(w1r, w1i), MakeTwiddle(w2r, w2i),
+                              MakeTwiddle(w1r * w2r - w1i * w2i, w1r * w2i + w1i * w2r)};
+}
+
+/**
+ * One radix-4 decimation-in-frequency butterfly over the four values `quarter`
+ * complex values apart from p0; outputs in bit-reversed order of the radix-4
+ * digits (0, 2, 1, 3).
+ */
+template <bool Positive> inline void Butterfly(double* p0, int32_t quarter, const SButterflyTwiddles& w)
+{
+    double* p1 = p0 + 2 * quarter;
+    double* p2 = p1 + 2 * quarter;
+    double* p3 = p2 + 2 * quarter;
+    const CComplex x0 = Load(p0);
+    const CComplex x1 = Load(p1);
+    const CComplex x2 = Load(p2);
+    const CComplex x3 = Load(p3);
+    const CComplex a0 = Add(x0, x2);
+    const CComplex a1 = Sub(x0, x2);
+    const CComplex a2 = Add(x1, x3);
+    const CComplex a3 = Rotate<Positive>(Sub(x1, x3));
+    Store(p0, Add(a0, a2));
+    Store(p1, Multiply(Sub(a0, a2), w.w2));
+    Store(p2, Multiply(Add(a1, a3), w.w1));
+    Store(p3, Multiply(Sub(a1, a3), w.w3));
+}
+
+/** The last radix-4 pass, where every twiddle is 1. */
+template <bool Positive> inline void ButterflyOfFour(double* p0)
+{
+    const CComplex x0 = Load(p0);
+    const CComplex x1 = Load(p0 + 2);
+    const CComplex x2 = Load(p0 + 4);
+    const CComplex x3 = Load(p0 + 6);
+    const CComplex a0 = Add(x0, x2);
+    const CComplex a1 = Sub(x0, x2);
+    const CComplex a2 = Add(x1, x3);
+    const CComplex a3 = Rotate<Positive>(Sub(x1, x3));
+    Store(p0, Add(a0, a2));
+    Store(p0 + 2, Sub(a0, a2));
+    Store(p0 + 4, Add(a1, a3));
+    Store(p0 + 6, Sub(a1, a3));
+}
+
 /**
  * Z_k = sum z_j e^{sign 2 pi i jk/m} over the m complex values of z, in place:
  * radix-4 decimation in frequency down to a last radix-2 pass where log2 m
@@ -179,103 +336,37 @@ void BitReverse(int32_t m, double* z)
  */
 template <bool Positive> void ComplexStage(int32_t m, double* z, const double* twiddles, int32_t stride)
 {
-    const double s = Positive ? 1.0 : -1.0;
     int32_t len = m;
     int32_t step = stride;
+    SButterflyTwiddles shortPass[32];
     while (len >= 8)
     {
         const int32_t quarter = len >> 2;
-        if (quarter >= 32)
+        // Block by block, so that each pass walks the array once; a short
+        // pass works its few twiddles out beforehand.
+        if (quarter > 32)
         {
-            // Long butterflies: each twiddle set serves every block.
-            for (int32_t k = 0; k < quarter; ++k)
-            {
-                // W^k, W^2k and W^3k of this length; W^3k may pass M/2, so it is
-                // formed from W^k and W^2k.
-                const double w1r = twiddles[2 * k * step];
-                const double w1i = s * twiddles[2 * k * step + 1];
-                const double w2r = twiddles[4 * k * step];
-                const double w2i = s * twiddles[4 * k * step + 1];
-                const double w3r = w1r * w2r - w1i * w2i;
-                const double w3i = w1r * w2i + w1i * w2r;
-                for (int32_t start = 0; start < m; start += len)
-                {
-                    double* block = z + 2 * start;
-                    double* p0 = block + 2 * k;
-                    double* p1 = p0 + 2 * quarter;
-                    double* p2 = p1 + 2 * quarter;
-                    double* p3 = p2 + 2 * quarter;
-                    const double a0r = p0[0] + p2[0];
-                    const double a0i = p0[1] + p2[1];
-                    const double a1r = p0[0] - p2[0];
-                    const double a1i = p0[1] - p2[1];
-                    const double a2r = p1[0] + p3[0];
-                    const double a2i = p1[1] + p3[1];
-                    const double a3r = p1[0] - p3[0];
-                    const double a3i = p1[1] - p3[1];
-                    // Outputs in bit-reversed order of the radix-4 digits: 0, 2, 1, 3.
-                    p0[0] = a0r + a2r;
-                    p0[1] = a0i + a2i;
-                    const double x2r = a0r - a2r;
-                    const double x2i = a0i - a2i;
-                    p1[0] = x2r * w2r - x2i * w2i;
-                    p1[1] = x2r * w2i + x2i * w2r;
-                    // Multiplying a3 by +-i: the sign follows the direction.
-                    const double x1r = a1r - s * a3i;
-                    const double x1i = a1i + s * a3r;
-                    p2[0] = x1r * w1r - x1i * w1i;
-                    p2[1] = x1r * w1i + x1i * w1r;
-                    const double x3r = a1r + s * a3i;
-                    const double x3i = a1i - s * a3r;
-                    p3[0] = x3r * w3r - x3i * w3i;
-                    p3[1] = x3r * w3i + x3i * w3r;
-                }
-            }
-        }
-        else
-        {
-            // Short butterflies: block by block, so that the pass walks the array once.
             for (int32_t start = 0; start < m; start += len)
             {
                 double* block = z + 2 * start;
                 for (int32_t k = 0; k < quarter; ++k)
                 {
-                    // W^k, W^2k and W^3k of this length; W^3k may pass M/2, so it is
-                    // formed from W^k and W^2k.
-                    const double w1r = twiddles[2 * k * step];
-                    const double w1i = s * twiddles[2 * k * step + 1];
-                    const double w2r = twiddles[4 * k * step];
-                    const double w2i = s * twiddles[4 * k * step + 1];
-                    const double w3r = w1r * w2r - w1i * w2i;
-                    const double w3i = w1r * w2i + w1i * w2r;
-                    double* p0 = block + 2 * k;
-                    double* p1 = p0 + 2 * quarter;
-                    double* p2 = p1 + 2 * quarter;
-                    double* p3 = p2 + 2 * quarter;
-                    const double a0r = p0[0] + p2[0];
-                    const double a0i = p0[1] + p2[1];
-                    const double a1r = p0[0] - p2[0];
-                    const double a1i = p0[1] - p2[1];
-                    const double a2r = p1[0] + p3[0];
-                    const double a2i = p1[1] + p3[1];
-                    const double a3r = p1[0] - p3[0];
-                    const double a3i = p1[1] - p3[1];
-                    // Outputs in bit-reversed order of the radix-4 digits: 0, 2, 1, 3.
-                    p0[0] = a0r + a2r;
-                    p0[1] = a0i + a2i;
-                    const double x2r = a0r - a2r;
-                    const double x2i = a0i - a2i;
-                    p1[0] = x2r * w2r - x2i * w2i;
-                    p1[1] = x2r * w2i + x2i * w2r;
-                    // Multiplying a3 by +-i: the sign follows the direction.
-                    const double x1r = a1r - s * a3i;
-                    const double x1i = a1i + s * a3r;
-                    p2[0] = x1r * w1r - x1i * w1i;
-                    p2[1] = x1r * w1i + x1i * w1r;
-                    const double x3r = a1r + s * a3i;
-                    const double x3i = a1i - s * a3r;
-                    p3[0] = x3r * w3r - x3i * w3i;
-                    p3[1] = x3r * w3i + x3i * w3r;
+                    Butterfly<Positive>(block + 2 * k, quarter, ReadTwiddles<Positive>(twiddles, k, step));
+                }
+            }
+        }
+        else
+        {
+            for (int32_t k = 0; k < quarter; ++k)
+            {
+                shortPass[k] = ReadTwiddles<Positive>(twiddles, k, step);
+            }
+            for (int32_t start = 0; start < m; start += len)
+            {
+                double* block = z + 2 * start;
+                for (int32_t k = 0; k < quarter; ++k)
+                {
+                    Butterfly<Positive>(block + 2 * k, quarter, shortPass[k]);
                 }
             }
         }
@@ -284,26 +375,9 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
     }
     if (len == 4)
     {
-        // The last radix-4 pass: every twiddle is 1.
         for (int32_t start = 0; start < m; start += 4)
         {
-            double* p0 = z + 2 * start;
-            const double a0r = p0[0] + p0[4];
-            const double a0i = p0[1] + p0[5];
-            const double a1r = p0[0] - p0[4];
-            const double a1i = p0[1] - p0[5];
-            const double a2r = p0[2] + p0[6];
-            const double a2i = p0[3] + p0[7];
-            const double a3r = p0[2] - p0[6];
-            const double a3i = p0[3] - p0[7];
-            p0[0] = a0r + a2r;
-            p0[1] = a0i + a2i;
-            p0[2] = a0r - a2r;
-            p0[3] = a0i - a2i;
-            p0[4] = a1r - s * a3i;
-            p0[5] = a1i + s * a3r;
-            p0[6] = a1r + s * a3i;
-            p0[7] = a1i - s * a3r;
+            ButterflyOfFour<Positive>(z + 2 * start);
         }
     }
     else if (len == 2)
@@ -311,12 +385,10 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
         for (int32_t start = 0; start < m; start += 2)
         {
             double* p0 = z + 2 * start;
-            const double r = p0[0] - p0[2];
-            const double i = p0[1] - p0[3];
-            p0[0] += p0[2];
-            p0[1] += p0[3];
-            p0[2] = r;
-            p0[3] = i;
+            const CComplex x0 = Load(p0);
+            const CComplex x1 = Load(p0 + 2);
+            Store(p0, Add(x0, x1));
+            Store(p0 + 2, Sub(x0, x1));
         }
     }
     BitReverse(m, z);
