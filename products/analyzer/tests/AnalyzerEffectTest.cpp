@@ -56,6 +56,8 @@ protected:
         RegisterParamsClasses();
         RegisterCurveFunctionClasses();
         g_automation.clear();
+        // The host's own record must not allocate inside the audio-thread checks.
+        g_automation.reserve(1 << 20);
         m_root = std::filesystem::temp_directory_path() /
                  ("analyzer-effect-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
