@@ -152,6 +152,16 @@ inline uint32_t ReverseBits(uint32_t i, int32_t bits)
     return reversed >> (32 - bits);
 }
 
+inline void SwapComplex(double* z, int32_t i, int32_t j)
+{
+    const double re = z[2 * i];
+    const double im = z[2 * i + 1];
+    z[2 * i] = z[2 * j];
+    z[2 * i + 1] = z[2 * j + 1];
+    z[2 * j] = re;
+    z[2 * j + 1] = im;
+}
+
 /** Reorders the m complex values of z by bit-reversed index. */
 void BitReverse(int32_t m, double* z)
 {
@@ -160,17 +170,39 @@ void BitReverse(int32_t m, double* z)
     {
         ++bits;
     }
-    for (int32_t i = 1; i < m - 1; ++i)
+    // i = a 2^low + b reverses to rev(b) 2^high + rev(a): one small table of
+    // the high part's reversals serves both halves (up to m = 2^14).
+    constexpr int32_t kTableBits = 7;
+    const int32_t low = bits / 2;
+    const int32_t high = bits - low;
+    if (high > kTableBits)
     {
-        const int32_t j = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(i), bits));
-        if (i < j)
+        for (int32_t i = 1; i < m - 1; ++i)
         {
-            const double re = z[2 * i];
-            const double im = z[2 * i + 1];
-            z[2 * i] = z[2 * j];
-            z[2 * i + 1] = z[2 * j + 1];
-            z[2 * j] = re;
-            z[2 * j + 1] = im;
+            const int32_t j = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(i), bits));
+            if (i < j)
+            {
+                SwapComplex(z, i, j);
+            }
+        }
+        return;
+    }
+    int32_t reversed[1 << kTableBits];
+    for (int32_t a = 0; a < (1 << high); ++a)
+    {
+        reversed[a] = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(a), high));
+    }
+    for (int32_t b = 0; b < (1 << low); ++b)
+    {
+        const int32_t upper = (reversed[b] >> (high - low)) << high;
+        for (int32_t a = 0; a < (1 << high); ++a)
+        {
+            const int32_t i = (a << low) | b;
+            const int32_t j = upper | reversed[a];
+            if (i < j)
+            {
+                SwapComplex(z, i, j);
+            }
         }
     }
 }
