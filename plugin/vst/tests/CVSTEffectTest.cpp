@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,9 +52,10 @@ intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr
         for (int32_t i = 0; i < events->numEvents; ++i)
         {
             const auto* midi = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
-            g_midiOut.push_back({midi->byteSize,
-                                 {static_cast<uint8_t>(midi->midiData[0]), static_cast<uint8_t>(midi->midiData[1]),
-                                  static_cast<uint8_t>(midi->midiData[2])}});
+            g_midiOut.push_back(
+                {midi->byteSize,
+                 {static_cast<uint8_t>(midi->midiData[0]), static_cast<uint8_t>(midi->midiData[1]),
+                  static_cast<uint8_t>(midi->midiData[2])}});
             block.push_back(static_cast<uint8_t>(midi->midiData[0]));
         }
         g_eventsPassedOn.push_back(block);
@@ -107,7 +109,10 @@ protected:
         m_effects.push_back(effect);
         return effect;
     }
-    static CTestProduct& ProductOf(CVSTEffect* effect, CTestProduct* product) { return (void)effect, *product; }
+    static CTestProduct& ProductOf(CVSTEffect* effect, CTestProduct* product)
+    {
+        return (void)effect, *product;
+    }
 
     std::string Name(CVSTEffect* effect, int32_t index)
     {
@@ -391,6 +396,30 @@ TEST_F(EffectFixture, SteadyOutputsAreReportedOnceAndNotWhileBypassed)
     EXPECT_EQ(CountCalls(audioMasterAutomate, 4), 2);
 }
 
+TEST_F(EffectFixture, OutputsOutsideTheirRangeReachTheHostLimited)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    Blocks blocks(2205);
+    const float levels[] = {12.0f, -90.0f, std::numeric_limits<float>::quiet_NaN(), -30.0f};
+    const float expected[] = {1.0f, 0.0f, 0.0f, 0.5f};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        product->level = levels[i];
+        blocks.Run(effect);
+        EXPECT_FLOAT_EQ(expected[i], effect->getParameter(4)) << levels[i];
+    }
+    for (const HostCall& call : g_calls)
+    {
+        if (call.opcode == audioMasterAutomate)
+        {
+            EXPECT_TRUE(call.opt >= 0.0f && call.opt <= 1.0f) << call.index << " " << call.opt;
+        }
+    }
+}
+
 TEST_F(EffectFixture, MidiControllersDriveMappedParameters)
 {
     CVSTEffect* effect = Make();
@@ -411,7 +440,8 @@ TEST_F(EffectFixture, MidiControllersDriveMappedParameters)
     bypass.SetMax(1.0f);
     mappings.CommitChanges();
 
-    auto send = [&](std::vector<std::array<uint8_t, 3>> messages) {
+    auto send = [&](std::vector<std::array<uint8_t, 3>> messages)
+    {
         std::vector<VstMidiEvent> events(messages.size());
         std::vector<unsigned char> block(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*));
         auto* list = reinterpret_cast<VstEvents*>(block.data());
@@ -572,7 +602,8 @@ TEST_F(EffectFixture, ChunkValuesAreClampedAndNaNTakesTheDefault)
     // Fewer entries than inputs: the first ones are set, the rest stay.
     effect->setParameter(2, 1.0f);
     const std::string shorter = "<Preset><inputParams><param0>-20</param0></inputParams></Preset>";
-    EXPECT_EQ(effect->setChunk(const_cast<char*>(shorter.data()), static_cast<int32_t>(shorter.size()), true), 1);
+    EXPECT_EQ(effect->setChunk(const_cast<char*>(shorter.data()), static_cast<int32_t>(shorter.size()), true),
+              1);
     EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), -20.0f);
     EXPECT_FLOAT_EQ(effect->GetCurrentInput(1), 1.0f);
 }
@@ -671,8 +702,9 @@ TEST_F(EffectFixture, GlobalPreferencesAreReadByTheFirstInstanceOnly)
 TEST_F(EffectFixture, FactoryRefusesAHostWithoutVersion)
 {
     g_version = 0;
-    EXPECT_EQ(CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services),
-              nullptr);
+    EXPECT_EQ(
+        CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services),
+        nullptr);
     g_version = 2400;
     AEffect* e =
         CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services);
@@ -693,16 +725,18 @@ TEST_F(EffectFixture, ParametersChangeFromAnotherThreadWhileProcessing)
     AEffect* e = effect->getAeffect();
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     std::atomic<bool> done{false};
-    std::thread automation([&] {
-        char text[64];
-        for (int i = 0; i < 3000; ++i)
+    std::thread automation(
+        [&]
         {
-            effect->setParameter(1 + i % 3, static_cast<float>(i % 100) / 100.0f);
-            effect->getParameter(4);
-            effect->getParameterDisplay(1, text);
-        }
-        done = true;
-    });
+            char text[64];
+            for (int i = 0; i < 3000; ++i)
+            {
+                effect->setParameter(1 + i % 3, static_cast<float>(i % 100) / 100.0f);
+                effect->getParameter(4);
+                effect->getParameterDisplay(1, text);
+            }
+            done = true;
+        });
     Blocks blocks(64, 0.25f);
     int processed = 0;
     while (!done.load())
