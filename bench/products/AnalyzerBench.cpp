@@ -6,8 +6,9 @@
 //   realtime_factor  seconds of audio analysed per CPU second, per channel;
 //   allocations      heap allocations during the timed loop (steady state: 0).
 //
-// BM_RealFftVsFftw (n): the forward real transform of n doubles, ours in
-// place and FFTW's measured out-of-place plan on the same data. Counters:
+// BM_RealFftVsFftw (n, kernel): the forward real transform of n doubles, ours
+// in place (kernel 0: the widest butterflies the processor offers, 1: the
+// portable ones) and FFTW's measured out-of-place plan on the same data. Counters:
 //   ours_ns, fftw_ns  time per transform;
 //   ratio             ours / FFTW (the goal is at most 1.5).
 
@@ -116,6 +117,7 @@ BENCHMARK(BM_AnalyzerChannel)
 void BM_RealFftVsFftw(benchmark::State& state)
 {
     const int32_t n = static_cast<int32_t>(state.range(0));
+    SetRealFftKernel(state.range(1) == 0 ? ERealFftKernel::Widest : ERealFftKernel::Portable);
     std::vector<double> source(n);
     std::mt19937 generator(5);
     std::uniform_real_distribution<double> distribution(-1.0, 1.0);
@@ -163,10 +165,16 @@ void BM_RealFftVsFftw(benchmark::State& state)
     state.counters["ours_ns"] = oursSeconds / static_cast<double>(transforms) * 1e9;
     state.counters["fftw_ns"] = fftwSeconds / static_cast<double>(transforms) * 1e9;
     state.counters["ratio"] = fftwSeconds > 0.0 ? oursSeconds / fftwSeconds : 0.0;
+    SetRealFftKernel(ERealFftKernel::Widest);
 }
-BENCHMARK(BM_RealFftVsFftw)
-    ->RangeMultiplier(2)
-    ->Range(256, 16384)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+void FftSizesAndKernels(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"n", "kernel"});
+    for (int64_t n = 256; n <= 16384; n *= 2)
+    {
+        benchmark->Args({n, 0});
+        benchmark->Args({n, 1});
+    }
+}
+BENCHMARK(BM_RealFftVsFftw)->Apply(FftSizesAndKernels)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace

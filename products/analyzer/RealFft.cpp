@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include <atomic>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define REAL_FFT_AVX2_KERNEL 1
 #endif
 
 // Layout of w for tables built for size N (nw = N/4):
@@ -360,6 +366,165 @@ template <bool Positive> inline void ButterflyOfFour(double* p0)
     Store(p0 + 6, Sub(a1, a3));
 }
 
+std::atomic<bool> s_portableKernel{false};
+
+#if defined(REAL_FFT_AVX2_KERNEL)
+/** Two complex values k and k + 1 in one register: (re_k, im_k, re_k1, im_k1). */
+struct SWideTwiddle
+{
+    __m256d real; // (wr_k, wr_k, wr_k1, wr_k1)
+    __m256d imag; // (-wi_k, wi_k, -wi_k1, wi_k1)
+};
+
+struct SWideButterflyTwiddles
+{
+    SWideTwiddle w1;
+    SWideTwiddle w2;
+    SWideTwiddle w3;
+};
+
+__attribute__((target("avx2,fma"))) inline SWideTwiddle MakeWideTwiddle(double r0, double i0, double r1,
+                                                                        double i1)
+{
+    return SWideTwiddle{_mm256_set_pd(r1, r1, r0, r0), _mm256_set_pd(i1, -i1, i0, -i0)};
+}
+
+template <bool Positive>
+__attribute__((target("avx2,fma"))) inline SWideButterflyTwiddles ReadWideTwiddles(const double* twiddles,
+                                                                                   int32_t k, int32_t step)
+{
+    const double s = Positive ? 1.0 : -1.0;
+    double r1[2], i1[2], r2[2], i2[2], r3[2], i3[2];
+    for (int32_t h = 0; h < 2; ++h)
+    {
+        const int32_t index = k + h;
+        r1[h] = twiddles[2 * index * step];
+        i1[h] = s * twiddles[2 * index * step + 1];
+        r2[h] = twiddles[4 * index * step];
+        i2[h] = s * twiddles[4 * index * step + 1];
+        r3[h] = r1[h] * r2[h] - i1[h] * i2[h];
+        i3[h] = r1[h] * i2[h] + i1[h] * r2[h];
+    }
+    return SWideButterflyTwiddles{MakeWideTwiddle(r1[0], i1[0], r1[1], i1[1]),
+                                  MakeWideTwiddle(r2[0], i2[0], r2[1], i2[1]),
+                                  MakeWideTwiddle(r3[0], i3[0], r3[1], i3[1])};
+}
+
+__attribute__((target("avx2,fma"))) inline __m256d WideMultiply(__m256d x, const SWideTwiddle& w)
+{
+    return _mm256_fmadd_pd(x, w.real, _mm256_mul_pd(_mm256_permute_pd(x, 0x5), w.imag));
+}
+
+/** Two neighbouring radix-4 butterflies (k and k + 1) at once. */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) inline void WideButterfly(double* p0, int32_t quarter,
+                                                              const SWideButterflyTwiddles& w)
+{
+    double* p1 = p0 + 2 * quarter;
+    double* p2 = p1 + 2 * quarter;
+    double* p3 = p2 + 2 * quarter;
+    const __m256d x0 = _mm256_loadu_pd(p0);
+    const __m256d x1 = _mm256_loadu_pd(p1);
+    const __m256d x2 = _mm256_loadu_pd(p2);
+    const __m256d x3 = _mm256_loadu_pd(p3);
+    const __m256d a0 = _mm256_add_pd(x0, x2);
+    const __m256d a1 = _mm256_sub_pd(x0, x2);
+    const __m256d a2 = _mm256_add_pd(x1, x3);
+    // i (x1 - x3) for the positive direction, -i (x1 - x3) for the negative one.
+    const __m256d sign = Positive ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    const __m256d a3 = _mm256_xor_pd(_mm256_permute_pd(_mm256_sub_pd(x1, x3), 0x5), sign);
+    _mm256_storeu_pd(p0, _mm256_add_pd(a0, a2));
+    _mm256_storeu_pd(p1, WideMultiply(_mm256_sub_pd(a0, a2), w.w2));
+    _mm256_storeu_pd(p2, WideMultiply(_mm256_add_pd(a1, a3), w.w1));
+    _mm256_storeu_pd(p3, WideMultiply(_mm256_sub_pd(a1, a3), w.w3));
+}
+
+/** One radix-4 pass of length len (at least 8) over the m values of z. */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) void WideRadixFourPass(double* z, int32_t m, int32_t len,
+                                                           const double* twiddles, int32_t step)
+{
+    const int32_t quarter = len >> 2;
+    if (quarter > 32)
+    {
+        for (int32_t start = 0; start < m; start += len)
+        {
+            double* block = z + 2 * start;
+            for (int32_t k = 0; k < quarter; k += 2)
+            {
+                WideButterfly<Positive>(block + 2 * k, quarter,
+                                        ReadWideTwiddles<Positive>(twiddles, k, step));
+            }
+        }
+        return;
+    }
+    SWideButterflyTwiddles shortPass[16];
+    for (int32_t k = 0; k < quarter; k += 2)
+    {
+        shortPass[k / 2] = ReadWideTwiddles<Positive>(twiddles, k, step);
+    }
+    for (int32_t start = 0; start < m; start += len)
+    {
+        double* block = z + 2 * start;
+        for (int32_t k = 0; k < quarter; k += 2)
+        {
+            WideButterfly<Positive>(block + 2 * k, quarter, shortPass[k / 2]);
+        }
+    }
+}
+
+bool HasWideKernel()
+{
+    static const bool s_available = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    return s_available;
+}
+#endif
+
+/** One radix-4 pass of length len (at least 8) over the m values of z. */
+template <bool Positive>
+void RadixFourPass(double* z, int32_t m, int32_t len, const double* twiddles, int32_t step)
+{
+#if defined(REAL_FFT_AVX2_KERNEL)
+    if (HasWideKernel() && !s_portableKernel.load(std::memory_order_relaxed))
+    {
+        WideRadixFourPass<Positive>(z, m, len, twiddles, step);
+        return;
+    }
+#endif
+    const int32_t quarter = len >> 2;
+    // Block by block, so that each pass walks the array once; a short pass
+    // works its few twiddles out beforehand.
+    if (quarter > 32)
+    {
+        for (int32_t start = 0; start < m; start += len)
+        {
+            double* block = z + 2 * start;
+            for (int32_t k = 0; k < quarter; ++k)
+            {
+                Butterfly<Positive>(block + 2 * k, quarter, ReadTwiddles<Positive>(twiddles, k, step));
+            }
+        }
+        return;
+    }
+    SButterflyTwiddles shortPass[32];
+    for (int32_t k = 0; k < quarter; ++k)
+    {
+        shortPass[k] = ReadTwiddles<Positive>(twiddles, k, step);
+    }
+    for (int32_t start = 0; start < m; start += len)
+    {
+        double* block = z + 2 * start;
+        for (int32_t k = 0; k < quarter; ++k)
+        {
+            Butterfly<Positive>(block + 2 * k, quarter, shortPass[k]);
+        }
+    }
+}
+
 /**
  * Z_k = sum z_j e^{sign 2 pi i jk/m} over the m complex values of z, in place:
  * radix-4 decimation in frequency down to a last radix-2 pass where log2 m
@@ -370,38 +535,9 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
 {
     int32_t len = m;
     int32_t step = stride;
-    SButterflyTwiddles shortPass[32];
     while (len >= 8)
     {
-        const int32_t quarter = len >> 2;
-        // Block by block, so that each pass walks the array once; a short
-        // pass works its few twiddles out beforehand.
-        if (quarter > 32)
-        {
-            for (int32_t start = 0; start < m; start += len)
-            {
-                double* block = z + 2 * start;
-                for (int32_t k = 0; k < quarter; ++k)
-                {
-                    Butterfly<Positive>(block + 2 * k, quarter, ReadTwiddles<Positive>(twiddles, k, step));
-                }
-            }
-        }
-        else
-        {
-            for (int32_t k = 0; k < quarter; ++k)
-            {
-                shortPass[k] = ReadTwiddles<Positive>(twiddles, k, step);
-            }
-            for (int32_t start = 0; start < m; start += len)
-            {
-                double* block = z + 2 * start;
-                for (int32_t k = 0; k < quarter; ++k)
-                {
-                    Butterfly<Positive>(block + 2 * k, quarter, shortPass[k]);
-                }
-            }
-        }
+        RadixFourPass<Positive>(z, m, len, twiddles, step);
         len >>= 2;
         step <<= 2;
     }
@@ -499,4 +635,9 @@ void RealFft(int32_t n, int32_t direction, double* a, int32_t* ip, double* w)
             ComplexStage<false>(m, a, twiddles, stride);
         }
     }
+}
+
+void SetRealFftKernel(ERealFftKernel kernel)
+{
+    s_portableKernel.store(kernel == ERealFftKernel::Portable, std::memory_order_relaxed);
 }
