@@ -4,15 +4,18 @@
 #include "core/IOutputArchive.h"
 #include "params/CConstantParamFunction.h"
 #include "params/CFunctionsLibrary.h"
+#include "params/CParamFunctionsCombination.h"
 #include "params/CParamFunctionsComposition.h"
 #include "params/CParamFunctionsProduct.h"
+#include "params/T2ParamsFunction.h"
+#include "params/TLUTParamFunction.h"
 #include "params/TParamFunction.h"
-#include "plugin/dsp/filters/CBiquadGain.h"
 #include "plugin/dsp/CChangeFlagVector.h"
 #include "plugin/dsp/CCurveFunctionList.h"
 #include "plugin/dsp/CCurveInfoPtrList.h"
-#include "testing/CAllocationScope.h"
+#include "plugin/dsp/filters/CBiquadGain.h"
 #include "plugin/tests/PluginTestSupport.h"
+#include "testing/CAllocationScope.h"
 
 #include <gtest/gtest.h>
 
@@ -373,3 +376,57 @@ TEST(CCurveEntryConcurrencyTest, ReadersNeverSeeAHalfPublishedFunction)
                     std::unique_ptr<IParamFunction>(entry.GetFunction())->GetValue(0.0f));
 }
 } // namespace
+
+TEST(CCurveEntryMeasuredCurvesTest, TablesAndCombinationsPublishIntoTheirRoomWithoutAllocating)
+{
+    CSplineLUTParamFunction left;
+    CSplineLUTParamFunction right;
+    for (CSplineLUTParamFunction* curve : {&left, &right})
+    {
+        curve->GetTable().Reserve(4096);
+        curve->GetTable().SetCount(1024);
+        curve->GetTable().SetMax(22000.0f);
+        for (int32_t k = 0; k < 1024; ++k)
+        {
+            curve->GetTable().SetSample(k, -120.0f);
+        }
+    }
+    T2ParamsFunction<&CFunctionsLibrary::Max> max;
+    CParamFunctionsCombination combined(&left, &right, &max, EPartsOwnership::Borrowed);
+    CCurveEntry tableEntry;
+    CCurveEntry combinedEntry;
+    tableEntry.SetFunction(&left);
+    combinedEntry.SetFunction(&combined);
+    tableEntry.PrepareSpare(left);
+    combinedEntry.PrepareSpare(combined);
+
+    // A new shape within the reserved room (another point count and range), then new levels.
+    for (int32_t count : {4096, 333, 1024})
+    {
+        for (CSplineLUTParamFunction* curve : {&left, &right})
+        {
+            curve->GetTable().SetCount(count);
+            curve->GetTable().SetMax(11025.0f + count);
+        }
+        for (int32_t k = 0; k < count; ++k)
+        {
+            left.GetTable().SetSample(k, -20.0f - k % 7);
+            right.GetTable().SetSample(k, -60.0f + k % 5);
+        }
+        int64_t allocations = 0;
+        {
+            CAllocationScope scope;
+            EXPECT_TRUE(tableEntry.Publish(left, ECurvePublishMode::NeverWait));
+            EXPECT_TRUE(combinedEntry.Publish(combined, ECurvePublishMode::NeverWait));
+            allocations = scope.GetCount();
+        }
+        EXPECT_EQ(0, allocations) << count;
+        std::unique_ptr<IParamFunction> table(tableEntry.GetFunction());
+        std::unique_ptr<IParamFunction> maximum(combinedEntry.GetFunction());
+        for (float x : {0.0f, 1000.0f, 7777.0f, 30000.0f})
+        {
+            EXPECT_EQ(left.GetValue(x), table->GetValue(x)) << count << " " << x;
+            EXPECT_EQ(combined.GetValue(x), maximum->GetValue(x)) << count << " " << x;
+        }
+    }
+}

@@ -244,8 +244,11 @@ void CVSTEffect::DenormalizeInput(int32_t k)
 void CVSTEffect::NormalizeOutput(int32_t j)
 {
     const int32_t index = m_hostValues.GetInputCount() + j;
-    m_hostOutputs[j].store(m_hostValues.ToHost(index, m_currentOutputs[j].load(std::memory_order_relaxed)),
-                           std::memory_order_relaxed);
+    // A module's own value may leave its declared range (the analyzer's
+    // frequencies and transformed pitches do); the host sees 0..1 only.
+    const float normalized = m_hostValues.ToHost(index, m_currentOutputs[j].load(std::memory_order_relaxed));
+    const float limited = std::isnan(normalized) ? 0.0f : std::min(std::max(normalized, 0.0f), 1.0f);
+    m_hostOutputs[j].store(limited, std::memory_order_relaxed);
 }
 
 void CVSTEffect::DenormalizeOutput(int32_t j)

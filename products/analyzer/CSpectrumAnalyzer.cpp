@@ -330,10 +330,12 @@ void CSpectrumAnalyzer::UpdateStatistics()
     double weighted = 0.0;
     int32_t first = -1;
     int32_t last = -1;
+    const double floorPower = std::pow(10.0, kFloor / 10.0);
     for (int32_t k = 0; k < count; ++k)
     {
         const float level = instant.GetSample(k);
-        const double power = std::pow(10.0, level / 10.0);
+        // Most points of a quiet spectrum sit at the floor: its power is known.
+        const double power = level == kFloor ? floorPower : std::pow(10.0, level / 10.0);
         sum += power;
         weighted += k * power;
         if (level > kFloor)

@@ -159,14 +159,16 @@ void CSpectrumAnalyzerModule::Process(const IAudioChannelList& inputs, IAudioCha
     }
     const IAudioChannel& channel = inputs.GetChannel(0);
     const float* data = channel.GetData();
-    const int32_t stride = channel.GetStride() > 0 ? channel.GetStride() : 1;
     if (data == nullptr)
     {
         return;
     }
-    for (int32_t i = 0; i < count; ++i)
+    // A stride of 0 repeats one sample (the silent channels of the tail).
+    const int64_t stride = channel.GetStride();
+    const int32_t available = stride != 0 && channel.GetLength() < count ? channel.GetLength() : count;
+    for (int32_t i = 0; i < available; ++i)
     {
-        m_engine.PushSample(data[static_cast<int64_t>(i) * stride]);
+        m_engine.PushSample(data[i * stride]);
     }
 }
 

@@ -2,6 +2,16 @@
 
 #include <cmath>
 
+#include <atomic>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define REAL_FFT_AVX2_KERNEL 1
+#endif
+
 // Layout of w for tables built for size N (nw = N/4):
 //   w[0 .. nw)       the split-radix twiddles with their nested sub-tables
 //   w[nw .. 2nw)     the cosines of the real post- and pre-processing
@@ -118,28 +128,400 @@ void MakeCosineTable(int32_t nc, int32_t* ip, double* c)
     }
 }
 
+/** The 8 bits of b in reverse order. */
+constexpr uint8_t ReverseByte(uint32_t b)
+{
+    return static_cast<uint8_t>(((b & 1u) << 7) | ((b & 2u) << 5) | ((b & 4u) << 3) | ((b & 8u) << 1) |
+                                ((b & 16u) >> 1) | ((b & 32u) >> 3) | ((b & 64u) >> 5) | ((b & 128u) >> 7));
+}
+
+struct SByteReversal
+{
+    uint8_t values[256];
+    constexpr SByteReversal() : values()
+    {
+        for (uint32_t b = 0; b < 256; ++b)
+        {
+            values[b] = ReverseByte(b);
+        }
+    }
+};
+constexpr SByteReversal kByteReversal;
+
+/** The lowest `bits` bits of i in reverse order. */
+inline uint32_t ReverseBits(uint32_t i, int32_t bits)
+{
+    const uint32_t reversed = (static_cast<uint32_t>(kByteReversal.values[i & 0xffu]) << 24) |
+                              (static_cast<uint32_t>(kByteReversal.values[(i >> 8) & 0xffu]) << 16) |
+                              (static_cast<uint32_t>(kByteReversal.values[(i >> 16) & 0xffu]) << 8) |
+                              kByteReversal.values[(i >> 24) & 0xffu];
+    return reversed >> (32 - bits);
+}
+
+inline void SwapComplex(double* z, int32_t i, int32_t j)
+{
+    const double re = z[2 * i];
+    const double im = z[2 * i + 1];
+    z[2 * i] = z[2 * j];
+    z[2 * i + 1] = z[2 * j + 1];
+    z[2 * j] = re;
+    z[2 * j + 1] = im;
+}
+
 /** Reorders the m complex values of z by bit-reversed index. */
 void BitReverse(int32_t m, double* z)
 {
-    int32_t j = 0;
-    for (int32_t i = 0; i < m - 1; ++i)
+    int32_t bits = 0;
+    while ((1 << bits) < m)
     {
-        if (i < j)
+        ++bits;
+    }
+    // i = a 2^low + b reverses to rev(b) 2^high + rev(a): one small table of
+    // the high part's reversals serves both halves (up to m = 2^14).
+    constexpr int32_t kTableBits = 7;
+    const int32_t low = bits / 2;
+    const int32_t high = bits - low;
+    if (high > kTableBits)
+    {
+        for (int32_t i = 1; i < m - 1; ++i)
         {
-            const double re = z[2 * i];
-            const double im = z[2 * i + 1];
-            z[2 * i] = z[2 * j];
-            z[2 * i + 1] = z[2 * j + 1];
-            z[2 * j] = re;
-            z[2 * j + 1] = im;
+            const int32_t j = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(i), bits));
+            if (i < j)
+            {
+                SwapComplex(z, i, j);
+            }
         }
-        int32_t k = m >> 1;
-        while (k <= j)
+        return;
+    }
+    int32_t reversed[1 << kTableBits];
+    for (int32_t a = 0; a < (1 << high); ++a)
+    {
+        reversed[a] = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(a), high));
+    }
+    for (int32_t b = 0; b < (1 << low); ++b)
+    {
+        const int32_t upper = (reversed[b] >> (high - low)) << high;
+        for (int32_t a = 0; a < (1 << high); ++a)
         {
-            j -= k;
-            k >>= 1;
+            const int32_t i = (a << low) | b;
+            const int32_t j = upper | reversed[a];
+            if (i < j)
+            {
+                SwapComplex(z, i, j);
+            }
         }
-        j += k;
+    }
+}
+
+#if defined(__SSE2__)
+/** A complex value in one register: (re, im). */
+using CComplex = __m128d;
+
+inline CComplex Load(const double* p)
+{
+    return _mm_loadu_pd(p);
+}
+inline void Store(double* p, CComplex v)
+{
+    _mm_storeu_pd(p, v);
+}
+inline CComplex Add(CComplex a, CComplex b)
+{
+    return _mm_add_pd(a, b);
+}
+inline CComplex Sub(CComplex a, CComplex b)
+{
+    return _mm_sub_pd(a, b);
+}
+/** (re, im) -> (im, re). */
+inline CComplex Swap(CComplex v)
+{
+    return _mm_shuffle_pd(v, v, 1);
+}
+/** A twiddle w = wr + i wi as the two registers (wr, wr) and (-wi, wi) that Multiply uses. */
+struct STwiddle
+{
+    CComplex real;
+    CComplex imag;
+};
+inline STwiddle MakeTwiddle(double wr, double wi)
+{
+    return STwiddle{_mm_set1_pd(wr), _mm_set_pd(wi, -wi)};
+}
+/** x w = (xr wr - xi wi, xi wr + xr wi). */
+inline CComplex Multiply(CComplex x, const STwiddle& w)
+{
+    return _mm_add_pd(_mm_mul_pd(x, w.real), _mm_mul_pd(Swap(x), w.imag));
+}
+/** i x for the positive direction, -i x for the negative one. */
+template <bool Positive> inline CComplex Rotate(CComplex x)
+{
+    const CComplex sign = Positive ? _mm_set_pd(0.0, -0.0) : _mm_set_pd(-0.0, 0.0);
+    return _mm_xor_pd(Swap(x), sign);
+}
+#else
+/** The portable form of the same operations on plain pairs. */
+struct CComplex
+{
+    double re;
+    double im;
+};
+inline CComplex Load(const double* p)
+{
+    return CComplex{p[0], p[1]};
+}
+inline void Store(double* p, CComplex v)
+{
+    p[0] = v.re;
+    p[1] = v.im;
+}
+inline CComplex Add(CComplex a, CComplex b)
+{
+    return CComplex{a.re + b.re, a.im + b.im};
+}
+inline CComplex Sub(CComplex a, CComplex b)
+{
+    return CComplex{a.re - b.re, a.im - b.im};
+}
+struct STwiddle
+{
+    double re;
+    double im;
+};
+inline STwiddle MakeTwiddle(double wr, double wi)
+{
+    return STwiddle{wr, wi};
+}
+inline CComplex Multiply(CComplex x, const STwiddle& w)
+{
+    return CComplex{x.re * w.re - x.im * w.im, x.im * w.re + x.re * w.im};
+}
+template <bool Positive> inline CComplex Rotate(CComplex x)
+{
+    return Positive ? CComplex{-x.im, x.re} : CComplex{x.im, -x.re};
+}
+#endif
+
+/** W^k, W^2k and W^3k of one radix-4 butterfly. */
+struct SButterflyTwiddles
+{
+    STwiddle w1;
+    STwiddle w2;
+    STwiddle w3;
+};
+
+/**
+ * W^k and W^2k read from the table (conjugated for the negative direction);
+ * W^3k may pass M/2, so it is formed from the two.
+ */
+template <bool Positive> SButterflyTwiddles ReadTwiddles(const double* twiddles, int32_t k, int32_t step)
+{
+    const double s = Positive ? 1.0 : -1.0;
+    const double w1r = twiddles[2 * k * step];
+    const double w1i = s * twiddles[2 * k * step + 1];
+    const double w2r = twiddles[4 * k * step];
+    const double w2i = s * twiddles[4 * k * step + 1];
+    return SButterflyTwiddles{MakeTwiddle(w1r, w1i), MakeTwiddle(w2r, w2i),
+                              MakeTwiddle(w1r * w2r - w1i * w2i, w1r * w2i + w1i * w2r)};
+}
+
+/**
+ * One radix-4 decimation-in-frequency butterfly over the four values `quarter`
+ * complex values apart from p0; outputs in bit-reversed order of the radix-4
+ * digits (0, 2, 1, 3).
+ */
+template <bool Positive> inline void Butterfly(double* p0, int32_t quarter, const SButterflyTwiddles& w)
+{
+    double* p1 = p0 + 2 * quarter;
+    double* p2 = p1 + 2 * quarter;
+    double* p3 = p2 + 2 * quarter;
+    const CComplex x0 = Load(p0);
+    const CComplex x1 = Load(p1);
+    const CComplex x2 = Load(p2);
+    const CComplex x3 = Load(p3);
+    const CComplex a0 = Add(x0, x2);
+    const CComplex a1 = Sub(x0, x2);
+    const CComplex a2 = Add(x1, x3);
+    const CComplex a3 = Rotate<Positive>(Sub(x1, x3));
+    Store(p0, Add(a0, a2));
+    Store(p1, Multiply(Sub(a0, a2), w.w2));
+    Store(p2, Multiply(Add(a1, a3), w.w1));
+    Store(p3, Multiply(Sub(a1, a3), w.w3));
+}
+
+/** The last radix-4 pass, where every twiddle is 1. */
+template <bool Positive> inline void ButterflyOfFour(double* p0)
+{
+    const CComplex x0 = Load(p0);
+    const CComplex x1 = Load(p0 + 2);
+    const CComplex x2 = Load(p0 + 4);
+    const CComplex x3 = Load(p0 + 6);
+    const CComplex a0 = Add(x0, x2);
+    const CComplex a1 = Sub(x0, x2);
+    const CComplex a2 = Add(x1, x3);
+    const CComplex a3 = Rotate<Positive>(Sub(x1, x3));
+    Store(p0, Add(a0, a2));
+    Store(p0 + 2, Sub(a0, a2));
+    Store(p0 + 4, Add(a1, a3));
+    Store(p0 + 6, Sub(a1, a3));
+}
+
+std::atomic<bool> s_portableKernel{false};
+
+#if defined(REAL_FFT_AVX2_KERNEL)
+/** Two complex values k and k + 1 in one register: (re_k, im_k, re_k1, im_k1). */
+struct SWideTwiddle
+{
+    __m256d real; // (wr_k, wr_k, wr_k1, wr_k1)
+    __m256d imag; // (-wi_k, wi_k, -wi_k1, wi_k1)
+};
+
+struct SWideButterflyTwiddles
+{
+    SWideTwiddle w1;
+    SWideTwiddle w2;
+    SWideTwiddle w3;
+};
+
+__attribute__((target("avx2,fma"))) inline SWideTwiddle MakeWideTwiddle(double r0, double i0, double r1,
+                                                                        double i1)
+{
+    return SWideTwiddle{_mm256_set_pd(r1, r1, r0, r0), _mm256_set_pd(i1, -i1, i0, -i0)};
+}
+
+template <bool Positive>
+__attribute__((target("avx2,fma"))) inline SWideButterflyTwiddles ReadWideTwiddles(const double* twiddles,
+                                                                                   int32_t k, int32_t step)
+{
+    const double s = Positive ? 1.0 : -1.0;
+    double r1[2], i1[2], r2[2], i2[2], r3[2], i3[2];
+    for (int32_t h = 0; h < 2; ++h)
+    {
+        const int32_t index = k + h;
+        r1[h] = twiddles[2 * index * step];
+        i1[h] = s * twiddles[2 * index * step + 1];
+        r2[h] = twiddles[4 * index * step];
+        i2[h] = s * twiddles[4 * index * step + 1];
+        r3[h] = r1[h] * r2[h] - i1[h] * i2[h];
+        i3[h] = r1[h] * i2[h] + i1[h] * r2[h];
+    }
+    return SWideButterflyTwiddles{MakeWideTwiddle(r1[0], i1[0], r1[1], i1[1]),
+                                  MakeWideTwiddle(r2[0], i2[0], r2[1], i2[1]),
+                                  MakeWideTwiddle(r3[0], i3[0], r3[1], i3[1])};
+}
+
+__attribute__((target("avx2,fma"))) inline __m256d WideMultiply(__m256d x, const SWideTwiddle& w)
+{
+    return _mm256_fmadd_pd(x, w.real, _mm256_mul_pd(_mm256_permute_pd(x, 0x5), w.imag));
+}
+
+/** Two neighbouring radix-4 butterflies (k and k + 1) at once. */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) inline void WideButterfly(double* p0, int32_t quarter,
+                                                              const SWideButterflyTwiddles& w)
+{
+    double* p1 = p0 + 2 * quarter;
+    double* p2 = p1 + 2 * quarter;
+    double* p3 = p2 + 2 * quarter;
+    const __m256d x0 = _mm256_loadu_pd(p0);
+    const __m256d x1 = _mm256_loadu_pd(p1);
+    const __m256d x2 = _mm256_loadu_pd(p2);
+    const __m256d x3 = _mm256_loadu_pd(p3);
+    const __m256d a0 = _mm256_add_pd(x0, x2);
+    const __m256d a1 = _mm256_sub_pd(x0, x2);
+    const __m256d a2 = _mm256_add_pd(x1, x3);
+    // i (x1 - x3) for the positive direction, -i (x1 - x3) for the negative one.
+    const __m256d sign = Positive ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    const __m256d a3 = _mm256_xor_pd(_mm256_permute_pd(_mm256_sub_pd(x1, x3), 0x5), sign);
+    _mm256_storeu_pd(p0, _mm256_add_pd(a0, a2));
+    _mm256_storeu_pd(p1, WideMultiply(_mm256_sub_pd(a0, a2), w.w2));
+    _mm256_storeu_pd(p2, WideMultiply(_mm256_add_pd(a1, a3), w.w1));
+    _mm256_storeu_pd(p3, WideMultiply(_mm256_sub_pd(a1, a3), w.w3));
+}
+
+/** One radix-4 pass of length len (at least 8) over the m values of z. */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) void WideRadixFourPass(double* z, int32_t m, int32_t len,
+                                                           const double* twiddles, int32_t step)
+{
+    const int32_t quarter = len >> 2;
+    if (quarter > 32)
+    {
+        for (int32_t start = 0; start < m; start += len)
+        {
+            double* block = z + 2 * start;
+            for (int32_t k = 0; k < quarter; k += 2)
+            {
+                WideButterfly<Positive>(block + 2 * k, quarter,
+                                        ReadWideTwiddles<Positive>(twiddles, k, step));
+            }
+        }
+        return;
+    }
+    SWideButterflyTwiddles shortPass[16];
+    for (int32_t k = 0; k < quarter; k += 2)
+    {
+        shortPass[k / 2] = ReadWideTwiddles<Positive>(twiddles, k, step);
+    }
+    for (int32_t start = 0; start < m; start += len)
+    {
+        double* block = z + 2 * start;
+        for (int32_t k = 0; k < quarter; k += 2)
+        {
+            WideButterfly<Positive>(block + 2 * k, quarter, shortPass[k / 2]);
+        }
+    }
+}
+
+bool HasWideKernel()
+{
+    static const bool s_available = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    return s_available;
+}
+#endif
+
+/** One radix-4 pass of length len (at least 8) over the m values of z. */
+template <bool Positive>
+void RadixFourPass(double* z, int32_t m, int32_t len, const double* twiddles, int32_t step)
+{
+#if defined(REAL_FFT_AVX2_KERNEL)
+    if (HasWideKernel() && !s_portableKernel.load(std::memory_order_relaxed))
+    {
+        WideRadixFourPass<Positive>(z, m, len, twiddles, step);
+        return;
+    }
+#endif
+    const int32_t quarter = len >> 2;
+    // Block by block, so that each pass walks the array once; a short pass
+    // works its few twiddles out beforehand.
+    if (quarter > 32)
+    {
+        for (int32_t start = 0; start < m; start += len)
+        {
+            double* block = z + 2 * start;
+            for (int32_t k = 0; k < quarter; ++k)
+            {
+                Butterfly<Positive>(block + 2 * k, quarter, ReadTwiddles<Positive>(twiddles, k, step));
+            }
+        }
+        return;
+    }
+    SButterflyTwiddles shortPass[32];
+    for (int32_t k = 0; k < quarter; ++k)
+    {
+        shortPass[k] = ReadTwiddles<Positive>(twiddles, k, step);
+    }
+    for (int32_t start = 0; start < m; start += len)
+    {
+        double* block = z + 2 * start;
+        for (int32_t k = 0; k < quarter; ++k)
+        {
+            Butterfly<Positive>(block + 2 * k, quarter, shortPass[k]);
+        }
     }
 }
 
@@ -151,68 +533,30 @@ void BitReverse(int32_t m, double* z)
  */
 template <bool Positive> void ComplexStage(int32_t m, double* z, const double* twiddles, int32_t stride)
 {
-    const double s = Positive ? 1.0 : -1.0;
     int32_t len = m;
     int32_t step = stride;
-    while (len >= 4)
+    while (len >= 8)
     {
-        const int32_t quarter = len >> 2;
-        for (int32_t k = 0; k < quarter; ++k)
-        {
-            // W^k, W^2k and W^3k of this length; W^3k may pass M/2, so it is
-            // formed from W^k and W^2k.
-            const double w1r = twiddles[2 * k * step];
-            const double w1i = s * twiddles[2 * k * step + 1];
-            const double w2r = twiddles[4 * k * step];
-            const double w2i = s * twiddles[4 * k * step + 1];
-            const double w3r = w1r * w2r - w1i * w2i;
-            const double w3i = w1r * w2i + w1i * w2r;
-            for (int32_t start = k; start < m; start += len)
-            {
-                double* p0 = z + 2 * start;
-                double* p1 = p0 + 2 * quarter;
-                double* p2 = p1 + 2 * quarter;
-                double* p3 = p2 + 2 * quarter;
-                const double a0r = p0[0] + p2[0];
-                const double a0i = p0[1] + p2[1];
-                const double a1r = p0[0] - p2[0];
-                const double a1i = p0[1] - p2[1];
-                const double a2r = p1[0] + p3[0];
-                const double a2i = p1[1] + p3[1];
-                const double a3r = p1[0] - p3[0];
-                const double a3i = p1[1] - p3[1];
-                // Outputs in bit-reversed order of the radix-4 digits: 0, 2, 1, 3.
-                p0[0] = a0r + a2r;
-                p0[1] = a0i + a2i;
-                const double x2r = a0r - a2r;
-                const double x2i = a0i - a2i;
-                p1[0] = x2r * w2r - x2i * w2i;
-                p1[1] = x2r * w2i + x2i * w2r;
-                // Multiplying a3 by +-i: the sign follows the direction.
-                const double x1r = a1r - s * a3i;
-                const double x1i = a1i + s * a3r;
-                p2[0] = x1r * w1r - x1i * w1i;
-                p2[1] = x1r * w1i + x1i * w1r;
-                const double x3r = a1r + s * a3i;
-                const double x3i = a1i - s * a3r;
-                p3[0] = x3r * w3r - x3i * w3i;
-                p3[1] = x3r * w3i + x3i * w3r;
-            }
-        }
+        RadixFourPass<Positive>(z, m, len, twiddles, step);
         len >>= 2;
         step <<= 2;
     }
-    if (len == 2)
+    if (len == 4)
+    {
+        for (int32_t start = 0; start < m; start += 4)
+        {
+            ButterflyOfFour<Positive>(z + 2 * start);
+        }
+    }
+    else if (len == 2)
     {
         for (int32_t start = 0; start < m; start += 2)
         {
             double* p0 = z + 2 * start;
-            const double r = p0[0] - p0[2];
-            const double i = p0[1] - p0[3];
-            p0[0] += p0[2];
-            p0[1] += p0[3];
-            p0[2] = r;
-            p0[3] = i;
+            const CComplex x0 = Load(p0);
+            const CComplex x1 = Load(p0 + 2);
+            Store(p0, Add(x0, x1));
+            Store(p0 + 2, Sub(x0, x1));
         }
     }
     BitReverse(m, z);
@@ -291,4 +635,9 @@ void RealFft(int32_t n, int32_t direction, double* a, int32_t* ip, double* w)
             ComplexStage<false>(m, a, twiddles, stride);
         }
     }
+}
+
+void SetRealFftKernel(ERealFftKernel kernel)
+{
+    s_portableKernel.store(kernel == ERealFftKernel::Portable, std::memory_order_relaxed);
 }

@@ -17,3 +17,16 @@
  * Allocates nothing; safe on the audio thread once the tables are sized.
  */
 void RealFft(int32_t n, int32_t direction, double* a, int32_t* ip, double* w);
+
+/**
+ * Which butterflies RealFft runs: the widest the processor offers (AVX2 with
+ * FMA where present; the default) or the portable ones every processor runs.
+ * The results agree to rounding. For tests and benchmarks that compare them;
+ * not to be switched while a transform runs.
+ */
+enum class ERealFftKernel
+{
+    Widest,
+    Portable
+};
+void SetRealFftKernel(ERealFftKernel kernel);

@@ -415,6 +415,30 @@ TEST_F(EffectFixture, SteadyOutputsAreReportedOnceAndNotWhileBypassed)
     EXPECT_EQ(CountCalls(audioMasterAutomate, 4), 2);
 }
 
+TEST_F(EffectFixture, OutputsOutsideTheirRangeReachTheHostLimited)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    Blocks blocks(2205);
+    const float levels[] = {12.0f, -90.0f, std::numeric_limits<float>::quiet_NaN(), -30.0f};
+    const float expected[] = {1.0f, 0.0f, 0.0f, 0.5f};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        product->level = levels[i];
+        blocks.Run(effect);
+        EXPECT_FLOAT_EQ(expected[i], effect->getParameter(4)) << levels[i];
+    }
+    for (const HostCall& call : g_calls)
+    {
+        if (call.opcode == audioMasterAutomate)
+        {
+            EXPECT_TRUE(call.opt >= 0.0f && call.opt <= 1.0f) << call.index << " " << call.opt;
+        }
+    }
+}
+
 TEST_F(EffectFixture, MidiControllersDriveMappedParameters)
 {
     CVSTEffect* effect = Make();

@@ -161,17 +161,24 @@ TEST(CSpectrumAnalyzerModuleTest, A440SineReadsCenterPitch69)
     Feed(module, Sine(440.0, kRate, 4 * 2048));
     module.UpdateCurves();
     module.UpdateOutputs();
-    // The bins are fs/N = 21.5 Hz apart and the axis sits 0.05 % high: the
-    // centroid of a sine between bins lands within half a bin, which at 440 Hz
-    // is less than 0.85 semitone.
-    const float binWidth = static_cast<float>(kRate / 2048);
-    EXPECT_NEAR(440.0f, Output(module, M::OutputCenterFreq), 0.5f * binWidth);
-    EXPECT_NEAR(69.0f, Output(module, M::OutputCenterPitch), 0.85f);
+    // The axis places point k at k x/(K - 1) with x = fs/(N - 1) K, a factor
+    // N K / ((N - 1)(K - 1)) = 1.0015 above the bin's own frequency k fs/N, so
+    // 440 Hz reads 440.65 Hz (0.025 semitone high); the centroid of the window's
+    // main lobe adds a few hundredths of a bin.
+    const auto& curve = module.GetEngine().GetInstantCurve().GetTable();
+    const double step = curve.GetMax() / (curve.GetCount() - 1);
+    const double axisFactor = step / (kRate / 2048);
+    EXPECT_NEAR(1.0015, axisFactor, 1e-4);
+    const double expectedFrequency = 440.0 * axisFactor;
+    EXPECT_NEAR(expectedFrequency, Output(module, M::OutputCenterFreq), 0.05 * step);
+    EXPECT_NEAR(12.0 * std::log2(expectedFrequency / 440.0) + 69.0, Output(module, M::OutputCenterPitch),
+                12.0 * std::log2(1.0 + 0.05 * step / 440.0));
+    EXPECT_NEAR(69.0f, Output(module, M::OutputCenterPitch), 0.05f);
     EXPECT_LT(Output(module, M::OutputMinFreq), 440.0f);
     EXPECT_GT(Output(module, M::OutputMaxFreq), 440.0f);
     // The Hann window's side lobes fall below -60 dB within eight bins.
-    EXPECT_GT(Output(module, M::OutputMinFreq), 440.0f - 8 * binWidth);
-    EXPECT_LT(Output(module, M::OutputMaxFreq), 440.0f + 8 * binWidth);
+    EXPECT_GT(Output(module, M::OutputMinFreq), 440.0 - 8 * step);
+    EXPECT_LT(Output(module, M::OutputMaxFreq), 440.0 + 8 * step);
     // Default transforms copy the pitches.
     for (int32_t k = 0; k < 3; ++k)
     {

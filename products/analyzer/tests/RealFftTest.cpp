@@ -74,7 +74,17 @@ std::vector<int32_t> AllSizes()
 }
 } // namespace
 
-TEST(RealFftTest, EqualsFftwOnRandomDataForEverySize)
+/** Both butterfly kernels: the widest the processor offers and the portable one. */
+class RealFftKernelTest : public ::testing::TestWithParam<ERealFftKernel>
+{
+protected:
+    void SetUp() override { SetRealFftKernel(GetParam()); }
+    void TearDown() override { SetRealFftKernel(ERealFftKernel::Widest); }
+};
+INSTANTIATE_TEST_SUITE_P(Kernels, RealFftKernelTest,
+                         ::testing::Values(ERealFftKernel::Widest, ERealFftKernel::Portable));
+
+TEST_P(RealFftKernelTest, EqualsFftwOnRandomDataForEverySize)
 {
     CFftTables tables;
     for (int32_t n : AllSizes())
@@ -90,7 +100,7 @@ TEST(RealFftTest, EqualsFftwOnRandomDataForEverySize)
     }
 }
 
-TEST(RealFftTest, ForwardThenInverseGivesTheInputTimesHalfTheSize)
+TEST_P(RealFftKernelTest, ForwardThenInverseGivesTheInputTimesHalfTheSize)
 {
     CFftTables tables;
     for (int32_t n : AllSizes())
@@ -104,7 +114,7 @@ TEST(RealFftTest, ForwardThenInverseGivesTheInputTimesHalfTheSize)
     }
 }
 
-TEST(RealFftTest, InverseFollowsItsFormula)
+TEST_P(RealFftKernelTest, InverseFollowsItsFormula)
 {
     CFftTables tables;
     for (int32_t n : {8, 64, 1024})
