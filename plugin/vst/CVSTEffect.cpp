@@ -350,12 +350,11 @@ void CVSTEffect::ApplyInputsIfSuspended()
     m_product->SetParameters(m_handoverInputs);
     m_product->UpdateOutputs();
     const IConstValueArray& outputs = m_product->GetOutputValues();
-    const int32_t nIn = m_hostInputList.GetCount();
     for (int32_t j = 0; j < m_outputCount; ++j)
     {
         m_currentOutputs[j].store(outputs.GetValue(j), std::memory_order_relaxed);
         NormalizeOutput(j);
-        setParameter(nIn + j, m_hostOutputs[j].load(std::memory_order_relaxed));
+        m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
     }
     m_product->UpdateCurves();
     PublishCurves(ECurvePublishMode::Wait);
@@ -373,7 +372,6 @@ void CVSTEffect::PollOutputs(bool notify, ECurvePublishMode mode)
     m_sampleCounter = 0;
     m_product->UpdateOutputs();
     const IConstValueArray& outputs = m_product->GetOutputValues();
-    const int32_t nIn = m_hostInputList.GetCount();
     if (!notify)
     {
         for (int32_t j = 0; j < m_outputCount; ++j)
@@ -382,7 +380,7 @@ void CVSTEffect::PollOutputs(bool notify, ECurvePublishMode mode)
             m_polledOutputs.SetValue(j, value);
             m_currentOutputs[j].store(value, std::memory_order_relaxed);
             NormalizeOutput(j);
-            setParameter(nIn + j, m_hostOutputs[j].load(std::memory_order_relaxed));
+            m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
         }
     }
     else if (!IsBypassed())
@@ -409,7 +407,10 @@ void CVSTEffect::ReportOutputs(const IConstValueArray& outputs)
         m_polledOutputs.SetValue(j, value);
         m_currentOutputs[j].store(value, std::memory_order_relaxed);
         NormalizeOutput(j);
-        setParameterAutomated(nIn + j, m_hostOutputs[j].load(std::memory_order_relaxed));
+        // The module's own value stays the current one (the display shows it), even where it leaves the
+        // declared range that the host's 0..1 is limited to.
+        m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
+        callHost(audioMasterAutomate, nIn + j, 0, nullptr, m_hostOutputs[j].load(std::memory_order_relaxed));
 
         if (j >= mappings.outputCount || j >= static_cast<int32_t>(m_midiOutEvents.size()))
             continue;

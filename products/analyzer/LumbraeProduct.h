@@ -12,7 +12,7 @@ class IModuleInfo;
 constexpr const char* kLumbraeTitle = "Torvane's Lumbrae Pro";
 constexpr const char* kLumbraeVersion = "1.1";
 constexpr const char* kLumbraeCredit = "Torvane Audio";
-constexpr const char* kLumbraeWebAddress = "https://www.torvane-audio.example/lumbrae";
+constexpr const char* kLumbraeWebAddress = "https://torvane.audio/lumbrae";
 
 /** The four characters of a unique identifier as the host reads them, first character highest. */
 constexpr int32_t FourCharacterId(const char (&text)[5])

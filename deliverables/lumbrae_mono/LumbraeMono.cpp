@@ -1,0 +1,25 @@
+// lumbrae_mono: the mono spectrum analyzer.
+
+#include "params/CurveFunctionsRegistration.h"
+#include "plugin/vst/CDeliverableLibrary.h"
+#include "products/analyzer/CSpectrumAnalyzerModule.h"
+#include "products/analyzer/LumbraeProduct.h"
+
+#include <new>
+
+namespace
+{
+constexpr SDeliverable kLumbraeMono{
+    "lumbrae_mono",
+    kLumbraeMonoUniqueId,
+    20.0,
+    {kLumbraeTitle, kLumbraeVersion, kLumbraeCredit, kLumbraeWebAddress},
+    []() -> IDSPModule* { return new (std::nothrow) CSpectrumAnalyzerModule; },
+    nullptr,
+    // The lookup-table curves the analyzer publishes.
+    []() { return RegisterCurveFunctionClasses() > 0; },
+    &GenerationProfiles::Early2007Analyzer,
+};
+} // namespace
+
+VST_EXPORT_DELIVERABLE(kLumbraeMono)

@@ -1,0 +1,25 @@
+// lumbrae_st: the stereo spectrum analyzer.
+
+#include "params/CurveFunctionsRegistration.h"
+#include "plugin/vst/CDeliverableLibrary.h"
+#include "products/analyzer/CStereoSpectrumAnalyzerModule.h"
+#include "products/analyzer/LumbraeProduct.h"
+
+#include <new>
+
+namespace
+{
+constexpr SDeliverable kLumbraeSt{
+    "lumbrae_st",
+    kLumbraeStereoUniqueId,
+    20.0,
+    {kLumbraeTitle, kLumbraeVersion, kLumbraeCredit, kLumbraeWebAddress},
+    []() -> IDSPModule* { return new (std::nothrow) CStereoSpectrumAnalyzerModule; },
+    nullptr,
+    // The lookup-table curves the analyzer publishes.
+    []() { return RegisterCurveFunctionClasses() > 0; },
+    &GenerationProfiles::Early2007Analyzer,
+};
+} // namespace
+
+VST_EXPORT_DELIVERABLE(kLumbraeSt)

@@ -1,0 +1,64 @@
+// The analyzer's two deliverables as a host sees them.
+
+#include "DeliverableTestSupport.h"
+#include "tools/vsthost/CPluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+int FindParameter(const CPluginHost& host, const std::string& name)
+{
+    for (int i = 0; i < host.Effect()->numParams; ++i)
+        if (host.ParameterName(i) == name)
+            return i;
+    return -1;
+}
+} // namespace
+
+TEST(Lumbrae, IdentityAndParameterCounts)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t uniqueId;
+        int channels;
+        int parameters;
+    };
+    for (const Case& c : {Case{"lumbrae_st", VstFourCC('8', 'u', '3', 's'), 2, 48},
+                          Case{"lumbrae_mono", VstFourCC('x', '2', '5', '8'), 1, 30}})
+    {
+        CPluginHost host;
+        ASSERT_TRUE(host.Load(BuiltDeliverablePath(c.name))) << host.Error();
+        EXPECT_EQ(c.uniqueId, host.Effect()->uniqueID) << c.name;
+        EXPECT_EQ(c.channels, host.Effect()->numInputs) << c.name;
+        EXPECT_EQ(c.channels, host.Effect()->numOutputs) << c.name;
+        EXPECT_EQ(c.parameters, host.Effect()->numParams) << c.name;
+        EXPECT_EQ("Torvane's Lumbrae Pro", host.EffectName()) << c.name;
+    }
+}
+
+TEST(Lumbrae, PassesSoundThroughAndReadsTheSinesPitch)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("lumbrae_mono"))) << host.Error();
+    SignalChannels sine(1, std::vector<float>(44100));
+    for (size_t i = 0; i < sine[0].size(); ++i)
+        sine[0][i] =
+            static_cast<float>(0.5 * std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / 44100.0));
+    const SignalChannels output = ProcessInBlocks(host, sine, {512});
+    EXPECT_EQ(sine[0], output[0]);
+
+    // The earlier generations show the plain number: MIDI note 69 is A 440 Hz.
+    const int pitch = FindParameter(host, "OUT:Center Pitch");
+    ASSERT_GE(pitch, 0);
+    EXPECT_NEAR(69.0, std::stod(host.ParameterDisplay(pitch)), 0.05);
+    const double low = std::stod(host.ParameterDisplay(FindParameter(host, "OUT:Min Freq")));
+    const double high = std::stod(host.ParameterDisplay(FindParameter(host, "OUT:Max Freq")));
+    EXPECT_LT(low, 440.0);
+    EXPECT_GT(high, 440.0);
+}
