@@ -39,6 +39,11 @@ void Reset()
     backend.Reset();
 }
 
+void UseExternalClock(std::function<uint64_t()> now, std::function<void(uint64_t)> moveTo)
+{
+    CHeadlessBackend::Get().UseExternalClock(std::move(now), std::move(moveTo));
+}
+
 void UseRealClock()
 {
     CHeadlessBackend::Get().SetVirtualClock(false);

@@ -26,6 +26,15 @@ void Reset();
 void UseRealClock();
 
 /**
+ * Makes the virtual time another clock's: the backend reads it with `now`
+ * and moves it with `moveTo` (never backwards), so window timers and
+ * whatever else runs on that clock are driven together by AdvanceTime. Call
+ * after Reset, on the GUI thread, while no other thread reads the clock;
+ * Reset returns to the backend's own virtual time.
+ */
+void UseExternalClock(std::function<uint64_t()> now, std::function<void(uint64_t)> moveTo);
+
+/**
  * Dispatches (after TranslateMessage) every message that is ready: sent
  * messages from other threads, posted messages, input, WM_PAINT and due
  * timers. Never waits and never moves the virtual clock. More than

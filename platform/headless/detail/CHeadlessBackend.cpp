@@ -20,11 +20,29 @@ uint64_t CHeadlessBackend::Now()
 {
     if (m_virtual.load())
     {
-        return m_virtualNow.load();
+        return m_external.load() ? m_externalNow() : m_virtualNow.load();
     }
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
+}
+
+void CHeadlessBackend::SetVirtualNow(uint64_t now)
+{
+    if (m_external.load())
+    {
+        m_externalMoveTo(now);
+        return;
+    }
+    m_virtualNow.store(now);
+}
+
+void CHeadlessBackend::UseExternalClock(std::function<uint64_t()> now, std::function<void(uint64_t)> moveTo)
+{
+    m_external.store(false);
+    m_externalNow = std::move(now);
+    m_externalMoveTo = std::move(moveTo);
+    m_external.store(m_externalNow && m_externalMoveTo);
 }
 
 bool CHeadlessBackend::HasIdleAction()
@@ -99,6 +117,9 @@ void CHeadlessBackend::Reset()
         idleActions.swap(m_idleActions);
         failureHandler.swap(m_failureHandler);
     }
+    m_external.store(false);
+    m_externalNow = nullptr;
+    m_externalMoveTo = nullptr;
     m_virtualNow.store(0);
     m_virtual.store(true);
     m_stallTimeoutMs.store(5000);

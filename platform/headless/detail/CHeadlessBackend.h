@@ -32,7 +32,10 @@ public:
     void Reset();
     void SetVirtualClock(bool on);
     bool IsVirtualClock() const { return m_virtual.load(); }
-    void SetVirtualNow(uint64_t now) { m_virtualNow.store(now); }
+    /** Moves the virtual time (the external clock's, when one is in use). */
+    void SetVirtualNow(uint64_t now);
+    /** Virtual time read and moved through these functions; empty ones return to the backend's own. */
+    void UseExternalClock(std::function<uint64_t()> now, std::function<void(uint64_t)> moveTo);
     void AddIdleAction(std::function<void()> action);
     void SetFailureHandler(std::function<void(const char*)> handler);
     void SetStallTimeout(int ms) { m_stallTimeoutMs.store(ms); }
@@ -47,6 +50,10 @@ private:
 
     std::atomic<bool> m_virtual{false};
     std::atomic<uint64_t> m_virtualNow{0};
+    // Set only while no other thread reads the clock (see headless::UseExternalClock).
+    std::atomic<bool> m_external{false};
+    std::function<uint64_t()> m_externalNow;
+    std::function<void(uint64_t)> m_externalMoveTo;
     std::atomic<int> m_stallTimeoutMs{5000};
     std::atomic<int> m_presents{0};
     std::mutex m_mutex;
