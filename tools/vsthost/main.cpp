@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -167,16 +168,44 @@ bool ReadFile(const std::string& path, std::vector<char>& data)
     return static_cast<std::uintmax_t>(in.gcount()) == size;
 }
 
-/**
- * The output format: the input's container with 32-bit float samples where
- * the container takes them; otherwise its best other encoding, and then the
- * samples are clipped to full scale (`clip`).
- */
-bool ChooseOutputFormat(const SF_INFO& in, SF_INFO& out, bool& clip)
+/** The container libsndfile writes for the file name's extension; 0 when it knows none. */
+int ContainerOf(const std::string& path)
 {
-    const int major = in.format & SF_FORMAT_TYPEMASK;
+    std::string extension = std::filesystem::path(path).extension().string();
+    if (extension.size() < 2)
+        return 0;
+    extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "ogg")
+        return SF_FORMAT_OGG;
+    if (extension == "aif")
+        return SF_FORMAT_AIFF;
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof(count));
+    for (int i = 0; i < count; ++i)
+    {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof(info)) == 0 &&
+            info.extension != nullptr && extension == info.extension)
+            return info.format & SF_FORMAT_TYPEMASK;
+    }
+    return 0;
+}
+
+/**
+ * The output format: the container of the output file's extension (else the
+ * input's) with 32-bit float samples where the container takes them;
+ * otherwise its best other encoding, and then the samples are clipped to full
+ * scale (`clip`).
+ */
+bool ChooseOutputFormat(const SF_INFO& in, const std::string& outPath, SF_INFO& out, bool& clip)
+{
+    const int named = ContainerOf(outPath);
+    const int major = named != 0 ? named : in.format & SF_FORMAT_TYPEMASK;
     const int candidates[] = {major | SF_FORMAT_FLOAT, major | SF_FORMAT_PCM_24, major | SF_FORMAT_VORBIS,
-                              in.format, major | SF_FORMAT_PCM_16};
+                              major | (in.format & SF_FORMAT_SUBMASK), major | SF_FORMAT_PCM_16};
     for (int format : candidates)
     {
         out.format = format;
@@ -305,7 +334,7 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
     outInfo.samplerate = inInfo.samplerate;
     outInfo.channels = numOut;
     bool clip = false;
-    if (!ChooseOutputFormat(inInfo, outInfo, clip))
+    if (!ChooseOutputFormat(inInfo, outPath, outInfo, clip))
         return Fail("no output format for " + std::to_string(numOut) + " channels like " + inPath);
     const long clipped = clip ? ClipToFullScale(result) : 0;
     SNDFILE* out = sf_open(outPath.c_str(), SFM_WRITE, &outInfo);

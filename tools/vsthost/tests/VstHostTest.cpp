@@ -234,12 +234,24 @@ TEST_F(HostCommand, TheSoundIsWrittenFirstInFloatWhereTheFormatAllowsAndClippedW
 {
     const int kFrames = 4000;
     // Gain 2 lifts the 0.6 sine to 1.2: above full scale.
-    for (const int format : {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_FLAC | SF_FORMAT_PCM_16})
+    struct Case
     {
-        const bool flac = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC;
-        SCOPED_TRACE(flac ? "FLAC" : "WAV");
-        const std::string in = Path(flac ? "in.flac" : "in.wav");
-        const std::string out = Path(flac ? "out.flac" : "out.wav");
+        int inputFormat;
+        const char* input;
+        const char* output;
+    } cases[] = {
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "in.wav", "out.wav"},
+        {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "in.flac", "out.flac"},
+        // The output's extension names its container.
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "in2.wav", "out2.flac"},
+    };
+    for (const Case& c : cases)
+    {
+        const int format = c.inputFormat;
+        const bool flac = std::string(c.output).find(".flac") != std::string::npos;
+        SCOPED_TRACE(c.output);
+        const std::string in = Path(c.input);
+        const std::string out = Path(c.output);
         ASSERT_TRUE(WriteSound(in, format, 2, kFrames));
         SF_INFO inInfo;
         const std::vector<float> source = ReadSound(in, inInfo);
@@ -263,7 +275,7 @@ TEST_F(HostCommand, TheSoundIsWrittenFirstInFloatWhereTheFormatAllowsAndClippedW
             peak = std::max(peak, std::fabs(sample));
         if (flac)
         {
-            EXPECT_EQ(outInfo.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_24);
+            EXPECT_EQ(outInfo.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
             EXPECT_LE(peak, 1.0f);
             EXPECT_GT(peak, 0.99f);
             EXPECT_NE(
@@ -273,7 +285,7 @@ TEST_F(HostCommand, TheSoundIsWrittenFirstInFloatWhereTheFormatAllowsAndClippedW
         }
         else
         {
-            EXPECT_EQ(outInfo.format & SF_FORMAT_SUBMASK, SF_FORMAT_FLOAT);
+            EXPECT_EQ(outInfo.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
             EXPECT_NEAR(peak, 1.2f, 1e-3);
             EXPECT_EQ(result.output.find("warning"), std::string::npos) << result.output;
         }
