@@ -31,7 +31,8 @@ public:
     void SetCapacity(int32_t length);
     /** The window in samples; when it shrinks below the filled part, the oldest squares leave. */
     void SetLength(double length);
-    void Process(float x)
+    /** One sample into the window; always inlined, the dynamics modules run four per sample. */
+    [[gnu::always_inline]] void Process(float x)
     {
         float s = x * x;
         uint32_t bits;

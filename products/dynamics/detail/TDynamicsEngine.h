@@ -71,7 +71,8 @@ public:
         float envelope = 0.0f;
     };
 
-    explicit TDynamicsEngine(DynamicsVariant variant) : m_variant(variant), m_oversampler(2)
+    explicit TDynamicsEngine(DynamicsVariant variant)
+        : m_variant(variant), m_fromdB(GetFromdBTable()), m_oversampler(2)
     {
         std::memset(m_records, 0, sizeof m_records);
         PrepareDecibelLookups();
@@ -374,6 +375,7 @@ public:
 private:
     static constexpr float kMaxInput = 1.0e6f;
     static constexpr float kEnvelopeFloor = 1.0e-10f;
+    static constexpr float kDecibelsPerOctave = 6.020599913279624f;
     /** Filters stay below 0.49 times their running rate. */
     static constexpr double kHighestRadians = 2.0 * 3.14159265358979323846 * 0.49;
 
@@ -630,9 +632,14 @@ private:
             ch.inputRMS.Process(wet[c]);
             const float inPeak = ch.inputPeak.GetEnvelope();
             const float peak = inPeak + (ch.outputPeak.GetEnvelope() - inPeak) * vcaOpto;
-            const float inRms = ch.inputRMS.GetRMS();
-            const float rms = inRms + (ch.outputRMS.GetRMS() - inRms) * vcaOpto;
-            env[c] = peak + (rms - peak) * peakRms;
+            env[c] = peak;
+            // Without an RMS share the blend is the peak itself; the windows still run.
+            if (peakRms != 0.0f)
+            {
+                const float inRms = ch.inputRMS.GetRMS();
+                const float rms = inRms + (ch.outputRMS.GetRMS() - inRms) * vcaOpto;
+                env[c] = peak + (rms - peak) * peakRms;
+            }
         }
         if (Channels == 2)
         {
@@ -643,9 +650,10 @@ private:
             Channel& ch = m_channels[c];
             const float e = env[c] > kEnvelopeFloor ? env[c] : kEnvelopeFloor;
             ch.envelope = e;
-            const float level = 20.0f * std::log10(e);
+            // 20 log10 e, through the cheaper base-2 logarithm.
+            const float level = kDecibelsPerOctave * std::log2(e);
             const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
-            ch.gain = LookupFromdB(gainDb);
+            ch.gain = static_cast<float>(m_fromdB.Lookup(gainDb));
             float w = x[c] * ch.gain;
             if (std::fabs(w) < 1.17549435e-38f)
             {
@@ -693,6 +701,7 @@ private:
     }
 
     DynamicsVariant m_variant;
+    const CFromdBTable& m_fromdB;
     Channel m_channels[Channels];
     TOversampler<Channels> m_oversampler;
     CoreDSP::CdBCompFunction m_gainCurve;
