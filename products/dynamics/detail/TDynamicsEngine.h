@@ -76,6 +76,7 @@ public:
     {
         std::memset(m_records, 0, sizeof m_records);
         PrepareDecibelLookups();
+        m_unityGain = static_cast<float>(m_fromdB.Lookup(0.0));
     }
 
     /** The rate is stored by the caller's Initialize; sizes the rings (allocates). */
@@ -577,6 +578,7 @@ private:
         m_gainCurve.downRatio = r[DynDownRatio];
         m_gainCurve.downThres = r[DynDownThreshold];
         m_gainCurve.downKnee = r[DynDownKnee];
+        UpdateIdentityRange();
         m_totalMakeup = r[DynMakeupGain];
         if (m_autoGain)
         {
@@ -587,6 +589,26 @@ private:
             c.limiterPeak.SetTimes(0.0f, 0, r[DynLimiterRelease]);
         }
         m_coefficientsChanged = true;
+    }
+
+    /**
+     * The envelopes (linear) for which the curve is the identity: at or above the
+     * downward knee's end and at or below the upward knee's start. The bounds are
+     * pulled in by 1e-5 so that no envelope whose logarithm rounds across an edge
+     * takes the shortcut; the range is empty when the knees overlap.
+     */
+    void UpdateIdentityRange()
+    {
+        const double low = static_cast<double>(m_gainCurve.downThres) + m_gainCurve.downKnee;
+        const double high = static_cast<double>(m_gainCurve.upThres) - m_gainCurve.upKnee;
+        if (!(low <= high))
+        {
+            m_identityLow = 1.0f;
+            m_identityHigh = 0.0f;
+            return;
+        }
+        m_identityLow = static_cast<float>(std::pow(10.0, low / 20.0) * (1.0 + 1e-5));
+        m_identityHigh = static_cast<float>(std::pow(10.0, high / 20.0) * (1.0 - 1e-5));
     }
 
     /** One frame at the running (oversampled) rate, in place. */
@@ -650,10 +672,19 @@ private:
             Channel& ch = m_channels[c];
             const float e = env[c] > kEnvelopeFloor ? env[c] : kEnvelopeFloor;
             ch.envelope = e;
-            // 20 log10 e, through the cheaper base-2 logarithm.
-            const float level = kDecibelsPerOctave * std::log2(e);
-            const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
-            ch.gain = static_cast<float>(m_fromdB.Lookup(gainDb));
+            if (e >= m_identityLow && e <= m_identityHigh)
+            {
+                // Inside the curve's straight identity part the gain is the table's 0 dB value,
+                // exactly what the logarithm, the curve and the lookup would give.
+                ch.gain = m_unityGain;
+            }
+            else
+            {
+                // 20 log10 e, through the cheaper base-2 logarithm.
+                const float level = kDecibelsPerOctave * std::log2(e);
+                const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
+                ch.gain = static_cast<float>(m_fromdB.Lookup(gainDb));
+            }
             float w = x[c] * ch.gain;
             if (std::fabs(w) < 1.17549435e-38f)
             {
@@ -713,6 +744,9 @@ private:
     int32_t m_oversamplingFactor = 1;
     int32_t m_stages = 0;
     float m_totalMakeup = 1.0f;
+    float m_identityLow = 1.0f;
+    float m_identityHigh = 0.0f;
+    float m_unityGain = 1.0f;
     float m_limiterGain = 1.0f;
     int32_t m_linkMode = 0;
     bool m_sideChainFilterOn = false;
