@@ -44,7 +44,7 @@ public:
 
 private:
     /** Rounded hold; start values applied before the increments are converted. */
-    static constexpr DynamicsVariant kVariant = {true, true};
+    static constexpr DynamicsVariant kVariant = {EHoldConversion::Round, ERampIntake::ValuesFirst};
 
     CPresetList m_presets;
 };

@@ -16,20 +16,27 @@
 #include <cstdint>
 #include <cstring>
 
-/**
- * How the mono module differs from the stereo one in its processing; the
- * modules name their choice explicitly.
- */
+/** How a hold time becomes whole samples. */
+enum class EHoldConversion
+{
+    Truncate,
+    Round
+};
+
+/** With ramps, whether a block's start values are taken before or after its increments are converted. */
+enum class ERampIntake
+{
+    /** Increments scaled with the oversampling in force before the block (the stereo module). */
+    IncrementsFirst,
+    /** Increments scaled with the block's own oversampling (the mono module). */
+    ValuesFirst
+};
+
+/** How the mono module differs from the stereo one in its processing; the modules name their choice. */
 struct DynamicsVariant
 {
-    /** Hold in samples: rounded to the nearest sample (mono) or truncated (stereo). */
-    bool roundHold;
-    /**
-     * With ramps: the block's start values are taken before its increments are
-     * converted (mono: increments scaled with the block's own oversampling) or
-     * after (stereo: with the previous block's oversampling).
-     */
-    bool valuesBeforeIncrements;
+    EHoldConversion hold;
+    ERampIntake rampIntake;
 };
 
 /**
@@ -193,7 +200,7 @@ public:
         bool ramping = false;
         if (sourceCount > 0)
         {
-            if (m_variant.valuesBeforeIncrements)
+            if (m_variant.rampIntake == ERampIntake::ValuesFirst)
             {
                 SetParameters(*sources->GetAt(0));
             }
@@ -201,7 +208,7 @@ public:
             {
                 ConvertParameters(k, *sources->GetAt(k));
             }
-            if (!m_variant.valuesBeforeIncrements)
+            if (m_variant.rampIntake == ERampIntake::IncrementsFirst)
             {
                 SetParameters(*sources->GetAt(0));
             }
@@ -538,7 +545,8 @@ private:
     {
         const float* r = m_records[0];
         Channel& left = m_channels[0];
-        left.outputPeak.SetTimes(r[DynAttack], ToHold(r[DynHold], m_variant.roundHold), r[DynRelease]);
+        left.outputPeak.SetTimes(r[DynAttack], ToHold(r[DynHold], m_variant.hold == EHoldConversion::Round),
+                                 r[DynRelease]);
         left.inputPeak.CopyTimes(left.outputPeak);
         for (int32_t c = 1; c < Channels; ++c)
         {
