@@ -227,6 +227,11 @@ public:
             inStride[c] = inputs.GetChannel(c).GetStride();
             out[c] = outputs.GetChannel(c).GetData();
             outStride[c] = outputs.GetChannel(c).GetStride();
+            if (out[c] == nullptr)
+            {
+                // A channel without storage takes nothing; the parameters of this block still apply.
+                return;
+            }
         }
         for (int32_t i = 0; i < count; ++i)
         {
