@@ -277,8 +277,15 @@ public:
                 samples[c] = !std::isfinite(x) ? 0.0f : (x > 0.0f ? kMaxInput : -kMaxInput);
             }
         }
-        auto sample = [this](float* s) { ProcessSample(s); };
-        m_oversampler.Process(sample, samples, m_stages);
+        if (m_stages == 0)
+        {
+            ProcessSample(samples);
+        }
+        else
+        {
+            auto sample = [this](float* s) { ProcessSample(s); };
+            m_oversampler.Process(sample, samples, m_stages);
+        }
         if (!m_listenSideChain)
         {
             if (m_limiterOn)
@@ -625,7 +632,7 @@ private:
     }
 
     /** One frame at the running (oversampled) rate, in place. */
-    void ProcessSample(float* samples)
+    [[gnu::always_inline]] void ProcessSample(float* samples)
     {
         const float* r = m_records[0];
         float wet[Channels];
