@@ -21,6 +21,8 @@ CDynamicsModule::CDynamicsModule()
     m_inputParameters.Assign(GetParameterDescriptions());
     m_outputParameters.Assign(GetOutputDescriptions());
     m_outputCurves.Assign(GetCurveDescriptions());
+    // The pin table is a static built on first use: build it here, never on the audio thread.
+    GetPins();
     for (int32_t i = 0; i < kOutputCount; ++i)
     {
         m_outputValues.SetValue(i, m_outputParameters.GetAt(i)->GetDefault());

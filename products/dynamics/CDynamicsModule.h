@@ -53,7 +53,7 @@ public:
 
 private:
     /** Truncated hold, start values taken after the block's increments are converted. */
-    static constexpr DynamicsVariant kVariant = {false, false};
+    static constexpr DynamicsVariant kVariant = {EHoldConversion::Truncate, ERampIntake::IncrementsFirst};
 
     CPresetList m_presets;
 };

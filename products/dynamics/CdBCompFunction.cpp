@@ -12,36 +12,6 @@ CdBCompFunction::CdBCompFunction(const CdBCompFunction& other)
 {
 }
 
-float CdBCompFunction::GetValue(float x) const
-{
-    // The knee comparisons are strict on the blend, so a knee of 0 never reaches a division.
-    float y = x;
-    if (x >= downThres + downKnee)
-    {
-        y = x;
-    }
-    else if (x > downThres - downKnee)
-    {
-        const float d = x - downThres - downKnee;
-        y = x + (1.0f - downRatio) * d * d / (4.0f * downKnee);
-    }
-    else
-    {
-        y = downThres + (x - downThres) * downRatio;
-    }
-
-    if (y <= upThres - upKnee)
-    {
-        return y;
-    }
-    if (y < upThres + upKnee)
-    {
-        const float d = y - upThres + upKnee;
-        return y + (upRatio - 1.0f) * d * d / (4.0f * upKnee);
-    }
-    return upThres + (y - upThres) * upRatio;
-}
-
 bool CdBCompFunction::Write(IOutputArchive& archive) const
 {
     bool ok = archive.WriteFloat("upRatio", upRatio);

@@ -24,7 +24,36 @@ public:
     CdBCompFunction(const CdBCompFunction& other);
     CdBCompFunction& operator=(const CdBCompFunction&) = delete;
 
-    float GetValue(float x) const override;
+    /** Inline: the dynamics modules evaluate it once per channel and sample. */
+    float GetValue(float x) const override
+    {
+        // The knee comparisons are strict on the blend, so a knee of 0 never reaches a division.
+        float y;
+        if (x >= downThres + downKnee)
+        {
+            y = x;
+        }
+        else if (x > downThres - downKnee)
+        {
+            const float d = x - downThres - downKnee;
+            y = x + (1.0f - downRatio) * d * d / (4.0f * downKnee);
+        }
+        else
+        {
+            y = downThres + (x - downThres) * downRatio;
+        }
+
+        if (y <= upThres - upKnee)
+        {
+            return y;
+        }
+        if (y < upThres + upKnee)
+        {
+            const float d = y - upThres + upKnee;
+            return y + (upRatio - 1.0f) * d * d / (4.0f * upKnee);
+        }
+        return upThres + (y - upThres) * upRatio;
+    }
     IParamFunction* Clone() const override { return new CdBCompFunction(*this); }
     const char* GetClassID() const override { return CLASS_ID; }
     /** "upRatio", "upThres", "upKnee", "downRatio", "downThres", "downKnee". */

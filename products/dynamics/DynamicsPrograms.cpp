@@ -4,7 +4,6 @@
 #include "plugin/dsp/CPreset.h"
 #include "products/dynamics/detail/DynamicsParameters.h"
 
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -16,7 +15,7 @@ struct ProgramSpec
 {
     const char* name;
     bool stereoOnly;
-    std::initializer_list<Setting> settings;
+    std::vector<Setting> settings;
 };
 
 /** Each program as the values that differ from the defaults. */

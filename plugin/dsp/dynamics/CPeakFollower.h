@@ -31,8 +31,11 @@ public:
         m_releaseSamples = other.m_releaseSamples;
     }
 
-    /** Feeds one sample; the envelope is flushed to 0 when it falls to a zero or denormal float. */
-    void Process(float x)
+    /**
+     * Feeds one sample; the envelope is flushed to 0 when it falls to a zero or denormal float.
+     * Always inlined: detectors call it several times per sample.
+     */
+    [[gnu::always_inline]] void Process(float x)
     {
         const float a = x < 0.0f ? -x : x;
         if (a > m_envelope)

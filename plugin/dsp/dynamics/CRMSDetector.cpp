@@ -9,8 +9,12 @@ CRMSDetector::CRMSDetector()
 
 void CRMSDetector::SetCapacity(int32_t length)
 {
+    const int32_t before = m_ring.GetLength();
     m_ring.SetLength(length);
-    m_ring.Clear();
+    if (m_ring.GetLength() != before)
+    {
+        m_ring.Clear();
+    }
     m_writeCounter = 0;
     Reset();
     SetLength(m_windowLength);

@@ -27,11 +27,15 @@ public:
     CRMSDetector(const CRMSDetector& other) = default;
     CRMSDetector& operator=(const CRMSDetector&) = delete;
 
-    /** The ring length (raised to a power of two); the window is cut below it. Clears the detector. */
+    /**
+     * The ring length (raised to a power of two); the window is cut below it.
+     * Empties the window; the ring is allocated and cleared only when its length changes.
+     */
     void SetCapacity(int32_t length);
     /** The window in samples; when it shrinks below the filled part, the oldest squares leave. */
     void SetLength(double length);
-    void Process(float x)
+    /** One sample into the window; always inlined, the dynamics modules run four per sample. */
+    [[gnu::always_inline]] void Process(float x)
     {
         float s = x * x;
         uint32_t bits;

@@ -30,6 +30,11 @@ void CRingBuffer::SetLength(int32_t length)
             n <<= 1;
         }
     }
+    if (n == m_length && m_data)
+    {
+        // Same length (a resume at an unchanged rate): the storage is kept, not reallocated.
+        return;
+    }
     m_data.reset();
     m_data.reset(new float[n]);
     m_length = n;

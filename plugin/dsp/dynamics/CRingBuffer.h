@@ -18,7 +18,8 @@ public:
     /**
      * A power of two of at least 2 is kept; any other length becomes
      * 1 << (its bit length): 0 gives 1, 1 gives 2, 3 gives 4, 5 gives 8.
-     * The contents are undefined until written or cleared.
+     * The contents are undefined until written or cleared. Asking for the
+     * length the ring already has keeps its storage.
      */
     void SetLength(int32_t length);
     int32_t GetLength() const { return m_length; }

@@ -26,10 +26,15 @@ double FloatPower(double e)
 }
 } // namespace
 
+const CFromdBTable& GetFromdBTable()
+{
+    static const CFromdBTable s_table(&FromdB, -120.0, 120.0);
+    return s_table;
+}
+
 float LookupFromdB(float decibels)
 {
-    static const TFixedLookupTable<double, 4096> s_table(&FromdB, -120.0, 120.0);
-    return static_cast<float>(s_table.Lookup(decibels));
+    return static_cast<float>(GetFromdBTable().Lookup(decibels));
 }
 
 float LookupTodBMid(float x)

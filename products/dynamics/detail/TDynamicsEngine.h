@@ -16,20 +16,27 @@
 #include <cstdint>
 #include <cstring>
 
-/**
- * How the mono module differs from the stereo one in its processing; the
- * modules name their choice explicitly.
- */
+/** How a hold time becomes whole samples. */
+enum class EHoldConversion
+{
+    Truncate,
+    Round
+};
+
+/** With ramps, whether a block's start values are taken before or after its increments are converted. */
+enum class ERampIntake
+{
+    /** Increments scaled with the oversampling in force before the block (the stereo module). */
+    IncrementsFirst,
+    /** Increments scaled with the block's own oversampling (the mono module). */
+    ValuesFirst
+};
+
+/** How the mono module differs from the stereo one in its processing; the modules name their choice. */
 struct DynamicsVariant
 {
-    /** Hold in samples: rounded to the nearest sample (mono) or truncated (stereo). */
-    bool roundHold;
-    /**
-     * With ramps: the block's start values are taken before its increments are
-     * converted (mono: increments scaled with the block's own oversampling) or
-     * after (stereo: with the previous block's oversampling).
-     */
-    bool valuesBeforeIncrements;
+    EHoldConversion hold;
+    ERampIntake rampIntake;
 };
 
 /**
@@ -71,10 +78,12 @@ public:
         float envelope = 0.0f;
     };
 
-    explicit TDynamicsEngine(DynamicsVariant variant) : m_variant(variant), m_oversampler(2)
+    explicit TDynamicsEngine(DynamicsVariant variant)
+        : m_variant(variant), m_fromdB(GetFromdBTable()), m_oversampler(2)
     {
         std::memset(m_records, 0, sizeof m_records);
         PrepareDecibelLookups();
+        m_unityGain = static_cast<float>(m_fromdB.Lookup(0.0));
     }
 
     /** The rate is stored by the caller's Initialize; sizes the rings (allocates). */
@@ -191,7 +200,7 @@ public:
         bool ramping = false;
         if (sourceCount > 0)
         {
-            if (m_variant.valuesBeforeIncrements)
+            if (m_variant.rampIntake == ERampIntake::ValuesFirst)
             {
                 SetParameters(*sources->GetAt(0));
             }
@@ -199,7 +208,7 @@ public:
             {
                 ConvertParameters(k, *sources->GetAt(k));
             }
-            if (!m_variant.valuesBeforeIncrements)
+            if (m_variant.rampIntake == ERampIntake::IncrementsFirst)
             {
                 SetParameters(*sources->GetAt(0));
             }
@@ -218,6 +227,11 @@ public:
             inStride[c] = inputs.GetChannel(c).GetStride();
             out[c] = outputs.GetChannel(c).GetData();
             outStride[c] = outputs.GetChannel(c).GetStride();
+            if (out[c] == nullptr)
+            {
+                // A channel without storage takes nothing; the parameters of this block still apply.
+                return;
+            }
         }
         for (int32_t i = 0; i < count; ++i)
         {
@@ -263,8 +277,15 @@ public:
                 samples[c] = !std::isfinite(x) ? 0.0f : (x > 0.0f ? kMaxInput : -kMaxInput);
             }
         }
-        auto sample = [this](float* s) { ProcessSample(s); };
-        m_oversampler.Process(sample, samples, m_stages);
+        if (m_stages == 0)
+        {
+            ProcessSample(samples);
+        }
+        else
+        {
+            auto sample = [this](float* s) { ProcessSample(s); };
+            m_oversampler.Process(sample, samples, m_stages);
+        }
         if (!m_listenSideChain)
         {
             if (m_limiterOn)
@@ -374,6 +395,7 @@ public:
 private:
     static constexpr float kMaxInput = 1.0e6f;
     static constexpr float kEnvelopeFloor = 1.0e-10f;
+    static constexpr float kDecibelsPerOctave = 6.020599913279624f;
     /** Filters stay below 0.49 times their running rate. */
     static constexpr double kHighestRadians = 2.0 * 3.14159265358979323846 * 0.49;
 
@@ -535,7 +557,8 @@ private:
     {
         const float* r = m_records[0];
         Channel& left = m_channels[0];
-        left.outputPeak.SetTimes(r[DynAttack], ToHold(r[DynHold], m_variant.roundHold), r[DynRelease]);
+        left.outputPeak.SetTimes(r[DynAttack], ToHold(r[DynHold], m_variant.hold == EHoldConversion::Round),
+                                 r[DynRelease]);
         left.inputPeak.CopyTimes(left.outputPeak);
         for (int32_t c = 1; c < Channels; ++c)
         {
@@ -575,6 +598,7 @@ private:
         m_gainCurve.downRatio = r[DynDownRatio];
         m_gainCurve.downThres = r[DynDownThreshold];
         m_gainCurve.downKnee = r[DynDownKnee];
+        UpdateIdentityRange();
         m_totalMakeup = r[DynMakeupGain];
         if (m_autoGain)
         {
@@ -587,8 +611,28 @@ private:
         m_coefficientsChanged = true;
     }
 
+    /**
+     * The envelopes (linear) for which the curve is the identity: at or above the
+     * downward knee's end and at or below the upward knee's start. The bounds are
+     * pulled in by 1e-5 so that no envelope whose logarithm rounds across an edge
+     * takes the shortcut; the range is empty when the knees overlap.
+     */
+    void UpdateIdentityRange()
+    {
+        const double low = static_cast<double>(m_gainCurve.downThres) + m_gainCurve.downKnee;
+        const double high = static_cast<double>(m_gainCurve.upThres) - m_gainCurve.upKnee;
+        if (!(low <= high))
+        {
+            m_identityLow = 1.0f;
+            m_identityHigh = 0.0f;
+            return;
+        }
+        m_identityLow = static_cast<float>(std::pow(10.0, low / 20.0) * (1.0 + 1e-5));
+        m_identityHigh = static_cast<float>(std::pow(10.0, high / 20.0) * (1.0 - 1e-5));
+    }
+
     /** One frame at the running (oversampled) rate, in place. */
-    void ProcessSample(float* samples)
+    [[gnu::always_inline]] void ProcessSample(float* samples)
     {
         const float* r = m_records[0];
         float wet[Channels];
@@ -630,9 +674,14 @@ private:
             ch.inputRMS.Process(wet[c]);
             const float inPeak = ch.inputPeak.GetEnvelope();
             const float peak = inPeak + (ch.outputPeak.GetEnvelope() - inPeak) * vcaOpto;
-            const float inRms = ch.inputRMS.GetRMS();
-            const float rms = inRms + (ch.outputRMS.GetRMS() - inRms) * vcaOpto;
-            env[c] = peak + (rms - peak) * peakRms;
+            env[c] = peak;
+            // Without an RMS share the blend is the peak itself; the windows still run.
+            if (peakRms != 0.0f)
+            {
+                const float inRms = ch.inputRMS.GetRMS();
+                const float rms = inRms + (ch.outputRMS.GetRMS() - inRms) * vcaOpto;
+                env[c] = peak + (rms - peak) * peakRms;
+            }
         }
         if (Channels == 2)
         {
@@ -643,9 +692,19 @@ private:
             Channel& ch = m_channels[c];
             const float e = env[c] > kEnvelopeFloor ? env[c] : kEnvelopeFloor;
             ch.envelope = e;
-            const float level = 20.0f * std::log10(e);
-            const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
-            ch.gain = LookupFromdB(gainDb);
+            if (e >= m_identityLow && e <= m_identityHigh)
+            {
+                // Inside the curve's straight identity part the gain is the table's 0 dB value,
+                // exactly what the logarithm, the curve and the lookup would give.
+                ch.gain = m_unityGain;
+            }
+            else
+            {
+                // 20 log10 e, through the cheaper base-2 logarithm.
+                const float level = kDecibelsPerOctave * std::log2(e);
+                const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
+                ch.gain = static_cast<float>(m_fromdB.Lookup(gainDb));
+            }
             float w = x[c] * ch.gain;
             if (std::fabs(w) < 1.17549435e-38f)
             {
@@ -693,6 +752,7 @@ private:
     }
 
     DynamicsVariant m_variant;
+    const CFromdBTable& m_fromdB;
     Channel m_channels[Channels];
     TOversampler<Channels> m_oversampler;
     CoreDSP::CdBCompFunction m_gainCurve;
@@ -704,6 +764,9 @@ private:
     int32_t m_oversamplingFactor = 1;
     int32_t m_stages = 0;
     float m_totalMakeup = 1.0f;
+    float m_identityLow = 1.0f;
+    float m_identityHigh = 0.0f;
+    float m_unityGain = 1.0f;
     float m_limiterGain = 1.0f;
     int32_t m_linkMode = 0;
     bool m_sideChainFilterOn = false;

@@ -23,30 +23,38 @@
 template <int32_t Channels> class TDynamicsModule : public CDSPModule
 {
 public:
+    /** Audio thread (at block start) or set-up; no allocation. A source of the wrong length is ignored. */
     void SetParameters(const IConstValueArray& values) override { m_engine.SetParameters(values); }
 
+    /** Audio thread; must not allocate or lock. */
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override
     {
         m_engine.Process(inputs, outputs, count, sources, false);
     }
 
+    /** Audio thread; must not allocate or lock. */
     void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                              const IValueVectorList* sources) override
     {
         m_engine.Process(inputs, outputs, count, sources, true);
     }
 
+    /** Audio thread: a module that has processed since its last reset starts again from rest. */
     void SkipSamples(int32_t) override { m_engine.SkipSamples(); }
     int32_t GetTailSize() const override { return m_engine.GetTailSize(); }
     void ResetState() override { m_engine.ResetState(); }
+    /** Not on the audio thread: sizes the RMS rings for the new rate (allocates when it changes). */
     void OnInitialize(const IConstValueArray&) override { m_engine.Initialize(m_sampleRate); }
 
     const IConstValueArray& GetOutputValues() const override { return m_outputValues; }
     ICurveFunctionList& GetCurveFunctions() override { return m_curveFunctions; }
     IChangeFlagList& GetCurveChangeFlags() override { return m_curveFlags; }
 
-    /** The response to a steady level (with makeup and automatic gain), and each channel's current one. */
+    /**
+     * Audio thread. The response to a steady level (with makeup and automatic gain),
+     * and each channel's current one.
+     */
     void UpdateCurves() override
     {
         const bool changed = m_engine.HasCoefficientsChanged();

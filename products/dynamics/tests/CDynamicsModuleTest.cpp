@@ -449,3 +449,32 @@ TEST(CDynamicsModule, RampsReachTheBlockEndValues)
     EXPECT_NEAR(0.5f, out.left[0], 1e-4f);
     EXPECT_NEAR(ToDb(0.5) - 6.0 * 999.0 / 1000.0, ToDb(out.left[999]), 0.02);
 }
+
+TEST(CDynamicsModule, OutputDoesNotDependOnHowTheInputIsCutIntoBlocks)
+{
+    CDynamicsModule reference;
+    const CValueVector values = With(reference, {{DynPeakRms, 60},
+                                                 {DynVcaOpto, 40},
+                                                 {DynRmsAverage, 3},
+                                                 {DynSCFilterOn, 1},
+                                                 {DynUpThreshold, -25},
+                                                 {DynUpRatio, 0.4f},
+                                                 {DynOversampling, 2},
+                                                 {DynLimiterOn, 1},
+                                                 {DynLink, 1}});
+    Prepare(reference, values);
+    const auto left = Noise(5000, 1.2, 11);
+    const auto right = Noise(5000, 0.4, 12);
+    const Stereo whole = RunStereo(reference, left, right, 5000);
+    for (int32_t block : {1, 7, 64, 511})
+    {
+        CDynamicsModule m;
+        Prepare(m, values);
+        const Stereo cut = RunStereo(m, left, right, block);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            ASSERT_EQ(whole.left[i], cut.left[i]) << block << " " << i;
+            ASSERT_EQ(whole.right[i], cut.right[i]) << block << " " << i;
+        }
+    }
+}

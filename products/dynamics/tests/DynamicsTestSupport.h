@@ -12,6 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -119,5 +124,76 @@ inline CValueVectorSet SourceOf(const CValueVector& values)
         set.GetVector(0).SetValue(i, values.GetValue(i));
     }
     return set;
+}
+/**
+ * A spoken stereo recording at 44.1 kHz with plosive transients: the words on
+ * the left; on the right the same words lower, later, with pink noise under
+ * them. Made with espeak-ng and sox in a temporary folder removed afterwards;
+ * empty when either tool fails. Built once per test program.
+ */
+inline const Stereo& SpokenRecording()
+{
+    static const Stereo s_recording = []
+    {
+        Stereo recording;
+        char pattern[] = "/tmp/dynamics_recording_XXXXXX";
+        const char* folder = mkdtemp(pattern);
+        if (folder == nullptr)
+        {
+            return recording;
+        }
+        const std::string dir(folder);
+        const std::string quiet = " 2>/dev/null";
+        auto run = [](const std::string& command) { return std::system(command.c_str()) == 0; };
+        const bool made =
+            run("timeout 60 espeak-ng -w " + dir +
+                "/voice.wav \"Tick, tock. Kick the drum, pop the top, tap, tap, tap. Compress it, then let "
+                "it go.\"" +
+                quiet) &&
+            run("timeout 60 sox -V1 " + dir + "/voice.wav -r 44100 " + dir + "/left.wav" + quiet) &&
+            run("timeout 60 sox -V1 " + dir + "/voice.wav -r 44100 " + dir +
+                "/shifted.wav pitch -300 delay 0.1 vol 0.5" + quiet) &&
+            run("timeout 60 sox -V1 -n -r 44100 -c 1 " + dir + "/noise.wav synth 6 pinknoise vol 0.03" +
+                quiet) &&
+            run("timeout 60 sox -V1 -m " + dir + "/shifted.wav " + dir + "/noise.wav " + dir + "/right.wav" +
+                quiet) &&
+            run("timeout 60 sox -V1 -M " + dir + "/left.wav " + dir +
+                "/right.wav -t raw -e floating-point -b 32 -L " + dir + "/recording.raw" + quiet);
+        std::vector<float> samples;
+        if (made)
+        {
+            std::ifstream file(dir + "/recording.raw", std::ios::binary);
+            float value = 0.0f;
+            while (file.read(reinterpret_cast<char*>(&value), sizeof value))
+            {
+                samples.push_back(value);
+            }
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        for (size_t i = 0; i + 1 < samples.size(); i += 2)
+        {
+            recording.left.push_back(samples[i]);
+            recording.right.push_back(samples[i + 1]);
+        }
+        return recording;
+    }();
+    return s_recording;
+}
+
+/** The recording scaled so that its highest peak on either side is `peak`. */
+inline Stereo Normalised(const Stereo& recording, float peak)
+{
+    const float highest = std::max(PeakOf(recording.left), PeakOf(recording.right));
+    Stereo scaled = recording;
+    for (float& x : scaled.left)
+    {
+        x *= peak / highest;
+    }
+    for (float& x : scaled.right)
+    {
+        x *= peak / highest;
+    }
+    return scaled;
 }
 } // namespace dyntest

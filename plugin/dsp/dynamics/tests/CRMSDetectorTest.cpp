@@ -24,6 +24,9 @@ TEST(CRingBuffer, LengthsBecomePowersOfTwo)
     {
         ring[i] = static_cast<float>(i);
     }
+    // Asking again for the same length keeps the storage and what it holds.
+    ring.SetLength(3);
+    EXPECT_EQ(4.0f, ring[0]);
     const CRingBuffer copy(ring);
     EXPECT_EQ(4, copy.GetLength());
     EXPECT_EQ(4.0f, copy[0]);
