@@ -6,8 +6,7 @@ namespace brenmoor
 {
 const IModuleInfo& GetProductDescription()
 {
-    static const CModuleInfo s_info(kTitle, kVersion, "Torvane Audio",
-                                    "https://www.torvane-audio.example/brenmoor");
+    static const CModuleInfo s_info(kTitle, kVersion, kCredit, kWebAddress);
     return s_info;
 }
 } // namespace brenmoor

@@ -13,6 +13,8 @@ namespace brenmoor
 {
 constexpr const char* kTitle = "Brenmoor";
 constexpr const char* kVersion = "1.4";
+constexpr const char* kCredit = "Torvane Audio";
+constexpr const char* kWebAddress = "https://torvane.audio/brenmoor";
 
 constexpr const char* kStereoUniqueIdText = "9yd1";
 constexpr int32_t kStereoUniqueId = 0x39796431;

@@ -15,3 +15,10 @@ int32_t RegisterDynamicsClasses();
 
 /** The number of factory registrations that RegisterDynamicsClasses makes. */
 constexpr int32_t kDynamicsRegistrationCount = 6;
+
+/**
+ * Lets the effect publish the dynamics modules' curves (built from these
+ * function classes) into storage prepared beforehand, without allocating on
+ * the audio thread. A dynamics deliverable's start-up calls it once.
+ */
+bool RegisterDynamicsCurveCopiers();

@@ -1,0 +1,25 @@
+// brenmoor_st: the stereo dynamics processor.
+
+#include "plugin/vst/CDeliverableLibrary.h"
+#include "products/dynamics/BrenmoorProducts.h"
+#include "products/dynamics/CDynamicsModule.h"
+#include "products/dynamics/DynamicsRegistration.h"
+
+#include <new>
+
+namespace
+{
+constexpr SDeliverable kBrenmoorSt{
+    "brenmoor_st",
+    brenmoor::kStereoUniqueId,
+    20.0,
+    {brenmoor::kTitle, brenmoor::kVersion, brenmoor::kCredit, brenmoor::kWebAddress},
+    []() -> IDSPModule* { return new (std::nothrow) CDynamicsModule; },
+    nullptr,
+    // The gain-curve functions the module publishes, and their copiers for publishing them.
+    []() { return RegisterDynamicsClasses() >= 0 && RegisterDynamicsCurveCopiers(); },
+    &GenerationProfiles::Early2007Dynamics,
+};
+} // namespace
+
+VST_EXPORT_DELIVERABLE(kBrenmoorSt)
