@@ -80,17 +80,9 @@ struct SGenerationProfile
     EBindingReport bindingReport;
 };
 
-/** The profiles of the deliverables there are. */
+/** The profile of the current generation; the earlier generations' live under generations/. */
 namespace GenerationProfiles
 {
 /** The parametric equalizer deliverables. */
 extern const SGenerationProfile Current;
-/** The analyzer deliverables: the current effect with the earlier state record and bank. */
-extern const SGenerationProfile Early2007Analyzer;
-/** The dynamics deliverables: as the analyzer, switching bypass at block boundaries. */
-extern const SGenerationProfile Early2007Dynamics;
-/** The older deliverables built in November 2006, with their "MIDIIOutputSettings" key. */
-extern const SGenerationProfile OlderNovember;
-/** The older deliverables built in December 2006. */
-extern const SGenerationProfile OlderDecember;
 } // namespace GenerationProfiles

@@ -1,5 +1,6 @@
 // brenmoor_st: the stereo dynamics processor.
 
+#include "generations/early2007/Early2007Profiles.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/dynamics/BrenmoorProducts.h"
 #include "products/dynamics/CDynamicsModule.h"
@@ -18,7 +19,7 @@ constexpr SDeliverable kBrenmoorSt{
     nullptr,
     // The gain-curve functions the module publishes, and their copiers for publishing them.
     []() { return RegisterDynamicsClasses() >= 0 && RegisterDynamicsCurveCopiers(); },
-    &GenerationProfiles::Early2007Dynamics,
+    &early2007::DynamicsProfile,
 };
 } // namespace
 

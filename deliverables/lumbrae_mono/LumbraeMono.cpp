@@ -1,5 +1,6 @@
 // lumbrae_mono: the mono spectrum analyzer.
 
+#include "generations/early2007/Early2007Profiles.h"
 #include "params/CurveFunctionsRegistration.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/analyzer/CSpectrumAnalyzerModule.h"
@@ -18,7 +19,7 @@ constexpr SDeliverable kLumbraeMono{
     nullptr,
     // The lookup-table curves the analyzer publishes.
     []() { return RegisterCurveFunctionClasses() > 0; },
-    &GenerationProfiles::Early2007Analyzer,
+    &early2007::AnalyzerProfile,
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 // lumbrae_st: the stereo spectrum analyzer.
 
+#include "generations/early2007/Early2007Profiles.h"
 #include "params/CurveFunctionsRegistration.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/analyzer/CStereoSpectrumAnalyzerModule.h"
@@ -18,7 +19,7 @@ constexpr SDeliverable kLumbraeSt{
     nullptr,
     // The lookup-table curves the analyzer publishes.
     []() { return RegisterCurveFunctionClasses() > 0; },
-    &GenerationProfiles::Early2007Analyzer,
+    &early2007::AnalyzerProfile,
 };
 } // namespace
 

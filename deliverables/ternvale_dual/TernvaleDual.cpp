@@ -1,5 +1,6 @@
 // ternvale_dual: the three-band equalizer with independent left and right settings.
 
+#include "generations/older/OlderProfiles.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 
@@ -13,7 +14,7 @@ constexpr SDeliverable kTernvaleDual{
     &CreateThreeBandEQDual,
     nullptr,
     &RegisterThreeBandEQClasses,
-    &GenerationProfiles::OlderNovember,
+    &older::NovemberProfile,
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 // ternvale_mono: the mono three-band equalizer.
 
+#include "generations/older/OlderProfiles.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 
@@ -13,7 +14,7 @@ constexpr SDeliverable kTernvaleMono{
     &CreateThreeBandEQMono,
     nullptr,
     &RegisterThreeBandEQClasses,
-    &GenerationProfiles::OlderNovember,
+    &older::NovemberProfile,
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 // ternvale_ms: the mid/side three-band equalizer.
 
+#include "generations/older/OlderProfiles.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 
@@ -13,7 +14,7 @@ constexpr SDeliverable kTernvaleMS{
     &CreateThreeBandEQMidSide,
     nullptr,
     &RegisterThreeBandEQClasses,
-    &GenerationProfiles::OlderNovember,
+    &older::NovemberProfile,
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 // ternvale_st: the three-band equalizer with one set of settings for both channels.
 
+#include "generations/older/OlderProfiles.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 
@@ -13,7 +14,7 @@ constexpr SDeliverable kTernvaleSt{
     &CreateThreeBandEQStereo,
     nullptr,
     &RegisterThreeBandEQClasses,
-    &GenerationProfiles::OlderNovember,
+    &older::NovemberProfile,
 };
 } // namespace
 

@@ -1,6 +1,8 @@
 // A small stereo effect built like a deliverable, once per generation profile
 // (the build names the profile): the tests load each one through the host.
 
+#include "generations/early2007/Early2007Profiles.h"
+#include "generations/older/OlderProfiles.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "testing/CTestProduct.h"
 
@@ -17,7 +19,7 @@ constexpr SDeliverable kProfileTestEffect{
     []() -> IDSPModule* { return new (std::nothrow) CTestProduct(2, 2, 9); },
     nullptr,
     nullptr,
-    &GenerationProfiles::TEST_PROFILE,
+    &TEST_PROFILE,
 };
 } // namespace
 

@@ -1,4 +1,6 @@
 #include "plugin/vst/CVSTEffect.h"
+#include "generations/early2007/Early2007Profiles.h"
+#include "generations/older/OlderProfiles.h"
 
 #include "core/CProductPaths.h"
 #include "params/IMIDICCSetting.h"
@@ -780,9 +782,8 @@ TEST_F(EffectFixture, EarlierGenerationsReportEveryBindingChangeAsAutomation)
         const SGenerationProfile* profile;
         int automatedOutsideGesture;
     };
-    for (const Case& c :
-         {Case{&GenerationProfiles::Current, 0}, Case{&GenerationProfiles::Early2007Analyzer, 1},
-          Case{&GenerationProfiles::OlderDecember, 1}})
+    for (const Case& c : {Case{&GenerationProfiles::Current, 0}, Case{&early2007::AnalyzerProfile, 1},
+                          Case{&older::DecemberProfile, 1}})
     {
         m_services.profile = c.profile;
         CVSTEffect* effect = Make();
@@ -803,7 +804,7 @@ TEST_F(EffectFixture, EarlierGenerationsReportEveryBindingChangeAsAutomation)
 
 TEST_F(EffectFixture, EarlierGenerationsKeepNoUndoHistory)
 {
-    m_services.profile = &GenerationProfiles::OlderNovember;
+    m_services.profile = &older::NovemberProfile;
     CVSTEffect* effect = Make();
     const int32_t before = effect->GetUndoHistory().GetCount();
     effect->setProgram(2);
