@@ -10,13 +10,18 @@
 #include "plugin/dsp/IAudioChannelList.h"
 #include "products/older/detail/MeterLevels.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 namespace
 {
+/**
+ * Magnitudes are limited to 2^16 (+96 dBFS): an enormous or infinite sample
+ * would otherwise hold the meter at full scale for many release times.
+ */
+constexpr float kLargestMagnitude = 65536.0f;
+
 /** 10^(-1 / n): the per-sample factor that falls 20 dB in n samples; 0 for no time. */
 float TwentydBFactor(double milliseconds, double sampleRate)
 {
@@ -183,7 +188,7 @@ void CPeakMeterModule::Process(const IAudioChannelList& inputs, IAudioChannelLis
                 m = 0.0f;
             }
             clip = clip || m > 1.0f;
-            m = m < FLT_MAX ? m : FLT_MAX;
+            m = m < kLargestMagnitude ? m : kLargestMagnitude;
             if (m > envelope)
             {
                 hold = 0;

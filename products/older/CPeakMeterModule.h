@@ -13,7 +13,8 @@
  *
  * A magnitude equal to the envelope re-arms the hold, so a signal that stays
  * at its peak and then falls is held as long as one that rose to it. NaN
- * samples count as silence and infinite ones as the largest float.
+ * samples count as silence; magnitudes beyond 65536 (+96 dBFS, infinity
+ * included) count as 65536.
  */
 class CPeakMeterModule : public CLevelMeterModule
 {
