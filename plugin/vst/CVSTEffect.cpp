@@ -244,7 +244,10 @@ void CVSTEffect::DenormalizeInput(int32_t k)
 void CVSTEffect::NormalizeOutput(int32_t j)
 {
     const int32_t index = m_hostValues.GetInputCount() + j;
-    m_hostOutputs[j].store(m_hostValues.ToHost(index, m_currentOutputs[j].load(std::memory_order_relaxed)),
+    // A module may report beyond its declared range (a meter's transformed level is not limited); the
+    // host is promised 0..1.
+    const float normalized = m_hostValues.ToHost(index, m_currentOutputs[j].load(std::memory_order_relaxed));
+    m_hostOutputs[j].store(std::isnan(normalized) ? 0.0f : std::min(std::max(normalized, 0.0f), 1.0f),
                            std::memory_order_relaxed);
 }
 
