@@ -2,9 +2,12 @@
 #include "products/older/CPeakMeterModule.h"
 #include "products/older/CRMSMeterModule.h"
 #include "products/older/CVUMeterModule.h"
+#include "products/older/MeterEditions.h"
 
 #include "params/ICurveInfo.h"
 #include "params/IParamInfo.h"
+#include "plugin/CCurveEntry.h"
+#include "plugin/CCurveEntryArray.h"
 #include "plugin/dsp/IChangeFlag.h"
 #include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/IPinsInfo.h"
@@ -507,4 +510,38 @@ TEST(MeterModules, SilenceRunsTheTailThenSkips)
     vu.ProcessSilence(none, 512, nullptr);
     EXPECT_EQ(counter + 512, vu.GetPeakMeter().GetSampleCounter());
     EXPECT_EQ(counter + 512, vu.GetRMSMeter().GetSampleCounter());
+}
+
+TEST(MeterModules, CurvesPublishToReadersWithoutAllocating)
+{
+    ASSERT_TRUE(RegisterMeterClasses());
+    CVUMeterModule vu;
+    vu.Initialize(kRate, nullptr, true);
+    // Prepared off the audio thread, as the effect does when it is made.
+    CCurveEntryArray entries(vu.GetOutputCurves(), vu.GetCurveFunctions());
+    entries.PublishChanges(vu.GetCurveChangeFlags(), vu.GetCurveFunctions(), ECurvePublishMode::Wait);
+    std::vector<float> recorded;
+    int64_t allocations = 0;
+    for (int32_t step = 0; step < 40; ++step)
+    {
+        RunModule(vu, Constant(4410, 0.9f - 0.02f * static_cast<float>(step)), 4410);
+        recorded.push_back(vu.GetPeakMeter().GetLevel());
+        CAllocationScope scope;
+        vu.UpdateOutputs();
+        vu.UpdateCurves();
+        entries.PublishChanges(vu.GetCurveChangeFlags(), vu.GetCurveFunctions(),
+                               ECurvePublishMode::NeverWait);
+        allocations += scope.GetCount();
+    }
+    EXPECT_EQ(0, allocations);
+    // A reader's copy holds the levels at their times, a tenth of a second apart.
+    std::unique_ptr<IParamFunction> history(entries.GetEntry(0)->GetFunction());
+    std::unique_ptr<IParamFunction> transformed(entries.GetEntry(1)->GetFunction());
+    ASSERT_TRUE(history && transformed);
+    for (int32_t back = 0; back < 40; ++back)
+    {
+        const float level = recorded[static_cast<size_t>(39 - back)];
+        EXPECT_NEAR(level, history->GetValue(-0.1f * static_cast<float>(back)), 1e-4) << back;
+        EXPECT_NEAR(level, transformed->GetValue(-0.1f * static_cast<float>(back)), 1e-4) << back;
+    }
 }
