@@ -18,8 +18,8 @@
 
 namespace
 {
-/** The largest ring: ten seconds at 768 kHz. */
-constexpr uint32_t kMaxRingSize = 1u << 23;
+/** The largest ring: the longest "max RMS time" (ten seconds) at 384 kHz. */
+constexpr uint32_t kMaxRingSize = 1u << 22;
 /**
  * Samples are limited to +-2^16 (+96 dBFS) before they enter the window: a
  * sum of squares that once held an enormous square would keep its rounding

@@ -7,6 +7,8 @@
 #include "plugin/dsp/CCurveInfoPtrList.h"
 #include "plugin/dsp/CModuleInfo.h"
 
+#include <cmath>
+
 CVUMeterModule::CVUMeterModule()
     : m_inputs(m_peak.GetInputParameters(), m_rms.GetInputParameters()),
       m_outputs(m_peak.GetOutputParameters(), m_rms.GetOutputParameters()),
@@ -53,7 +55,7 @@ void CVUMeterModule::Initialize(double sampleRate, const IConstValueArray* setup
     // The meters' own setup lists are not this module's (empty) one.
     const IConstValueArray* own =
         setupValues != nullptr && setupValues->GetCount() > 0 ? setupValues : nullptr;
-    m_sampleRate = sampleRate;
+    m_sampleRate = std::isfinite(sampleRate) && sampleRate > 0.0 ? sampleRate : 0.0;
     m_peak.Initialize(sampleRate, own, applyInputDefaults);
     m_rms.Initialize(sampleRate, own, applyInputDefaults);
     ResetSilenceCounter();
