@@ -297,15 +297,18 @@ bool CModelBuilder::ReadConnectionEnds(const IXMLAttributeList* attributes, cons
     return true;
 }
 
-void CModelBuilder::ReadEnabledAttribute(const IXMLAttributeList* attributes, CBoolValueBase* target)
+template <class L> void CModelBuilder::ReadEnabledAttribute(const IXMLAttributeList* attributes, L* link)
 {
-    target->SetValue(!AttributeEquals(attributes, "enabled", "false"));
+    link->SetValue(!AttributeEquals(attributes, "enabled", "false"));
     const char* id = attributes->GetAttribute("id");
     if (id != nullptr && id[0] != '\0')
     {
-        auto* member = new TCallbackParam<CBoolValueBase, bool>(
-            target, &CBoolValueBase::GetValue, &CBoolValueBase::SetValue, &CBoolValueBase::GetChangeNotifier);
-        PublishMember(id, "enabled", member, ParamTypeBoolean, target->GetValue() ? 1.0f : 0.0f);
+        // Every member function named here is the link's own, so calls need no adjustment between bases.
+        typedef INotifier* (L::*NotifierGetter)();
+        const NotifierGetter notifier =
+            static_cast<INotifier* (CBoolValueBase::*)()>(&CBoolValueBase::GetChangeNotifier);
+        auto* member = new TCallbackParam<L, bool>(link, &L::GetValue, &L::SetValue, notifier);
+        PublishMember(id, "enabled", member, ParamTypeBoolean, link->GetValue() ? 1.0f : 0.0f);
     }
 }
 

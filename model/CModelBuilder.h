@@ -66,7 +66,8 @@ public:
 private:
     bool ReadLinkEnds(const IXMLAttributeList* attributes, const char*& from, const char*& to);
     bool ReadConnectionEnds(const IXMLAttributeList* attributes, const char*& first, const char*& second);
-    void ReadEnabledAttribute(const IXMLAttributeList* attributes, CBoolValueBase* target);
+    /** `L` is a link class: its enabled switch is its own bool value (CBoolValueBase, its first base). */
+    template <class L> void ReadEnabledAttribute(const IXMLAttributeList* attributes, L* link);
     void ReadReverseAttribute(const IXMLAttributeList* attributes, const char* prefix, IBoolState* state);
     /** Sets the refresh time from the attribute; the member is published later by PublishRefreshTime. */
     void ReadRefreshTimeAttribute(const IXMLAttributeList* attributes, IRefreshable* object,

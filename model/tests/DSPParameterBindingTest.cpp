@@ -90,6 +90,26 @@ TEST(DSPParameterBindingTest, PublishesExactlyTheIdentifiersOfTheInstanceWithThe
     EXPECT_STREQ(registry.GetParamInfo("dsp.output0.paused.info")->GetName(), "dsp.output0.paused");
 }
 
+TEST(DSPParameterBindingTest, ARegistryEntryKeepsTheFirstInterfaceOfAnIdentifierAndDeletesOnlyWhatItOwns)
+{
+    CParameter first;
+    CParameter second;
+    CCountingListener* owned = new CCountingListener;
+    {
+        CRegistryEntry entry;
+        EXPECT_TRUE(entry.AddInterface(IParam::INTERFACE_ID, static_cast<IParam*>(&first)));
+        EXPECT_FALSE(entry.AddInterface(IParam::INTERFACE_ID, static_cast<IParam*>(&second)));
+        EXPECT_EQ(entry.QueryInterface(IParam::INTERFACE_ID), static_cast<IParam*>(&first));
+        EXPECT_EQ(entry.QueryInterface(ICurve::INTERFACE_ID), nullptr);
+        EXPECT_TRUE(entry.AddInterface("{listener}", owned, true));
+        EXPECT_STREQ(entry.GetType().name, "CDynamicObject");
+        EXPECT_STREQ(entry.GetType().classId, "{333790A5-1B99-4191-9302-B44A3503D4E4}");
+    }
+    // The owned part went with the entry (the sanitizer builds see a leak or a double delete otherwise);
+    // the parameters are untouched.
+    EXPECT_EQ(first.GetValue(), 0.0f);
+}
+
 TEST(DSPParameterBindingTest, ATakenIdentifierKeepsTheExistingObjectAndIsReportedOnce)
 {
     CFakePlugin plugin;
