@@ -3,6 +3,7 @@
 #include "core/detail/CSteadyClock.h"
 
 #include <atomic>
+#include <new>
 
 namespace
 {
@@ -10,8 +11,10 @@ std::atomic<IClock*> s_installed{nullptr};
 
 IClock& SteadyClock()
 {
-    // Never destroyed: threads may still wait on it while static objects go.
-    static IClock* clock = new CSteadyClock;
+    // Never destroyed: threads may still wait on it while static objects go. Built in static storage
+    // rather than on the heap, so that a library that is unloaded and loaded again leaves nothing behind.
+    alignas(CSteadyClock) static unsigned char storage[sizeof(CSteadyClock)];
+    static IClock* clock = new (storage) CSteadyClock;
     return *clock;
 }
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 namespace
 {
@@ -31,8 +32,10 @@ public:
 
 SWorkerState& State()
 {
-    // Never destroyed: a holder may be released by a static destructor.
-    static SWorkerState* state = new SWorkerState;
+    // Never destroyed: a holder may be released by a static destructor. Built in static storage rather
+    // than on the heap, so that a library that is unloaded and loaded again leaves nothing behind.
+    alignas(SWorkerState) static unsigned char storage[sizeof(SWorkerState)];
+    static SWorkerState* state = new (storage) SWorkerState;
     return *state;
 }
 

@@ -1,5 +1,6 @@
 // quadrell_ms: the mid/side parametric equalizer.
 
+#include "model/CModelLoader.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 
@@ -13,6 +14,11 @@ constexpr SDeliverable kQuadrellMS{
     20.0,
     {"Torvane's Mid/Side Quadrell", "3.2", "Torvane Audio", "https://torvane.audio/"},
     []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; },
+    nullptr,
+    nullptr,
+    &GenerationProfiles::Current,
+    // Its data folder ships Model/model.model and Model/shared.model.
+    &CModelLoader::Create,
 };
 } // namespace
 

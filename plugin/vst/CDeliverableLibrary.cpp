@@ -37,6 +37,8 @@ AEffect* CDeliverableLibrary::CreateEffect(audioMasterCallback host) const
     services.paths = &m_paths;
     services.globalSettings = &m_globalSettings;
     services.profile = m_record.profile;
+    if (m_record.createModelLoader)
+        services.createModelLoader = m_record.createModelLoader;
     // The editor first, then the product: the effect factory owns both from here on, whatever it answers.
     IPluginGUI* gui = m_record.createGUI ? m_record.createGUI() : nullptr;
     IDSPModule* product = m_record.createProduct();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class IDSPModule;
+class IModelLoader;
 class IPluginGUI;
 
 /** The texts of a deliverable's plug-in description, as the host and the editor's about box see them. */
@@ -42,6 +43,12 @@ struct SDeliverable
     bool (*registerClasses)() = nullptr;
     /** The framework generation the deliverable is built as; none named means the current one. */
     const SGenerationProfile* profile = &GenerationProfiles::Current;
+    /**
+     * Makes the model loader of one instance (the caller owns the result); none named gives the loader of
+     * a product without model files. The model layer lives above this folder, so a deliverable that ships
+     * model files names its factory here.
+     */
+    IModelLoader* (*createModelLoader)() = nullptr;
 };
 
 /** The same text, for checking at compile time that a record names the library the build makes of it. */

@@ -1,0 +1,51 @@
+#include "model/ModelFiles.h"
+
+#include "core/CObjectRegistry.h"
+#include "core/IDynamicObject.h"
+#include "lang/CXMLLanguageParser.h"
+#include "model/CModelBuilder.h"
+#include "model/DSPParameterBinding.h"
+#include "params/IEditorModel.h"
+
+#include <memory>
+
+namespace
+{
+void ImportExposedObjects(CObjectRegistry& registry, IEditorModel& shared)
+{
+    const char* name = shared.GetName();
+    std::unique_ptr<TIterator<const char*>> ids(shared.GetSecondRegistry().CreateIdIterator());
+    for (ids->First(); !ids->IsAtEnd(); ids->Next())
+    {
+        CTextString id;
+        if (name[0] != '\0')
+        {
+            id.Assign(name);
+            id.Append(".");
+        }
+        id.Append(ids->Current());
+        registry.Register(id.GetText(), shared.GetSecondRegistry().Find(ids->Current()), false);
+    }
+}
+} // namespace
+
+bool LoadModelFile(IMessageLog* log, const char* path, IEditorModel* model, IPluginContext* context,
+                   IListener* changeListener, IListener* stateChangeListener, IEditorModel* sharedModel)
+{
+    // The builder goes before the parser that calls into it.
+    CXMLLanguageParser parser(log);
+    CModelBuilder builder(log, &parser, model);
+    RegisterDSPParameters(context, builder.GetRegistry(), *model, changeListener, stateChangeListener);
+    if (sharedModel != nullptr)
+    {
+        ImportExposedObjects(builder.GetRegistry(), *sharedModel);
+    }
+    return builder.ParseModelFile(path);
+}
+
+bool LoadSharedModelFile(IMessageLog* log, const char* path, IEditorModel* model)
+{
+    CXMLLanguageParser parser(log);
+    CModelBuilder builder(log, &parser, model);
+    return builder.ParseModelFile(path);
+}

@@ -1,0 +1,265 @@
+#include "core/CMessageLog.h"
+#include "core/IDynamicObject.h"
+#include "model/ModelFiles.h"
+#include "model/tests/ModelFileSupport.h"
+#include "model/tests/ModelTestSupport.h"
+#include "params/CEditorModel.h"
+#include "params/ICurve.h"
+#include "params/IParamFunction.h"
+#include "params/IRefreshable.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+struct SLine
+{
+    int level;
+    std::string text;
+};
+
+std::vector<SLine> Lines(const CMessageLog& log)
+{
+    std::vector<SLine> lines;
+    for (const CMessageLogLine& line : log.GetLines())
+        lines.push_back({line.level, line.text.GetText()});
+    return lines;
+}
+
+std::string Dump(const CMessageLog& log)
+{
+    std::string text;
+    for (const SLine& line : Lines(log))
+        text += std::to_string(line.level) + ": " + line.text + "\n";
+    return text;
+}
+
+/** Parses `text` as the product model file of the fake plug-in. */
+bool Build(const std::string& text, CEditorModel& model, CMessageLog& log, IPluginContext* plugin)
+{
+    CTemporaryFolder folder;
+    const std::string path = folder.Write("model.model", text);
+    return LoadModelFile(&log, path.c_str(), &model, plugin, nullptr, nullptr, nullptr);
+}
+
+const char* const kRealisticModel = R"(<?xml version="1.0" encoding="UTF-8"?>
+<MODEL id="eq" refresh_time_ms="100" dsp.input0_refresh_time="30" dsp.output1_refresh_time="-1">
+  <VARIABLE id="range" value="24"/>
+  <TEMPLATE id="GAIN_LINK" band="0">
+    <PARAM_LINK id="link$band$" from="band$band$.gain" to="dsp.input$band$"/>
+  </TEMPLATE>
+  <GAIN_LINK band="0"/>
+  <PARAM id="band0.gain" min="-$range$" max="$range$" default="0" unit="dB" name="Gain" persistent="true" exposed="true"/>
+  <PARAM id="width" type="boolean" min="-5" persistent="true"/>
+  <PARAM id="a" max="10"/>
+  <PARAM id="b" max="10"/>
+  <PARAM id="alive_seen" type="boolean" persistent="true"/>
+  <PARAM_LINK from="alive" to="alive_seen"/>
+  <PARAM_CONNECTION id="ab" id1="a" id2="b" mode="diff"/>
+  <PARAM_MULTI_LINK id="ml" from="a;b" to="width" mux_function="max" enabled="false"/>
+  <CURVE id="shape" x_min="10" x_max="20" persistent="true"/>
+  <CURVE_LINK id="cl" from="dsp.output_curve0" to="shape"/>
+  <CURVE_FROM_PARAM_OVER_TIME id="history" param_id="dsp.output0" duration_ms="1000" refresh_time_ms="250ms" paused="true"/>
+  <SURFACE_FROM_CURVE_OVER_TIME id="spectrogram" curve_id="shape" duration_ms="2000"/>
+  <SURFACE_VALUE_PARAM id="probe" surface_id="spectrogram" x_param_id="a" y_param_id="b"/>
+  <CURVE_VALUE_PARAM id="skipped"/>
+  <EXPOSED_OBJECTS object_ids="history;history.refresh_time_ms;history.paused;link0.enabled;alive;dsp.input0;dsp.output1;probe"/>
+  <PERSISTENT_OBJECTS object_ids="band0.gain;shape"/>
+</MODEL>
+)";
+
+TEST(CModelBuilderTest, ARealisticModelBuildsItsPersistentAndExposedObjectsAndLinksThem)
+{
+    CFakePlugin plugin;
+    CManualTimer timer;
+    CEditorModel model(&timer, nullptr);
+    CCountingListener ready;
+    model.GetChangeNotifier()->AddListener(&ready);
+    CMessageLog log;
+    ASSERT_TRUE(Build(kRealisticModel, model, log, &plugin)) << Dump(log);
+    EXPECT_EQ(log.CountLevel(0), 0) << Dump(log);
+    EXPECT_EQ(log.CountLevel(1), 0) << Dump(log);
+    EXPECT_STREQ(model.GetName(), "eq");
+
+    EXPECT_EQ(RegisteredIds(model.GetRegistry()),
+              (std::set<std::string>{"alive_seen", "band0.gain", "shape", "width"}));
+    EXPECT_EQ(RegisteredIds(model.GetSecondRegistry()),
+              (std::set<std::string>{"alive", "band0.gain", "dsp.input0", "dsp.output1", "history",
+                                     "history.paused", "history.refresh_time_ms", "link0.enabled", "probe"}));
+
+    // Ready once, and the link from "alive" saw it go from 0 to 1.
+    EXPECT_EQ(ready.count, 1);
+    EXPECT_EQ(model.GetSecondRegistry().GetNonModifiableParameter("alive")->GetValue(), 1.0f);
+    EXPECT_EQ(model.GetRegistry().GetParameter("alive_seen")->GetValue(), 1.0f);
+
+    // Descriptions: variables substituted, a boolean range overridden by an explicit minimum, a y axis
+    // taking the x axis's range.
+    const IParamInfo* gain = model.GetRegistry().GetParameter("band0.gain")->GetInfo();
+    EXPECT_EQ(gain->GetMin(), -24.0f);
+    EXPECT_EQ(gain->GetMax(), 24.0f);
+    EXPECT_STREQ(gain->GetUnit(), "dB");
+    const IParamInfo* width = model.GetRegistry().GetParameter("width")->GetInfo();
+    EXPECT_EQ(width->GetMin(), -5.0f);
+    EXPECT_EQ(width->GetMax(), 1.0f);
+    const ICurveInfo* shape = model.GetRegistry().GetCurve("shape")->GetInfo();
+    EXPECT_EQ(shape->GetYInfo()->GetMin(), 10.0f);
+    EXPECT_EQ(shape->GetYInfo()->GetMax(), 20.0f);
+
+    // Refresh times: the model's default, an object's own, and -1 standing for the default.
+    auto refreshOf = [&](const char* id)
+    {
+        return static_cast<IRefreshable*>(
+                   model.GetSecondRegistry().Find(id)->QueryInterface(IRefreshable::INTERFACE_ID))
+            ->GetRefreshTime();
+    };
+    EXPECT_EQ(refreshOf("dsp.input0"), 30);
+    EXPECT_EQ(refreshOf("dsp.output1"), 100);
+
+    // Members read and write their objects.
+    IParam* refresh = model.GetSecondRegistry().GetParameter("history.refresh_time_ms");
+    EXPECT_EQ(refresh->GetValue(), 250.0f);
+    refresh->SetValue(120.9f);
+    EXPECT_EQ(refresh->GetValue(), 120.0f);
+    IParam* paused = model.GetSecondRegistry().GetParameter("history.paused");
+    EXPECT_EQ(paused->GetValue(), 1.0f);
+    paused->SetValue(0.4f);
+    EXPECT_EQ(paused->GetValue(), 1.0f);
+    paused->SetValue(0.0f);
+    EXPECT_EQ(paused->GetValue(), 0.0f);
+
+    // The template's link, made before its source was defined, follows the source into the plug-in.
+    model.GetRegistry().GetParameter("band0.gain")->SetValue(6.0f);
+    EXPECT_EQ(plugin.inputs.GetAt(0)->GetValue(), 6.0f);
+    model.GetSecondRegistry().GetParameter("link0.enabled")->SetValue(0.0f);
+    model.GetRegistry().GetParameter("band0.gain")->SetValue(-3.0f);
+    EXPECT_EQ(plugin.inputs.GetAt(0)->GetValue(), 6.0f);
+
+    model.GetChangeNotifier()->RemoveListener(&ready);
+}
+
+struct SFailure
+{
+    const char* name;
+    const char* body;
+    std::vector<std::pair<int, const char*>> expected;
+};
+
+TEST(CModelBuilderTest, EachFailureIsReportedWithItsMessageAndLevel)
+{
+    const std::vector<SFailure> table = {
+        {"unreadable XML",
+         "<PARAM id=\"p\">",
+         {{0, "Fatal error line 1: expected end of tag 'PARAM' (model.model)"},
+          {0, "Fatal error: model parsing failed"}}},
+        {"PARAM without id", "<PARAM/>", {{0, "Cannot create parameter, id field is empty."}}},
+        {"CURVE with an empty id", "<CURVE id=\"\"/>", {{0, "Cannot create parameter, id field is empty."}}},
+        {"SURFACE_VALUE_PARAM without id",
+         "<SURFACE_VALUE_PARAM/>",
+         {{0, "Cannot create parameter, id field is empty."}}},
+        {"CURVE_FROM_PARAM_OVER_TIME without id",
+         "<CURVE_FROM_PARAM_OVER_TIME/>",
+         {{0, "Cannot create curve, id field is empty."}}},
+        {"SURFACE_FROM_CURVE_OVER_TIME without id: silent", "<SURFACE_FROM_CURVE_OVER_TIME/>", {}},
+        {"link without to",
+         "<PARAM id=\"p\"/><PARAM_LINK from=\"p\"/>",
+         {{0, "PARAM_LINK: invalid link, missing to attribute."}}},
+        {"link without either end reports to",
+         "<PARAM_LINK/>",
+         {{0, "PARAM_LINK: invalid link, missing to attribute."}}},
+        {"link without from",
+         "<PARAM id=\"p\"/><PARAM_LINK to=\"p\"/>",
+         {{0, "PARAM_LINK: invalid link, missing from attribute."}}},
+        {"curve link without to",
+         "<CURVE_LINK from=\"c\"/>",
+         {{0, "CURVE_LINK: invalid link, missing to attribute."}}},
+        {"multi link without from",
+         "<PARAM_MULTI_LINK to=\"p\"/>",
+         {{0, "PARAM_MULTI_LINK: invalid link, missing from attribute."}}},
+        {"connection without id2",
+         "<PARAM_CONNECTION id1=\"a\"/>",
+         {{0, "PARAM_CONNECTION: invalid connection, missing id2 attribute."}}},
+        {"connection without id1",
+         "<PARAM_CONNECTION id2=\"a\"/>",
+         {{0, "PARAM_CONNECTION: invalid connection, missing id1 attribute."}}},
+        {"surface value parameter missing an input",
+         "<PARAM id=\"x\"/><SURFACE_FROM_CURVE_OVER_TIME id=\"s\" curve_id=\"dsp.output_curve0\"/>"
+         "<SURFACE_VALUE_PARAM id=\"v\" surface_id=\"s\" x_param_id=\"x\"/>",
+         {{0, "Cannot create parameter, an id field is missing."}}},
+        {"identifier taken",
+         "<PARAM id=\"p\"/><CURVE id=\"p\"/>",
+         {{0, "'p' : this object identifier already exists, use another identifier."}}},
+        {"the model's own alive",
+         "<PARAM id=\"alive\"/>",
+         {{0, "'alive' : this object identifier already exists, use another identifier."}}},
+        {"plug-in identifier taken",
+         "<PARAM id=\"dsp.input0\"/>",
+         {{0, "'dsp.input0' : this object identifier already exists, use another identifier."}}},
+        {"reference of the wrong kind",
+         "<CURVE id=\"c\"/><PARAM id=\"p\"/><PARAM_LINK from=\"c\" to=\"p\"/>",
+         {{0, "c: Unknown non modifiable parameter identifier (wrong object type)."}}},
+        {"reference to nothing",
+         "<PARAM id=\"p\"/><PARAM_LINK from=\"p\" to=\"nowhere\"/>",
+         {{0, "nowhere: Unknown identifier (object does not exist)."}}},
+        {"read-only target",
+         "<PARAM id=\"p\"/><PARAM_LINK from=\"p\" to=\"output0\"/>",
+         {{0, "output0: Unknown parameter identifier (wrong object type)."}}},
+        {"recording without param_id",
+         "<CURVE_FROM_PARAM_OVER_TIME id=\"h\"/>",
+         {{0, ": Unknown identifier (object does not exist)."}}},
+        {"empty persistent identifier",
+         "<PARAM id=\"a\"/><PARAM id=\"b\"/><PERSISTENT_PARAMS param_ids=\"a;;b\"/>",
+         {{1, ": cannot register object. Unknown object id."}}},
+        {"exposed identifier of nothing",
+         "<EXPOSED_OBJECTS object_ids=\"ghost\"/>",
+         {{1, "ghost: cannot register object. Unknown object id."}}},
+    };
+    for (const SFailure& row : table)
+    {
+        SCOPED_TRACE(row.name);
+        CFakePlugin plugin;
+        CManualTimer timer;
+        CEditorModel model(&timer, nullptr);
+        CMessageLog log;
+        Build(std::string("<MODEL>") + row.body + "</MODEL>", model, log, &plugin);
+        int errors = 0;
+        int warnings = 0;
+        for (const auto& expected : row.expected)
+        {
+            (expected.first == 0 ? errors : warnings) += 1;
+            bool found = false;
+            for (const SLine& line : Lines(log))
+                found = found || (line.level == expected.first && line.text == expected.second);
+            EXPECT_TRUE(found) << expected.second << "\n" << Dump(log);
+        }
+        EXPECT_EQ(log.CountLevel(0), errors) << Dump(log);
+        EXPECT_EQ(log.CountLevel(1), warnings) << Dump(log);
+    }
+}
+
+TEST(CModelBuilderTest, RefusedObjectsLeaveNothingBehindAndListedIdentifiersAreStoredOnce)
+{
+    CFakePlugin plugin;
+    CManualTimer timer;
+    CEditorModel model(&timer, nullptr);
+    CMessageLog log;
+    Build(R"(<MODEL>
+      <PARAM id="p" persistent="true" exposed="true"/>
+      <CURVE_FROM_PARAM_OVER_TIME id="p" param_id="p" refresh_time_ms="10"/>
+      <SURFACE_FROM_CURVE_OVER_TIME id="p"/>
+      <PERSISTENT_OBJECTS object_ids="p"/>
+      <PERSISTENT_OBJECTS object_ids="p"/>
+    </MODEL>)",
+          model, log, &plugin);
+    EXPECT_EQ(log.CountLevel(0), 2) << Dump(log);
+    EXPECT_EQ(log.CountLevel(1), 0) << Dump(log);
+    EXPECT_EQ(RegisteredIds(model.GetRegistry()), std::set<std::string>{"p"});
+    EXPECT_EQ(model.GetRegistry().Find("p"), model.GetSecondRegistry().Find("p"));
+    // The refused recordings published no member that could outlive them.
+    EXPECT_EQ(model.GetSecondRegistry().Find("p.paused"), nullptr);
+}
+} // namespace
