@@ -1,6 +1,6 @@
 // quadrell_ms: the mid/side parametric equalizer.
 
-#include "model/CModelLoader.h"
+#include "lang/model/CModelLoader.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 

@@ -1,4 +1,4 @@
-#include "model/CDSPInputParam.h"
+#include "lang/model/CDSPInputParam.h"
 
 void CDSPInputParam::SetValue(float value)
 {

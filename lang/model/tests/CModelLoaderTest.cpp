@@ -1,9 +1,9 @@
-#include "model/CModelLoader.h"
+#include "lang/model/CModelLoader.h"
 #include "core/CWorkerThreadHolder.h"
 #include "core/CXMLArchive.h"
 #include "core/IProductPaths.h"
-#include "model/tests/ModelFileSupport.h"
-#include "model/tests/ModelTestSupport.h"
+#include "lang/model/tests/ModelFileSupport.h"
+#include "lang/model/tests/ModelTestSupport.h"
 #include "params/CEditorModel.h"
 #include "params/IEditorModel.h"
 

@@ -1,4 +1,4 @@
-#include "model/CModelLoader.h"
+#include "lang/model/CModelLoader.h"
 
 #include "core/CMessageLog.h"
 #include "core/CTaskThread.h"
@@ -6,8 +6,8 @@
 #include "core/IOutputArchive.h"
 #include "core/IProductPaths.h"
 #include "core/TStringHashMap.h"
-#include "model/ModelFiles.h"
-#include "model/detail/CFunctionCommand.h"
+#include "lang/model/ModelFiles.h"
+#include "lang/model/detail/CFunctionCommand.h"
 #include "params/CEditorModel.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "model/CDSPOutputParam.h"
+#include "lang/model/CDSPOutputParam.h"
 
 #include "core/ITimerSource.h"
 #include "core/TMemberCallback.h"

@@ -1,4 +1,4 @@
-#include "model/CRegistryEntry.h"
+#include "lang/model/CRegistryEntry.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "model/ModelRegistration.h"
+#include "lang/model/ModelRegistration.h"
 
 #include "core/CObjectRegistry.h"
-#include "model/CRegistryEntry.h"
+#include "lang/model/CRegistryEntry.h"
 #include "params/IParamInfo.h"
 #include "params/IRefreshable.h"
 #include "params/ISurfaceInfo.h"

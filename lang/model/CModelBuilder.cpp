@@ -1,4 +1,4 @@
-#include "model/CModelBuilder.h"
+#include "lang/model/CModelBuilder.h"
 
 #include "core/IBoolValue.h"
 #include "core/IBoolValueSetter.h"
@@ -9,9 +9,9 @@
 #include "lang/CXMLLanguageParser.h"
 #include "lang/IXMLAttributeList.h"
 #include "lang/XMLAttributeReaders.h"
-#include "model/ModelRegistration.h"
-#include "model/TCallbackParam.h"
-#include "model/TIdBinder.h"
+#include "lang/model/ModelRegistration.h"
+#include "lang/model/TCallbackParam.h"
+#include "lang/model/TIdBinder.h"
 #include "params/CBoolValueBase.h"
 #include "params/CConstantParamFunction.h"
 #include "params/CCurve.h"

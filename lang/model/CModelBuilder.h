@@ -2,7 +2,7 @@
 
 #include "core/CObjectRegistry.h"
 #include "core/CTextString.h"
-#include "model/TIdBinder.h"
+#include "lang/model/TIdBinder.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "model/CNonModifiableParamAdapter.h"
+#include "lang/model/CNonModifiableParamAdapter.h"
 
 #include "core/IInvoker.h"
 #include "core/TMemberCallback.h"
-#include "model/detail/CFunctionCommand.h"
+#include "lang/model/detail/CFunctionCommand.h"
 
 /** What the worker's listeners and the queued commands share; `owner` is touched on the editor's thread only.
  */

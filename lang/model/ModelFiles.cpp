@@ -1,10 +1,10 @@
-#include "model/ModelFiles.h"
+#include "lang/model/ModelFiles.h"
 
 #include "core/CObjectRegistry.h"
 #include "core/IDynamicObject.h"
 #include "lang/CXMLLanguageParser.h"
-#include "model/CModelBuilder.h"
-#include "model/DSPParameterBinding.h"
+#include "lang/model/CModelBuilder.h"
+#include "lang/model/DSPParameterBinding.h"
 #include "params/IEditorModel.h"
 
 #include <memory>

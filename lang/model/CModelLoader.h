@@ -4,7 +4,7 @@
 #include "core/CTextString.h"
 #include "core/CWorkerThreadHolder.h"
 #include "core/TMemberCallback.h"
-#include "model/detail/CContextRecord.h"
+#include "lang/model/detail/CContextRecord.h"
 #include "plugin/IModelLoader.h"
 
 #include <atomic>

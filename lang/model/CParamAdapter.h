@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CNonModifiableParamAdapter.h"
+#include "lang/model/CNonModifiableParamAdapter.h"
 #include "params/IParam.h"
 
 /**

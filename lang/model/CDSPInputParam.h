@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CDSPOutputParam.h"
+#include "lang/model/CDSPOutputParam.h"
 #include "params/IParam.h"
 
 /**

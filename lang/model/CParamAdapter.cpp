@@ -1,7 +1,7 @@
-#include "model/CParamAdapter.h"
+#include "lang/model/CParamAdapter.h"
 
 #include "core/IInvoker.h"
-#include "model/detail/CFunctionCommand.h"
+#include "lang/model/detail/CFunctionCommand.h"
 
 CParamAdapter::CParamAdapter(IParam* source, IInvoker* editorInvoker, IInvoker* modelInvoker)
     : CNonModifiableParamAdapter(source, source, source, editorInvoker, modelInvoker), m_source(source)

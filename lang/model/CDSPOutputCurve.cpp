@@ -1,4 +1,4 @@
-#include "model/CDSPOutputCurve.h"
+#include "lang/model/CDSPOutputCurve.h"
 
 #include "core/ITimerSource.h"
 #include "core/TMemberCallback.h"
