@@ -179,6 +179,33 @@ TEST(CGUIDrawContext, PenChoiceFollowsTheSelectedBitmap)
     EXPECT_EQ(ddbContext->GetBitmap(), &ddb);
 }
 
+TEST(CGUIDrawContext, ViewOfTheSelectedBitmapNeverDeletesIt)
+{
+    CGUIDIBSection dib(SGUISize{6, 6}, 32);
+    CGUIDIBSection other(SGUISize{3, 3}, 16);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ stock = SelectObject(hdc, dib.GetHandle());
+    {
+        CGUIDrawContext context(hdc);
+        ASSERT_NE(context.GetBitmap(), nullptr);
+        EXPECT_EQ(context.GetBitmap()->GetHandle(), dib.GetHandle());
+        EXPECT_EQ(context.GetBitmap()->GetBitsPerPixel(), 32);
+        SelectObject(hdc, other.GetHandle());
+        EXPECT_EQ(context.GetBitmap()->GetHandle(), other.GetHandle());
+        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(kBlack));
+        EXPECT_NE(dynamic_cast<CGUIAntiAliasedPen16*>(pen.get()), nullptr);
+        SelectObject(hdc, stock);
+    }
+    EXPECT_EQ(dib.GetSize(), (SGUISize{6, 6}));
+    EXPECT_EQ(other.GetSize(), (SGUISize{3, 3}));
+
+    HDC screen = GetDC(nullptr);
+    CGUIWindowDC window(screen);
+    const IGUIBitmap* view = window.GetBitmap();
+    EXPECT_EQ(view != nullptr ? view->GetHandle() : nullptr, GetCurrentObject(screen, OBJ_BITMAP));
+    ReleaseDC(nullptr, window.DetachHDC());
+}
+
 TEST(CGUIDrawContext, DibAccessorsRoundTripEachLayout)
 {
     struct Case

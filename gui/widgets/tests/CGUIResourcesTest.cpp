@@ -108,6 +108,23 @@ TEST_F(CGUIResourcesTest, TwoEditorsOpeningAtOnceShareOneDecode)
     EXPECT_EQ(cache.GetEntryCount(), 0);
 }
 
+TEST_F(CGUIResourcesTest, LoadedDibSectionReadsTheSameDirectlyAndThroughGdi)
+{
+    std::unique_ptr<CGUIBitmap> section(CGUIResources::LoadBitmapFile(strip.c_str(), true));
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(section->GetBits(), nullptr);
+    auto context = ContextOf(*section);
+    IGUIPixelAccess* direct = context->GetPixelAccess();
+    for (const SGUIPoint point : {SGUIPoint{0, 0}, SGUIPoint{63, 0}, SGUIPoint{5, 510}, SGUIPoint{30, 3199}})
+    {
+        const SRGBColor expected = SRGBColor::FromCOLORREF(GetPixel(context->GetHDC(), point.x, point.y));
+        EXPECT_EQ(direct->GetPixel(point), expected) << point.x << "," << point.y;
+        const uint32_t c = StripColour(point.x, point.y);
+        EXPECT_EQ(expected, (SRGBColor{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)}));
+    }
+    EXPECT_EQ(CGUIResources::LoadBitmapFile("", false), nullptr);
+}
+
 TEST(CGUIResources, SystemCursorsCoverTheTable)
 {
     for (int32_t index = 0; index <= 12; ++index)

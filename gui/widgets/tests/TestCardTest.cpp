@@ -217,7 +217,8 @@ TEST(TestCard, DrawsEveryPartLegibly)
     const headless::Image image = headless::CaptureBitmap(card.GetHandle());
     ASSERT_EQ(image.width, 480);
     const char* binary = std::getenv("PROJECT_BINARY_DIR");
-    const std::string path = std::string(binary != nullptr ? binary : ".") + "/gui_widgets_test_card.png";
+    const std::string path =
+        (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) + "gui_widgets_test_card.png";
     EXPECT_TRUE(headless::WritePng(image, path));
 
     // The curve left blue ink, the sub-bitmap fill landed only inside its rectangle, the mask made a disc,
