@@ -21,6 +21,11 @@ bool CValueFormatter::IsSafeNumberFormat(const char* format)
     return NumberText::IsSafeNumberFormat(format);
 }
 
+bool CValueFormatter::IsSafeIntegerFormat(const char* format)
+{
+    return NumberText::IsSafeIntegerFormat(format);
+}
+
 void CValueFormatter::Format(float value, const IParamInfo* info, CTextString& text) const
 {
     ExpandValueTemplate(m_template.GetText(), m_numberFormat.GetText(), m_siPrefixes, value, info, nullptr,

@@ -29,6 +29,8 @@ public:
      * it to report a refused format.
      */
     static bool IsSafeNumberFormat(const char* format);
+    /** The same rule for exactly one integer conversion (d, i, no length modifier): indexed file names. */
+    static bool IsSafeIntegerFormat(const char* format);
 
     void Format(float value, const IParamInfo* info, CTextString& text) const override;
     IValueFormatter* Clone() const override;

@@ -29,8 +29,11 @@ bool ReadSmallNumber(const char*& p, int& value)
     return true;
 }
 
-/** Parses one conversion after its '%'; advances p past it. */
-bool ParseFloatConversion(const char*& p)
+/**
+ * Parses one conversion after its '%' whose letter is one of `letters`,
+ * with the length modifier 'l' when `allowLong`; advances p past it.
+ */
+bool ParseConversion(const char*& p, const char* letters, bool allowLong)
 {
     const char* const flagSet = "-+ #0";
     bool seen[5] = {false, false, false, false, false};
@@ -63,11 +66,11 @@ bool ParseFloatConversion(const char*& p)
             return false;
         }
     }
-    if (*p == 'l')
+    if (allowLong && *p == 'l')
     {
         ++p;
     }
-    if (*p == '\0' || std::strchr("fFeEgGaA", *p) == nullptr)
+    if (*p == '\0' || std::strchr(letters, *p) == nullptr)
     {
         return false;
     }
@@ -76,7 +79,9 @@ bool ParseFloatConversion(const char*& p)
 }
 } // namespace
 
-bool NumberText::IsSafeNumberFormat(const char* format)
+namespace
+{
+bool HasOneSafeConversion(const char* format, const char* letters, bool allowLong)
 {
     if (format == nullptr)
     {
@@ -97,12 +102,24 @@ bool NumberText::IsSafeNumberFormat(const char* format)
             ++p;
             continue;
         }
-        if (++conversions > 1 || !ParseFloatConversion(p))
+        if (++conversions > 1 || !ParseConversion(p, letters, allowLong))
         {
             return false;
         }
     }
     return conversions == 1;
+}
+} // namespace
+
+bool NumberText::IsSafeNumberFormat(const char* format)
+{
+    return HasOneSafeConversion(format, "fFeEgGaA", true);
+}
+
+bool NumberText::IsSafeIntegerFormat(const char* format)
+{
+    // The value passed is a plain int: no length modifier may widen what is read.
+    return HasOneSafeConversion(format, "di", false);
 }
 
 const char* NumberText::ChoosePrefix(float value, float& factor)

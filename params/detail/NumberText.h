@@ -22,6 +22,9 @@ constexpr int kMaxPrecision = 15;
  */
 bool IsSafeNumberFormat(const char* format);
 
+/** The same rule for exactly one integer conversion (d, i) without a length modifier, for an int argument. */
+bool IsSafeIntegerFormat(const char* format);
+
 /**
  * The SI prefix for a value and the factor that scales the value to it:
  * "n", the micro sign (UTF-8), "m", "k", "M", "G", "T" by powers of a

@@ -27,6 +27,20 @@ TEST(NumberTextTest, RefusesEverythingElse)
     EXPECT_FALSE(NumberText::IsSafeNumberFormat(nullptr));
 }
 
+TEST(NumberTextTest, IntegerFormatsTakeExactlyOneBoundedIntConversion)
+{
+    for (const char* format : {"knob%d.bmp", "%02d.bmp", "state_%i", "%-3d", "100%%_%d"})
+    {
+        EXPECT_TRUE(NumberText::IsSafeIntegerFormat(format)) << format;
+    }
+    for (const char* format : {"knob.bmp", "%d%d.bmp", "%s.bmp", "%ld", "%lld", "%hd", "%n", "%*d", "%1000d",
+                               "%x", "%f", "%1$d", "%", "%%"})
+    {
+        EXPECT_FALSE(NumberText::IsSafeIntegerFormat(format)) << format;
+    }
+    EXPECT_FALSE(NumberText::IsSafeIntegerFormat(nullptr));
+}
+
 TEST(NumberTextTest, ChoosesSiPrefixesByTruncatedThousands)
 {
     struct Case

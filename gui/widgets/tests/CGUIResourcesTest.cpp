@@ -1,0 +1,194 @@
+#include "gui/widgets/CGUIResources.h"
+
+#include "core/IMessageLog.h"
+#include "gui/widgets/CGDIHandle.h"
+#include "gui/widgets/CSkinImageFiles.h"
+#include "gui/widgets/tests/DrawingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <thread>
+
+using namespace drawing_test;
+
+namespace
+{
+
+class CGUIResourcesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = MakeTempFolder();
+        ASSERT_FALSE(folder.empty());
+        strip = folder + "/knob.bmp";
+        mask = folder + "/knob_mask.bmp";
+        ASSERT_TRUE(WriteBmp24(strip, 64, 3200, StripColour));
+        ASSERT_TRUE(WriteBmp24(mask, 64, 3200, StripMaskColour));
+    }
+
+    std::string folder;
+    std::string strip;
+    std::string mask;
+    CGUIResources cache;
+};
+
+TEST_F(CGUIResourcesTest, SameFileLoadsOnceAndIsPurgedWhenUnused)
+{
+    std::unique_ptr<IGUIBitmap> first(cache.GetBitmap(strip.c_str()));
+    std::unique_ptr<IGUIBitmap> second(cache.GetBitmap(strip.c_str()));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetHandle(), second->GetHandle());
+    EXPECT_EQ(dynamic_cast<IShared&>(*first).GetShareCount(), 3);
+    EXPECT_EQ(first->GetSize(), (SGUISize{64, 3200}));
+    first.reset();
+    cache.Purge(false);
+    EXPECT_TRUE(cache.HasEntry(strip.c_str()));
+    second.reset();
+    cache.Purge(false);
+    EXPECT_EQ(cache.GetEntryCount(), 0);
+
+    EXPECT_EQ(cache.GetBitmap(""), nullptr);
+    EXPECT_EQ(cache.GetBitmap(nullptr), nullptr);
+    std::string upper = folder + "/KNOB.bmp";
+    EXPECT_EQ(cache.GetBitmap(upper.c_str()), nullptr);
+    EXPECT_EQ(cache.GetEntryCount(), 0);
+}
+
+TEST_F(CGUIResourcesTest, MaskedStripIsSharedByTwoUsersAndKeepsThreeEntries)
+{
+    std::unique_ptr<IGUIBitmap> first(cache.GetMaskedBitmap(strip.c_str(), mask.c_str()));
+    std::unique_ptr<IGUIBitmap> second(cache.GetMaskedBitmap(strip.c_str(), mask.c_str()));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetHandle(), second->GetHandle());
+    EXPECT_EQ(first->GetBitsPerPixel(), 32);
+    EXPECT_EQ(cache.GetEntryCount(), 3);
+    EXPECT_TRUE(cache.HasEntry((strip + "<+>" + mask).c_str()));
+    EXPECT_TRUE(cache.HasEntry(mask.c_str()));
+    // The pixel at (20, 510): mask grey 80, image colour of frame 10, row 10.
+    const uint32_t p = Pixel32(*first, 20, 510);
+    EXPECT_EQ(p >> 24, 80u);
+    EXPECT_EQ((p >> 16) & 0xFF, 40u * 80u / 255u);
+    EXPECT_EQ((p >> 8) & 0xFF, 50u * 80u / 255u);
+    EXPECT_EQ(p & 0xFF, 60u * 80u / 255u);
+    first.reset();
+    second.reset();
+    cache.Purge(false);
+    EXPECT_EQ(cache.GetEntryCount(), 0);
+
+    std::unique_ptr<IGUIBitmap> plain(cache.GetMaskedBitmap(strip.c_str(), ""));
+    EXPECT_TRUE(cache.HasEntry((strip + "<+>").c_str()));
+    EXPECT_EQ(plain->GetBitsPerPixel(), 32);
+    EXPECT_EQ(plain->GetBits(), nullptr);
+    cache.Purge(true);
+    EXPECT_EQ(cache.GetEntryCount(), 0);
+    EXPECT_EQ(plain->GetSize(), (SGUISize{64, 3200}));
+}
+
+TEST_F(CGUIResourcesTest, TwoEditorsOpeningAtOnceShareOneDecode)
+{
+    IGUIBitmap* results[2] = {nullptr, nullptr};
+    std::thread editors[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        editors[i] = std::thread([&, i] { results[i] = cache.GetMaskedBitmap(strip.c_str(), mask.c_str()); });
+    }
+    for (auto& editor : editors)
+    {
+        editor.join();
+    }
+    ASSERT_NE(results[0], nullptr);
+    ASSERT_NE(results[1], nullptr);
+    EXPECT_EQ(results[0]->GetHandle(), results[1]->GetHandle());
+    EXPECT_EQ(dynamic_cast<IShared*>(results[0])->GetShareCount(), 3);
+    delete results[0];
+    delete results[1];
+    cache.Purge(false);
+    EXPECT_EQ(cache.GetEntryCount(), 0);
+}
+
+TEST_F(CGUIResourcesTest, LoadedDibSectionReadsTheSameDirectlyAndThroughGdi)
+{
+    std::unique_ptr<CGUIBitmap> section(CGUIResources::LoadBitmapFile(strip.c_str(), true));
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(section->GetBits(), nullptr);
+    auto context = ContextOf(*section);
+    IGUIPixelAccess* direct = context->GetPixelAccess();
+    for (const SGUIPoint point : {SGUIPoint{0, 0}, SGUIPoint{63, 0}, SGUIPoint{5, 510}, SGUIPoint{30, 3199}})
+    {
+        const SRGBColor expected = SRGBColor::FromCOLORREF(GetPixel(context->GetHDC(), point.x, point.y));
+        EXPECT_EQ(direct->GetPixel(point), expected) << point.x << "," << point.y;
+        const uint32_t c = StripColour(point.x, point.y);
+        EXPECT_EQ(expected, (SRGBColor{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)}));
+    }
+    EXPECT_EQ(CGUIResources::LoadBitmapFile("", false), nullptr);
+}
+
+TEST(CGUIResources, SystemCursorsCoverTheTable)
+{
+    for (int32_t index = 0; index <= 12; ++index)
+    {
+        std::unique_ptr<CGDIHandle> cursor(CGUIResources::LoadSystemCursor(index));
+        ASSERT_NE(cursor, nullptr) << index;
+        EXPECT_NE(cursor->GetHandle(), nullptr);
+    }
+    EXPECT_EQ(CGUIResources::LoadSystemCursor(13), nullptr);
+    EXPECT_EQ(CGUIResources::LoadSystemCursor(-1), nullptr);
+    EXPECT_EQ(CGUIResources::LoadCursorFile("/nonexistent.cur"), nullptr);
+    EXPECT_EQ(&CGUIResources::GetInstance(), &CGUIResources::GetInstance());
+}
+
+struct RecordingLog : IMessageLog
+{
+    void Add(int32_t level, const char* text, uint32_t) override { lines.emplace_back(level, text); }
+    std::vector<std::pair<int32_t, std::string>> lines;
+};
+
+TEST_F(CGUIResourcesTest, SkinFilesResolveInsideTheFolderAndFailVisibly)
+{
+    ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0700), 0);
+    ASSERT_TRUE(WriteBmp24(folder + "/Images/Button.bmp", 4, 4, [](int, int) { return 0x00FF00u; }));
+    ASSERT_TRUE(WriteBmp24(folder + "/Images/broken.bmp", 4, 4, [](int, int) { return 0u; }));
+    ASSERT_EQ(truncate((folder + "/Images/broken.bmp").c_str(), 30), 0);
+    RecordingLog log;
+    CSkinImageFiles files(folder.c_str(), cache, &log);
+
+    CTextString path;
+    EXPECT_TRUE(files.Resolve("images/BUTTON.BMP", path));
+    EXPECT_EQ(std::string(path.GetText()), folder + "/Images/Button.bmp");
+    EXPECT_TRUE(files.Resolve("Images\\Button.bmp", path));
+    EXPECT_FALSE(files.Resolve("../knob.bmp", path));
+    EXPECT_FALSE(files.Resolve("Images/../../etc/passwd", path));
+    EXPECT_FALSE(files.Resolve(strip.c_str(), path));
+    EXPECT_FALSE(files.Resolve("Images", path));
+
+    std::unique_ptr<IGUIBitmap> found(files.GetImage("images/button.bmp"));
+    EXPECT_EQ(found->GetSize(), (SGUISize{4, 4}));
+    EXPECT_TRUE(log.lines.empty());
+
+    for (const char* name : {"missing.bmp", "Images/broken.bmp"})
+    {
+        std::unique_ptr<IGUIBitmap> placeholder(files.GetImage(name));
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(placeholder->GetSize(), (SGUISize{16, 16}));
+        EXPECT_EQ(Pixel32(*placeholder, 0, 0), 0xFFFF00FFu);
+    }
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].first, IMessageLog::LEVEL_ERROR);
+    EXPECT_NE(log.lines[0].second.find("missing.bmp"), std::string::npos);
+    EXPECT_NE(log.lines[1].second.find("broken.bmp"), std::string::npos);
+
+    std::unique_ptr<IGUIBitmap> unmasked(files.GetImage("knob.bmp", "nomask.bmp"));
+    EXPECT_EQ(unmasked->GetSize(), (SGUISize{64, 3200}));
+    EXPECT_EQ(log.lines.size(), 3u);
+
+    CTextString name;
+    EXPECT_TRUE(files.FormatImageName("knob%02d.bmp", 7, name));
+    EXPECT_STREQ(name.GetText(), "knob07.bmp");
+    EXPECT_FALSE(files.FormatImageName("knob%s.bmp", 7, name));
+    EXPECT_FALSE(files.FormatImageName("knob%d%d.bmp", 7, name));
+    EXPECT_EQ(log.lines.size(), 5u);
+}
+
+} // namespace
