@@ -1,0 +1,185 @@
+// The remote control, phaser and linear-phase equalizer deliverables as a host sees them.
+
+#include "DeliverableTestSupport.h"
+#include "tools/vsthost/CPluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string GetChunk(CPluginHost& host)
+{
+    void* data = nullptr;
+    const intptr_t size = host.Dispatch(effGetChunk, 1, 0, &data);
+    return size > 0 && data ? std::string(static_cast<const char*>(data)) : std::string();
+}
+
+intptr_t SetChunk(CPluginHost& host, std::string text)
+{
+    return host.Dispatch(effSetChunk, 1, static_cast<intptr_t>(text.size() + 1), &text[0]);
+}
+
+std::vector<std::string> ParameterNames(const CPluginHost& host)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < host.Effect()->numParams; ++i)
+        names.push_back(host.ParameterName(i));
+    return names;
+}
+
+std::vector<std::string> ProgramNames(const CPluginHost& host)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < host.Effect()->numPrograms; ++i)
+        names.push_back(host.ProgramName(i));
+    return names;
+}
+
+/** Every sample finite; the sum of squares. */
+[[maybe_unused]] double FiniteEnergy(const SignalChannels& output)
+{
+    double energy = 0.0;
+    for (const auto& channel : output)
+        for (float sample : channel)
+        {
+            if (!std::isfinite(sample))
+                return -1.0;
+            energy += static_cast<double>(sample) * sample;
+        }
+    return energy;
+}
+
+/** A program chunk, changed values, the chunk set back: the values return and the chunk reads the same. */
+void ExpectStateRoundTrip(CPluginHost& host)
+{
+    AEffect* effect = host.Effect();
+    const std::vector<int> inputs = InputParameters(host);
+    for (size_t k = 1; k < inputs.size(); ++k)
+        effect->setParameter(effect, inputs[k], static_cast<float>((k * 37) % 101) / 100.0f);
+    std::vector<float> before;
+    for (int index : inputs)
+        before.push_back(effect->getParameter(effect, index));
+    const std::string chunk = GetChunk(host);
+    ASSERT_FALSE(chunk.empty());
+    for (size_t k = 1; k < inputs.size(); ++k)
+        effect->setParameter(effect, inputs[k], 0.5f);
+    ASSERT_EQ(1, SetChunk(host, chunk));
+    for (size_t k = 0; k < inputs.size(); ++k)
+        EXPECT_NEAR(before[k], effect->getParameter(effect, inputs[k]), 1e-6f)
+            << host.ParameterName(inputs[k]);
+    EXPECT_EQ(chunk, GetChunk(host));
+}
+
+struct SCorvask
+{
+    const char* name;
+    int32_t uniqueId;
+    int controls;
+};
+
+const SCorvask kCorvasks[] = {
+    {"corvask_16", VstFourCC('8', '7', '4', 'j'), 16},
+    {"corvask_32", VstFourCC('l', '3', '7', '9'), 32},
+    {"corvask_64", VstFourCC('4', '6', '6', '9'), 64},
+};
+
+class Corvask : public ::testing::TestWithParam<SCorvask>
+{
+};
+} // namespace
+
+TEST_P(Corvask, LoadsWithItsControlsMirroredAsOutputsAndKeepsThemThroughAChunk)
+{
+    const SCorvask& c = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(c.name))) << host.Error();
+    AEffect* effect = host.Effect();
+    EXPECT_EQ(c.uniqueId, effect->uniqueID);
+    EXPECT_EQ("Control Surface " + std::to_string(c.controls), host.EffectName());
+    std::vector<std::string> expected = {"Bypass"};
+    for (int i = 1; i <= c.controls; ++i)
+        expected.push_back("C " + std::to_string(i));
+    for (int i = 1; i <= c.controls; ++i)
+        expected.push_back("OUT::C " + std::to_string(i));
+    EXPECT_EQ(expected, ParameterNames(host));
+    EXPECT_EQ(1 + 2 * c.controls, effect->numParams);
+    const std::vector<std::string> programs = ProgramNames(host);
+    ASSERT_FALSE(programs.empty());
+    EXPECT_EQ("Default", programs[0]);
+    ExpectStateRoundTrip(host);
+}
+
+TEST_P(Corvask, AHostMoveOfTheFifthControlAppearsOnTheFifthOutputAndAsAMappedController)
+{
+    const SCorvask& c = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(c.name))) << host.Error();
+    AEffect* effect = host.Effect();
+    // An output mapping on the fifth output only: controller 21 on channel 3.
+    std::string list =
+        "<MIDIOutputDefault>0</MIDIOutputDefault><MIDIOutputSettings><settingCount>5</settingCount>";
+    for (int i = 0; i < 5; ++i)
+        list += "<setting" + std::to_string(i) +
+                "><channel>3</channel><version>1</version><number>21</number>" + "<enabled>" +
+                (i == 4 ? "1" : "0") + "</enabled><curve>Linear</curve><min>0</min><max>100</max></setting" +
+                std::to_string(i) + ">";
+    list += "</MIDIOutputSettings>";
+    const std::string chunk =
+        std::regex_replace(GetChunk(host), std::regex("<MIDIOutputDefault>1</MIDIOutputDefault>"), list);
+    ASSERT_EQ(1, SetChunk(host, chunk));
+
+    const int fifthOutput = 1 + c.controls + 4;
+    host.Dispatch(effMainsChanged, 0, 1);
+    // The module has no pins; the effect still offers the host its channels.
+    std::vector<std::vector<float>> buffers(static_cast<size_t>(effect->numInputs + effect->numOutputs),
+                                            std::vector<float>(1024, 0.0f));
+    std::vector<float*> in, out;
+    for (int i = 0; i < effect->numInputs; ++i)
+        in.push_back(buffers[static_cast<size_t>(i)].data());
+    for (int i = 0; i < effect->numOutputs; ++i)
+        out.push_back(buffers[static_cast<size_t>(effect->numInputs + i)].data());
+    auto runPoll = [&]
+    {
+        // A poll follows the block in which a twentieth of a second has passed.
+        for (int i = 0; i < 3; ++i)
+            host.ProcessBlock(in.data(), out.data(), 1024);
+    };
+    runPoll();
+    host.calls.clear();
+    host.midiOut.clear();
+    effect->setParameter(effect, 5, 0.5f);
+    // The block of the move ramps from the previous value; the value itself arrives with the next block.
+    runPoll();
+    runPoll();
+    EXPECT_FLOAT_EQ(0.5f, effect->getParameter(effect, fifthOutput));
+    int automated = 0;
+    for (const CHostEvent& call : host.calls)
+        if (call.opcode == audioMasterAutomate && call.index == fifthOutput)
+        {
+            ++automated;
+            EXPECT_FLOAT_EQ(0.5f, call.opt);
+        }
+    EXPECT_EQ(1, automated);
+    ASSERT_EQ(1u, host.midiOut.size());
+    EXPECT_EQ(0xB2, host.midiOut[0].bytes[0]);
+    EXPECT_EQ(21, host.midiOut[0].bytes[1]);
+    EXPECT_EQ(63, host.midiOut[0].bytes[2]);
+    // No other output moved.
+    for (int j = 1 + c.controls; j < effect->numParams; ++j)
+    {
+        if (j != fifthOutput)
+        {
+            EXPECT_EQ(0.0f, effect->getParameter(effect, j)) << j;
+        }
+    }
+    host.Dispatch(effMainsChanged, 0, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Corvask, ::testing::ValuesIn(kCorvasks),
+                         [](const ::testing::TestParamInfo<SCorvask>& info)
+                         { return std::string(info.param.name); });
