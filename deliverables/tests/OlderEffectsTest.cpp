@@ -183,3 +183,96 @@ TEST_P(Corvask, AHostMoveOfTheFifthControlAppearsOnTheFifthOutputAndAsAMappedCon
 INSTANTIATE_TEST_SUITE_P(Editions, Corvask, ::testing::ValuesIn(kCorvasks),
                          [](const ::testing::TestParamInfo<SCorvask>& info)
                          { return std::string(info.param.name); });
+
+TEST(Wendrix, LoadsWithItsIdentityParametersAndPrograms)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("wendrix"))) << host.Error();
+    AEffect* effect = host.Effect();
+    EXPECT_EQ(VstFourCC('7', 'w', '2', '3'), effect->uniqueID);
+    EXPECT_EQ(2, effect->numInputs);
+    EXPECT_EQ(2, effect->numOutputs);
+    EXPECT_EQ("Stereo Phaser", host.EffectName());
+    EXPECT_EQ(0, effect->initialDelay);
+    const std::vector<std::string> parameters = {"Bypass", "Gain",  "Dry",  "Wet",   "Feedback",
+                                                 "Stages", "Depth", "Rate", "Shape", "Stereo"};
+    EXPECT_EQ(parameters, ParameterNames(host));
+    std::vector<std::string> programs = ProgramNames(host);
+    const std::vector<std::string> factory = {"Default", "Crunch",     "Vibe", "Mod",      "Treble",
+                                              "Voice",   "Deep Phase", "Bath", "No Effect"};
+    ASSERT_GE(programs.size(), factory.size());
+    EXPECT_EQ(factory, std::vector<std::string>(programs.begin(), programs.begin() + factory.size()));
+    for (size_t i = factory.size(); i < programs.size(); ++i)
+        EXPECT_EQ("User", programs[i]);
+    ExpectStateRoundTrip(host);
+}
+
+TEST(Wendrix, EveryProgramProcessesARecordingToFiniteSound)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("wendrix"))) << host.Error();
+    const SignalChannels recording = Recording(8192);
+    for (int32_t program = 0; program < host.Effect()->numPrograms; ++program)
+    {
+        host.Dispatch(effSetProgram, 0, program);
+        EXPECT_GT(FiniteEnergy(ProcessInBlocks(host, recording, {512, 100, 1024})), 0.0)
+            << host.ProgramName(program);
+    }
+}
+
+TEST(Wendrix, StereoZeroGivesIdenticalChannels)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("wendrix"))) << host.Error();
+    AEffect* effect = host.Effect();
+    host.Dispatch(effSetProgram, 0, 2); // "Vibe": feedback, 32 stages
+    effect->setParameter(effect, host.FindParameter("Stereo"), 0.0f);
+    SignalChannels recording = Recording(20000);
+    recording[1] = recording[0];
+    const SignalChannels output = ProcessInBlocks(host, recording, {512, 333});
+    EXPECT_EQ(output[0], output[1]);
+    effect->setParameter(effect, host.FindParameter("Stereo"), 1.0f);
+    const SignalChannels spread = ProcessInBlocks(host, recording, {512, 333});
+    EXPECT_NE(spread[0], spread[1]);
+}
+
+TEST(Wendrix, TenMinutesOfFuzzedAutomationAtTheExtremesStayFinite)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("wendrix"))) << host.Error();
+    AEffect* effect = host.Effect();
+    const int rate = 44100;
+    const SignalChannels recording = Recording(rate);
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> pick(0, 1);
+    std::uniform_int_distribution<int> blockLength(16, 2048);
+    std::vector<float*> in(2), out(2);
+    SignalChannels output(2, std::vector<float>(2048));
+    host.Dispatch(effMainsChanged, 0, 1);
+    const std::vector<int> inputs = InputParameters(host);
+    long done = 0;
+    float peak = 0.0f;
+    while (done < 600L * rate)
+    {
+        for (size_t k = 1; k < inputs.size(); ++k)
+            effect->setParameter(effect, inputs[k], static_cast<float>(pick(random)));
+        const int at = static_cast<int>(done % (rate - 2048));
+        const int n = blockLength(random);
+        for (int c = 0; c < 2; ++c)
+        {
+            in[c] = const_cast<float*>(recording[c].data()) + at;
+            out[c] = output[c].data();
+        }
+        host.ProcessBlock(in.data(), out.data(), n);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_TRUE(std::isfinite(output[c][i])) << done + i;
+                peak = std::max(peak, std::fabs(output[c][i]));
+            }
+        done += n;
+    }
+    host.Dispatch(effMainsChanged, 0, 0);
+    // The gain's own +20 dB over the held chain and the dry signal: bounded, not running away.
+    EXPECT_LE(peak, 10.0f * (8.0f + 1.0f));
+}
