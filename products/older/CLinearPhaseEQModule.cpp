@@ -317,13 +317,15 @@ bool CLinearPhaseEQModule::PrepareBlock(const IValueVectorList* sources, int32_t
             m_linearIncrement[j] = (COlderGainTable::FromdB(end) - m_linear[j]) / n;
         }
     }
-    FillMagnitudes(m_linear);
-    DesignInto(m_response.data());
+    m_rampStartGain = m_linear[0];
     if (ramp)
     {
         FillMagnitudes(m_linearIncrement);
         DesignInto(m_increment.data());
     }
+    // The table of the values themselves is the one left for inspection.
+    FillMagnitudes(m_linear);
+    DesignInto(m_response.data());
     return ramp;
 }
 
@@ -337,10 +339,10 @@ float CLinearPhaseEQModule::FilterSample(std::vector<float>& delay, int32_t& pos
     return m_linear[0] * Dot(m_response.data(), delay.data() + index + m_delaySize - n + 1, n);
 }
 
-void CLinearPhaseEQModule::AdvanceRamp()
+void CLinearPhaseEQModule::AdvanceRamp(int32_t done)
 {
     Accumulate(m_response.data(), m_increment.data(), 2 * m_halfLength);
-    m_linear[0] += m_linearIncrement[0];
+    m_linear[0] = m_rampStartGain + static_cast<float>(done) * m_linearIncrement[0];
 }
 
 template <bool Add>
@@ -371,7 +373,7 @@ void CLinearPhaseEQModule::Run(const IAudioChannelList& inputs, IAudioChannelLis
         }
         if (ramp)
         {
-            AdvanceRamp();
+            AdvanceRamp(i + 1);
         }
     }
 }

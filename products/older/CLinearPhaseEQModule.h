@@ -74,6 +74,8 @@ public:
     std::vector<float> GetResponse() const;
     /** The current overall gain (linear). */
     float GetOverallGain() const { return m_linear[0]; }
+    /** The magnitude table (one linear gain per bin below half the rate) of the last design. */
+    const std::vector<float>& GetMagnitudes() const { return m_magnitudes; }
     /** The response the design gives for ten linear values (overall gain first, not used), tap 0 first. */
     std::vector<float> DesignFor(const float* linearValues);
 
@@ -82,8 +84,8 @@ protected:
     bool PrepareBlock(const IValueVectorList* sources, int32_t count);
     /** One output sample from one delay line with its write position. */
     float FilterSample(std::vector<float>& delay, int32_t& position, float x) const;
-    /** The response and gain move one sample on. */
-    void AdvanceRamp();
+    /** The response and gain move one sample on (`done` samples of the ramp have passed). */
+    void AdvanceRamp(int32_t done);
     /** A delay line of room for the filter, with its mirror so every window is contiguous. */
     void SizeDelayLine(std::vector<float>& delay) const;
 
@@ -107,6 +109,9 @@ private:
     std::vector<float> m_increment;
     float m_linear[InputCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     float m_linearIncrement[InputCount] = {};
+    /** The overall gain at the start of a ramp: it moves as start + done x increment, free of summed
+     * rounding. */
+    float m_rampStartGain = 1.0f;
     int32_t m_tableMask = 0;
     std::vector<float> m_cosine;
     std::vector<float> m_sine;

@@ -93,7 +93,7 @@ void CStereoLinearPhaseEQModule::RunStereo(const IAudioChannelList& inputs, IAud
         }
         if (ramp)
         {
-            AdvanceRamp();
+            AdvanceRamp(i + 1);
         }
     }
 }
