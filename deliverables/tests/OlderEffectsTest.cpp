@@ -276,3 +276,134 @@ TEST(Wendrix, TenMinutesOfFuzzedAutomationAtTheExtremesStayFinite)
     // The gain's own +20 dB over the held chain and the dry signal: bounded, not running away.
     EXPECT_LE(peak, 10.0f * (8.0f + 1.0f));
 }
+
+namespace
+{
+struct SPlessan
+{
+    const char* name;
+    int32_t uniqueId;
+    int channels;
+    const char* effectName;
+    std::vector<std::string> parameters;
+};
+
+std::vector<std::string> PlessanNames(const char* side)
+{
+    std::vector<std::string> names;
+    for (const char* name : {"Gain", "86 Hz", "172 Hz", "344 Hz", "688 Hz", "1.4 kHz", "2.8 kHz", "5.5 kHz",
+                             "11 kHz", "16.5 kHz"})
+        names.push_back(std::string(name) + side);
+    return names;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const SPlessan kPlessans[] = {
+    {"plessan_ms", VstFourCC('6', '1', '3', '7'), 2, "Mid/Side Plessan",
+     Joined(Joined({"Bypass", "Center"}, PlessanNames(" (M)")), PlessanNames(" (S)"))},
+    {"plessan_dual", VstFourCC('4', '5', 'g', '7'), 2, "Stereo Plessan",
+     Joined(Joined({"Bypass"}, PlessanNames(" (L)")), PlessanNames(" (R)"))},
+    // The host sees names of at most 23 characters.
+    {"plessan_st", VstFourCC('1', '8', '2', '2'), 2, "Linear Phase EQ (Stereo",
+     Joined({"Bypass"}, PlessanNames(""))},
+    {"plessan_mono", VstFourCC('1', '5', 'd', '9'), 1, "Plessan", Joined({"Bypass"}, PlessanNames(""))},
+};
+
+class Plessan : public ::testing::TestWithParam<SPlessan>
+{
+};
+} // namespace
+
+TEST_P(Plessan, LoadsWithItsIdentityParametersAndPrograms)
+{
+    const SPlessan& p = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(p.name))) << host.Error();
+    AEffect* effect = host.Effect();
+    EXPECT_EQ(p.uniqueId, effect->uniqueID);
+    EXPECT_EQ(p.channels, effect->numInputs);
+    EXPECT_EQ(p.channels, effect->numOutputs);
+    EXPECT_EQ(p.effectName, host.EffectName());
+    EXPECT_EQ(p.parameters, ParameterNames(host));
+    const std::vector<std::string> programs = ProgramNames(host);
+    ASSERT_GE(programs.size(), 2u);
+    EXPECT_EQ("Default", programs[0]);
+    EXPECT_EQ("Flat", programs[1]);
+    for (size_t i = 2; i < programs.size(); ++i)
+        EXPECT_EQ("User", programs[i]);
+    ExpectStateRoundTrip(host);
+}
+
+TEST_P(Plessan, ReportsTheFilterHalfLengthAsLatencyAtEveryRate)
+{
+    const SPlessan& p = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(p.name))) << host.Error();
+    const struct
+    {
+        float rate;
+        int latency;
+    } cases[] = {{32000, 64}, {44100, 128}, {48000, 128}, {96000, 256}, {192000, 512}};
+    for (const auto& c : cases)
+    {
+        host.SetSampleRate(c.rate);
+        host.Dispatch(effMainsChanged, 0, 1);
+        EXPECT_EQ(c.latency, host.Effect()->initialDelay) << c.rate;
+        host.Dispatch(effMainsChanged, 0, 0);
+    }
+}
+
+TEST_P(Plessan, ProcessesARecordingToFiniteSoundAndPlaysAnEndingSignalOutToItsEnd)
+{
+    const SPlessan& p = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(p.name))) << host.Error();
+    AEffect* effect = host.Effect();
+    const std::vector<int> inputs = InputParameters(host);
+    for (size_t k = 1; k < inputs.size(); ++k)
+        effect->setParameter(effect, inputs[k], static_cast<float>((k * 29) % 97) / 97.0f);
+    EXPECT_GT(FiniteEnergy(ProcessInBlocks(host, Recording(20000, p.channels), {512, 77, 1024})), 0.0);
+
+    // A click at the last sample of a block, then silence: the filter's whole response follows, as when
+    // the same click arrives inside one long block.
+    SignalChannels ending(static_cast<size_t>(p.channels), std::vector<float>(4096, 0.0f));
+    for (auto& channel : ending)
+        channel[511] = 0.5f;
+    const SignalChannels inBlocks = ProcessInBlocks(host, ending, {512});
+    const SignalChannels whole = ProcessInBlocks(host, ending, {4096});
+    const int length = 2 * effect->initialDelay;
+    double tail = 0.0;
+    for (size_t c = 0; c < ending.size(); ++c)
+        for (int t = 0; t < length; ++t)
+        {
+            ASSERT_FLOAT_EQ(whole[c][511 + t], inBlocks[c][511 + t]) << t;
+            if (t > length / 2)
+                tail += std::fabs(inBlocks[c][511 + t]);
+        }
+    EXPECT_GT(tail, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, Plessan, ::testing::ValuesIn(kPlessans),
+                         [](const ::testing::TestParamInfo<SPlessan>& info)
+                         { return std::string(info.param.name); });
+
+TEST(Plessan, StereoEditionEqualsDualEditionWithEqualSettings)
+{
+    CPluginHost stereo, dual;
+    ASSERT_TRUE(stereo.Load(BuiltDeliverablePath("plessan_st"))) << stereo.Error();
+    ASSERT_TRUE(dual.Load(BuiltDeliverablePath("plessan_dual"))) << dual.Error();
+    for (int k = 1; k <= 10; ++k)
+    {
+        const float value = static_cast<float>((k * 41) % 100) / 100.0f;
+        stereo.Effect()->setParameter(stereo.Effect(), k, value);
+        dual.Effect()->setParameter(dual.Effect(), k, value);
+        dual.Effect()->setParameter(dual.Effect(), k + 10, value);
+    }
+    const SignalChannels recording = Recording(10000);
+    EXPECT_EQ(ProcessInBlocks(dual, recording, {512, 300}), ProcessInBlocks(stereo, recording, {512, 300}));
+}
