@@ -53,13 +53,24 @@ inline float Dot(const float* a, const float* b, int32_t n)
     return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
-/** a[k] += b[k] over n values (a multiple of 16). */
-inline void Accumulate(float* a, const float* b, int32_t n)
+/** sum a[k] b[k] as Dot, then a[k] += step[k]: the ramp's advance in the same pass over a. */
+inline float DotAndAdvance(float* a, const float* b, const float* step, int32_t n)
 {
-    for (int32_t k = 0; k < n; k += 4)
+    Lanes s0 = {0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+    for (int32_t k = 0; k < n; k += 16)
     {
-        Store(a + k, Load(a + k) + Load(b + k));
+        const Lanes a0 = Load(a + k), a1 = Load(a + k + 4), a2 = Load(a + k + 8), a3 = Load(a + k + 12);
+        s0 += a0 * Load(b + k);
+        s1 += a1 * Load(b + k + 4);
+        s2 += a2 * Load(b + k + 8);
+        s3 += a3 * Load(b + k + 12);
+        Store(a + k, a0 + Load(step + k));
+        Store(a + k + 4, a1 + Load(step + k + 4));
+        Store(a + k + 8, a2 + Load(step + k + 8));
+        Store(a + k + 12, a3 + Load(step + k + 12));
     }
+    const Lanes s = (s0 + s1) + (s2 + s3);
+    return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
 constexpr float kBandFrequencies[CLinearPhaseEQModule::kBandCount] = {86,   172,  344,   688,  1376,
@@ -332,17 +343,26 @@ bool CLinearPhaseEQModule::PrepareBlock(const IValueVectorList* sources, int32_t
 float CLinearPhaseEQModule::FilterSample(std::vector<float>& delay, int32_t& position, float x) const
 {
     const int32_t n = 2 * m_halfLength;
+    return m_linear[0] * Dot(m_response.data(), Write(delay, position, x) - n + 1, n);
+}
+
+float CLinearPhaseEQModule::FilterSampleAndAdvance(std::vector<float>& delay, int32_t& position, float x,
+                                                   int32_t done)
+{
+    const int32_t n = 2 * m_halfLength;
+    const float y = m_linear[0] * DotAndAdvance(m_response.data(), Write(delay, position, x) - n + 1,
+                                                m_increment.data(), n);
+    m_linear[0] = m_rampStartGain + static_cast<float>(done) * m_linearIncrement[0];
+    return y;
+}
+
+const float* CLinearPhaseEQModule::Write(std::vector<float>& delay, int32_t& position, float x) const
+{
     const int32_t index = position & (m_delaySize - 1);
     delay[index] = x;
     delay[index + m_delaySize] = x;
     position = (position + 1) & (m_delaySize - 1);
-    return m_linear[0] * Dot(m_response.data(), delay.data() + index + m_delaySize - n + 1, n);
-}
-
-void CLinearPhaseEQModule::AdvanceRamp(int32_t done)
-{
-    Accumulate(m_response.data(), m_increment.data(), 2 * m_halfLength);
-    m_linear[0] = m_rampStartGain + static_cast<float>(done) * m_linearIncrement[0];
+    return delay.data() + index + m_delaySize;
 }
 
 template <bool Add>
@@ -362,7 +382,9 @@ void CLinearPhaseEQModule::Run(const IAudioChannelList& inputs, IAudioChannelLis
     const int32_t outStride = out.GetStride();
     for (int32_t i = 0; i < count; ++i)
     {
-        const float y = FilterSample(m_delay, m_position, source[i * inStride]);
+        const float x = source[i * inStride];
+        const float y = ramp ? FilterSampleAndAdvance(m_delay, m_position, x, i + 1)
+                             : FilterSample(m_delay, m_position, x);
         if (Add)
         {
             target[i * outStride] += y;
@@ -370,10 +392,6 @@ void CLinearPhaseEQModule::Run(const IAudioChannelList& inputs, IAudioChannelLis
         else
         {
             target[i * outStride] = y;
-        }
-        if (ramp)
-        {
-            AdvanceRamp(i + 1);
         }
     }
 }

@@ -84,8 +84,10 @@ protected:
     bool PrepareBlock(const IValueVectorList* sources, int32_t count);
     /** One output sample from one delay line with its write position. */
     float FilterSample(std::vector<float>& delay, int32_t& position, float x) const;
-    /** The response and gain move one sample on (`done` samples of the ramp have passed). */
-    void AdvanceRamp(int32_t done);
+    /** As FilterSample, then the ramp moves on one sample (`done` samples of it have passed). */
+    float FilterSampleAndAdvance(std::vector<float>& delay, int32_t& position, float x, int32_t done);
+    /** Writes x at the position (and its mirror) and moves on; the newest sample of the contiguous window. */
+    const float* Write(std::vector<float>& delay, int32_t& position, float x) const;
     /** A delay line of room for the filter, with its mirror so every window is contiguous. */
     void SizeDelayLine(std::vector<float>& delay) const;
 

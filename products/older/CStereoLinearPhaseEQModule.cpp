@@ -80,7 +80,9 @@ void CStereoLinearPhaseEQModule::RunStereo(const IAudioChannelList& inputs, IAud
         const float left = sourceLeft[i * inLeftStride];
         const float right = sourceRight[i * inRightStride];
         const float yLeft = FilterSample(m_delay, m_position, left);
-        const float yRight = FilterSample(m_rightDelay, m_rightPosition, right);
+        // The right channel's pass over the response moves a ramp on as well.
+        const float yRight = ramp ? FilterSampleAndAdvance(m_rightDelay, m_rightPosition, right, i + 1)
+                                  : FilterSample(m_rightDelay, m_rightPosition, right);
         if (Add)
         {
             targetLeft[i * outLeftStride] += yLeft;
@@ -90,10 +92,6 @@ void CStereoLinearPhaseEQModule::RunStereo(const IAudioChannelList& inputs, IAud
         {
             targetLeft[i * outLeftStride] = yLeft;
             targetRight[i * outRightStride] = yRight;
-        }
-        if (ramp)
-        {
-            AdvanceRamp(i + 1);
         }
     }
 }

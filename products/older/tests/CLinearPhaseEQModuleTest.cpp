@@ -274,7 +274,6 @@ TEST(CLinearPhaseEQModule, ABlockOfNoSamplesAppliesItsValuesWithoutRamping)
     CValueVectorSet sources =
         dsptest::Sources({{3, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}});
     Channels in(1, std::vector<float>(1, 0.0f)), out(1, std::vector<float>(1, 0.0f));
-    RunChannels(*eq, in, out, 0 + 1, false, nullptr);
     CStridedChannelView inView(in[0].data(), 0, 0), outView(out[0].data(), 0, 0);
     CAudioChannelArray inList(&inView, false, 1), outList(&outView, false, 1);
     eq->Process(inList, outList, 0, &sources);
