@@ -1,0 +1,26 @@
+// wendrix: the stereo phaser.
+
+#include "generations/older/OlderProfiles.h"
+#include "plugin/vst/CDeliverableLibrary.h"
+#include "products/older/CStereoPhaserModule.h"
+
+namespace
+{
+IDSPModule* CreateStereoPhaser()
+{
+    return new CStereoPhaserModule();
+}
+
+constexpr SDeliverable kWendrix{
+    "wendrix",
+    VstFourCC('7', 'w', '2', '3'),
+    20.0,
+    {"Wendrix", "2.2", "Torvane Audio", "https://torvane.audio/wendrix"},
+    &CreateStereoPhaser,
+    nullptr,
+    nullptr,
+    &older::NovemberProfile,
+};
+} // namespace
+
+VST_EXPORT_DELIVERABLE(kWendrix)

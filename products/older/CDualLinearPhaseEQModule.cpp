@@ -1,0 +1,37 @@
+#include "products/older/CDualLinearPhaseEQModule.h"
+
+#include "core/CValueVector.h"
+#include "plugin/dsp/CModuleInfo.h"
+#include "plugin/dsp/CPreset.h"
+#include "plugin/dsp/CPresetList.h"
+
+namespace
+{
+constexpr int32_t kValues = 2 * CLinearPhaseEQModule::InputCount;
+}
+
+CDualLinearPhaseEQModule::CDualLinearPhaseEQModule() : TSplitStereoModule<CLinearPhaseEQModule>(0)
+{
+    SetChannelViews(WholeListsLeft);
+}
+
+const IModuleInfo& CDualLinearPhaseEQModule::GetDescription() const
+{
+    static const CModuleInfo s_info("Stereo Plessan", "1", "Torvane Audio", "Classic Stereo Plessan Effect");
+    return s_info;
+}
+
+const IPresetList& CDualLinearPhaseEQModule::GetPresets() const
+{
+    static const CPresetList s_list = []
+    {
+        const float flat[kValues] = {};
+        const float random[kValues] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        const CPreset presets[2] = {
+            CPreset(nullptr, CValueVector(kValues, flat), "Flat", ""),
+            CPreset(reinterpret_cast<const void*>(1), CValueVector(kValues, random), "Random", ""),
+        };
+        return CPresetList(2, presets);
+    }();
+    return s_list;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "plugin/dsp/CDSPModule.h"
+
+#include <cstdint>
+#include <vector>
+
+/**
+ * The linear-phase equalizer on one channel: an overall gain and nine fixed
+ * bands (86 Hz doubled seven times, and 16.5 kHz at 44.1 kHz; they follow
+ * the bin spacing at other rates), turned by frequency sampling into a
+ * finite impulse response of N = 2c taps (c about fs / 344, a power of two)
+ * and applied by direct convolution. When parameters move during a block the
+ * response and the gain move linearly, sample by sample, to their values for
+ * the block's end.
+ *
+ * The design is the product's own: the spectrum's upper half mirrors the
+ * lower one with the signs of the design formulas rather than as its
+ * conjugate, and only the real part of the inverse transform is kept. With
+ * every band at 0 dB the response is therefore flat within about 0.02 dB
+ * from 1 % to 49 % of the sample rate, +0.476 dB at DC and at half the
+ * sample rate, with a constant group delay of (N - 1) / 2 samples and a
+ * phase 45 degrees ahead of a pure delay: a property of the design, not a
+ * fault.
+ *
+ * The latency is c samples; the tail is the filter length N, so the last
+ * samples inside the filter are played out before silence clears it.
+ * Sample rates too low for a design use the smallest design (c = 8), very
+ * high ones the largest (c = 4096).
+ */
+class CLinearPhaseEQModule : public CDSPModule
+{
+public:
+    enum EInput
+    {
+        InputGain = 0,
+        InputBand1,
+        InputCount = 10
+    };
+    static constexpr int32_t kBandCount = 9;
+    static constexpr int32_t kMinHalfLength = 8;
+    static constexpr int32_t kMaxHalfLength = 4096;
+
+    CLinearPhaseEQModule();
+    CLinearPhaseEQModule(const CLinearPhaseEQModule& other) = default;
+    ~CLinearPhaseEQModule() override = default;
+
+    IDSPModule* Clone() const override { return new CLinearPhaseEQModule(*this); }
+    const IModuleInfo& GetDescription() const override;
+    const IPresetList& GetPresets() const override;
+    const IPinsInfo& GetPins() const override;
+
+    /** Sizes and tables for the sample rate. Not on the audio thread. */
+    void OnInitialize(const IConstValueArray& setupValues) override;
+    /** Ignored before Initialize; otherwise the gains become linear and the response is designed. */
+    void SetParameters(const IConstValueArray& values) override;
+    /** Channel 0 to channel 0; nothing without an input or an output channel. Audio thread. */
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources) override;
+    void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                             const IValueVectorList* sources) override;
+    void SkipSamples(int32_t count) override;
+    void ResetState() override;
+
+    /** The half length c for a sample rate: the power of two nearest fs / 344, within the working sizes. */
+    static int32_t HalfLengthFor(double sampleRate);
+    /** A band's name: "86 Hz", "1.4 kHz", "11 kHz". */
+    static void FormatBandLabel(float frequency, char* text, int32_t size);
+    static const IParamInfoList& GetParameterDescriptions();
+
+    int32_t GetHalfLength() const { return m_halfLength; }
+    int32_t GetFilterLength() const { return 2 * m_halfLength; }
+    /** The current impulse response, tap 0 first. */
+    std::vector<float> GetResponse() const;
+    /** The current overall gain (linear). */
+    float GetOverallGain() const { return m_linear[0]; }
+    /** The magnitude table (one linear gain per bin below half the rate) of the last design. */
+    const std::vector<float>& GetMagnitudes() const { return m_magnitudes; }
+    /** The response the design gives for ten linear values (overall gain first, not used), tap 0 first. */
+    std::vector<float> DesignFor(const float* linearValues);
+
+protected:
+    /** The block's parameters: designs the response (and its increments when the block ramps). */
+    bool PrepareBlock(const IValueVectorList* sources, int32_t count);
+    /** One output sample from one delay line with its write position. */
+    float FilterSample(std::vector<float>& delay, int32_t& position, float x) const;
+    /** As FilterSample, then the ramp moves on one sample (`done` samples of it have passed). */
+    float FilterSampleAndAdvance(std::vector<float>& delay, int32_t& position, float x, int32_t done);
+    /** Writes x at the position (and its mirror) and moves on; the newest sample of the contiguous window. */
+    const float* Write(std::vector<float>& delay, int32_t& position, float x) const;
+    /** A delay line of room for the filter, with its mirror so every window is contiguous. */
+    void SizeDelayLine(std::vector<float>& delay) const;
+
+    /** The power of two of room in each delay line (each line holds it twice). */
+    int32_t m_delaySize = 0;
+    std::vector<float> m_delay;
+    int32_t m_position = 0;
+
+private:
+    template <bool Accumulate>
+    void Run(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+             const IValueVectorList* sources);
+    /** Magnitude table from v[1..9] (linear band gains). */
+    void FillMagnitudes(const float* values);
+    /** The design of the magnitude table into `reversed` (tap N - 1 first). */
+    void DesignInto(float* reversed);
+
+    int32_t m_halfLength = 0;
+    /** Response and per-sample increment, stored last tap first so the convolution reads forwards. */
+    std::vector<float> m_response;
+    std::vector<float> m_increment;
+    float m_linear[InputCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    float m_linearIncrement[InputCount] = {};
+    /** The overall gain at the start of a ramp: it moves as start + done x increment, free of summed
+     * rounding. */
+    float m_rampStartGain = 1.0f;
+    int32_t m_tableMask = 0;
+    std::vector<float> m_cosine;
+    std::vector<float> m_sine;
+    std::vector<float> m_window;
+    std::vector<float> m_magnitudes;
+    std::vector<double> m_workReal;
+    std::vector<double> m_workImag;
+    std::vector<double> m_outReal;
+    std::vector<double> m_outImag;
+};
