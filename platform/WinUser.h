@@ -429,6 +429,21 @@ constexpr UINT LR_LOADFROMFILE = 0x00000010;
 constexpr UINT LR_DEFAULTSIZE = 0x00000040;
 constexpr UINT LR_CREATEDIBSECTION = 0x00002000;
 
+// RegisterHotKey modifiers.
+constexpr UINT MOD_ALT = 0x0001;
+constexpr UINT MOD_CONTROL = 0x0002;
+constexpr UINT MOD_SHIFT = 0x0004;
+constexpr UINT MOD_WIN = 0x0008;
+constexpr UINT MOD_NOREPEAT = 0x4000;
+
+/** The header of every WM_NOTIFY record: the sending control, its identifier and the notification code. */
+struct NMHDR
+{
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+
 // Window classes.
 ATOM RegisterClassA(const WNDCLASSA* wndClass);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -492,6 +507,19 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* event);
 BOOL GetCursorPos(LPPOINT point);
 SHORT GetKeyState(int virtualKey);
 UINT GetDoubleClickTime();
+/**
+ * A key pressed with exactly these modifiers (MOD_NOREPEAT ignored) posts
+ * WM_HOTKEY (wParam the id, lParam MAKELPARAM(modifiers, key)) to the window
+ * instead of a key message. False when another registration holds the
+ * combination or this window already uses the id.
+ */
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
+BOOL UnregisterHotKey(HWND hwnd, int id);
+/**
+ * No accelerator tables are offered: with a null table nothing is
+ * translated and 0 is returned, so the message goes on to TranslateMessage.
+ */
+int TranslateAcceleratorA(HWND hwnd, HACCEL table, MSG* msg);
 int GetSystemMetrics(int index);
 
 // Painting.

@@ -1,4 +1,5 @@
 #include "platform/wm/detail/WindowManagerState.h"
+#include "platform/wm/detail/HotKeys.h"
 
 #include "platform/WinBase.h"
 
@@ -424,6 +425,7 @@ bool WaitForPendingSends(int count, int realTimeoutMs)
 void Reset()
 {
     State& state = GetState();
+    ResetHotKeys();
     // Destroy what is left the ordinary way, so that window objects hear of it.
     for (int attempts = 0; attempts < 10000; ++attempts)
     {
