@@ -57,8 +57,8 @@ TEST_F(GUIWindowHelpersTest, CenterWindowRoundsTowardZeroAndNeverGoesNegative)
     ASSERT_TRUE(lone.CreateDialogWindow(nullptr, 0));
     lone.SetSize(SGUISize{100, 50});
     CenterWindow(&lone);
-    EXPECT_EQ(lone.GetScreenPosition(),
-              (SGUIPoint{(GetSystemMetrics(SM_CXSCREEN) - 100) / 2, (GetSystemMetrics(SM_CYSCREEN) - 50) / 2}));
+    EXPECT_EQ(lone.GetScreenPosition(), (SGUIPoint{(GetSystemMetrics(SM_CXSCREEN) - 100) / 2,
+                                                   (GetSystemMetrics(SM_CYSCREEN) - 50) / 2}));
 }
 
 TEST_F(GUIWindowHelpersTest, TheTopLevelHandleIsTheFirstWindowWithoutWsChild)
