@@ -118,7 +118,7 @@ private:
     SGUIPoint m_recordedScreenPosition;
     SGUISize m_recordedClientSize;
     CGUIThreadInvoker m_invoker{nullptr};
-    bool m_invokerUsed = false;
+    std::atomic<bool> m_invokerUsed{false};
 };
 
 /** The message window that creates itself as a child window; the base of every widget and the editor. */

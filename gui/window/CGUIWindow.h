@@ -111,7 +111,7 @@ public:
     CGUIWindowTimers& GetTimers() override { return m_timers; }
     ATOM RegisterHotKey(UINT modifiers, UINT virtualKey) override;
     void UnregisterHotKey(ATOM atom) override;
-    HWND GetHandle() override { return m_handle; }
+    HWND GetHandle() override { return m_handle.load(); }
 
     // IWindowProcedure
     LRESULT CallDefaultWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -120,7 +120,8 @@ public:
     const CGUICursor* GetCurrentCursor();
 
 protected:
-    HWND m_handle = nullptr;
+    /** Written on the GUI thread; read also by SetVisible and SetEnabled on other threads. */
+    std::atomic<HWND> m_handle{nullptr};
     /** The procedure replaced by subclassing; null means DefWindowProcA. */
     WNDPROC m_previousProcedure = nullptr;
     CListenerList m_deleteNotifier;

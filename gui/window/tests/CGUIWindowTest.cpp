@@ -5,6 +5,9 @@
 #include "gui/window/CGUIExternalWindow.h"
 #include "platform/WinBase.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 
@@ -66,6 +69,50 @@ TEST_F(CGUIWindowTest, SetVisibleChangesTheStateAtOnceAndTheNativeWindowAfterAPu
     EXPECT_TRUE(window.IsShown());
     EXPECT_EQ(listener.count, 2);
     window.GetVisibilityNotifier()->RemoveListener(&listener);
+}
+
+TEST_F(CGUIWindowTest, VisibilityAndEnablingSetOnAnotherThreadReachTheNativeWindowOnTheGuiThread)
+{
+    CTestWindow window;
+    CreateChild(window, 0, 0, 50, 50);
+    std::atomic<int> notified{0};
+    class CAtomicListener : public IListener
+    {
+    public:
+        explicit CAtomicListener(std::atomic<int>* count) : m_count(count) {}
+        void OnNotify() override { ++*m_count; }
+
+    private:
+        std::atomic<int>* m_count;
+    } listener(&notified);
+    window.GetVisibilityNotifier()->AddListener(&listener);
+    window.GetChangeNotifier()->AddListener(&listener);
+
+    std::thread worker(
+        [&window]
+        {
+            window.SetVisible(false);
+            window.SetEnabled(false);
+        });
+    worker.join();
+    EXPECT_EQ(notified.load(), 2);
+    EXPECT_TRUE(window.IsShown());
+    headless::PumpUntilIdle();
+    EXPECT_FALSE(window.IsShown());
+    EXPECT_FALSE(IsWindowEnabled(window.GetHandle()));
+    window.GetVisibilityNotifier()->RemoveListener(&listener);
+    window.GetChangeNotifier()->RemoveListener(&listener);
+}
+
+TEST_F(CGUIWindowTest, AShowCommandArrivingAfterTheWindowIsGoneDoesNothing)
+{
+    CTestWindow window;
+    CreateChild(window, 0, 0, 50, 50);
+    window.SetVisible(false);
+    window.Destroy();
+    headless::PumpUntilIdle();
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_FALSE(window.GetVisible());
 }
 
 TEST_F(CGUIWindowTest, EnablingFollowsTheNativeWindowBothWays)
