@@ -7,8 +7,9 @@
 // Threads: every window lives on the one GUI thread (the thread that creates
 // the first window). PostMessageA, SendMessageA, IsWindow and GetTickCount64
 // may be called from any thread; everything else belongs to the GUI thread.
-// There is no non-client area: a window's client rectangle is its window
-// rectangle.
+// The non-client area holds the frame (WS_BORDER 1, WS_DLGFRAME 3,
+// WS_THICKFRAME 4 pixels), the caption (20 pixels, when WS_CAPTION is set)
+// and the scroll bars (17 pixels); it is not drawn.
 
 #include "platform/WinTypes.h"
 
@@ -189,6 +190,9 @@ constexpr LRESULT HTTRANSPARENT = -1;
 constexpr LRESULT HTNOWHERE = 0;
 constexpr LRESULT HTCLIENT = 1;
 constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTHSCROLL = 6;
+constexpr LRESULT HTVSCROLL = 7;
+constexpr LRESULT HTBORDER = 18;
 
 // Mouse key flags (wParam of the mouse messages).
 constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -266,6 +270,15 @@ constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
 // GetSystemMetrics.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXDLGFRAME = 7;
+constexpr int SM_CYDLGFRAME = 8;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
 
@@ -463,6 +476,8 @@ HWND GetWindow(HWND hwnd, UINT command);
 HWND GetParent(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
+/** Grows a client rectangle to the window rectangle of that style (no menus). */
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 HWND WindowFromPoint(POINT point);

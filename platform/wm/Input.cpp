@@ -739,6 +739,20 @@ int GetSystemMetrics(int index)
 {
     switch (index)
     {
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return kScrollBarThickness;
+    case SM_CYCAPTION:
+        return kCaptionHeight;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return kBorderThickness;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+        return kDialogFrameThickness;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+        return kFrameThickness;
     case SM_CXSCREEN:
         return kScreenWidth;
     case SM_CYSCREEN:

@@ -276,3 +276,26 @@ TEST_F(CGUIWindowLayoutOnWindowsTest, ChildWindowLayoutsPlaceNativeChildWindows)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CGUIWindowLayoutOnWindowsTest, AFrameWindowIsSizedToItsContentPlusItsFrame)
+{
+    CTestWindow frame;
+    ASSERT_TRUE(frame.CreateFrameWindow(nullptr, 0, 0));
+    SGUISize outer = frame.GetSize();
+    EXPECT_EQ(frame.GetClientArea(), (SGUIRect{4, 24, outer.width - 8, outer.height - 28}));
+    CGUIWindowLayout layout(&frame, 6, 6, 0, CGUIBoxLayout::kColumn);
+    layout.SetAutoWidth(true);
+    layout.SetAutoHeight(true);
+    CLeaf content(100, 50);
+    layout.AddChild(&content, Aligned(0, 0), LayoutOwnership::NotOwned);
+    layout.Update(SGUIPoint{10, 20});
+    EXPECT_EQ(frame.GetSize(), (SGUISize{100 + 12 + 8, 50 + 12 + 28}));
+    EXPECT_EQ(frame.GetClientSize(), (SGUISize{112, 62}));
+    EXPECT_EQ(frame.GetScreenPosition(), (SGUIPoint{10, 20}));
+    EXPECT_EQ(content.placed, (SGUIPoint{4 + 6, 24 + 6}));
+}
+
+} // namespace
