@@ -363,3 +363,71 @@ TEST_F(CGUIMessageWindowTest, AModalLoopWithNothingToAnswerItFailsInsteadOfHangi
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CGUIMessageWindowTest, TheMouseForwarderPassesEventsToItsDelegateOrDropsThem)
+{
+    CRecordingMouseHandler inner;
+    CGUIMouseHandlerForwarder forwarder;
+    CGUIMessage record;
+    record.message = WM_LBUTTONDOWN;
+    CGUIMouseButtonEvent event(record);
+    forwarder.OnLeftButtonDown(event);
+    forwarder.SetDelegate(&inner);
+    forwarder.OnLeftButtonDown(event);
+    forwarder.OnLeftClick(event);
+    CGUIEvent bare(record);
+    forwarder.OnMouseLeave(bare);
+    EXPECT_EQ(inner.events, (std::vector<std::string>{"down", "click", "leave"}));
+}
+
+TEST_F(CGUIMessageWindowTest, WheelHoverTextTabStopAndFocusEvents)
+{
+    struct CWheel : public CRecordingMouseHandler
+    {
+        void OnMouseWheel(CGUIWheelEvent& event) override { deltas.push_back(event.GetDelta()); }
+        std::vector<int32_t> deltas;
+    } mouse;
+    struct CHover : public IGUIEventListener<const SGUIPoint&>
+    {
+        explicit CHover(SGUIPoint* target) : m_target(target) {}
+        void OnEvent(const SGUIPoint& point) override { *m_target = point; }
+        SGUIPoint* m_target;
+    };
+    struct CFocus : public CGUIDefaultKeyboardHandler
+    {
+        void OnSetFocus(CGUIFocusEvent& event) override { from = event.GetOtherWindow(); }
+        IGUIWindow* from = reinterpret_cast<IGUIWindow*>(1);
+    } focus;
+    CTestWindow window;
+    window.mouse = &mouse;
+    window.keyboard = &focus;
+    CreateChild(window, 0, 0, 100, 100);
+    SGUIPoint hovered{-1, -1};
+    window.GetHoverListeners().Add(new CHover(&hovered));
+
+    SendMessageA(window.GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0);
+    SendMessageA(window.GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 100), 0);
+    EXPECT_EQ(mouse.deltas, (std::vector<int32_t>{-2, 0}));
+    SendMessageA(window.GetHandle(), WM_MOUSEHOVER, 0, MAKELPARAM(7, 9));
+    EXPECT_EQ(hovered, (SGUIPoint{7, 9}));
+
+    window.SetText("Gain");
+    EXPECT_STREQ(window.GetText(), "Gain");
+    window.SetText(nullptr);
+    EXPECT_STREQ(window.GetText(), "Gain");
+    EXPECT_FALSE(window.IsTabStop());
+    window.SetTabStop(true);
+    EXPECT_TRUE(window.IsTabStop());
+
+    IGUIWindow* before = CGUIWindow::FromHandle(GetFocus());
+    window.SetFocus(true);
+    EXPECT_TRUE(window.HasFocus());
+    EXPECT_EQ(focus.from, before);
+    window.SetFocus(false);
+    EXPECT_FALSE(window.HasFocus());
+}
+
+} // namespace
