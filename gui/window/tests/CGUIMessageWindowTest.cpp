@@ -4,6 +4,7 @@
 #include "gui/window/CGUIExternalWindow.h"
 
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -428,6 +429,45 @@ TEST_F(CGUIMessageWindowTest, WheelHoverTextTabStopAndFocusEvents)
     EXPECT_EQ(focus.from, before);
     window.SetFocus(false);
     EXPECT_FALSE(window.HasFocus());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CGUIMessageWindowTest, MovingAWindowRepaintsTheTransparentWindowOverItsOldAndNewPlace)
+{
+    CSolidBackground blue(RGB(0, 0, 200));
+    CTestWindow mover;
+    mover.background = &blue;
+    CreateChild(mover, 0, 0, 40, 40);
+    CTestWindow glass;
+    glass.background = &blue;
+    CreateChild(glass, 0, 0, 200, 100);
+    glass.BringToTop();
+    glass.GetOpacity()->SetOpacity(0.5f);
+    headless::PumpUntilIdle();
+
+    mover.SetPosition(SGUIPoint{100, 50});
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(glass.GetHandle(), &update, FALSE));
+    // The old place (0, 0)-(40, 40) and the new one (100, 50)-(140, 90) both need repainting.
+    EXPECT_EQ(update.left, 0);
+    EXPECT_EQ(update.top, 0);
+    EXPECT_EQ(update.right, 140);
+    EXPECT_EQ(update.bottom, 90);
+}
+
+TEST_F(CGUIMessageWindowTest, TheWindowsCursorIsShownWhileThePointerIsOverIt)
+{
+    CTestWindow window;
+    std::unique_ptr<CGUICursor> hand(CGUICursor::LoadSystem(IDC_HAND));
+    window.SetCursor(hand.get());
+    CreateChild(window, 0, 0, 50, 50);
+    headless::MouseMove(100 + 10, 100 + 10);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
 }
 
 } // namespace
