@@ -471,3 +471,51 @@ TEST_F(CGUIMessageWindowTest, TheWindowsCursorIsShownWhileThePointerIsOverIt)
 }
 
 } // namespace
+
+namespace
+{
+
+LRESULT CALLBACK ArrowControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETDLGCODE)
+    {
+        return DLGC_WANTARROWS;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(CGUIMessageWindowTest, ASubclassedControlKeepsItsProcedureForDefaultProcessing)
+{
+    static bool registered = false;
+    if (!registered)
+    {
+        WNDCLASSA wndClass{};
+        wndClass.lpfnWndProc = &ArrowControlProcedure;
+        wndClass.lpszClassName = "ToolkitTestArrowControl";
+        RegisterClassA(&wndClass);
+        registered = true;
+    }
+    CRecordingKeyboardHandler parentKeys;
+    CTestWindow parent;
+    parent.keyboard = &parentKeys;
+    CreateChild(parent, 0, 0, 200, 200);
+    CTestWindow control;
+    ASSERT_TRUE(control.CreateControlWindow(WS_CHILD, 0, "ToolkitTestArrowControl", "text", 30, 20, &parent));
+    EXPECT_EQ(CGUIWindow::FromHandle(control.GetHandle()), static_cast<IGUIWindow*>(&control));
+    EXPECT_STREQ(control.GetText(), "text");
+    EXPECT_EQ(SendMessageA(control.GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+
+    control.SetFocus(true);
+    headless::KeyDown(VK_LEFT);
+    headless::KeyDown(VK_ESCAPE);
+    headless::PumpUntilIdle();
+    // The arrow stays with the control; Escape goes up as a key and as its character.
+    EXPECT_EQ(parentKeys.keys, (std::vector<UINT>{VK_ESCAPE, 0x1B}));
+
+    HWND handle = control.GetHandle();
+    control.Detach();
+    EXPECT_EQ(GetWindowLongPtrA(handle, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&ArrowControlProcedure));
+    DestroyWindow(handle);
+}
+
+} // namespace
