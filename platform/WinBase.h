@@ -38,3 +38,16 @@ void SetLastError(DWORD error);
  * its load address. Other forms are not offered.
  */
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module);
+
+/**
+ * The global atom table: a name (compared case-insensitively, at most 255
+ * characters) gets a number from 0xC000 up and a reference count; adding an
+ * existing name counts it once more, deleting counts down and frees the
+ * number at zero. Any thread.
+ */
+ATOM GlobalAddAtomA(LPCSTR name);
+/** Returns 0 on success, the atom when it was not in the table. */
+ATOM GlobalDeleteAtom(ATOM atom);
+ATOM GlobalFindAtomA(LPCSTR name);
+/** Copies the name with its terminator, truncated to `size`; the length copied, 0 for an unknown atom. */
+UINT GlobalGetAtomNameA(ATOM atom, LPSTR buffer, int size);

@@ -63,6 +63,7 @@ DECLARE_HANDLE(HPEN);
 DECLARE_HANDLE(HFONT);
 DECLARE_HANDLE(HBITMAP);
 DECLARE_HANDLE(HRGN);
+DECLARE_HANDLE(HACCEL);
 /** Any GDI object: pen, brush, font, bitmap, region or cursor. */
 typedef void* HGDIOBJ;
 

@@ -7,8 +7,9 @@
 // Threads: every window lives on the one GUI thread (the thread that creates
 // the first window). PostMessageA, SendMessageA, IsWindow and GetTickCount64
 // may be called from any thread; everything else belongs to the GUI thread.
-// There is no non-client area: a window's client rectangle is its window
-// rectangle.
+// The non-client area holds the frame (WS_BORDER 1, WS_DLGFRAME 3,
+// WS_THICKFRAME 4 pixels), the caption (20 pixels, when WS_CAPTION is set)
+// and the scroll bars (17 pixels); it is not drawn.
 
 #include "platform/WinTypes.h"
 
@@ -189,6 +190,9 @@ constexpr LRESULT HTTRANSPARENT = -1;
 constexpr LRESULT HTNOWHERE = 0;
 constexpr LRESULT HTCLIENT = 1;
 constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTHSCROLL = 6;
+constexpr LRESULT HTVSCROLL = 7;
+constexpr LRESULT HTBORDER = 18;
 
 // Mouse key flags (wParam of the mouse messages).
 constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -266,6 +270,15 @@ constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
 // GetSystemMetrics.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYCAPTION = 4;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXDLGFRAME = 7;
+constexpr int SM_CYDLGFRAME = 8;
+constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
 
@@ -429,6 +442,21 @@ constexpr UINT LR_LOADFROMFILE = 0x00000010;
 constexpr UINT LR_DEFAULTSIZE = 0x00000040;
 constexpr UINT LR_CREATEDIBSECTION = 0x00002000;
 
+// RegisterHotKey modifiers.
+constexpr UINT MOD_ALT = 0x0001;
+constexpr UINT MOD_CONTROL = 0x0002;
+constexpr UINT MOD_SHIFT = 0x0004;
+constexpr UINT MOD_WIN = 0x0008;
+constexpr UINT MOD_NOREPEAT = 0x4000;
+
+/** The header of every WM_NOTIFY record: the sending control, its identifier and the notification code. */
+struct NMHDR
+{
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+
 // Window classes.
 ATOM RegisterClassA(const WNDCLASSA* wndClass);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
@@ -448,6 +476,8 @@ HWND GetWindow(HWND hwnd, UINT command);
 HWND GetParent(HWND hwnd);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
+/** Grows a client rectangle to the window rectangle of that style (no menus). */
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 HWND WindowFromPoint(POINT point);
@@ -492,6 +522,19 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* event);
 BOOL GetCursorPos(LPPOINT point);
 SHORT GetKeyState(int virtualKey);
 UINT GetDoubleClickTime();
+/**
+ * A key pressed with exactly these modifiers (MOD_NOREPEAT ignored) posts
+ * WM_HOTKEY (wParam the id, lParam MAKELPARAM(modifiers, key)) to the window
+ * instead of a key message. False when another registration holds the
+ * combination or this window already uses the id.
+ */
+BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT virtualKey);
+BOOL UnregisterHotKey(HWND hwnd, int id);
+/**
+ * No accelerator tables are offered: with a null table nothing is
+ * translated and 0 is returned, so the message goes on to TranslateMessage.
+ */
+int TranslateAcceleratorA(HWND hwnd, HACCEL table, MSG* msg);
 int GetSystemMetrics(int index);
 
 // Painting.

@@ -28,12 +28,37 @@ HWND ParentOfChild(HWND hwnd)
  * visible children from the bottom of the z-order up, each with the origin
  * moved onto it and the clip narrowed to it.
  */
+void PrintClient(HWND hwnd, HDC hdc, LPARAM flags);
+
 void Print(HWND hwnd, HDC hdc, LPARAM flags)
 {
     if ((flags & PRF_CHECKVISIBLE) != 0 && !IsWindowVisible(hwnd))
     {
         return;
     }
+    // The client part is printed at the client area's place inside the window.
+    RECT insets{};
+    RECT client{};
+    {
+        State& state = GetState();
+        Lock lock(state.mutex);
+        Window* window = Find(state, hwnd);
+        if (window == nullptr)
+        {
+            return;
+        }
+        insets = NonClientInsets(window->style);
+        client = ClientRect(window);
+    }
+    int saved = SaveDC(hdc);
+    OffsetViewportOrgEx(hdc, insets.left, insets.top, nullptr);
+    IntersectClipRect(hdc, 0, 0, client.right, client.bottom);
+    PrintClient(hwnd, hdc, flags);
+    RestoreDC(hdc, saved);
+}
+
+void PrintClient(HWND hwnd, HDC hdc, LPARAM flags)
+{
     if ((flags & PRF_ERASEBKGND) != 0)
     {
         SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
@@ -60,7 +85,8 @@ void Print(HWND hwnd, HDC hdc, LPARAM flags)
             Window* child = Find(state, *it);
             if (child != nullptr && (child->style & WS_VISIBLE) != 0)
             {
-                children.emplace_back(*it, child->rect);
+                RECT rect = child->rect;
+                children.emplace_back(*it, rect);
             }
         }
     }
@@ -103,7 +129,38 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return HTNOWHERE;
         }
         RECT screen = ScreenRect(state, window);
-        return PtInRect(&screen, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) ? HTCLIENT : HTNOWHERE;
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (!PtInRect(&screen, point))
+        {
+            return HTNOWHERE;
+        }
+        POINT origin = ClientOrigin(state, window);
+        RECT client = ClientRect(window);
+        OffsetRect(&client, origin.x, origin.y);
+        if (PtInRect(&client, point))
+        {
+            return HTCLIENT;
+        }
+        RECT insets = NonClientInsets(window->style);
+        bool inCaption = (window->style & WS_CAPTION) == WS_CAPTION && point.y < client.top &&
+                         point.y >= client.top - kCaptionHeight && point.x >= client.left &&
+                         point.x < client.right;
+        if (inCaption)
+        {
+            return HTCAPTION;
+        }
+        bool inVScroll = (window->style & WS_VSCROLL) != 0 && point.x >= client.right &&
+                         point.x < client.right + kScrollBarThickness && point.y >= client.top &&
+                         point.y < client.bottom;
+        if (inVScroll)
+        {
+            return HTVSCROLL;
+        }
+        bool inHScroll = (window->style & WS_HSCROLL) != 0 && point.y >= client.bottom &&
+                         point.y < client.bottom + kScrollBarThickness && point.x >= client.left &&
+                         point.x < client.right;
+        (void)insets;
+        return inHScroll ? HTHSCROLL : HTBORDER;
     }
     case WM_SETTEXT:
     {
@@ -158,7 +215,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             {
                 return 0;
             }
-            rect = window->rect;
+            POINT clientPosition = ClientPositionInParent(window);
+            RECT client = ClientRect(window);
+            rect = RECT{clientPosition.x, clientPosition.y, clientPosition.x + client.right,
+                        clientPosition.y + client.bottom};
         }
         if ((position->flags & SWP_NOCLIENTMOVE) == 0)
         {

@@ -5,6 +5,7 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
+#include "platform/wm/detail/HotKeys.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
@@ -284,6 +285,22 @@ void RouteKey(const InputEvent& event)
     else
     {
         key &= static_cast<BYTE>(~0x80);
+    }
+    if (down)
+    {
+        UINT modifiers = ((state.keys[VK_MENU] & 0x80) != 0 ? MOD_ALT : 0) |
+                         ((state.keys[VK_CONTROL] & 0x80) != 0 ? MOD_CONTROL : 0) |
+                         ((state.keys[VK_SHIFT] & 0x80) != 0 ? MOD_SHIFT : 0);
+        HWND hotKeyWindow = nullptr;
+        int hotKeyId = 0;
+        if (FindHotKey(event.key, modifiers, &hotKeyWindow, &hotKeyId) &&
+            Find(state, hotKeyWindow) != nullptr)
+        {
+            state.posted.push_back(MSG{hotKeyWindow, WM_HOTKEY, static_cast<WPARAM>(hotKeyId),
+                                       MAKELPARAM(static_cast<WORD>(modifiers), static_cast<WORD>(event.key)),
+                                       static_cast<DWORD>(event.time), state.cursor});
+            return;
+        }
     }
     bool hasFocus = Find(state, state.focus) != nullptr;
     HWND target = hasFocus ? state.focus : state.active;
@@ -722,6 +739,20 @@ int GetSystemMetrics(int index)
 {
     switch (index)
     {
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return kScrollBarThickness;
+    case SM_CYCAPTION:
+        return kCaptionHeight;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return kBorderThickness;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+        return kDialogFrameThickness;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+        return kFrameThickness;
     case SM_CXSCREEN:
         return kScreenWidth;
     case SM_CYSCREEN:

@@ -361,7 +361,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     RECT rect{};
     {
         Lock lock(state.mutex);
-        rect = Find(state, hwnd)->rect;
+        Window* window = Find(state, hwnd);
+        POINT position = ClientPositionInParent(window);
+        RECT client = ClientRect(window);
+        rect = RECT{position.x, position.y, position.x + client.right, position.y + client.bottom};
     }
     SendMessageA(
         hwnd, WM_SIZE, SIZE_RESTORED,

@@ -1,4 +1,5 @@
 #include "platform/wm/detail/WindowManagerState.h"
+#include "platform/wm/detail/HotKeys.h"
 
 #include "platform/WinBase.h"
 
@@ -127,27 +128,70 @@ bool IsDisabledChain(State& state, Window* window)
     return false;
 }
 
+RECT NonClientInsets(DWORD style)
+{
+    int frame = 0;
+    if ((style & WS_THICKFRAME) != 0)
+    {
+        frame = kFrameThickness;
+    }
+    else if ((style & WS_DLGFRAME) != 0)
+    {
+        frame = kDialogFrameThickness;
+    }
+    else if ((style & WS_BORDER) != 0)
+    {
+        frame = kBorderThickness;
+    }
+    RECT insets{frame, frame, frame, frame};
+    if ((style & WS_CAPTION) == WS_CAPTION)
+    {
+        insets.top += kCaptionHeight;
+    }
+    if ((style & WS_VSCROLL) != 0)
+    {
+        insets.right += kScrollBarThickness;
+    }
+    if ((style & WS_HSCROLL) != 0)
+    {
+        insets.bottom += kScrollBarThickness;
+    }
+    return insets;
+}
+
+POINT ClientPositionInParent(const Window* window)
+{
+    RECT insets = NonClientInsets(window->style);
+    return POINT{window->rect.left + insets.left, window->rect.top + insets.top};
+}
+
 POINT ClientOrigin(State& state, Window* window)
 {
     POINT origin{0, 0};
     for (Window* current = window; current != nullptr; current = Find(state, current->parent))
     {
-        origin.x += current->rect.left;
-        origin.y += current->rect.top;
+        POINT position = ClientPositionInParent(current);
+        origin.x += position.x;
+        origin.y += position.y;
     }
     return origin;
 }
 
 RECT ScreenRect(State& state, Window* window)
 {
-    POINT origin = ClientOrigin(state, window);
-    return RECT{origin.x, origin.y, origin.x + (window->rect.right - window->rect.left),
-                origin.y + (window->rect.bottom - window->rect.top)};
+    Window* parent = Find(state, window->parent);
+    POINT origin = parent != nullptr ? ClientOrigin(state, parent) : POINT{0, 0};
+    RECT rect = window->rect;
+    OffsetRect(&rect, origin.x, origin.y);
+    return rect;
 }
 
 RECT ClientRect(const Window* window)
 {
-    return RECT{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
+    RECT insets = NonClientInsets(window->style);
+    int width = window->rect.right - window->rect.left - insets.left - insets.right;
+    int height = window->rect.bottom - window->rect.top - insets.top - insets.bottom;
+    return RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
 }
 
 HWND RootOf(State& state, Window* window)
@@ -239,7 +283,8 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
         {
             continue;
         }
-        OffsetRect(&part, -child->rect.left, -child->rect.top);
+        POINT position = ClientPositionInParent(child);
+        OffsetRect(&part, -position.x, -position.y);
         InvalidateWindow(state, child, &part, erase, withChildren);
     }
 }
@@ -261,7 +306,8 @@ void InvalidateUncovered(State& state, HWND parent, RECT screenRect)
         {
             continue;
         }
-        OffsetRect(&part, -window->rect.left, -window->rect.top);
+        POINT position = ClientPositionInParent(window);
+        OffsetRect(&part, -position.x, -position.y);
         InvalidateWindow(state, window, &part, true, true);
     }
 }
@@ -424,6 +470,7 @@ bool WaitForPendingSends(int count, int realTimeoutMs)
 void Reset()
 {
     State& state = GetState();
+    ResetHotKeys();
     // Destroy what is left the ordinary way, so that window objects hear of it.
     for (int attempts = 0; attempts < 10000; ++attempts)
     {

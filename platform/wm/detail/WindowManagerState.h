@@ -158,6 +158,13 @@ struct State
 
 using Lock = std::unique_lock<std::mutex>;
 
+// Non-client metrics (GetSystemMetrics reports the same values).
+constexpr int kBorderThickness = 1;
+constexpr int kDialogFrameThickness = 3;
+constexpr int kFrameThickness = 4;
+constexpr int kCaptionHeight = 20;
+constexpr int kScrollBarThickness = 17;
+
 /** The process's one window manager; never destroyed, so static destructors may still use it. */
 State& GetState();
 
@@ -183,6 +190,14 @@ bool IsShownChain(State& state, Window* window);
 bool IsDisabledChain(State& state, Window* window);
 /** Screen position of the client area's top-left corner. */
 POINT ClientOrigin(State& state, Window* window);
+/**
+ * The thickness of the non-client area on each side for a style: the frame
+ * (WS_THICKFRAME, else WS_DLGFRAME, else WS_BORDER), the caption when both
+ * WS_CAPTION bits are set, and the scroll bars (WS_VSCROLL, WS_HSCROLL).
+ */
+RECT NonClientInsets(DWORD style);
+/** The client area's top-left corner in the parent's client coordinates (screen for a top-level window). */
+POINT ClientPositionInParent(const Window* window);
 RECT ScreenRect(State& state, Window* window);
 RECT ClientRect(const Window* window);
 /** The top-level window that contains the window (itself when top-level). */

@@ -1,0 +1,980 @@
+#include "gui/window/CGUIMessageWindow.h"
+
+#include "gui/window/CGUIWindowClassRegistry.h"
+#include "gui/window/GUIWindowHelpers.h"
+#include "gui/window/detail/ModuleHandle.h"
+#include "platform/WinGdi.h"
+
+#include <cstdio>
+
+namespace
+{
+
+constexpr const char* kChildClass = "::_GUIChildWindowClass_";
+constexpr const char* kDoubleClickChildClass = "::_GUIDoubleClickChildWindowClass_";
+constexpr const char* kFrameClass = "::_GUIFrameWindowClass_";
+constexpr const char* kDialogClass = "::_GUIDialogWindowClass_";
+constexpr UINT kChildTopFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOCOPYBITS |
+                                SWP_NOOWNERZORDER | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
+
+SGUIRect FromRECT(const RECT& rect)
+{
+    return SGUIRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SGUIRect WindowRectInParent(IGUIWindow* window)
+{
+    SGUIPoint position = window->GetPosition();
+    SGUISize size = window->GetSize();
+    return SGUIRect{position.x, position.y, size.width, size.height};
+}
+
+} // namespace
+
+IGUIWindow* CGUIFocusEvent::GetOtherWindow() const
+{
+    return CGUIWindow::FromHandle(reinterpret_cast<HWND>(m_message.wParam));
+}
+
+bool CGUIDefaultKeyboardHandler::WantsKey(CGUIKeyEvent& event)
+{
+    CGUIMessage& message = event.GetMessage();
+    LRESULT code =
+        message.procedure != nullptr ? message.procedure->CallDefaultWindowProc(WM_GETDLGCODE, 0, 0) : 0;
+    if ((code & DLGC_WANTALLKEYS) != 0)
+    {
+        return true;
+    }
+    if (event.IsCharacter())
+    {
+        return (code & DLGC_WANTCHARS) != 0;
+    }
+    switch (event.GetKey())
+    {
+    case VK_RETURN:
+        return (code & DLGC_DEFPUSHBUTTON) != 0;
+    case VK_SPACE:
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        return (code & DLGC_WANTARROWS) != 0;
+    default:
+        return false;
+    }
+}
+
+CGUIMessageWindow::CGUIMessageWindow() : m_cursor(CGUICursor::LoadSystem(IDC_ARROW)) {}
+
+CGUIMessageWindow::~CGUIMessageWindow()
+{
+    m_deleteNotifier.Trigger();
+    DeleteBuffer();
+    HWND handle = m_handle;
+    if (handle != nullptr)
+    {
+        Detach();
+        ::DestroyWindow(handle);
+    }
+    m_cursor.reset();
+    m_invoker.SetOwnerWindow(nullptr);
+}
+
+CTextString CGUIMessageWindow::GetClassName(const char* suffix)
+{
+    CTextString name;
+    char buffer[160];
+    std::snprintf(buffer, sizeof(buffer), "%lld%s",
+                  static_cast<long long>(reinterpret_cast<intptr_t>(GetToolkitModule())), suffix);
+    name.Assign(buffer, true);
+    return name;
+}
+
+bool CGUIMessageWindow::RegisterToolkitClass(const char* suffix, UINT style, HBRUSH background)
+{
+    CTextString name = GetClassName(suffix);
+    WNDCLASSA wndClass{};
+    wndClass.style = style;
+    wndClass.lpfnWndProc = &CGUIMessageWindow::InitialProcedure;
+    wndClass.hInstance = GetToolkitModule();
+    wndClass.hbrBackground = background;
+    wndClass.lpszClassName = name.GetText();
+    // Only the first registration in the process succeeds; later ones fail because the class exists.
+    return CGUIWindowClassRegistry::Instance().Register(&wndClass);
+}
+
+bool CGUIMessageWindow::CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks)
+{
+    if (m_handle != nullptr)
+    {
+        ::DestroyWindow(m_handle);
+    }
+    const char* suffix = doubleClicks ? kDoubleClickChildClass : kChildClass;
+    RegisterToolkitClass(suffix, doubleClicks ? CS_DBLCLKS : 0, nullptr);
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    style |= clipChildren ? WS_CLIPCHILDREN : 0;
+    style |= GetVisible() ? WS_VISIBLE : 0;
+    style |= IsEnabled() ? 0 : WS_DISABLED;
+    SGUIPoint position = m_cachedPosition;
+    SGUISize size = m_cachedSize;
+    CTextString name = GetClassName(suffix);
+    HWND handle =
+        ::CreateWindowExA(0, name.GetText(), nullptr, style, position.x, position.y, size.width, size.height,
+                          parent, nullptr, GetToolkitModule(), static_cast<CGUIWindow*>(this));
+    return handle != nullptr;
+}
+
+bool CGUIMessageWindow::CreateFrameWindow(IGUIWindow* owner, DWORD style, DWORD exStyle)
+{
+    if (m_handle != nullptr)
+    {
+        ::DestroyWindow(m_handle);
+    }
+    RegisterToolkitClass(kFrameClass, 0, ::GetSysColorBrush(COLOR_WINDOW));
+    DWORD fullStyle = style | WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (GetVisible() ? WS_VISIBLE : 0);
+    CTextString name = GetClassName(kFrameClass);
+    HWND handle = ::CreateWindowExA(exStyle, name.GetText(), nullptr, fullStyle, 0, 0, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, owner != nullptr ? owner->GetHandle() : nullptr, nullptr,
+                                    GetToolkitModule(), static_cast<CGUIWindow*>(this));
+    return handle != nullptr;
+}
+
+bool CGUIMessageWindow::CreateDialogWindow(IGUIWindow* owner, DWORD style)
+{
+    if (m_handle != nullptr)
+    {
+        ::DestroyWindow(m_handle);
+    }
+    RegisterToolkitClass(kDialogClass, 0, ::GetSysColorBrush(COLOR_BTNFACE));
+    DWORD fullStyle = style | WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (GetVisible() ? WS_VISIBLE : 0);
+    CTextString name = GetClassName(kDialogClass);
+    HWND handle = ::CreateWindowExA(0, name.GetText(), nullptr, fullStyle, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    owner != nullptr ? owner->GetHandle() : nullptr, nullptr,
+                                    GetToolkitModule(), static_cast<CGUIWindow*>(this));
+    return handle != nullptr;
+}
+
+bool CGUIMessageWindow::CreateControlWindow(DWORD style, DWORD exStyle, const char* className,
+                                            const char* text, int width, int height, IGUIWindow* parent)
+{
+    if (m_handle != nullptr)
+    {
+        ::DestroyWindow(m_handle);
+    }
+    HWND handle = ::CreateWindowExA(exStyle, className, text, style | (GetVisible() ? WS_VISIBLE : 0), 0, 0,
+                                    width, height, parent != nullptr ? parent->GetHandle() : nullptr, nullptr,
+                                    nullptr, nullptr);
+    if (handle == nullptr)
+    {
+        return false;
+    }
+    Attach(handle);
+    if ((style & WS_CHILD) != 0)
+    {
+        ::SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, kChildTopFlags);
+    }
+    return true;
+}
+
+bool CGUIChildWindow::Create(IGUIWindow* parent)
+{
+    return parent != nullptr && CreateChildWindow(parent->GetHandle(), true, m_doubleClicks);
+}
+
+void CGUIMessageWindow::Attach(HWND handle)
+{
+    WNDPROC replaced = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+        handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CGUIMessageWindow::SubclassProcedure)));
+    SetHandleObject(handle, this);
+    if (replaced != &CGUIMessageWindow::SubclassProcedure && replaced != &CGUIMessageWindow::InitialProcedure)
+    {
+        m_previousProcedure = replaced;
+    }
+    m_handle = handle;
+    // The invoker gets its window at once, so that SetVisible and SetEnabled from other threads only post.
+    m_invokerUsed = true;
+    m_invoker.SetOwnerWindow(m_handle);
+}
+
+void CGUIMessageWindow::Detach()
+{
+    if (m_handle == nullptr)
+    {
+        return;
+    }
+    ::SetWindowLongPtrA(
+        m_handle, GWLP_WNDPROC,
+        reinterpret_cast<LONG_PTR>(m_previousProcedure != nullptr ? m_previousProcedure : &::DefWindowProcA));
+    SetHandleObject(m_handle, nullptr);
+    m_handle = nullptr;
+    m_previousProcedure = nullptr;
+    m_invoker.SetOwnerWindow(nullptr);
+}
+
+void CGUIMessageWindow::SetHandleObject(HWND handle, CGUIWindow* object)
+{
+    if (object != nullptr)
+    {
+        ::SetPropA(handle, kPropertyName, object);
+    }
+    else
+    {
+        ::RemovePropA(handle, kPropertyName);
+    }
+}
+
+IGUIWindow* CGUIMessageWindow::GetHandleObject(HWND handle)
+{
+    return GetAttachedWindow(handle);
+}
+
+LRESULT CALLBACK CGUIMessageWindow::InitialProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE)
+    {
+        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        CGUIWindow* object = create != nullptr ? static_cast<CGUIWindow*>(create->lpCreateParams) : nullptr;
+        CGUIMessageWindow* window = dynamic_cast<CGUIMessageWindow*>(object);
+        if (window != nullptr)
+        {
+            window->Attach(hwnd);
+            LRESULT result = window->OnMessage(message, wParam, lParam);
+            if (result != -1 && (::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) != 0)
+            {
+                ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, kChildTopFlags);
+            }
+            return result;
+        }
+    }
+    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CGUIMessageWindow::SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CGUIWindow* object = static_cast<CGUIWindow*>(::GetPropA(hwnd, kPropertyName));
+    if (object == nullptr)
+    {
+        return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    return object->OnMessage(message, wParam, lParam);
+}
+
+IInvoker* CGUIMessageWindow::GetInvoker()
+{
+    if (m_invoker.GetWindow() == nullptr || m_handle == nullptr)
+    {
+        m_invoker.SetOwnerWindow(m_handle);
+    }
+    m_invokerUsed = true;
+    return &m_invoker;
+}
+
+void CGUIMessageWindow::SetCursor(const CGUICursor* cursor)
+{
+    m_cursor.reset(cursor != nullptr ? cursor->Clone() : nullptr);
+}
+
+void CGUIMessageWindow::SetOffscreenBuffer(int type)
+{
+    m_offscreenType = type;
+    if (type == 0)
+    {
+        DeleteBuffer();
+    }
+}
+
+void CGUIMessageWindow::InvalidateTree(const SGUIRect& rect, bool allChildren)
+{
+    CGUIWindow::InvalidateTree(rect, allChildren);
+    if (!rect.IsEmpty())
+    {
+        m_bufferDirty = true;
+    }
+}
+
+void CGUIMessageWindow::SetSize(const SGUISize& size)
+{
+    IGUIWindowBackground* background = GetBackgroundDrawable();
+    if (m_handle == nullptr && background != nullptr)
+    {
+        background->SetSize(size);
+    }
+    CGUIWindow::SetSize(size);
+}
+
+bool CGUIMessageWindow::IsTransparent()
+{
+    if (!IsChild())
+    {
+        return CGUIWindow::IsTransparent();
+    }
+    if (GetOpacity()->GetOpacity() < 1.0f)
+    {
+        return true;
+    }
+    IGUIWindowBackground* background = GetBackgroundDrawable();
+    return background != nullptr && background->IsTransparent();
+}
+
+bool CGUIMessageWindow::HitsWindow(const SGUIPoint& point)
+{
+    IGUIWindowBackground* background = GetBackgroundDrawable();
+    if (background == nullptr || HasCapture())
+    {
+        return true;
+    }
+    return background->HitTest(point);
+}
+
+void CGUIMessageWindow::UpdateCursor()
+{
+    if (m_mouseOver || HasCapture())
+    {
+        const CGUICursor* cursor = GetCursor();
+        ::SetCursor(cursor != nullptr ? cursor->GetHandle() : nullptr);
+    }
+    else if (m_savedCursor != nullptr)
+    {
+        ::SetCursor(m_savedCursor->GetHandle());
+    }
+}
+
+LRESULT CGUIMessageWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CGUIWindow::OnMessage(message, wParam, lParam);
+    CGUIMessage record;
+    record.message = message;
+    record.wParam = wParam;
+    record.lParam = lParam;
+    record.procedure = this;
+    Dispatch(record);
+    m_messageListeners.Notify(record);
+    return record.result;
+}
+
+void CGUIMessageWindow::Dispatch(CGUIMessage& record)
+{
+    switch (record.message)
+    {
+    case WM_CREATE:
+    {
+        CGUICreateEvent event(record);
+        record.result = GetWindowHandler()->OnCreate(event) ? 0 : -1;
+        RecordGeometry();
+        break;
+    }
+    case WM_DESTROY:
+        GetWindowHandler()->OnDestroy(record);
+        m_destroyNotifier.Trigger();
+        record.result = 0;
+        break;
+    case WM_MOVE:
+    case WM_SIZE:
+        OnMoveOrSize(record);
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    {
+        CGUIFocusEvent event(record);
+        if (record.message == WM_SETFOCUS)
+        {
+            GetKeyboardHandler()->OnSetFocus(event);
+        }
+        else
+        {
+            GetKeyboardHandler()->OnKillFocus(event);
+        }
+        m_focusNotifier.Trigger();
+        record.result = 0;
+        break;
+    }
+    case WM_ENABLE:
+    {
+        CGUIEnableEvent event(record);
+        GetWindowHandler()->OnEnable(event);
+        record.result = 0;
+        break;
+    }
+    case WM_PAINT:
+        Paint(record);
+        break;
+    case WM_ERASEBKGND:
+        if (GetBackgroundDrawable() != nullptr)
+        {
+            record.result = 1;
+        }
+        else
+        {
+            record.DefaultProcessing();
+        }
+        break;
+    case WM_SETCURSOR:
+    {
+        m_savedCursor = GetCurrentCursor();
+        bool painted = GetBackgroundDrawable() != nullptr || (IsChild() && IsTransparent());
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        ::ScreenToClient(m_handle, &cursor);
+        if (painted && HitsWindow(SGUIPoint{cursor.x, cursor.y}))
+        {
+            record.result = TRUE;
+        }
+        else
+        {
+            record.DefaultProcessing();
+        }
+        break;
+    }
+    case WM_NOTIFY:
+    {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(record.lParam);
+        if (header != nullptr && header->hwndFrom != nullptr)
+        {
+            ::SendMessageA(header->hwndFrom, kReflectedNotify, record.wParam, record.lParam);
+        }
+        record.DefaultProcessing();
+        break;
+    }
+    case WM_COMMAND:
+        if (record.lParam != 0)
+        {
+            ::SendMessageA(reinterpret_cast<HWND>(record.lParam), kReflectedCommand, record.wParam,
+                           record.lParam);
+        }
+        record.DefaultProcessing();
+        break;
+    case WM_TIMER:
+        if (GetTimers().OnTimer(record.wParam))
+        {
+            record.result = 0;
+        }
+        else
+        {
+            record.DefaultProcessing();
+        }
+        break;
+    case WM_NCDESTROY:
+        record.DefaultProcessing();
+        Detach();
+        break;
+    case WM_NCHITTEST:
+        if (!IsMouseSensitive())
+        {
+            record.result = HTTRANSPARENT;
+        }
+        else if (IsChild() && IsTransparent())
+        {
+            POINT point{static_cast<int16_t>(LOWORD(record.lParam)),
+                        static_cast<int16_t>(HIWORD(record.lParam))};
+            ::ScreenToClient(m_handle, &point);
+            if (!HitsWindow(SGUIPoint{point.x, point.y}))
+            {
+                record.result = HTTRANSPARENT;
+            }
+            else
+            {
+                record.DefaultProcessing();
+            }
+        }
+        else
+        {
+            record.DefaultProcessing();
+        }
+        break;
+    case WM_GETDLGCODE:
+        if (GetKeyboardHandler() == &m_keyboardHandler)
+        {
+            record.DefaultProcessing();
+        }
+        else
+        {
+            record.result = DLGC_WANTALLKEYS;
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_KEYUP:
+    {
+        CGUIKeyEvent event(record);
+        if (GetKeyboardHandler()->WantsKey(event))
+        {
+            if (record.message == WM_KEYUP)
+            {
+                GetKeyboardHandler()->OnKeyUp(event);
+            }
+            else
+            {
+                GetKeyboardHandler()->OnKeyDown(event);
+            }
+        }
+        else
+        {
+            HWND parent = ::GetParent(m_handle);
+            if (parent != nullptr)
+            {
+                ::SendMessageA(parent, record.message, record.wParam, record.lParam);
+            }
+        }
+        record.result = 0;
+        break;
+    }
+    case WM_HOTKEY:
+    {
+        CGUIHotKeyEvent event(record);
+        GetKeyboardHandler()->OnHotKey(event);
+        record.result = 0;
+        break;
+    }
+    case WM_MOUSEMOVE:
+        OnMouseMoveMessage(record);
+        record.result = 0;
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    {
+        CGUIMouseButtonEvent event(record);
+        if (HitsWindow(event.GetPosition()))
+        {
+            if (record.message == WM_LBUTTONDOWN)
+            {
+                m_leftPressed = true;
+                GetMouseHandler()->OnLeftButtonDown(event);
+            }
+            else
+            {
+                m_rightPressed = true;
+                GetMouseHandler()->OnRightButtonDown(event);
+            }
+            UpdateCursor();
+            if (IsMouseSensitive())
+            {
+                SetFocus(true);
+            }
+        }
+        record.result = 0;
+        break;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    {
+        bool left = record.message == WM_LBUTTONUP;
+        bool wasPressed = left ? m_leftPressed : m_rightPressed;
+        (left ? m_leftPressed : m_rightPressed) = false;
+        CGUIMouseButtonEvent event(record);
+        if (HitsWindow(event.GetPosition()))
+        {
+            if (left)
+            {
+                GetMouseHandler()->OnLeftButtonUp(event);
+                if (wasPressed)
+                {
+                    GetMouseHandler()->OnLeftClick(event);
+                }
+            }
+            else
+            {
+                GetMouseHandler()->OnRightButtonUp(event);
+                if (wasPressed)
+                {
+                    GetMouseHandler()->OnRightClick(event);
+                }
+            }
+        }
+        record.result = 0;
+        break;
+    }
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    {
+        CGUIMouseButtonEvent event(record);
+        if (HitsWindow(event.GetPosition()))
+        {
+            if (record.message == WM_LBUTTONDBLCLK)
+            {
+                GetMouseHandler()->OnLeftDoubleClick(event);
+            }
+            else
+            {
+                GetMouseHandler()->OnRightDoubleClick(event);
+            }
+        }
+        record.result = 0;
+        break;
+    }
+    case WM_MOUSEWHEEL:
+    {
+        CGUIWheelEvent event(record);
+        GetMouseHandler()->OnMouseWheel(event);
+        record.result = 0;
+        break;
+    }
+    case WM_MOUSEHOVER:
+    {
+        CGUIPositionEvent event(record);
+        SGUIPoint point = event.GetPosition();
+        if (HitsWindow(point))
+        {
+            GetMouseHandler()->OnMouseHover(event);
+            m_hoverListeners.Notify(point);
+        }
+        record.result = 0;
+        break;
+    }
+    case WM_MOUSELEAVE:
+        OnMouseLeaveMessage(record);
+        record.result = 0;
+        break;
+    case WM_PRINTCLIENT:
+    {
+        IGUIWindowBackground* background = GetBackgroundDrawable();
+        if (background == nullptr)
+        {
+            record.DefaultProcessing();
+            break;
+        }
+        HDC hdc = reinterpret_cast<HDC>(record.wParam);
+        RECT clip{};
+        SGUISize client = GetClientSize();
+        SGUIRect area{0, 0, client.width, client.height};
+        if (::GetClipBox(hdc, &clip) != NULLREGION && !::IsRectEmpty(&clip))
+        {
+            area = FromRECT(clip);
+        }
+        background->Draw(hdc, area);
+        record.result = 0;
+        break;
+    }
+    default:
+        if (m_handle != nullptr)
+        {
+            record.DefaultProcessing();
+        }
+        break;
+    }
+}
+
+void CGUIMessageWindow::OnMouseMoveMessage(CGUIMessage& record)
+{
+    bool hadCapture = HasCapture();
+    CGUIPositionEvent event(record);
+    if (HitsWindow(event.GetPosition()))
+    {
+        if (m_autoFocus)
+        {
+            if (!IsChild())
+            {
+                SetFocus(true);
+            }
+            else if (GetTopLevelHandle(this) == ::GetActiveWindow())
+            {
+                SetFocus(true);
+            }
+        }
+        if (!m_mouseOver)
+        {
+            m_mouseOver = true;
+            GetMouseHandler()->OnMouseEnter(event);
+            m_mouseOverNotifier.Trigger();
+        }
+        GetMouseHandler()->OnMouseMove(event);
+    }
+    else
+    {
+        bool wasOver = m_mouseOver;
+        m_mouseOver = false;
+        if (hadCapture)
+        {
+            GetMouseHandler()->OnMouseMove(event);
+        }
+        if (wasOver)
+        {
+            GetMouseHandler()->OnMouseLeave(event);
+            m_mouseOverNotifier.Trigger();
+        }
+    }
+    if (m_handle == nullptr)
+    {
+        return;
+    }
+    UpdateCursor();
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof(TRACKMOUSEEVENT);
+    track.dwFlags = TME_LEAVE | TME_HOVER;
+    track.hwndTrack = m_handle;
+    track.dwHoverTime = m_hoverTime;
+    ::TrackMouseEvent(&track);
+}
+
+void CGUIMessageWindow::OnMouseLeaveMessage(CGUIMessage& record)
+{
+    if (m_mouseOver)
+    {
+        m_mouseOver = false;
+        CGUIEvent event(record);
+        GetMouseHandler()->OnMouseLeave(event);
+        m_mouseOverNotifier.Trigger();
+    }
+    if (!HasCapture())
+    {
+        m_leftPressed = false;
+        m_rightPressed = false;
+    }
+    UpdateCursor();
+}
+
+void CGUIMessageWindow::RecordGeometry()
+{
+    if (m_handle == nullptr)
+    {
+        return;
+    }
+    RECT window{};
+    ::GetWindowRect(m_handle, &window);
+    m_recordedScreenPosition = SGUIPoint{window.left, window.top};
+    m_recordedClientSize = GetClientSize();
+}
+
+void CGUIMessageWindow::OnMoveOrSize(CGUIMessage& record)
+{
+    bool size = record.message == WM_SIZE;
+    IGUIWindowBackground* background = GetBackgroundDrawable();
+    if (size && background != nullptr)
+    {
+        background->SetSize(SGUISize{static_cast<int16_t>(LOWORD(record.lParam)),
+                                     static_cast<int16_t>(HIWORD(record.lParam))});
+    }
+    if (IsChild() && IsShown())
+    {
+        // The old place, seen from the parent and from the transparent windows over it, and the new one.
+        SGUIPoint screen = GetScreenPosition();
+        SGUIRect old{m_recordedScreenPosition.x - screen.x, m_recordedScreenPosition.y - screen.y,
+                     m_recordedClientSize.width, m_recordedClientSize.height};
+        IGUIWindow* parent = GetAttachedWindow(::GetParent(m_handle));
+        if (parent != nullptr && !old.IsEmpty())
+        {
+            SGUIPoint parentScreen = parent->GetScreenPosition();
+            parent->InvalidateTree(SGUIRect{m_recordedScreenPosition.x - parentScreen.x,
+                                            m_recordedScreenPosition.y - parentScreen.y, old.width,
+                                            old.height},
+                                   false);
+        }
+        if (!old.IsEmpty())
+        {
+            InvalidateTransparentSiblings(old, this);
+        }
+        SGUISize client = GetClientSize();
+        Invalidate(SGUIRect{0, 0, client.width, client.height});
+    }
+    RecordGeometry();
+    if (size)
+    {
+        CGUISizeEvent event(record);
+        GetWindowHandler()->OnSize(event);
+        m_sizeNotifier.Trigger();
+    }
+    else
+    {
+        CGUIPositionEvent event(record);
+        GetWindowHandler()->OnMove(event);
+    }
+    record.result = 0;
+}
+
+void CGUIMessageWindow::DeleteBuffer()
+{
+    if (m_buffer != nullptr)
+    {
+        ::DeleteObject(m_buffer);
+        m_buffer = nullptr;
+    }
+}
+
+void CGUIMessageWindow::PrepareBuffer(const SGUISize& clientSize)
+{
+    if (m_buffer != nullptr && (m_bufferSize != clientSize || (m_offscreenType == 1 && m_bufferIsSection) ||
+                                (m_offscreenType == 2 && !m_bufferIsSection)))
+    {
+        DeleteBuffer();
+    }
+    if (m_buffer != nullptr || clientSize.width <= 0 || clientSize.height <= 0)
+    {
+        return;
+    }
+    HDC windowDC = ::GetDC(m_handle);
+    if (m_offscreenType == 1)
+    {
+        m_buffer = ::CreateCompatibleBitmap(windowDC, clientSize.width, clientSize.height);
+        m_bufferIsSection = false;
+    }
+    else
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = clientSize.width;
+        info.bmiHeader.biHeight = -clientSize.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        m_buffer = ::CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_bufferIsSection = true;
+    }
+    ::ReleaseDC(m_handle, windowDC);
+    m_bufferSize = clientSize;
+    m_bufferDirty = true;
+}
+
+void CGUIMessageWindow::Paint(CGUIMessage& record)
+{
+    if (GetBackgroundDrawable() == nullptr && !(IsChild() && IsTransparent()))
+    {
+        record.DefaultProcessing();
+        return;
+    }
+    PAINTSTRUCT paint{};
+    HDC hdc = ::BeginPaint(m_handle, &paint);
+    SGUIRect paintRect = FromRECT(paint.rcPaint);
+    if (hdc != nullptr && !paintRect.IsEmpty())
+    {
+        RECT clientRect{};
+        ::GetClientRect(m_handle, &clientRect);
+        SGUISize client{clientRect.right, clientRect.bottom};
+        HDC target = hdc;
+        HDC bufferDC = nullptr;
+        HGDIOBJ previous = nullptr;
+        if (m_offscreenType != 0)
+        {
+            PrepareBuffer(client);
+            if (m_buffer != nullptr)
+            {
+                bufferDC = ::CreateCompatibleDC(hdc);
+                previous = ::SelectObject(bufferDC, m_buffer);
+                target = bufferDC;
+            }
+        }
+        if (bufferDC == nullptr || m_bufferDirty)
+        {
+            PaintWindow(this, target, paintRect);
+            if (paintRect.x <= 0 && paintRect.y <= 0 && paintRect.x + paintRect.width >= client.width &&
+                paintRect.y + paintRect.height >= client.height)
+            {
+                m_bufferDirty = false;
+            }
+        }
+        if (bufferDC != nullptr)
+        {
+            ::BitBlt(hdc, paintRect.x, paintRect.y, paintRect.width, paintRect.height, bufferDC, paintRect.x,
+                     paintRect.y, SRCCOPY);
+            ::SelectObject(bufferDC, previous);
+            ::DeleteDC(bufferDC);
+        }
+    }
+    ::EndPaint(m_handle, &paint);
+    record.result = 0;
+}
+
+void PaintWindow(IGUIWindow* window, HDC context, const SGUIRect& rect)
+{
+    IGUIWindow* parent = window->IsChild() ? window->GetParent() : nullptr;
+    if (window->IsTransparent() && parent != nullptr)
+    {
+        SGUIPoint position = window->GetPosition();
+        int saved = ::SaveDC(context);
+        ::OffsetViewportOrgEx(context, -position.x, -position.y, nullptr);
+        SGUIRect inParent{rect.x + position.x, rect.y + position.y, rect.width, rect.height};
+        PaintWindow(parent, context, inParent);
+        HWND self = window->GetHandle();
+        HWND parentHandle = parent->GetHandle();
+        HWND first = ::GetWindow(parentHandle, GW_CHILD);
+        for (HWND sibling = first != nullptr ? ::GetWindow(first, GW_HWNDLAST) : nullptr;
+             sibling != nullptr && sibling != self; sibling = ::GetWindow(sibling, GW_HWNDPREV))
+        {
+            IGUIWindow* below = CGUIWindow::FromHandle(sibling);
+            if (below == nullptr || !below->IsShown())
+            {
+                continue;
+            }
+            SGUIRect siblingRect = WindowRectInParent(below);
+            SGUIRect overlap = IntersectRects(inParent, siblingRect);
+            if (overlap.IsEmpty())
+            {
+                continue;
+            }
+            ::OffsetViewportOrgEx(context, siblingRect.x, siblingRect.y, nullptr);
+            PaintTree(below, context,
+                      SGUIRect{overlap.x - siblingRect.x, overlap.y - siblingRect.y, overlap.width,
+                               overlap.height});
+            ::OffsetViewportOrgEx(context, -siblingRect.x, -siblingRect.y, nullptr);
+        }
+        ::RestoreDC(context, saved);
+    }
+    window->GetDrawable()->Draw(context, &rect);
+}
+
+void PaintTree(IGUIWindow* window, HDC context, const SGUIRect& rect)
+{
+    window->GetDrawable()->Draw(context, &rect);
+    HWND first = ::GetWindow(window->GetHandle(), GW_CHILD);
+    for (HWND child = first != nullptr ? ::GetWindow(first, GW_HWNDLAST) : nullptr; child != nullptr;
+         child = ::GetWindow(child, GW_HWNDPREV))
+    {
+        IGUIWindow* below = CGUIWindow::FromHandle(child);
+        if (below == nullptr || !below->IsShown())
+        {
+            continue;
+        }
+        SGUIRect childRect = WindowRectInParent(below);
+        SGUIRect overlap = IntersectRects(rect, childRect);
+        if (overlap.IsEmpty())
+        {
+            continue;
+        }
+        ::OffsetViewportOrgEx(context, childRect.x, childRect.y, nullptr);
+        PaintTree(below, context,
+                  SGUIRect{overlap.x - childRect.x, overlap.y - childRect.y, overlap.width, overlap.height});
+        ::OffsetViewportOrgEx(context, -childRect.x, -childRect.y, nullptr);
+    }
+}
+
+bool CGUIMessageWindow::RunModalLoop(bool disableOwner)
+{
+    HWND owner = m_handle != nullptr ? ::GetWindow(m_handle, GW_OWNER) : nullptr;
+    bool disabled = false;
+    bool ownerWasEnabled = false;
+    if (disableOwner && owner != nullptr)
+    {
+        ownerWasEnabled = ::IsWindowEnabled(owner) == TRUE;
+        ::EnableWindow(owner, FALSE);
+        disabled = true;
+    }
+    bool waited = true;
+    while (m_handle != nullptr)
+    {
+        MSG msg{};
+        while (m_handle != nullptr && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (::TranslateAcceleratorA(m_handle, nullptr, &msg) == 0)
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+        if (m_handle == nullptr)
+        {
+            break;
+        }
+        // A failed wait (nothing will ever arrive) ends the loop rather than spinning on it.
+        if (!::WaitMessage())
+        {
+            waited = false;
+            break;
+        }
+    }
+    if (disabled && ::IsWindow(owner))
+    {
+        ::EnableWindow(owner, ownerWasEnabled ? TRUE : FALSE);
+        ::SetFocus(owner);
+    }
+    return waited;
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "gui/window/CGUICursor.h"
+#include "gui/window/CGUIThreadInvoker.h"
+#include "gui/window/CGUIWindow.h"
+#include "gui/window/IGUIKeyboardHandler.h"
+#include "gui/window/IGUIMouseHandler.h"
+#include "gui/window/IGUIWindowBackground.h"
+#include "gui/window/IGUIWindowHandler.h"
+
+#include <memory>
+
+/**
+ * A working window: creates its native window (child, frame, dialog or a
+ * subclassed system control), binds itself to it through the window
+ * property "_CGUIWindow::Ptr_" (holding the object pointer) and
+ * subclassing, and dispatches every message to its window, mouse and
+ * keyboard handler objects. Tracks the mouse, routes unwanted keys to the
+ * parent, reflects WM_COMMAND and WM_NOTIFY to the sending control, paints
+ * through its background (optionally via an offscreen buffer, with the
+ * parent and the siblings below painted under a transparent child), and
+ * owns its cursor and GUI-thread invoker.
+ */
+class CGUIMessageWindow : public CGUIWindow
+{
+public:
+    /** Sent to the control named by WM_NOTIFY's hwndFrom, with the same parameters. */
+    static constexpr UINT kReflectedNotify = 0xBC4E;
+    /** Sent to the control named by WM_COMMAND's lParam, with the same parameters. */
+    static constexpr UINT kReflectedCommand = 0xBD11;
+    static constexpr const char* kPropertyName = "_CGUIWindow::Ptr_";
+
+    CGUIMessageWindow();
+    ~CGUIMessageWindow() override;
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    const CGUICursor* GetCursor() override { return m_cursor.get(); }
+    /** The window's background element; none in this class. */
+    virtual IGUIWindowBackground* GetBackgroundDrawable() { return nullptr; }
+    virtual IGUIWindowHandler* GetWindowHandler() { return &m_windowHandler; }
+    virtual IGUIMouseHandler* GetMouseHandler() { return &m_mouseHandler; }
+    virtual IGUIKeyboardHandler* GetKeyboardHandler() { return &m_keyboardHandler; }
+
+    void SetOffscreenBuffer(int type) override;
+    void InvalidateTree(const SGUIRect& rect, bool allChildren) override;
+    void SetSize(const SGUISize& size) override;
+    bool IsTransparent() override;
+    bool IsMouseOver() override { return m_mouseOver; }
+    void SetAutoFocus(bool autoFocus) override { m_autoFocus = autoFocus; }
+    void SetCursor(const CGUICursor* cursor) override;
+    IInvoker* GetInvoker() override;
+
+    bool CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks);
+    /** A top-level window with a caption and frame; `owner` may be null. */
+    bool CreateFrameWindow(IGUIWindow* owner, DWORD style, DWORD exStyle);
+    bool CreateDialogWindow(IGUIWindow* owner, DWORD style);
+    /** A system control ("Edit", "Button"...) subclassed by this object. */
+    bool CreateControlWindow(DWORD style, DWORD exStyle, const char* className, const char* text, int width,
+                             int height, IGUIWindow* parent);
+
+    /** Subclasses the native window and stores the property; the object now receives its messages. */
+    void Attach(HWND handle);
+    /** Restores the previous procedure, removes the property and forgets the handle. */
+    void Detach();
+
+    static void SetHandleObject(HWND handle, CGUIWindow* object);
+    static IGUIWindow* GetHandleObject(HWND handle);
+
+    /**
+     * Runs messages until this window's native window is gone, with the
+     * owner window disabled meanwhile when `disableOwner` (its enabled state
+     * and the focus are given back afterwards). False when waiting for
+     * messages failed (the headless backend's stall detection), which ends
+     * the loop instead of hanging.
+     */
+    bool RunModalLoop(bool disableOwner);
+
+    /** The class names for this library: the module handle in decimal, then the class's suffix. */
+    static CTextString GetClassName(const char* suffix);
+
+    bool IsBufferDirty() const { return m_bufferDirty; }
+    bool HasOffscreenBuffer() const { return m_buffer != nullptr; }
+
+protected:
+    /** Whether the client point hits the window (see the background). */
+    bool HitsWindow(const SGUIPoint& point);
+    void UpdateCursor();
+
+private:
+    static LRESULT CALLBACK InitialProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static bool RegisterToolkitClass(const char* suffix, UINT style, HBRUSH background);
+
+    void Dispatch(CGUIMessage& record);
+    void OnMouseMoveMessage(CGUIMessage& record);
+    void OnMouseLeaveMessage(CGUIMessage& record);
+    void OnMoveOrSize(CGUIMessage& record);
+    void Paint(CGUIMessage& record);
+    void PrepareBuffer(const SGUISize& clientSize);
+    void DeleteBuffer();
+    void RecordGeometry();
+
+    bool m_autoFocus = false;
+    bool m_mouseOver = false;
+    DWORD m_hoverTime = HOVER_DEFAULT;
+    bool m_rightPressed = false;
+    bool m_leftPressed = false;
+    const CGUICursor* m_savedCursor = nullptr;
+    std::unique_ptr<CGUICursor> m_cursor;
+    int m_offscreenType = 0;
+    HBITMAP m_buffer = nullptr;
+    bool m_bufferIsSection = false;
+    SGUISize m_bufferSize;
+    bool m_bufferDirty = true;
+    CGUIDefaultWindowHandler m_windowHandler;
+    CGUIDefaultMouseHandler m_mouseHandler;
+    CGUIDefaultKeyboardHandler m_keyboardHandler;
+    SGUIPoint m_recordedScreenPosition;
+    SGUISize m_recordedClientSize;
+    CGUIThreadInvoker m_invoker{nullptr};
+    std::atomic<bool> m_invokerUsed{false};
+};
+
+/** The message window that creates itself as a child window; the base of every widget and the editor. */
+class CGUIChildWindow : public CGUIMessageWindow
+{
+public:
+    explicit CGUIChildWindow(bool doubleClicks = false) : m_doubleClicks(doubleClicks) {}
+    bool Create(IGUIWindow* parent) override;
+
+private:
+    bool m_doubleClicks;
+};
+
+/** Paints a window with what lies below it when it is a transparent child, then the window itself. */
+void PaintWindow(IGUIWindow* window, HDC context, const SGUIRect& rect);
+/** Paints a window and its shown children from the bottom of the z-order up. */
+void PaintTree(IGUIWindow* window, HDC context, const SGUIRect& rect);

@@ -1,0 +1,521 @@
+#include "ToolkitTestSupport.h"
+
+#include "core/IListener.h"
+#include "gui/window/CGUIExternalWindow.h"
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+using headless::MouseButton;
+using CGUIMessageWindowTest = ToolkitTest;
+
+/** Host coordinates (the host's client origin is at (100, 100) on the screen). */
+void MoveTo(int x, int y)
+{
+    headless::MouseMove(100 + x, 100 + y);
+}
+
+TEST_F(CGUIMessageWindowTest, PressedOutsideTheHitAreaAndReleasedInsideGivesAButtonUpWithoutAClick)
+{
+    CSolidBackground background(RGB(0, 0, 255));
+    background.hitArea = SGUIRect{0, 0, 50, 100};
+    CRecordingMouseHandler mouse;
+    CTestWindow window;
+    window.background = &background;
+    window.mouse = &mouse;
+    CreateChild(window, 0, 0, 100, 100);
+
+    MoveTo(75, 10);
+    headless::MouseDown(MouseButton::Left);
+    MoveTo(25, 10);
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(mouse.events, (std::vector<std::string>{"enter", "move", "up"}));
+
+    mouse.events.clear();
+    headless::MouseDown(MouseButton::Left);
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(mouse.events, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST_F(CGUIMessageWindowTest, ACapturingWindowIsHitEverywhereAndKeepsItsPressedStateWhenLeft)
+{
+    CSolidBackground background(RGB(0, 0, 255));
+    background.hitArea = SGUIRect{0, 0, 50, 50};
+    CRecordingMouseHandler mouse;
+    CTestWindow window;
+    window.background = &background;
+    window.mouse = &mouse;
+    CreateChild(window, 0, 0, 100, 100);
+
+    MoveTo(10, 10);
+    headless::MouseDown(MouseButton::Left);
+    headless::PumpUntilIdle();
+    window.SetCapture();
+    MoveTo(300, 200);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(mouse.lastMove, (SGUIPoint{300, 200}));
+    SendMessageA(window.GetHandle(), WM_MOUSELEAVE, 0, 0);
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(mouse.events.back(), "click");
+}
+
+TEST_F(CGUIMessageWindowTest, LeavingTheHitAreaCallsLeaveAndEnteringAgainCallsEnter)
+{
+    CSolidBackground background(RGB(0, 0, 255));
+    background.hitArea = SGUIRect{0, 0, 50, 50};
+    CRecordingMouseHandler mouse;
+    CTestWindow window;
+    window.background = &background;
+    window.mouse = &mouse;
+    CreateChild(window, 0, 0, 100, 100);
+    MoveTo(10, 10);
+    MoveTo(10, 11);
+    MoveTo(40, 40);
+    headless::PumpUntilIdle();
+    EXPECT_TRUE(window.IsMouseOver());
+    // Outside the background but inside the window: the window hands the point on (transparent hit).
+    MoveTo(500, 250);
+    headless::PumpUntilIdle();
+    EXPECT_FALSE(window.IsMouseOver());
+    EXPECT_EQ(mouse.events, (std::vector<std::string>{"enter", "move", "move", "move", "leave"}));
+}
+
+TEST_F(CGUIMessageWindowTest, AKeyTheWindowDoesNotWantReachesItsParentUnchanged)
+{
+    CRecordingKeyboardHandler parentKeys;
+    CTestWindow parent;
+    parent.keyboard = &parentKeys;
+    CreateChild(parent, 0, 0, 200, 200);
+    CRecordingKeyboardHandler childKeys;
+    childKeys.wantAll = false;
+    CTestWindow child;
+    child.keyboard = &childKeys;
+    CreateChild(child, 10, 10, 50, 50, parent.GetHandle());
+    child.SetFocus(true);
+
+    headless::KeyDown(VK_LEFT);
+    headless::KeyDown(VK_SPACE);
+    headless::KeyDown('A');
+    headless::PumpUntilIdle();
+    EXPECT_EQ(childKeys.keys, (std::vector<UINT>{VK_SPACE}));
+    // Characters are not wanted without DLGC_WANTCHARS, so they travel up too.
+    EXPECT_EQ(parentKeys.keys, (std::vector<UINT>{VK_LEFT, ' ', 'A', 'a'}));
+}
+
+TEST_F(CGUIMessageWindowTest, DialogCodeIsWantAllKeysOnlyWithACustomKeyboardHandler)
+{
+    CTestWindow plain;
+    CreateChild(plain, 0, 0, 10, 10);
+    CRecordingKeyboardHandler keys;
+    CTestWindow custom;
+    custom.keyboard = &keys;
+    CreateChild(custom, 20, 0, 10, 10);
+    EXPECT_EQ(SendMessageA(plain.GetHandle(), WM_GETDLGCODE, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(custom.GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+}
+
+TEST_F(CGUIMessageWindowTest, AWindowThatIsNotMouseSensitiveLetsTheMousePassToTheWindowBelow)
+{
+    CRecordingMouseHandler belowMouse;
+    CTestWindow below;
+    below.mouse = &belowMouse;
+    CreateChild(below, 0, 0, 100, 100);
+    CRecordingMouseHandler aboveMouse;
+    CTestWindow above;
+    above.mouse = &aboveMouse;
+    CreateChild(above, 0, 0, 100, 100);
+    above.BringToTop();
+    above.SetMouseSensitive(false);
+    EXPECT_EQ(SendMessageA(above.GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(110, 110)), HTTRANSPARENT);
+
+    MoveTo(10, 10);
+    headless::MouseDown(MouseButton::Left);
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_TRUE(aboveMouse.events.empty());
+    EXPECT_EQ(belowMouse.events.back(), "click");
+}
+
+TEST_F(CGUIMessageWindowTest, AMessageAfterDetachReachesNoHandler)
+{
+    CRecordingMouseHandler mouse;
+    CTestWindow window;
+    window.mouse = &mouse;
+    CreateChild(window, 0, 0, 100, 100);
+    HWND handle = window.GetHandle();
+    window.Detach();
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_EQ(CGUIMessageWindow::GetHandleObject(handle), nullptr);
+    SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(mouse.events.empty());
+    DestroyWindow(handle);
+}
+
+TEST_F(CGUIMessageWindowTest, CommandsAndNotificationsAreReflectedToTheSendingControl)
+{
+    CTestWindow parent;
+    CreateChild(parent, 0, 0, 100, 100);
+    CTestWindow control;
+    CreateChild(control, 0, 0, 10, 10, parent.GetHandle());
+    struct CReflected : public IGUIEventListener<CGUIMessage&>
+    {
+        void OnEvent(CGUIMessage& message) override
+        {
+            if (message.message == CGUIMessageWindow::kReflectedCommand ||
+                message.message == CGUIMessageWindow::kReflectedNotify)
+            {
+                received.push_back(message.message);
+                wParams.push_back(message.wParam);
+            }
+        }
+        std::vector<UINT> received;
+        std::vector<WPARAM> wParams;
+    };
+    CReflected* reflected = new CReflected;
+    control.GetMessageListeners().Add(reflected);
+
+    SendMessageA(parent.GetHandle(), WM_COMMAND, MAKEWPARAM(7, 1),
+                 reinterpret_cast<LPARAM>(control.GetHandle()));
+    NMHDR header{control.GetHandle(), 9, 0xFFFFFFFEu};
+    SendMessageA(parent.GetHandle(), WM_NOTIFY, 9, reinterpret_cast<LPARAM>(&header));
+    SendMessageA(parent.GetHandle(), WM_COMMAND, 3, 0);
+    EXPECT_EQ(reflected->received,
+              (std::vector<UINT>{CGUIMessageWindow::kReflectedCommand, CGUIMessageWindow::kReflectedNotify}));
+    EXPECT_EQ(reflected->wParams, (std::vector<WPARAM>{MAKEWPARAM(7, 1), 9}));
+}
+
+TEST_F(CGUIMessageWindowTest, ACreateHandlerSayingNoMakesTheCreationFail)
+{
+    class CRefusing : public CGUIDefaultWindowHandler
+    {
+    public:
+        bool OnCreate(CGUICreateEvent&) override { return false; }
+    };
+    class CRefusingWindow : public CGUIChildWindow
+    {
+    public:
+        IGUIWindowHandler* GetWindowHandler() override { return &m_refusing; }
+
+    private:
+        CRefusing m_refusing;
+    } window;
+    window.SetSize(SGUISize{10, 10});
+    EXPECT_FALSE(window.CreateChildWindow(host, true, false));
+    EXPECT_FALSE(window.IsCreated());
+    EXPECT_EQ(GetWindow(host, GW_CHILD), nullptr);
+}
+
+TEST_F(CGUIMessageWindowTest, AChildAtHalfOpacityIsBlendedOverItsParentAndTheSiblingBelow)
+{
+    CSolidBackground red(RGB(200, 0, 0));
+    CSolidBackground blue(RGB(0, 0, 200));
+    CSolidBackground green(RGB(0, 200, 0));
+    CTestWindow parent;
+    parent.background = &red;
+    CreateChild(parent, 0, 0, 200, 100);
+    CTestWindow sibling;
+    sibling.background = &blue;
+    CreateChild(sibling, 0, 0, 50, 100, parent.GetHandle());
+    CTestWindow child;
+    child.background = &green;
+    CreateChild(child, 25, 25, 50, 50, parent.GetHandle());
+    child.BringToTop();
+    child.GetOpacity()->SetOpacity(0.5f);
+    headless::PumpUntilIdle();
+
+    headless::Image image = headless::CaptureWindow(host);
+    ASSERT_EQ(image.width, 400);
+    // Over the sibling: half blue, half green; over the parent: half red, half green.
+    EXPECT_EQ(image.At(30, 50) & 0xFFFFFF, 0x006464u);
+    EXPECT_EQ(image.At(60, 50) & 0xFFFFFF, 0x646400u);
+    EXPECT_EQ(image.At(10, 50) & 0xFFFFFF, 0x0000C8u);
+    EXPECT_EQ(image.At(100, 50) & 0xFFFFFF, 0xC80000u);
+    EXPECT_TRUE(child.GetDrawable()->HasCaptureBitmap());
+    if (HasFailure())
+    {
+        headless::WritePng(image, "opacity-blend.png");
+    }
+
+    child.GetOpacity()->SetOpacity(1.0f);
+    EXPECT_FALSE(child.GetDrawable()->HasCaptureBitmap());
+    headless::PumpUntilIdle();
+    EXPECT_EQ(headless::CaptureWindow(host).At(30, 50) & 0xFFFFFF, 0x00C800u);
+}
+
+TEST_F(CGUIMessageWindowTest, AnOffscreenBufferReRendersAfterInvalidateTreeAndOnlyCopiesOnAPartialRepaint)
+{
+    CSolidBackground red(RGB(200, 0, 0));
+    CTestWindow window;
+    window.background = &red;
+    window.SetOffscreenBuffer(1);
+    CreateChild(window, 0, 0, 100, 100);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(red.draws, 1);
+    EXPECT_FALSE(window.IsBufferDirty());
+
+    RECT part{10, 10, 20, 20};
+    InvalidateRect(window.GetHandle(), &part, TRUE);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(red.draws, 1);
+    EXPECT_EQ(headless::CaptureWindow(host).At(15, 15) & 0xFFFFFF, 0xC80000u);
+
+    window.InvalidateTree(SGUIRect{0, 0, 100, 100}, false);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(red.draws, 2);
+
+    // Another buffer type makes a new buffer, which is rendered before it is shown.
+    window.SetOffscreenBuffer(2);
+    InvalidateRect(window.GetHandle(), nullptr, TRUE);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(red.draws, 3);
+    EXPECT_TRUE(window.HasOffscreenBuffer());
+    window.SetOffscreenBuffer(0);
+    EXPECT_FALSE(window.HasOffscreenBuffer());
+}
+
+TEST_F(CGUIMessageWindowTest, TheNativeDrawableDrawsNothingForAHiddenWindowAndHitTestsThroughWmNcHitTest)
+{
+    CSolidBackground red(RGB(200, 0, 0));
+    red.hitArea = SGUIRect{0, 0, 10, 10};
+    CTestWindow window;
+    window.background = &red;
+    CreateChild(window, 0, 0, 50, 50);
+    window.GetOpacity()->SetOpacity(0.5f);
+    EXPECT_TRUE(window.GetDrawable()->HitTest(SGUIPoint{5, 5}));
+    EXPECT_FALSE(window.GetDrawable()->HitTest(SGUIPoint{20, 20}));
+
+    window.SetVisible(false);
+    headless::PumpUntilIdle();
+    int draws = red.draws;
+    HDC screen = GetDC(nullptr);
+    window.GetDrawable()->Draw(screen, nullptr);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(red.draws, draws);
+    EXPECT_FALSE(window.GetDrawable()->HasCaptureBitmap());
+}
+
+TEST_F(CGUIMessageWindowTest, AForeignWindowWrappedTwiceIsOneObjectDeletedAfterItsLastMessage)
+{
+    EXPECT_EQ(CGUIWindow::FromHandle(nullptr), nullptr);
+    HWND foreign = CreateWindowExA(0, "ToolkitTestHost", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, host,
+                                   nullptr, nullptr, nullptr);
+    size_t before = CGUIExternalWindow::GetLiveCount();
+    IGUIWindow* first = CGUIWindow::FromHandle(foreign);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(CGUIWindow::FromHandle(foreign), first);
+    EXPECT_EQ(CGUIExternalWindow::GetLiveCount(), before + 1);
+    EXPECT_EQ(first->GetParent(), CGUIWindow::FromHandle(host));
+
+    // The window is destroyed from inside one of its own messages: the object outlives that handler.
+    struct CDestroyOnMessage : public IGUIEventListener<CGUIMessage&>
+    {
+        explicit CDestroyOnMessage(HWND hwnd) : m_hwnd(hwnd) {}
+        void OnEvent(CGUIMessage& message) override
+        {
+            if (message.message == WM_USER + 5)
+            {
+                DestroyWindow(m_hwnd);
+                message.result = 77;
+            }
+        }
+        HWND m_hwnd;
+    };
+    first->GetMessageListeners().Add(new CDestroyOnMessage(foreign));
+    EXPECT_EQ(SendMessageA(foreign, WM_USER + 5, 0, 0), 77);
+    EXPECT_FALSE(IsWindow(foreign));
+    // Only the host's wrapper is left.
+    EXPECT_EQ(CGUIExternalWindow::GetLiveCount(), before + 1);
+    EXPECT_EQ(CGUIWindow::FromHandle(foreign), nullptr);
+}
+
+TEST_F(CGUIMessageWindowTest, AModalLoopRunsUntilItsWindowIsGoneWithTheOwnerDisabled)
+{
+    CTestWindow dialog;
+    ASSERT_TRUE(dialog.CreateDialogWindow(CGUIWindow::FromHandle(host), 0));
+    HWND handle = dialog.GetHandle();
+    bool ownerDisabledMeanwhile = false;
+    headless::ScriptIdleAction(
+        [&]
+        {
+            ownerDisabledMeanwhile = !IsWindowEnabled(host);
+            DestroyWindow(handle);
+        });
+    EXPECT_TRUE(dialog.RunModalLoop(true));
+    EXPECT_TRUE(ownerDisabledMeanwhile);
+    EXPECT_TRUE(IsWindowEnabled(host));
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(CGUIMessageWindowTest, AModalLoopWithNothingToAnswerItFailsInsteadOfHanging)
+{
+    headless::SetStallTimeout(50);
+    CTestWindow dialog;
+    ASSERT_TRUE(dialog.CreateDialogWindow(nullptr, 0));
+    EXPECT_FALSE(dialog.RunModalLoop(true));
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(dialog.IsCreated());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CGUIMessageWindowTest, TheMouseForwarderPassesEventsToItsDelegateOrDropsThem)
+{
+    CRecordingMouseHandler inner;
+    CGUIMouseHandlerForwarder forwarder;
+    CGUIMessage record;
+    record.message = WM_LBUTTONDOWN;
+    CGUIMouseButtonEvent event(record);
+    forwarder.OnLeftButtonDown(event);
+    forwarder.SetDelegate(&inner);
+    forwarder.OnLeftButtonDown(event);
+    forwarder.OnLeftClick(event);
+    CGUIEvent bare(record);
+    forwarder.OnMouseLeave(bare);
+    EXPECT_EQ(inner.events, (std::vector<std::string>{"down", "click", "leave"}));
+}
+
+TEST_F(CGUIMessageWindowTest, WheelHoverTextTabStopAndFocusEvents)
+{
+    struct CWheel : public CRecordingMouseHandler
+    {
+        void OnMouseWheel(CGUIWheelEvent& event) override { deltas.push_back(event.GetDelta()); }
+        std::vector<int32_t> deltas;
+    } mouse;
+    struct CHover : public IGUIEventListener<const SGUIPoint&>
+    {
+        explicit CHover(SGUIPoint* target) : m_target(target) {}
+        void OnEvent(const SGUIPoint& point) override { *m_target = point; }
+        SGUIPoint* m_target;
+    };
+    struct CFocus : public CGUIDefaultKeyboardHandler
+    {
+        void OnSetFocus(CGUIFocusEvent& event) override { from = event.GetOtherWindow(); }
+        IGUIWindow* from = reinterpret_cast<IGUIWindow*>(1);
+    } focus;
+    CTestWindow window;
+    window.mouse = &mouse;
+    window.keyboard = &focus;
+    CreateChild(window, 0, 0, 100, 100);
+    SGUIPoint hovered{-1, -1};
+    window.GetHoverListeners().Add(new CHover(&hovered));
+
+    SendMessageA(window.GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0);
+    SendMessageA(window.GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 100), 0);
+    EXPECT_EQ(mouse.deltas, (std::vector<int32_t>{-2, 0}));
+    SendMessageA(window.GetHandle(), WM_MOUSEHOVER, 0, MAKELPARAM(7, 9));
+    EXPECT_EQ(hovered, (SGUIPoint{7, 9}));
+
+    window.SetText("Gain");
+    EXPECT_STREQ(window.GetText(), "Gain");
+    window.SetText(nullptr);
+    EXPECT_STREQ(window.GetText(), "Gain");
+    EXPECT_FALSE(window.IsTabStop());
+    window.SetTabStop(true);
+    EXPECT_TRUE(window.IsTabStop());
+
+    IGUIWindow* before = CGUIWindow::FromHandle(GetFocus());
+    window.SetFocus(true);
+    EXPECT_TRUE(window.HasFocus());
+    EXPECT_EQ(focus.from, before);
+    window.SetFocus(false);
+    EXPECT_FALSE(window.HasFocus());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CGUIMessageWindowTest, MovingAWindowRepaintsTheTransparentWindowOverItsOldAndNewPlace)
+{
+    CSolidBackground blue(RGB(0, 0, 200));
+    CTestWindow mover;
+    mover.background = &blue;
+    CreateChild(mover, 0, 0, 40, 40);
+    CTestWindow glass;
+    glass.background = &blue;
+    CreateChild(glass, 0, 0, 200, 100);
+    glass.BringToTop();
+    glass.GetOpacity()->SetOpacity(0.5f);
+    headless::PumpUntilIdle();
+
+    mover.SetPosition(SGUIPoint{100, 50});
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(glass.GetHandle(), &update, FALSE));
+    // The old place (0, 0)-(40, 40) and the new one (100, 50)-(140, 90) both need repainting.
+    EXPECT_EQ(update.left, 0);
+    EXPECT_EQ(update.top, 0);
+    EXPECT_EQ(update.right, 140);
+    EXPECT_EQ(update.bottom, 90);
+}
+
+TEST_F(CGUIMessageWindowTest, TheWindowsCursorIsShownWhileThePointerIsOverIt)
+{
+    CTestWindow window;
+    std::unique_ptr<CGUICursor> hand(CGUICursor::LoadSystem(IDC_HAND));
+    window.SetCursor(hand.get());
+    CreateChild(window, 0, 0, 50, 50);
+    headless::MouseMove(100 + 10, 100 + 10);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
+}
+
+} // namespace
+
+namespace
+{
+
+LRESULT CALLBACK ArrowControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETDLGCODE)
+    {
+        return DLGC_WANTARROWS;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(CGUIMessageWindowTest, ASubclassedControlKeepsItsProcedureForDefaultProcessing)
+{
+    static bool registered = false;
+    if (!registered)
+    {
+        WNDCLASSA wndClass{};
+        wndClass.lpfnWndProc = &ArrowControlProcedure;
+        wndClass.lpszClassName = "ToolkitTestArrowControl";
+        RegisterClassA(&wndClass);
+        registered = true;
+    }
+    CRecordingKeyboardHandler parentKeys;
+    CTestWindow parent;
+    parent.keyboard = &parentKeys;
+    CreateChild(parent, 0, 0, 200, 200);
+    CTestWindow control;
+    ASSERT_TRUE(control.CreateControlWindow(WS_CHILD, 0, "ToolkitTestArrowControl", "text", 30, 20, &parent));
+    EXPECT_EQ(CGUIWindow::FromHandle(control.GetHandle()), static_cast<IGUIWindow*>(&control));
+    EXPECT_STREQ(control.GetText(), "text");
+    EXPECT_EQ(SendMessageA(control.GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+
+    control.SetFocus(true);
+    headless::KeyDown(VK_LEFT);
+    headless::KeyDown(VK_ESCAPE);
+    headless::PumpUntilIdle();
+    // The arrow stays with the control; Escape goes up as a key and as its character.
+    EXPECT_EQ(parentKeys.keys, (std::vector<UINT>{VK_ESCAPE, 0x1B}));
+
+    HWND handle = control.GetHandle();
+    control.Detach();
+    EXPECT_EQ(GetWindowLongPtrA(handle, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&ArrowControlProcedure));
+    DestroyWindow(handle);
+}
+
+} // namespace

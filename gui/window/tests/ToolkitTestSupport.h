@@ -1,0 +1,141 @@
+#pragma once
+
+#include "gui/window/CGUIMessageWindow.h"
+#include "gui/window/CGUIMouseHandlerForwarder.h"
+#include "platform/WinGdi.h"
+#include "platform/headless/Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+/** A background of one colour, hit inside `hitArea` (the whole window when it is empty). */
+class CSolidBackground : public IGUIWindowBackground
+{
+public:
+    explicit CSolidBackground(COLORREF colour) : m_colour(colour) {}
+    void Draw(HDC context, const SGUIRect& rect) override
+    {
+        ++draws;
+        LOGBRUSH description{BS_SOLID, m_colour, 0};
+        HBRUSH brush = CreateBrushIndirect(&description);
+        RECT native{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+        FillRect(context, &native, brush);
+        DeleteObject(brush);
+    }
+    bool HitTest(const SGUIPoint& point) override
+    {
+        return hitArea.IsEmpty() ||
+               (point.x >= hitArea.x && point.y >= hitArea.y && point.x < hitArea.x + hitArea.width &&
+                point.y < hitArea.y + hitArea.height);
+    }
+    bool IsTransparent() override { return false; }
+    void SetSize(const SGUISize& size) override { lastSize = size; }
+
+    SGUIRect hitArea;
+    SGUISize lastSize;
+    int draws = 0;
+
+private:
+    COLORREF m_colour;
+};
+
+/** Records the mouse events by name. */
+class CRecordingMouseHandler : public CGUIMouseHandlerForwarder
+{
+public:
+    void OnLeftButtonDown(CGUIMouseButtonEvent&) override { events.push_back("down"); }
+    void OnLeftButtonUp(CGUIMouseButtonEvent&) override { events.push_back("up"); }
+    void OnLeftClick(CGUIMouseButtonEvent&) override { events.push_back("click"); }
+    void OnMouseEnter(CGUIPositionEvent&) override { events.push_back("enter"); }
+    void OnMouseMove(CGUIPositionEvent& event) override
+    {
+        events.push_back("move");
+        lastMove = event.GetPosition();
+    }
+    void OnMouseLeave(CGUIEvent&) override { events.push_back("leave"); }
+
+    std::vector<std::string> events;
+    SGUIPoint lastMove;
+};
+
+/** Records the keys it is given; wants every key when `wantAll`. */
+class CRecordingKeyboardHandler : public CGUIDefaultKeyboardHandler
+{
+public:
+    bool WantsKey(CGUIKeyEvent& event) override
+    {
+        return wantAll || CGUIDefaultKeyboardHandler::WantsKey(event);
+    }
+    void OnKeyDown(CGUIKeyEvent& event) override { keys.push_back(event.GetKey()); }
+
+    bool wantAll = true;
+    std::vector<UINT> keys;
+};
+
+/** A child window with replaceable handlers and an optional background. */
+class CTestWindow : public CGUIChildWindow
+{
+public:
+    IGUIWindowBackground* GetBackgroundDrawable() override { return background; }
+    IGUIMouseHandler* GetMouseHandler() override
+    {
+        return mouse != nullptr ? mouse : CGUIChildWindow::GetMouseHandler();
+    }
+    IGUIKeyboardHandler* GetKeyboardHandler() override
+    {
+        return keyboard != nullptr ? keyboard : CGUIChildWindow::GetKeyboardHandler();
+    }
+
+    IGUIWindowBackground* background = nullptr;
+    IGUIMouseHandler* mouse = nullptr;
+    IGUIKeyboardHandler* keyboard = nullptr;
+};
+
+/**
+ * Every test starts from a reset window manager on the virtual clock, with
+ * a foreign top-level host window at (100, 100), 400 × 300, as the host's
+ * editor window would be.
+ */
+class ToolkitTest : public ::testing::Test
+{
+protected:
+    static LRESULT CALLBACK HostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+
+    void SetUp() override
+    {
+        headless::Reset();
+        headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
+        static bool registered = false;
+        if (!registered)
+        {
+            WNDCLASSA wndClass{};
+            wndClass.lpfnWndProc = &HostProcedure;
+            wndClass.lpszClassName = "ToolkitTestHost";
+            RegisterClassA(&wndClass);
+            registered = true;
+        }
+        host = CreateWindowExA(0, "ToolkitTestHost", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr,
+                               nullptr, nullptr, nullptr);
+        ASSERT_NE(host, nullptr);
+        headless::PumpUntilIdle();
+    }
+
+    void TearDown() override { headless::Reset(); }
+
+    /** A toolkit child of `parent` (the host when null) at {x, y, width, height}. */
+    void CreateChild(CGUIWindow& window, int x, int y, int width, int height, HWND parent = nullptr)
+    {
+        window.SetPosition(SGUIPoint{x, y});
+        window.SetSize(SGUISize{width, height});
+        ASSERT_TRUE(dynamic_cast<CGUIMessageWindow&>(window).CreateChildWindow(
+            parent != nullptr ? parent : host, true, false));
+    }
+
+    HWND host = nullptr;
+    std::vector<std::string> failures;
+};
