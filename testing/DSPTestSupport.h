@@ -2,6 +2,8 @@
 
 #include "core/CValueVector.h"
 #include "core/CValueVectorSet.h"
+#include "params/IParamInfo.h"
+#include "plugin/dsp/IParamInfoList.h"
 #include "plugin/dsp/CSingleChannelList.h"
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/IDSPModule.h"
@@ -102,6 +104,18 @@ inline CValueVectorSet Sources(std::initializer_list<std::initializer_list<float
         ++v;
     }
     return set;
+}
+
+/** The defaults of a module's inputs. */
+inline CValueVector Defaults(const IDSPModule& module)
+{
+    const IParamInfoList& list = module.GetInputParameters();
+    CValueVector values(list.GetCount());
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+    {
+        values.SetValue(i, list.GetAt(i)->GetDefault());
+    }
+    return values;
 }
 
 /** Input values as a vector. */

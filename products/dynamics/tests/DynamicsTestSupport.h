@@ -22,23 +22,12 @@
 
 namespace dyntest
 {
+using dsptest::Defaults;
 using dsptest::FitAmplitude;
 using dsptest::kPi;
 using dsptest::Noise;
 using dsptest::Sine;
 using dsptest::ToDb;
-
-/** The defaults of a module's inputs. */
-inline CValueVector Defaults(const IDSPModule& module)
-{
-    const IParamInfoList& list = module.GetInputParameters();
-    CValueVector values(list.GetCount());
-    for (int32_t i = 0; i < list.GetCount(); ++i)
-    {
-        values.SetValue(i, list.GetAt(i)->GetDefault());
-    }
-    return values;
-}
 
 /** The defaults with some inputs changed. */
 inline CValueVector With(const IDSPModule& module, std::initializer_list<std::pair<int32_t, float>> changes)

@@ -20,23 +20,12 @@
 namespace eqtest
 {
 // The signal helpers shared with the building blocks' tests.
+using dsptest::Defaults;
 using dsptest::FitAmplitude;
 using dsptest::kPi;
 using dsptest::Noise;
 using dsptest::Sine;
 using dsptest::ToDb;
-
-/** The defaults of a module's inputs. */
-inline CValueVector Defaults(const IDSPModule& module)
-{
-    const IParamInfoList& list = module.GetInputParameters();
-    CValueVector values(list.GetCount());
-    for (int32_t i = 0; i < list.GetCount(); ++i)
-    {
-        values.SetValue(i, list.GetAt(i)->GetDefault());
-    }
-    return values;
-}
 
 /** The index of the input named `name`, or -1. */
 inline int32_t InputIndex(const IDSPModule& module, const std::string& name)
