@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
+# The tree is formatted as .clang-format says.
+bash scripts/check-format.sh
+
 # Optimised without debug information: it keeps a clean build short.
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DWERROR=ON >/dev/null
 cmake --build build/release -j"$jobs"

@@ -10,8 +10,8 @@
 #include "params/CCurveInfo.h"
 #include "params/CParamInfo.h"
 #include "plugin/dsp/CChangeFlagVector.h"
-#include "plugin/dsp/CCurveInfoVector.h"
 #include "plugin/dsp/CCurveFunctionList.h"
+#include "plugin/dsp/CCurveInfoVector.h"
 #include "plugin/dsp/CDSPModule.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CPinsInfo.h"
@@ -36,7 +36,10 @@ public:
         m_curveFunctions.SetAt(0, &m_curve);
     }
 
-    IDSPModule* Clone() const override { return new CTestProduct(m_pins.GetInputCount(), m_pins.GetOutputCount()); }
+    IDSPModule* Clone() const override
+    {
+        return new CTestProduct(m_pins.GetInputCount(), m_pins.GetOutputCount());
+    }
     const IModuleInfo& GetDescription() const override
     {
         static const CModuleInfo info("Test Product With A Long Title", "1.0", "Torvane Audio", "");
@@ -102,7 +105,8 @@ public:
 private:
     static const IParamInfoList& InputList()
     {
-        static CParamInfoVector list = [] {
+        static CParamInfoVector list = []
+        {
             static const CParamInfo items[] = {CParamInfo("Gain", ParamTypeReal, -40.0f, 40.0f, 0.0f, "dB"),
                                                CParamInfo("Mode", ParamTypeBoolean, 0.0f, 1.0f, 0.0f),
                                                CParamInfo("Fixed", ParamTypeReal, 5.0f, 5.0f, 5.0f)};
@@ -115,8 +119,10 @@ private:
     }
     static const IParamInfoList& OutputList()
     {
-        static CParamInfoVector list = [] {
-            static const CParamInfo items[] = {CParamInfo("Level", ParamTypeReal, -60.0f, 0.0f, -60.0f, "dB")};
+        static CParamInfoVector list = []
+        {
+            static const CParamInfo items[] = {
+                CParamInfo("Level", ParamTypeReal, -60.0f, 0.0f, -60.0f, "dB")};
             CParamInfoPtrListView view(items, 1);
             CParamInfoVector v;
             v.Assign(view);
@@ -126,7 +132,8 @@ private:
     }
     static const ICurveInfoList& CurveList()
     {
-        static CCurveInfoVector list = [] {
+        static CCurveInfoVector list = []
+        {
             static const CParamInfo x("Frequency", ParamTypeReal, 20.0f, 20000.0f, 20.0f, "Hz");
             static const CParamInfo y("Gain", ParamTypeReal, -40.0f, 40.0f, 0.0f, "dB");
             static const CCurveInfo curve("Response", "", x, y);

@@ -4,6 +4,8 @@
 
 #include "core/CValueVector.h"
 #include "core/CValueVectorSet.h"
+#include "plugin/dsp/CSingleChannelList.h"
+#include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 #include "plugin/dsp/dynamics/CFastCompressor.h"
 #include "plugin/dsp/dynamics/CGainModule.h"
@@ -13,8 +15,6 @@
 #include "plugin/dsp/filters/CLowShelfFilter.h"
 #include "plugin/dsp/filters/CPeakFilter.h"
 #include "plugin/dsp/meters/CPeakMeter.h"
-#include "plugin/dsp/CSingleChannelList.h"
-#include "plugin/dsp/CStridedChannelView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // place block by block: the filter load of an equalizer with every band in use.
 
 #include "core/CValueVector.h"
-#include "plugin/dsp/filters/CPeakFilter.h"
 #include "plugin/dsp/CSingleChannelList.h"
 #include "plugin/dsp/CStridedChannelView.h"
+#include "plugin/dsp/filters/CPeakFilter.h"
 
 #include <benchmark/benchmark.h>
 

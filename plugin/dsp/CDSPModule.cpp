@@ -109,8 +109,8 @@ void CDSPModule::SetMaxBlockSize(int32_t count)
     m_accumulation.Prepare(GetPins().GetOutputCount(), m_maxBlockSize);
 }
 
-void CDSPModule::ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
-                                     const IValueVectorList* sources)
+void CDSPModule::ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs,
+                                     int32_t count, const IValueVectorList* sources)
 {
     m_accumulation.Accumulate(outputs, count,
                               [&](IAudioChannelList& scratch)

@@ -74,8 +74,8 @@ public:
     virtual bool ProcessSilence(IAudioChannelList& outputs, int32_t count,
                                 const IValueVectorList* sources) = 0;
     /** Audio thread: as Process, but adds the result to what the outputs hold. */
-    virtual void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
-                                     const IValueVectorList* sources) = 0;
+    virtual void ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs,
+                                     int32_t count, const IValueVectorList* sources) = 0;
     /**
      * Audio thread: as ProcessSilence, but adds the computed result to what the
      * outputs hold; past the tail the outputs are left as they are (false).

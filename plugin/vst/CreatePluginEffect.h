@@ -12,6 +12,6 @@ class IPluginGUI;
  * record for the host, or null (a host that does not answer the version
  * query gets nothing). Takes ownership of `product` and `gui` in every case.
  */
-AEffect* CreatePluginEffect(const IConstValueArray* setupValues, IDSPModule* product, audioMasterCallback host,
-                            int32_t uniqueId, IPluginGUI* gui, double pollingRate, const IModuleInfo* productInfo,
-                            const SLibraryServices& services);
+AEffect* CreatePluginEffect(const IConstValueArray* setupValues, IDSPModule* product,
+                            audioMasterCallback host, int32_t uniqueId, IPluginGUI* gui, double pollingRate,
+                            const IModuleInfo* productInfo, const SLibraryServices& services);

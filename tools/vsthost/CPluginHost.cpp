@@ -206,7 +206,8 @@ void CPluginHost::SendMidi(const std::vector<CHostMidiMessage>& messages)
     Dispatch(effProcessEvents, 0, 0, list);
 }
 
-intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                 float opt)
 {
     switch (opcode)
     {
@@ -235,9 +236,10 @@ intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr
             if (!e || e->type != kVstMidiType)
                 continue;
             const auto* midi = reinterpret_cast<const VstMidiEvent*>(e);
-            midiOut.push_back({midi->deltaFrames,
-                               {static_cast<uint8_t>(midi->midiData[0]), static_cast<uint8_t>(midi->midiData[1]),
-                                static_cast<uint8_t>(midi->midiData[2])}});
+            midiOut.push_back(
+                {midi->deltaFrames,
+                 {static_cast<uint8_t>(midi->midiData[0]), static_cast<uint8_t>(midi->midiData[1]),
+                  static_cast<uint8_t>(midi->midiData[2])}});
         }
         return 1;
     }
@@ -256,8 +258,8 @@ intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr
         if (!ptr)
             return 0;
         const std::string what = static_cast<const char*>(ptr);
-        for (const char* can : {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent",
-                                "sizeWindow"})
+        for (const char* can :
+             {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent", "sizeWindow"})
             if (what == can)
                 return 1;
         return 0;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "params/CParamFunctionsComposition.h"
-#include "plugin/dsp/filters/CBiquadGain.h"
-#include "plugin/dsp/filters/CBiquadPhaseShift.h"
-#include "plugin/dsp/filters/CBiquadSection.h"
 #include "plugin/dsp/CChangeFlagVector.h"
 #include "plugin/dsp/CCurveFunctionList.h"
 #include "plugin/dsp/CDSPModule.h"
+#include "plugin/dsp/filters/CBiquadGain.h"
+#include "plugin/dsp/filters/CBiquadPhaseShift.h"
+#include "plugin/dsp/filters/CBiquadSection.h"
 
 /**
  * A module that filters one channel through one second-order section and

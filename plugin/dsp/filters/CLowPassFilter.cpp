@@ -3,9 +3,9 @@
 #include "params/CParamInfo.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CParamInfoPtrList.h"
+#include "plugin/dsp/SourceValue.h"
 #include "plugin/dsp/filters/detail/CBiquadDesign.h"
 #include "plugin/dsp/filters/detail/FilterConversions.h"
-#include "plugin/dsp/SourceValue.h"
 
 CLowPassFilter::CLowPassFilter()
 {

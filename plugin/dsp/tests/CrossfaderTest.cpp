@@ -3,10 +3,10 @@
 #include "plugin/dsp/CAudioChannelSet.h"
 #include "plugin/dsp/CCrossfader.h"
 #include "plugin/dsp/CDSPModule.h"
-#include "plugin/dsp/dynamics/CGainModule.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CPinsInfo.h"
 #include "plugin/dsp/CSilentChannelList.h"
+#include "plugin/dsp/dynamics/CGainModule.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 
 #include "params/CParamInfo.h"
 #include "plugin/dsp/CAudioChannelSet.h"
-#include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 #include "plugin/dsp/CDSPModule.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CParamInfoPtrList.h"
-#include "plugin/dsp/filters/CPeakFilter.h"
-#include "plugin/dsp/meters/CPeakMeter.h"
 #include "plugin/dsp/CPinsInfo.h"
 #include "plugin/dsp/IChangeFlagList.h"
 #include "plugin/dsp/ICurveFunctionList.h"
 #include "plugin/dsp/IPresetList.h"
+#include "plugin/dsp/dynamics/CBrickwallLimiter.h"
+#include "plugin/dsp/filters/CPeakFilter.h"
+#include "plugin/dsp/meters/CPeakMeter.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,9 @@
 #include "testing/DSPTestSupport.h"
 
 #include "plugin/dsp/CAudioChannelSet.h"
-#include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 #include "plugin/dsp/CCrossfader.h"
+#include "plugin/dsp/IModuleInfo.h"
+#include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 #include "plugin/dsp/dynamics/CFastCompressor.h"
 #include "plugin/dsp/dynamics/CGainModule.h"
 #include "plugin/dsp/filters/CHighPassFilter.h"
@@ -14,7 +15,6 @@
 #include "plugin/dsp/filters/CLowShelfFilter.h"
 #include "plugin/dsp/filters/CPeakFilter.h"
 #include "plugin/dsp/meters/CPeakMeter.h"
-#include "plugin/dsp/IModuleInfo.h"
 
 #include "testing/CAllocationScope.h"
 

@@ -100,7 +100,8 @@ TEST(EditorAdapter, ForwardsTheHostsEditorCalls)
         adapter.open(&window); // a new open redraws once again on its fourth idle call
         for (int i = 0; i < 4; ++i)
             adapter.idle();
-        EXPECT_EQ(log, (std::vector<std::string>{"Open", "Show", "Idle", "Idle", "Idle", "RedrawAll", "Idle"}));
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{"Open", "Show", "Idle", "Idle", "Idle", "RedrawAll", "Idle"}));
         EXPECT_FALSE(destroyed);
     }
     EXPECT_TRUE(destroyed);

@@ -1,10 +1,10 @@
 #include "testing/DSPTestSupport.h"
 
 #include "params/IParamFunction.h"
-#include "plugin/dsp/dynamics/CGainModule.h"
 #include "plugin/dsp/IChangeFlag.h"
 #include "plugin/dsp/IChangeFlagList.h"
 #include "plugin/dsp/ICurveFunctionList.h"
+#include "plugin/dsp/dynamics/CGainModule.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 
 #include "core/CValueVector.h"
 #include "plugin/dsp/CAudioChannelArray.h"
+#include "plugin/dsp/IChangeFlag.h"
+#include "plugin/dsp/IChangeFlagList.h"
+#include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/filters/CBiquadGain.h"
 #include "plugin/dsp/filters/CHighPassFilter.h"
 #include "plugin/dsp/filters/CHighShelfFilter.h"
 #include "plugin/dsp/filters/CLowPassFilter.h"
 #include "plugin/dsp/filters/CLowShelfFilter.h"
 #include "plugin/dsp/filters/CPeakFilter.h"
-#include "plugin/dsp/IChangeFlag.h"
-#include "plugin/dsp/IChangeFlagList.h"
-#include "plugin/dsp/IModuleInfo.h"
 
 #include <gtest/gtest.h>
 
