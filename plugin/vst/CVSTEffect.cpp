@@ -69,7 +69,7 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
       m_inputCount(product->GetInputParameters().GetCount()),
       m_outputCount(product->GetOutputParameters().GetCount()), m_hostInputs(MakeAtomicValues(m_inputCount)),
       m_currentInputs(MakeAtomicValues(m_inputCount)), m_hostOutputs(MakeAtomicValues(m_outputCount)),
-      m_currentOutputs(MakeAtomicValues(m_outputCount)), m_polledOutputs(m_outputCount),
+      m_currentOutputs(MakeAtomicValues(m_outputCount)), m_outputReporter(m_outputCount),
       m_blockInputs(m_inputCount), m_appliedInputs(m_inputCount), m_inputStep(m_inputCount),
       m_handoverInputs(m_inputCount), m_setupValues(setupValues), m_paramSources(2, m_inputCount),
       m_bank(*m_profile, ProgramCountOf(*product)), m_product(product), m_crossfader(&m_crossfadeWork),
@@ -84,9 +84,6 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
     programsAreChunks();
 
     // One MIDI record per output value, referenced from a block the host reads.
-    m_midiOutEvents.resize(static_cast<size_t>(std::min(m_outputCount, kMaxMidiEvents)));
-    m_midiOutBlock.assign(sizeof(VstEvents) + kMaxMidiEvents * sizeof(VstEvent*), 0);
-    m_midiOut = reinterpret_cast<VstEvents*>(m_midiOutBlock.data());
 
     const IPinsInfo& pins = m_product->GetPins();
     m_audioInputs = pins.GetInputCount();
@@ -377,7 +374,7 @@ void CVSTEffect::PollOutputs(bool notify, ECurvePublishMode mode)
         for (int32_t j = 0; j < m_outputCount; ++j)
         {
             const float value = outputs.GetValue(j);
-            m_polledOutputs.SetValue(j, value);
+            m_outputReporter.Remember(j, value);
             m_currentOutputs[j].store(value, std::memory_order_relaxed);
             NormalizeOutput(j);
             m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
@@ -393,50 +390,23 @@ void CVSTEffect::PollOutputs(bool notify, ECurvePublishMode mode)
 
 void CVSTEffect::ReportOutputs(const IConstValueArray& outputs)
 {
-    const CMIDIMappingSnapshot& mappings = m_midiMappings.AcquireSnapshot();
-    const int32_t nIn = m_hostInputList.GetCount();
-    int32_t events = 0;
-    for (int32_t j = 0; j < m_outputCount; ++j)
-    {
-        const float value = outputs.GetValue(j);
-        const float previous = m_polledOutputs.GetValue(j);
-        // Compared with the value last polled, not with what the host wrote back through the
-        // normalised round trip, so a steady meter never looks changed.
-        if (value == previous || (std::isnan(value) && std::isnan(previous)))
-            continue;
-        m_polledOutputs.SetValue(j, value);
-        m_currentOutputs[j].store(value, std::memory_order_relaxed);
-        NormalizeOutput(j);
-        // The module's own value stays the current one (the display shows it), even where it leaves the
-        // declared range that the host's 0..1 is limited to.
-        m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
-        callHost(audioMasterAutomate, nIn + j, 0, nullptr, m_hostOutputs[j].load(std::memory_order_relaxed));
+    m_outputReporter.Report(outputs, m_midiMappings.AcquireSnapshot(), *this);
+}
 
-        if (j >= mappings.outputCount || j >= static_cast<int32_t>(m_midiOutEvents.size()))
-            continue;
-        const CMIDIMappingRecord& mapping = mappings.outputs[j];
-        if (!mapping.enabled)
-            continue;
-        float n = NormalizeToRange(value, mapping.min, mapping.max);
-        n = std::isnan(n) ? 0.0f : std::min(std::max(n, 0.0f), 1.0f);
-        const float response = mapping.response ? mapping.response->GetValue(n) : n;
-        const int32_t controllerValue = static_cast<int32_t>(response * 127.0f);
-        // Channel 0 ("any") sends on channel 1.
-        const int32_t channel = std::min(std::max(mapping.channel, 1), 16);
-        VstMidiEvent& event = m_midiOutEvents[static_cast<size_t>(events)];
-        event = VstMidiEvent{};
-        event.type = kVstMidiType;
-        event.byteSize = 24;
-        event.midiData[0] = static_cast<char>(0xB0 | (channel - 1));
-        event.midiData[1] = static_cast<char>(mapping.number & 0x7F);
-        event.midiData[2] = static_cast<char>(controllerValue & 0x7F);
-        m_midiOut->events[events] = reinterpret_cast<VstEvent*>(&event);
-        ++events;
-    }
-    m_midiOut->numEvents = events;
-    m_midiOut->reserved = 0;
-    if (events > 0)
-        sendVstEventsToHost(m_midiOut);
+void CVSTEffect::OnOutputChanged(int32_t index, float value)
+{
+    m_currentOutputs[index].store(value, std::memory_order_relaxed);
+    NormalizeOutput(index);
+    // The module's own value stays the current one (the display shows it), even where it leaves the
+    // declared range that the host's 0..1 is limited to.
+    m_hostOutputBindings.GetBinding(index)->NotifyValueChanged();
+    callHost(audioMasterAutomate, m_hostInputList.GetCount() + index, 0, nullptr,
+             m_hostOutputs[index].load(std::memory_order_relaxed));
+}
+
+void CVSTEffect::SendMidi(VstEvents* events)
+{
+    sendVstEventsToHost(events);
 }
 
 int32_t CVSTEffect::getGetTailSize()

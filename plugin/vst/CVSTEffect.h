@@ -19,6 +19,7 @@
 #include "plugin/vst/AudioEffectX.h"
 #include "plugin/vst/CHostParamBinding.h"
 #include "plugin/vst/CHostValueMapping.h"
+#include "plugin/vst/COutputReporter.h"
 #include "plugin/vst/CPluginContext.h"
 #include "plugin/vst/CProgramBank.h"
 
@@ -50,11 +51,11 @@ class IProductPaths;
  * (the bindings' listener lists excepted, which only the editor and the model
  * layer fill).
  */
-class CVSTEffect : public AudioEffectX, public virtual ISerializable
+class CVSTEffect : public AudioEffectX, public virtual ISerializable, private COutputReporter::ISink
 {
 public:
     static constexpr const char* CLASS_ID = "{17E62F0F-8256-4134-B8C9-09F76D601328}";
-    static constexpr int32_t kMaxMidiEvents = 1024;
+    static constexpr int32_t kMaxMidiEvents = COutputReporter::kMaxMidiEvents;
     static constexpr int32_t kUndoLimit = 128;
     /** Announced block sizes above this are prepared at this size; larger blocks run in slices. */
     static constexpr int32_t kLargestPreparedBlock = 16384;
@@ -180,6 +181,9 @@ private:
                       bool bypassed);
     /** Tells the host (automation and MIDI) about every output that changed since the last report. */
     void ReportOutputs(const IConstValueArray& outputs);
+    /** Audio thread: takes a changed output and automates it for the host. */
+    void OnOutputChanged(int32_t index, float value) override;
+    void SendMidi(VstEvents* events) override;
     void PublishCurves(ECurvePublishMode mode);
     /** Records an undo step when the generation keeps an undo history. */
     void TakeUndoSnapshot();
@@ -205,8 +209,8 @@ private:
     std::unique_ptr<std::atomic<float>[]> m_currentInputs;
     std::unique_ptr<std::atomic<float>[]> m_hostOutputs;
     std::unique_ptr<std::atomic<float>[]> m_currentOutputs;
-    /** The output values last polled from the product (raw, as reported to the host). */
-    CValueVector m_polledOutputs;
+    /** The output values last reported to the host, and the MIDI block that carries the mapped ones. */
+    COutputReporter m_outputReporter;
     /** The inputs of this block, read once from m_currentInputs (audio thread). */
     CValueVector m_blockInputs;
     CValueVector m_appliedInputs;
@@ -247,9 +251,6 @@ private:
     CCriticalSection m_lock;
     /** Written under m_lock; read without it first, so a running effect's audio thread never waits. */
     std::atomic<bool> m_running{false};
-    std::vector<unsigned char> m_midiOutBlock;
-    VstEvents* m_midiOut;
-    std::vector<VstMidiEvent> m_midiOutEvents;
     CMIDIMappingSet m_midiMappings;
     CBoolProperty m_useInputDefaults{true};
     CBoolProperty m_useOutputDefaults{true};
