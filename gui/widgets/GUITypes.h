@@ -1,38 +1,13 @@
 #pragma once
 
-// The value types every drawing class passes around. Rectangles are
-// {x, y, width, height}; they become Win32 RECTs as right = x + width,
-// bottom = y + height.
+// The value types of the drawing classes besides the toolkit's points, sizes
+// and rectangles ({x, y, width, height}; Win32 RECTs as right = x + width,
+// bottom = y + height).
 
+#include "gui/window/GUITypes.h"
 #include "platform/WinGdi.h"
 
 #include <cstdint>
-
-struct SGUIPoint
-{
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-struct SGUISize
-{
-    int32_t width = 0;
-    int32_t height = 0;
-
-    bool operator==(const SGUISize& other) const { return width == other.width && height == other.height; }
-    bool operator!=(const SGUISize& other) const { return !(*this == other); }
-};
-
-struct SGUIRect
-{
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-
-    RECT ToRECT() const { return RECT{x, y, x + width, y + height}; }
-    bool IsEmpty() const { return width == 0 || height == 0; }
-};
 
 struct SGUIFloatPoint
 {

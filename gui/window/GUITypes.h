@@ -1,5 +1,9 @@
 #pragma once
 
+// The value types the toolkit and the drawing classes pass around.
+
+#include "platform/WinTypes.h"
+
 #include <cstdint>
 
 /** A point of the toolkit: signed pixels. */
@@ -30,6 +34,7 @@ struct SGUIRect
     int32_t height = 0;
 
     bool IsEmpty() const { return width <= 0 || height <= 0; }
+    RECT ToRECT() const { return RECT{x, y, x + width, y + height}; }
     bool operator==(const SGUIRect& other) const
     {
         return x == other.x && y == other.y && width == other.width && height == other.height;
