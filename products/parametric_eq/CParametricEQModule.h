@@ -15,6 +15,7 @@
 #include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 #include "plugin/dsp/dynamics/CFastCompressor.h"
 #include "plugin/dsp/dynamics/CGainModule.h"
+#include "plugin/dsp/filters/CBiquadCascade.h"
 #include "plugin/dsp/filters/CHalfBandFilter.h"
 #include "plugin/dsp/filters/CHighPassFilter.h"
 #include "plugin/dsp/filters/CHighShelfFilter.h"
@@ -146,6 +147,14 @@ private:
     void LinkCurves();
     /** The faders at the stage activities, settled, at the chain's current rate. */
     void RestartFaders();
+    /**
+     * True when stage `stage` can join the block's cascade: switched in and
+     * settled, a filter that flushes with its output, and without parameter
+     * steps in the stage's sources (m_work).
+     */
+    bool CanJoinCascade(int32_t stage) const;
+    /** Runs the cascade's sections over the block in place, hands their states back and empties it. */
+    void RunCascade(float* samples, int32_t count);
     /** The factors of the response: both gains, then the active sections and bands. */
     void RebuildResponseFactors();
     double GetChainRate() const { return m_oversampling ? 2.0 * m_sampleRate : m_sampleRate; }
@@ -164,6 +173,12 @@ private:
 
     /** The stage list: module and fader per stage, in chain order. The faders are owned. */
     IDSPModule* m_stageModules[kStageCount] = {};
+    /** The same stages as filters, nullptr for the non-linear ones. */
+    CBiquadFilterModule* m_stageFilters[kStageCount] = {};
+    /** The active filter sections of a block with settled stages and fixed parameters, run in one pass. */
+    CBiquadCascade m_cascade;
+    /** The stage of each of the cascade's sections. */
+    int32_t m_cascadeStages[CBiquadCascade::kMaxSections] = {};
     std::array<CCrossfader, kStageCount> m_faders;
     /** What the last settings update wanted for each stage and for the limiter. */
     bool m_stageActive[kStageCount] = {};

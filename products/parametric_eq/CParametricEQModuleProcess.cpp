@@ -112,6 +112,9 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     }
 
     const int32_t n = sources != nullptr ? sources->GetCount() : 0;
+    IAudioChannel& chainChannel = chain->GetChannel(0);
+    const bool unitStride = chainChannel.GetData() != nullptr && chainChannel.GetStride() == 1;
+    m_cascade.Clear();
     for (int32_t l = 0; l < kStageCount; ++l)
     {
         m_work.Resize(n);
@@ -137,8 +140,28 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
         {
             m_work.HalveStep();
         }
+        if (unitStride && CanJoinCascade(l))
+        {
+            // What the fader and the filter's block loop do before the first
+            // sample; the samples run in the cascade below.
+            CBiquadFilterModule& filter = *m_stageFilters[l];
+            filter.ResetSilenceCounter();
+            if (m_work.GetCount() >= 1 && m_work.GetAt(0) != nullptr)
+            {
+                filter.SetParameters(*m_work.GetAt(0));
+            }
+            m_cascadeStages[m_cascade.GetCount()] = l;
+            m_cascade.Add(filter.GetSection());
+            continue;
+        }
+        if (m_faders[l].IsEnabled() || m_faders[l].IsInTransition())
+        {
+            // This stage changes the signal: the filters before it run first.
+            RunCascade(chainChannel.GetData(), chainCount);
+        }
         m_faders[l].Process(*m_stageModules[l], *chain, *chain, chainCount, &m_work);
     }
+    RunCascade(chainChannel.GetData(), chainCount);
 
     if (oversampling)
     {
@@ -150,4 +173,31 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
         m_upsampler.RecoverNonFinite();
         m_downsampler.RecoverNonFinite();
     }
+}
+
+bool CParametricEQModule::CanJoinCascade(int32_t stage) const
+{
+    // The reference kernel keeps every stage on its own block loop.
+    const CBiquadFilterModule* filter = m_stageFilters[stage];
+    return CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference && m_faders[stage].IsEnabled() &&
+           !m_faders[stage].IsInTransition() && filter != nullptr &&
+           filter->GetSection().GetFlushRule() == CBiquadSection::FlushWithOutput && m_work.GetCount() <= 1 &&
+           m_cascade.GetCount() < CBiquadCascade::kMaxSections;
+}
+
+void CParametricEQModule::RunCascade(float* samples, int32_t count)
+{
+    const int32_t sections = m_cascade.GetCount();
+    if (sections == 0)
+    {
+        return;
+    }
+    m_cascade.Process(samples, count);
+    for (int32_t k = 0; k < sections; ++k)
+    {
+        CBiquadSection& section = m_stageFilters[m_cascadeStages[k]]->GetSection();
+        m_cascade.Store(k, section);
+        section.RecoverNonFinite();
+    }
+    m_cascade.Clear();
 }

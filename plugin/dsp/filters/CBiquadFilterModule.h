@@ -1,12 +1,12 @@
 #pragma once
 
 #include "params/CParamFunctionsComposition.h"
-#include "plugin/dsp/filters/CBiquadGain.h"
-#include "plugin/dsp/filters/CBiquadPhaseShift.h"
-#include "plugin/dsp/filters/CBiquadSection.h"
 #include "plugin/dsp/CChangeFlagVector.h"
 #include "plugin/dsp/CCurveFunctionList.h"
 #include "plugin/dsp/CDSPModule.h"
+#include "plugin/dsp/filters/CBiquadGain.h"
+#include "plugin/dsp/filters/CBiquadPhaseShift.h"
+#include "plugin/dsp/filters/CBiquadSection.h"
 
 /**
  * A module that filters one channel through one second-order section and
@@ -46,6 +46,8 @@ public:
     /** How the section flushes its state; copies keep the rule. */
     void SetFlushRule(CBiquadSection::EFlushRule rule) { m_section.SetFlushRule(rule); }
     const CBiquadSection& GetSection() const { return m_section; }
+    /** The section itself, for a cascade that runs it together with others. */
+    CBiquadSection& GetSection() { return m_section; }
     const CBiquadGain& GetGainFunction() const { return m_gain; }
     const CBiquadPhaseShift& GetPhaseFunction() const { return m_phase; }
 
