@@ -60,6 +60,47 @@ public:
         }
     }
 
+    /**
+     * `count` samples, `stride` apart, each as Process: the same envelope, bit
+     * for bit, with the state in locals and the magnitude without a branch.
+     */
+    void ProcessBlock(const float* x, int32_t stride, int32_t count)
+    {
+        const float attack = m_attack;
+        const float release = m_release;
+        const int32_t holdCount = m_holdCount;
+        float envelope = m_envelope;
+        int32_t holdCounter = m_holdCounter;
+        bool clip = m_clip;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const float a = std::fabs(x[i * stride]);
+            if (a > envelope)
+            {
+                holdCounter = 0;
+                envelope = a + (envelope - a) * attack;
+            }
+            else if (holdCounter < holdCount)
+            {
+                ++holdCounter;
+            }
+            else
+            {
+                envelope = a + (envelope - a) * release;
+            }
+            clip = clip || a > 1.0f;
+            uint32_t bits;
+            std::memcpy(&bits, &envelope, sizeof bits);
+            if ((bits & 0x7f800000u) == 0)
+            {
+                envelope = 0.0f;
+            }
+        }
+        m_envelope = envelope;
+        m_holdCounter = holdCounter;
+        m_clip = clip;
+    }
+
     /** Envelope 0, hold counter 0, clip flag cleared; the times stay. */
     void Reset()
     {

@@ -91,9 +91,13 @@ void CPeakMeter::Process(const IAudioChannelList& inputs, IAudioChannelList&, in
         return;
     }
     const int32_t stride = in.GetStride();
-    for (int32_t i = 0; i < count; ++i)
+    if (stride == 1)
     {
-        m_follower.Process(x[i * stride]);
+        m_follower.ProcessBlock(x, 1, count);
+    }
+    else
+    {
+        m_follower.ProcessBlock(x, stride, count);
     }
     m_follower.RecoverNonFinite();
 }
