@@ -173,6 +173,8 @@ private:
 
     /** The stage list: module and fader per stage, in chain order. The faders are owned. */
     IDSPModule* m_stageModules[kStageCount] = {};
+    /** The same stages as framework modules. */
+    CDSPModule* m_stageBases[kStageCount] = {};
     /** The same stages as filters, nullptr for the non-linear ones. */
     CBiquadFilterModule* m_stageFilters[kStageCount] = {};
     /** The active filter sections of a block with settled stages and fixed parameters, run in one pass. */

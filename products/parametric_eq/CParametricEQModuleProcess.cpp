@@ -154,6 +154,13 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
             m_cascade.Add(filter.GetSection());
             continue;
         }
+        if (!m_faders[l].IsEnabled() && !m_faders[l].IsInTransition() &&
+            m_stageBases[l]->SkipSilence(chainCount, &m_work))
+        {
+            // Switched out and past its tail: what the fader's silence run
+            // would do, without clearing a scratch block nobody reads.
+            continue;
+        }
         if (m_faders[l].IsEnabled() || m_faders[l].IsInTransition())
         {
             // This stage changes the signal: the filters before it run first.
