@@ -92,6 +92,64 @@ template <int W> struct SVector : SVectorTypes<W>
 {
     typedef typename SVectorTypes<W>::VL VL;
 
+    typedef typename SVectorTypes<W>::VD VD;
+
+    /** Every lane `x`. */
+    static VD Splat(double x)
+    {
+        if constexpr (W == 2)
+        {
+            return reinterpret_cast<VD>(_mm_set1_pd(x));
+        }
+#ifdef __AVX2__
+        else if constexpr (W == 4)
+        {
+            return reinterpret_cast<VD>(_mm256_set1_pd(x));
+        }
+#endif
+#ifdef __AVX512F__
+        else if constexpr (W == 8)
+        {
+            return reinterpret_cast<VD>(_mm512_set1_pd(x));
+        }
+#endif
+        else
+        {
+            VD v;
+            for (int i = 0; i < W; ++i)
+            {
+                v[i] = x;
+            }
+            return v;
+        }
+    }
+
+    /** Each lane rounded to float (to nearest) and back: the value a section hands on. */
+    static VD RoundToFloat(VD y)
+    {
+        if constexpr (W == 2)
+        {
+            return reinterpret_cast<VD>(_mm_cvtps_pd(_mm_cvtpd_ps(reinterpret_cast<__m128d>(y))));
+        }
+#ifdef __AVX2__
+        else if constexpr (W == 4)
+        {
+            return reinterpret_cast<VD>(_mm256_cvtps_pd(_mm256_cvtpd_ps(reinterpret_cast<__m256d>(y))));
+        }
+#endif
+#ifdef __AVX512F__
+        else if constexpr (W == 8)
+        {
+            return reinterpret_cast<VD>(_mm512_cvtps_pd(_mm512_cvtpd_ps(reinterpret_cast<__m512d>(y))));
+        }
+#endif
+        else
+        {
+            typedef typename SVectorTypes<W>::VF VF;
+            return __builtin_convertvector(__builtin_convertvector(y, VF), VD);
+        }
+    }
+
     static bool Any(VL mask)
     {
         if constexpr (W == 2)
@@ -136,7 +194,6 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
     typedef SVector<W> V;
     typedef typename V::VD VD;
     typedef typename V::VL VL;
-    typedef typename V::VF VF;
     constexpr int P = (S + W - 1) / W;
     constexpr VL shift = ShiftMask<W>(std::make_integer_sequence<int, W>());
 
@@ -164,7 +221,7 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
     for (int32_t t = first; t < last; ++t)
     {
         VD in[P];
-        in[0] = __builtin_shuffle(VD{} + static_cast<double>(data[t]), o[0], shift);
+        in[0] = __builtin_shuffle(V::Splat(static_cast<double>(data[t])), o[0], shift);
 #pragma GCC unroll 16
         for (int p = 1; p < P; ++p)
         {
@@ -184,12 +241,11 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
             {
                 y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flushActive);
             }
-            const VF out = __builtin_convertvector(y, VF);
             x2[p] = x1[p];
             x1[p] = in[p];
             y2[p] = y1[p];
             y1[p] = y;
-            o[p] = __builtin_convertvector(out, VD);
+            o[p] = V::RoundToFloat(y);
         }
         data[t - (S - 1)] = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
     }
