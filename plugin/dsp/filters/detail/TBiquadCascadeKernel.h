@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -262,8 +263,9 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
     }
 }
 
-template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, int32_t count)
+template <int W, int S> void RunCascadeScalarEnds(CBiquadCascade::SLanes& l, float* data, int32_t count)
 {
+    // The baseline's registers are few: the pipeline fills and drains lane by lane in scalar code.
     float pipe[CBiquadCascade::kMaxSections] = {};
     const int32_t steps = count + S - 1;
     // The pipeline fills lane by lane, runs with every lane busy, and drains.
@@ -281,6 +283,139 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
     for (; t < steps; ++t)
     {
         ScalarStep(l, S, data, count, t, pipe);
+    }
+}
+
+/** Lanes of `mask` from `value`, the others from `old`. */
+template <class VD, class VL> inline VD Select(VL mask, VD value, VD old)
+{
+    return reinterpret_cast<VD>((reinterpret_cast<VL>(value) & mask) | (reinterpret_cast<VL>(old) & ~mask));
+}
+
+/**
+ * The whole block, S sections in P vectors of W lanes, the state in
+ * registers. Step t has lane j (section j) on sample t - j. While the
+ * pipeline fills and drains, lanes outside the block compute but keep their
+ * state; in between every lane is busy and nothing is masked.
+ */
+template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, int32_t count)
+{
+    if constexpr (W == 2)
+    {
+        RunCascadeScalarEnds<W, S>(l, data, count);
+        return;
+    }
+    typedef SVector<W> V;
+    typedef typename V::VD VD;
+    typedef typename V::VL VL;
+    constexpr int P = (S + W - 1) / W;
+    constexpr VL shift = ShiftMask<W>(std::make_integer_sequence<int, W>());
+
+    VD c0[P], c1[P], c2[P], c3[P], c4[P], x1[P], x2[P], y1[P], y2[P], o[P];
+    VD lane[P];
+    for (int p = 0; p < P; ++p)
+    {
+        std::memcpy(&c0[p], &l.c[0][p * W], sizeof(VD));
+        std::memcpy(&c1[p], &l.c[1][p * W], sizeof(VD));
+        std::memcpy(&c2[p], &l.c[2][p * W], sizeof(VD));
+        std::memcpy(&c3[p], &l.c[3][p * W], sizeof(VD));
+        std::memcpy(&c4[p], &l.c[4][p * W], sizeof(VD));
+        std::memcpy(&x1[p], &l.s[0][p * W], sizeof(VD));
+        std::memcpy(&x2[p], &l.s[1][p * W], sizeof(VD));
+        std::memcpy(&y1[p], &l.s[2][p * W], sizeof(VD));
+        std::memcpy(&y2[p], &l.s[3][p * W], sizeof(VD));
+        o[p] = VD{};
+        for (int i = 0; i < W; ++i)
+        {
+            lane[p][i] = p * W + i;
+        }
+    }
+    const VD bound = V::Splat(kFloatFlushBound);
+    const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
+
+    // One step; Masked: only the lanes whose sample lies in the block keep their results.
+    auto step = [&](int32_t t, auto masked)
+    {
+        VL active[P];
+        for (int p = 0; p < P; ++p)
+        {
+            if constexpr (decltype(masked)::value)
+            {
+                // Double compares: the baseline has no 64-bit integer compare.
+                active[p] =
+                    (lane[p] <= V::Splat(t)) & (lane[p] > V::Splat(t - count)) & (lane[p] < V::Splat(S));
+            }
+            else
+            {
+                active[p] = lane[p] < V::Splat(S);
+            }
+        }
+        VD in[P];
+        in[0] = __builtin_shuffle(V::Splat(t < count ? static_cast<double>(data[t]) : 0.0), o[0], shift);
+#pragma GCC unroll 16
+        for (int p = 1; p < P; ++p)
+        {
+            in[p] = __builtin_shuffle(o[p - 1], o[p], shift);
+        }
+#pragma GCC unroll 16
+        for (int p = 0; p < P; ++p)
+        {
+            VD y = c3[p] * y1[p];
+            y += c2[p] * x2[p];
+            y += c1[p] * x1[p];
+            y += c0[p] * in[p];
+            y += c4[p] * y2[p];
+            // The flush stays off the recursion: a rarely taken branch.
+            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
+            const VL flushActive = flush & active[p];
+            if (__builtin_expect(V::Any(flushActive), 0))
+            {
+                y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flushActive);
+            }
+            if constexpr (decltype(masked)::value)
+            {
+                x2[p] = Select(active[p], x1[p], x2[p]);
+                x1[p] = Select(active[p], in[p], x1[p]);
+                y2[p] = Select(active[p], y1[p], y2[p]);
+                y1[p] = Select(active[p], y, y1[p]);
+            }
+            else
+            {
+                x2[p] = x1[p];
+                x1[p] = in[p];
+                y2[p] = y1[p];
+                y1[p] = y;
+            }
+            o[p] = V::RoundToFloat(y);
+        }
+        if (t >= S - 1)
+        {
+            data[t - (S - 1)] = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
+        }
+    };
+
+    const int32_t steps = count + S - 1;
+    const int32_t busyFirst = S - 1;
+    const int32_t busyLast = count;
+    int32_t t = 0;
+    for (; t < steps && (t < busyFirst || busyFirst >= busyLast); ++t)
+    {
+        step(t, std::true_type());
+    }
+    for (; t < busyLast; ++t)
+    {
+        step(t, std::false_type());
+    }
+    for (; t < steps; ++t)
+    {
+        step(t, std::true_type());
+    }
+    for (int p = 0; p < P; ++p)
+    {
+        std::memcpy(&l.s[0][p * W], &x1[p], sizeof(VD));
+        std::memcpy(&l.s[1][p * W], &x2[p], sizeof(VD));
+        std::memcpy(&l.s[2][p * W], &y1[p], sizeof(VD));
+        std::memcpy(&l.s[3][p * W], &y2[p], sizeof(VD));
     }
 }
 
