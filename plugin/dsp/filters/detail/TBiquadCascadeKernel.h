@@ -334,7 +334,7 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
     const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
 
     // One step; Masked: only the lanes whose sample lies in the block keep their results.
-    auto step = [&](int32_t t, auto masked)
+    auto step = [&](int32_t t, auto masked) __attribute__((always_inline))
     {
         VL active[P];
         for (int p = 0; p < P; ++p)
