@@ -294,7 +294,10 @@ template <class VD, class VL> inline VD Select(VL mask, VD value, VD old)
 
 /**
  * The whole block, S sections in P vectors of W lanes, the state in
- * registers. Step t has lane j (section j) on sample t - j. While the
+ * registers. Step t has lane j (section j) on sample t - 2j: a lane takes
+ * what the lane before it handed on two steps earlier, so the float rounding
+ * and the shift between lanes have a whole step of slack and only each
+ * section's own recursion bounds the step. While the
  * pipeline fills and drains, lanes outside the block compute but keep their
  * state; in between every lane is busy and nothing is masked.
  */
@@ -311,10 +314,12 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
     constexpr int P = (S + W - 1) / W;
     constexpr VL shift = ShiftMask<W>(std::make_integer_sequence<int, W>());
 
-    VD c0[P], c1[P], c2[P], c3[P], c4[P], x1[P], x2[P], y1[P], y2[P], o[P];
+    constexpr int32_t kLag = 2;
+    VD c0[P], c1[P], c2[P], c3[P], c4[P], x1[P], x2[P], y1[P], y2[P], o[P], older[P];
     VD lane[P];
     for (int p = 0; p < P; ++p)
     {
+        older[p] = VD{};
         std::memcpy(&c0[p], &l.c[0][p * W], sizeof(VD));
         std::memcpy(&c1[p], &l.c[1][p * W], sizeof(VD));
         std::memcpy(&c2[p], &l.c[2][p * W], sizeof(VD));
@@ -342,8 +347,8 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
             if constexpr (decltype(masked)::value)
             {
                 // Double compares: the baseline has no 64-bit integer compare.
-                active[p] =
-                    (lane[p] <= V::Splat(t)) & (lane[p] > V::Splat(t - count)) & (lane[p] < V::Splat(S));
+                const VD at = kLag * lane[p];
+                active[p] = (at <= V::Splat(t)) & (at > V::Splat(t - count)) & (lane[p] < V::Splat(S));
             }
             else
             {
@@ -351,11 +356,16 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
             }
         }
         VD in[P];
-        in[0] = __builtin_shuffle(V::Splat(t < count ? static_cast<double>(data[t]) : 0.0), o[0], shift);
+        in[0] = __builtin_shuffle(V::Splat(t < count ? static_cast<double>(data[t]) : 0.0), older[0], shift);
 #pragma GCC unroll 16
         for (int p = 1; p < P; ++p)
         {
-            in[p] = __builtin_shuffle(o[p - 1], o[p], shift);
+            in[p] = __builtin_shuffle(older[p - 1], older[p], shift);
+        }
+#pragma GCC unroll 16
+        for (int p = 0; p < P; ++p)
+        {
+            older[p] = o[p];
         }
 #pragma GCC unroll 16
         for (int p = 0; p < P; ++p)
@@ -388,14 +398,14 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
             }
             o[p] = V::RoundToFloat(y);
         }
-        if (t >= S - 1)
+        if (t >= kLag * (S - 1))
         {
-            data[t - (S - 1)] = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
+            data[t - kLag * (S - 1)] = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
         }
     };
 
-    const int32_t steps = count + S - 1;
-    const int32_t busyFirst = S - 1;
+    const int32_t steps = count + kLag * (S - 1);
+    const int32_t busyFirst = kLag * (S - 1);
     const int32_t busyLast = count;
     int32_t t = 0;
     for (; t < steps && (t < busyFirst || busyFirst >= busyLast); ++t)
