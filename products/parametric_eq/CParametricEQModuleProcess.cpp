@@ -28,7 +28,13 @@ void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannel
     ProcessGain(m_preGain, InputPre, inputs, out, count, sources);
     ProcessChainWithFade(out, count, sources);
     ProcessGain(m_postGain, InputPost, out, out, count, sources);
-    m_limiterFader.Process(m_limiter, out, out, count, nullptr);
+    // A switched-out limiter past its tail only skips its samples (nothing to clear, nothing to copy in
+    // place).
+    if (m_limiterFader.IsEnabled() || m_limiterFader.IsInTransition() ||
+        !m_limiter.SkipSilence(count, nullptr))
+    {
+        m_limiterFader.Process(m_limiter, out, out, count, nullptr);
+    }
 
     if (values != nullptr)
     {

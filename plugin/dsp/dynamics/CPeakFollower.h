@@ -62,7 +62,7 @@ public:
 
     /**
      * `count` samples, `stride` apart, each as Process: the same envelope, bit
-     * for bit, with the state in locals and the magnitude without a branch.
+     * for bit, with the state in locals and no data-dependent branch.
      */
     void ProcessBlock(const float* x, int32_t stride, int32_t count)
     {
@@ -74,27 +74,19 @@ public:
         bool clip = m_clip;
         for (int32_t i = 0; i < count; ++i)
         {
+            // Both candidates by Process's own expressions, then selects instead
+            // of branches that noise would mispredict.
             const float a = std::fabs(x[i * stride]);
-            if (a > envelope)
-            {
-                holdCounter = 0;
-                envelope = a + (envelope - a) * attack;
-            }
-            else if (holdCounter < holdCount)
-            {
-                ++holdCounter;
-            }
-            else
-            {
-                envelope = a + (envelope - a) * release;
-            }
+            const float attacked = a + (envelope - a) * attack;
+            const float released = a + (envelope - a) * release;
+            const bool rising = a > envelope;
+            const bool holding = !rising && holdCounter < holdCount;
+            envelope = rising ? attacked : holding ? envelope : released;
+            holdCounter = rising ? 0 : holding ? holdCounter + 1 : holdCounter;
             clip = clip || a > 1.0f;
             uint32_t bits;
             std::memcpy(&bits, &envelope, sizeof bits);
-            if ((bits & 0x7f800000u) == 0)
-            {
-                envelope = 0.0f;
-            }
+            envelope = (bits & 0x7f800000u) == 0 ? 0.0f : envelope;
         }
         m_envelope = envelope;
         m_holdCounter = holdCounter;
