@@ -121,6 +121,15 @@ public:
     void GetStageParameters(int32_t stage, const IConstValueArray& source, CFloatArray& target,
                             int32_t sourceIndex) const;
 
+    /**
+     * While deferred, Process leaves the meter's samples (when its output has
+     * unit stride) for RunDeferredMeters, which the owner calls before the
+     * output buffer changes.
+     */
+    void SetMeterDeferred(bool deferred) { m_meterDeferred = deferred; }
+    /** Meters the samples both sides left, in one loop where both did. */
+    static void RunDeferredMeters(CParametricEQModule& first, CParametricEQModule& second);
+
     bool IsOversampling() const { return m_oversampling; }
     float GetFadeGain() const { return m_fadeGain; }
     float GetFadeStep() const { return m_fadeStep; }
@@ -170,6 +179,10 @@ private:
     CBrickwallLimiter m_limiter;
     CCrossfader m_limiterFader;
     CPeakMeter m_meter;
+    bool m_meterDeferred = false;
+    bool m_meterPending = false;
+    const float* m_meterData = nullptr;
+    int32_t m_meterCount = 0;
 
     /** The stage list: module and fader per stage, in chain order. The faders are owned. */
     IDSPModule* m_stageModules[kStageCount] = {};

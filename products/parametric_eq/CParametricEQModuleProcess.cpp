@@ -43,7 +43,36 @@ void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannel
         m_meterValues.SetValue(1, EQValue(*values, InputClipReset));
         m_meter.SetParameters(m_meterValues);
     }
+    const IAudioChannel& metered = out.GetChannel(0);
+    if (m_meterDeferred && metered.GetData() != nullptr && metered.GetStride() == 1)
+    {
+        m_meterPending = true;
+        m_meterData = metered.GetData();
+        m_meterCount = count;
+        return;
+    }
     m_meter.Process(out, out, count, nullptr);
+}
+
+void CParametricEQModule::RunDeferredMeters(CParametricEQModule& first, CParametricEQModule& second)
+{
+    if (first.m_meterPending && second.m_meterPending && first.m_meterCount == second.m_meterCount)
+    {
+        CPeakMeter::ProcessPair(first.m_meter, first.m_meterData, second.m_meter, second.m_meterData,
+                                first.m_meterCount);
+    }
+    else
+    {
+        for (CParametricEQModule* side : {&first, &second})
+        {
+            if (side->m_meterPending)
+            {
+                side->m_meter.ProcessSamples(side->m_meterData, side->m_meterCount);
+            }
+        }
+    }
+    first.m_meterPending = false;
+    second.m_meterPending = false;
 }
 
 void CParametricEQModule::ProcessGain(CGainModule& gain, int32_t index, const IAudioChannelList& inputs,

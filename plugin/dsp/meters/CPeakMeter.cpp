@@ -102,6 +102,20 @@ void CPeakMeter::Process(const IAudioChannelList& inputs, IAudioChannelList&, in
     m_follower.RecoverNonFinite();
 }
 
+void CPeakMeter::ProcessSamples(const float* x, int32_t count)
+{
+    m_follower.ProcessBlock(x, 1, count);
+    m_follower.RecoverNonFinite();
+}
+
+void CPeakMeter::ProcessPair(CPeakMeter& first, const float* a, CPeakMeter& second, const float* b,
+                             int32_t count)
+{
+    CPeakFollower::ProcessPair(first.m_follower, a, second.m_follower, b, count);
+    first.m_follower.RecoverNonFinite();
+    second.m_follower.RecoverNonFinite();
+}
+
 void CPeakMeter::UpdateOutputs()
 {
     const float e = m_follower.GetEnvelope();
