@@ -138,10 +138,7 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     {
         m_oversampled.Resize(2 * count);
         float* up = m_oversampled.GetData();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            m_upsampler.Upsample2(samples[i * stride], up[2 * i], up[2 * i + 1]);
-        }
+        m_upsampler.UpsampleBlock(samples, stride, up, count);
         chain = &oversampled;
         chainCount = 2 * count;
     }
@@ -208,10 +205,7 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     if (oversampling)
     {
         const float* down = m_oversampled.GetData();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            samples[i * stride] = m_downsampler.Downsample2(down[2 * i], down[2 * i + 1]);
-        }
+        m_downsampler.DownsampleBlock(down, samples, stride, count);
         m_upsampler.RecoverNonFinite();
         m_downsampler.RecoverNonFinite();
     }
