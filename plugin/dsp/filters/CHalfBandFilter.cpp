@@ -121,6 +121,7 @@ template <int N> struct SLocalPath
     }
     double Process(double x)
     {
+#pragma GCC unroll 8
         for (int i = 0; i < N; ++i)
         {
             x2[i] = x1[i];
