@@ -3,6 +3,7 @@
 #include "plugin/dsp/filters/detail/BiquadCascadeKernels.h"
 
 #include <atomic>
+#include <cstring>
 
 CBiquadCascade::EKernel CBiquadCascade::BestKernel()
 {
@@ -104,7 +105,14 @@ void CBiquadCascade::Process(float* data, int32_t count)
     {
         return;
     }
-    switch (GetKernel())
+    const EKernel kernel = GetKernel();
+    if (kernel != KernelReference && IsAtRestOnZeros(data, count))
+    {
+        // Every section would compute +0 or -0, flush it to +0 and keep +0
+        // states: the block and the state stay as they are.
+        return;
+    }
+    switch (kernel)
     {
     case KernelSSE2:
         BiquadCascadeSSE2(m_lanes, m_count, data, count);
@@ -119,6 +127,36 @@ void CBiquadCascade::Process(float* data, int32_t count)
         ProcessReference(data, count);
         break;
     }
+}
+
+bool CBiquadCascade::IsAtRestOnZeros(const float* data, int32_t count) const
+{
+    uint64_t state = 0;
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        for (int32_t j = 0; j < m_count; ++j)
+        {
+            uint64_t bits;
+            std::memcpy(&bits, &m_lanes.s[k][j], sizeof bits);
+            state |= bits;
+        }
+    }
+    if (state != 0)
+    {
+        return false;
+    }
+    uint32_t samples = 0;
+    for (int32_t i = 0; i < count && samples == 0; i += 64)
+    {
+        const int32_t end = i + 64 < count ? i + 64 : count;
+        for (int32_t k = i; k < end; ++k)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &data[k], sizeof bits);
+            samples |= bits;
+        }
+    }
+    return samples == 0;
 }
 
 void CBiquadCascade::ProcessReference(float* data, int32_t count)

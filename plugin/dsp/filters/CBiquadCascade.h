@@ -64,6 +64,8 @@ public:
 
 private:
     void ProcessReference(float* data, int32_t count);
+    /** True when every kept state and every sample of the block is +0 (all bits clear). */
+    bool IsAtRestOnZeros(const float* data, int32_t count) const;
 
     int32_t m_count = 0;
     SLanes m_lanes{};

@@ -20,7 +20,7 @@ void Bell(CBiquadSection& section, double frequency, double gainDb)
                             2.0 * std::cos(w) / a0, -(1.0 - alpha / a) / a0);
 }
 
-/** Noise with stretches near the float flush bound, exact zeros and a decay into silence. */
+/** Noise with stretches near the float flush bound, +0 and signed zeros, and a decay into silence. */
 std::vector<float> TestSignal(int32_t frames)
 {
     std::vector<float> signal(static_cast<size_t>(frames));
@@ -31,7 +31,8 @@ std::vector<float> TestSignal(int32_t frames)
         const float white = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
         const int32_t part = (i / 700) % 4;
         const float scale = part == 0 ? 1.0f : part == 1 ? 1.2e-38f : part == 2 ? 0.0f : 1e-3f;
-        signal[static_cast<size_t>(i)] = white * scale;
+        // Exact +0 for most of the silent stretch (the state comes to rest), then signed zeros.
+        signal[static_cast<size_t>(i)] = part == 2 && i % 700 < 600 ? 0.0f : white * scale;
     }
     return signal;
 }
