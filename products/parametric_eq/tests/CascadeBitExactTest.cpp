@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,9 +66,16 @@ TEST(CascadeBitExactTest, EveryKernelGivesTheReferenceSamplesForEveryStageCombin
     std::vector<float> recording =
         dsptest::SpokenRecording("Seven filters on the middle and seven on the sides, bit for bit.", 44100);
     ASSERT_GT(recording.size(), 20000u);
-    // The first 0.4 s keep the run short; a silent tail lets the filters decay into their flush.
-    recording.resize(17640);
-    recording.resize(recording.size() + 3000, 0.0f);
+    // 0.15 s of speech from 0.2 s on keeps the run short; a silent tail lets the filters decay into their
+    // flush.
+    recording = std::vector<float>(recording.begin() + 8820, recording.begin() + 8820 + 6615);
+    float peak = 0.0f;
+    for (const float sample : recording)
+    {
+        peak = std::max(peak, std::fabs(sample));
+    }
+    ASSERT_GT(peak, 0.05f);
+    recording.resize(recording.size() + 1500, 0.0f);
     const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
     for (const bool oversampling : {false, true})
     {
