@@ -144,6 +144,9 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     }
 
     const int32_t n = sources != nullptr ? sources->GetCount() : 0;
+    // The stage faders' shared work buffer keeps the block's size even while
+    // switched-out stages skip their silent runs, so a later switch finds it grown.
+    m_scratch.Resize(1, chainCount, false);
     IAudioChannel& chainChannel = chain->GetChannel(0);
     const bool unitStride = chainChannel.GetData() != nullptr && chainChannel.GetStride() == 1;
     m_cascade.Clear();

@@ -15,6 +15,8 @@ CBiquadCascade::EKernel CBiquadCascade::BestKernel()
 
 bool CBiquadCascade::IsSupported(EKernel kernel)
 {
+    // The detection may run before libgcc's own initialisation (a library's static constructors).
+    __builtin_cpu_init();
     switch (kernel)
     {
     case KernelReference:
