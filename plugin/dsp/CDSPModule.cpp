@@ -103,6 +103,24 @@ bool CDSPModule::ProcessSilence(IAudioChannelList& outputs, int32_t count, const
     return false;
 }
 
+bool CDSPModule::SkipSilence(int32_t count, const IValueVectorList* sources)
+{
+    if (m_silenceCounter < static_cast<int64_t>(GetTailSize()))
+    {
+        return false;
+    }
+    if (sources != nullptr && sources->GetCount() > 0 && sources->GetAt(0) != nullptr)
+    {
+        SetParameters(*sources->GetAt(0));
+    }
+    SkipSamples(count);
+    if (m_silenceCounter < std::numeric_limits<int64_t>::max() - count)
+    {
+        m_silenceCounter += count;
+    }
+    return true;
+}
+
 void CDSPModule::SetMaxBlockSize(int32_t count)
 {
     m_maxBlockSize = std::max(count, 1);

@@ -52,6 +52,14 @@ public:
      * counts the block without overflowing (false).
      */
     bool ProcessSilence(IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources) override;
+    /**
+     * ProcessSilence for an owner that discards the silent output: once the
+     * silence counter has reached the tail, hands vector 0 of the sources to
+     * SetParameters, calls SkipSamples and counts the block, writing nothing
+     * (true); before that it does nothing (false), and the owner runs
+     * ProcessSilence.
+     */
+    bool SkipSilence(int32_t count, const IValueVectorList* sources);
     /** Stores the size and prepares the accumulating forms' scratch for the pins' outputs. */
     void SetMaxBlockSize(int32_t count) override;
     /** Process into scratch, then added to the outputs. */

@@ -214,6 +214,22 @@ public:
         const int32_t ms = midOut.GetStride();
         const int32_t ss = sideOut.GetStride();
         CCenterWalk walk(*this, sources);
+        if (!walk.IsMoving() && ls == 1 && rs == 1 && ms == 1 && ss == 1)
+        {
+            // A still centre: the factors once, unit strides the compiler can vectorise.
+            const double c = walk.Get();
+            const double plus = 1.0 + c;
+            const double minus = 1.0 - c;
+            for (int32_t j = 0; j < count; ++j)
+            {
+                const double left = l[j];
+                const double right = r[j];
+                m[j] = static_cast<float>((plus * right + minus * left) * 0.5);
+                s[j] = static_cast<float>((plus * left - minus * right) * 0.5);
+            }
+            walk.Store(*this);
+            return;
+        }
         for (int32_t j = 0; j < count; ++j)
         {
             const double c = walk.Get();
@@ -239,6 +255,22 @@ public:
         const int32_t as = first.GetStride();
         const int32_t bs = second.GetStride();
         CCenterWalk walk(*this, sources);
+        if (!walk.IsMoving() && as == 1 && bs == 1)
+        {
+            const double c = walk.Get();
+            const double k = 1.0 / (c * c + 1.0);
+            const double plus = 1.0 + c;
+            const double minus = 1.0 - c;
+            for (int32_t j = 0; j < count; ++j)
+            {
+                const double mid = a[j];
+                const double side = b[j];
+                a[j] = static_cast<float>(k * (plus * side + minus * mid));
+                b[j] = static_cast<float>(k * (plus * mid - minus * side));
+            }
+            walk.Store(*this);
+            return;
+        }
         for (int32_t j = 0; j < count; ++j)
         {
             const double c = walk.Get();
@@ -293,6 +325,8 @@ private:
             }
         }
         double Get() const { return m_c; }
+        /** False when the centre stays where it is for the whole block (Advance changes nothing). */
+        bool IsMoving() const { return m_n > 1; }
         void Advance()
         {
             if (m_n > 1)

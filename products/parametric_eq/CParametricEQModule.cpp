@@ -102,9 +102,18 @@ void CParametricEQModule::LinkStages()
         &m_lowShelf,     &m_highPass,  &m_nonLinear[0], &m_bands[0],    &m_nonLinear[1], &m_bands[1],
         &m_nonLinear[2], &m_bands[2],  &m_nonLinear[3], &m_bands[3],    &m_nonLinear[4], &m_bands[4],
         &m_nonLinear[5], &m_highShelf, &m_lowPass,      &m_nonLinear[6]};
+    CBiquadFilterModule* const filters[kStageCount] = {
+        &m_lowShelf, &m_highPass, nullptr, &m_bands[0], nullptr, &m_bands[1],  nullptr,    &m_bands[2],
+        nullptr,     &m_bands[3], nullptr, &m_bands[4], nullptr, &m_highShelf, &m_lowPass, nullptr};
+    CDSPModule* const bases[kStageCount] = {&m_lowShelf,     &m_highPass,  &m_nonLinear[0], &m_bands[0],
+                                            &m_nonLinear[1], &m_bands[1],  &m_nonLinear[2], &m_bands[2],
+                                            &m_nonLinear[3], &m_bands[3],  &m_nonLinear[4], &m_bands[4],
+                                            &m_nonLinear[5], &m_highShelf, &m_lowPass,      &m_nonLinear[6]};
     for (int32_t l = 0; l < kStageCount; ++l)
     {
         m_stageModules[l] = modules[l];
+        m_stageFilters[l] = filters[l];
+        m_stageBases[l] = bases[l];
         m_faders[l].SetWorkBuffer(&m_scratch);
     }
     m_limiterFader.SetWorkBuffer(&m_scratch);

@@ -15,6 +15,7 @@
 #include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 #include "plugin/dsp/dynamics/CFastCompressor.h"
 #include "plugin/dsp/dynamics/CGainModule.h"
+#include "plugin/dsp/filters/CBiquadCascade.h"
 #include "plugin/dsp/filters/CBiquadGain.h"
 #include "plugin/dsp/filters/CHalfBandFilter.h"
 #include "plugin/dsp/filters/CHighPassFilter.h"
@@ -128,6 +129,15 @@ public:
     void GetStageParameters(int32_t stage, const IConstValueArray& source, CFloatArray& target,
                             int32_t sourceIndex) const;
 
+    /**
+     * While deferred, Process leaves the meter's samples (when its output has
+     * unit stride) for RunDeferredMeters, which the owner calls before the
+     * output buffer changes.
+     */
+    void SetMeterDeferred(bool deferred) { m_meterDeferred = deferred; }
+    /** Meters the samples both sides left, in one loop where both did. */
+    static void RunDeferredMeters(CParametricEQModule& first, CParametricEQModule& second);
+
     bool IsOversampling() const { return m_oversampling; }
     float GetFadeGain() const { return m_fadeGain; }
     float GetFadeStep() const { return m_fadeStep; }
@@ -154,6 +164,14 @@ private:
     void LinkCurves();
     /** The faders at the stage activities, settled, at the chain's current rate. */
     void RestartFaders();
+    /**
+     * True when stage `stage` can join the block's cascade: switched in and
+     * settled, a filter that flushes with its output, and without parameter
+     * steps in the stage's sources (m_work).
+     */
+    bool CanJoinCascade(int32_t stage) const;
+    /** Runs the cascade's sections over the block in place, hands their states back and empties it. */
+    void RunCascade(float* samples, int32_t count);
     /** The factors of the response: both gains, then the active sections and bands. */
     void RebuildResponseFactors();
     double GetChainRate() const { return m_oversampling ? 2.0 * m_sampleRate : m_sampleRate; }
@@ -169,9 +187,21 @@ private:
     CBrickwallLimiter m_limiter;
     CCrossfader m_limiterFader;
     CPeakMeter m_meter;
+    bool m_meterDeferred = false;
+    bool m_meterPending = false;
+    const float* m_meterData = nullptr;
+    int32_t m_meterCount = 0;
 
     /** The stage list: module and fader per stage, in chain order. The faders are owned. */
     IDSPModule* m_stageModules[kStageCount] = {};
+    /** The same stages as framework modules. */
+    CDSPModule* m_stageBases[kStageCount] = {};
+    /** The same stages as filters, nullptr for the non-linear ones. */
+    CBiquadFilterModule* m_stageFilters[kStageCount] = {};
+    /** The active filter sections of a block with settled stages and fixed parameters, run in one pass. */
+    CBiquadCascade m_cascade;
+    /** The stage of each of the cascade's sections. */
+    int32_t m_cascadeStages[CBiquadCascade::kMaxSections] = {};
     std::array<CCrossfader, kStageCount> m_faders;
     /** What the last settings update wanted for each stage and for the limiter. */
     bool m_stageActive[kStageCount] = {};

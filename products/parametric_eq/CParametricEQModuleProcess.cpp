@@ -28,7 +28,13 @@ void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannel
     ProcessGain(m_preGain, InputPre, inputs, out, count, sources);
     ProcessChainWithFade(out, count, sources);
     ProcessGain(m_postGain, InputPost, out, out, count, sources);
-    m_limiterFader.Process(m_limiter, out, out, count, nullptr);
+    // A switched-out limiter past its tail only skips its samples (nothing to clear, nothing to copy in
+    // place).
+    if (m_limiterFader.IsEnabled() || m_limiterFader.IsInTransition() ||
+        !m_limiter.SkipSilence(count, nullptr))
+    {
+        m_limiterFader.Process(m_limiter, out, out, count, nullptr);
+    }
 
     if (values != nullptr)
     {
@@ -37,7 +43,36 @@ void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannel
         m_meterValues.SetValue(1, EQValue(*values, InputClipReset));
         m_meter.SetParameters(m_meterValues);
     }
+    const IAudioChannel& metered = out.GetChannel(0);
+    if (m_meterDeferred && metered.GetData() != nullptr && metered.GetStride() == 1)
+    {
+        m_meterPending = true;
+        m_meterData = metered.GetData();
+        m_meterCount = count;
+        return;
+    }
     m_meter.Process(out, out, count, nullptr);
+}
+
+void CParametricEQModule::RunDeferredMeters(CParametricEQModule& first, CParametricEQModule& second)
+{
+    if (first.m_meterPending && second.m_meterPending && first.m_meterCount == second.m_meterCount)
+    {
+        CPeakMeter::ProcessPair(first.m_meter, first.m_meterData, second.m_meter, second.m_meterData,
+                                first.m_meterCount);
+    }
+    else
+    {
+        for (CParametricEQModule* side : {&first, &second})
+        {
+            if (side->m_meterPending)
+            {
+                side->m_meter.ProcessSamples(side->m_meterData, side->m_meterCount);
+            }
+        }
+    }
+    first.m_meterPending = false;
+    second.m_meterPending = false;
 }
 
 void CParametricEQModule::ProcessGain(CGainModule& gain, int32_t index, const IAudioChannelList& inputs,
@@ -103,15 +138,18 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     {
         m_oversampled.Resize(2 * count);
         float* up = m_oversampled.GetData();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            m_upsampler.Upsample2(samples[i * stride], up[2 * i], up[2 * i + 1]);
-        }
+        m_upsampler.UpsampleBlock(samples, stride, up, count);
         chain = &oversampled;
         chainCount = 2 * count;
     }
 
     const int32_t n = sources != nullptr ? sources->GetCount() : 0;
+    // The stage faders' shared work buffer keeps the block's size even while
+    // switched-out stages skip their silent runs, so a later switch finds it grown.
+    m_scratch.Resize(1, chainCount, false);
+    IAudioChannel& chainChannel = chain->GetChannel(0);
+    const bool unitStride = chainChannel.GetData() != nullptr && chainChannel.GetStride() == 1;
+    m_cascade.Clear();
     for (int32_t l = 0; l < kStageCount; ++l)
     {
         m_work.Resize(n);
@@ -137,17 +175,68 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
         {
             m_work.HalveStep();
         }
+        if (unitStride && CanJoinCascade(l))
+        {
+            // What the fader and the filter's block loop do before the first
+            // sample; the samples run in the cascade below.
+            CBiquadFilterModule& filter = *m_stageFilters[l];
+            filter.ResetSilenceCounter();
+            if (m_work.GetCount() >= 1 && m_work.GetAt(0) != nullptr)
+            {
+                filter.SetParameters(*m_work.GetAt(0));
+            }
+            m_cascadeStages[m_cascade.GetCount()] = l;
+            m_cascade.Add(filter.GetSection());
+            continue;
+        }
+        if (!m_faders[l].IsEnabled() && !m_faders[l].IsInTransition() &&
+            m_stageBases[l]->SkipSilence(chainCount, &m_work))
+        {
+            // Switched out and past its tail: what the fader's silence run
+            // would do, without clearing a scratch block nobody reads.
+            continue;
+        }
+        if (m_faders[l].IsEnabled() || m_faders[l].IsInTransition())
+        {
+            // This stage changes the signal: the filters before it run first.
+            RunCascade(chainChannel.GetData(), chainCount);
+        }
         m_faders[l].Process(*m_stageModules[l], *chain, *chain, chainCount, &m_work);
     }
+    RunCascade(chainChannel.GetData(), chainCount);
 
     if (oversampling)
     {
         const float* down = m_oversampled.GetData();
-        for (int32_t i = 0; i < count; ++i)
-        {
-            samples[i * stride] = m_downsampler.Downsample2(down[2 * i], down[2 * i + 1]);
-        }
+        m_downsampler.DownsampleBlock(down, samples, stride, count);
         m_upsampler.RecoverNonFinite();
         m_downsampler.RecoverNonFinite();
     }
+}
+
+bool CParametricEQModule::CanJoinCascade(int32_t stage) const
+{
+    // The reference kernel keeps every stage on its own block loop.
+    const CBiquadFilterModule* filter = m_stageFilters[stage];
+    return CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference && m_faders[stage].IsEnabled() &&
+           !m_faders[stage].IsInTransition() && filter != nullptr &&
+           filter->GetSection().GetFlushRule() == CBiquadSection::FlushWithOutput && m_work.GetCount() <= 1 &&
+           m_cascade.GetCount() < CBiquadCascade::kMaxSections;
+}
+
+void CParametricEQModule::RunCascade(float* samples, int32_t count)
+{
+    const int32_t sections = m_cascade.GetCount();
+    if (sections == 0)
+    {
+        return;
+    }
+    m_cascade.Process(samples, count);
+    for (int32_t k = 0; k < sections; ++k)
+    {
+        CBiquadSection& section = m_stageFilters[m_cascadeStages[k]]->GetSection();
+        m_cascade.Store(k, section);
+        section.RecoverNonFinite();
+    }
+    m_cascade.Clear();
 }

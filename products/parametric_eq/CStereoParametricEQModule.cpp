@@ -30,3 +30,15 @@ const IModuleInfo& CStereoParametricEQModule::GetDescription() const
     static const CModuleInfo s_info("Stereo Quadrell", "3.0", "Torvane Audio", "Stereo Parametric Equalizer");
     return s_info;
 }
+
+void CStereoParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs,
+                                        int32_t count, const IValueVectorList* sources)
+{
+    // The meters' envelopes are sequential per side; side by side their recursions overlap.
+    m_left.SetMeterDeferred(true);
+    m_right.SetMeterDeferred(true);
+    TSplitStereoModule<CParametricEQModule>::Process(inputs, outputs, count, sources);
+    m_left.SetMeterDeferred(false);
+    m_right.SetMeterDeferred(false);
+    CParametricEQModule::RunDeferredMeters(m_left, m_right);
+}

@@ -23,6 +23,9 @@ public:
 
     IDSPModule* Clone() const override { return new CStereoParametricEQModule(*this); }
     const IModuleInfo& GetDescription() const override;
+    /** Both sides, their meters fed in one loop at the end. Audio thread. */
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources) override;
     /** One preset "Flat" holding the 65 defaults. */
     const IPresetList& GetPresets() const override { return m_presets; }
 

@@ -135,6 +135,19 @@ void CGainModule::Process(const IAudioChannelList& inputs, IAudioChannelList& ou
     if (n <= 1)
     {
         const double gain = m_gains[0];
+        if (gain == 1.0 && x == y && xs == ys)
+        {
+            // In place at unity every sample keeps its value.
+            return;
+        }
+        if (xs == 1 && ys == 1)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                y[i] = static_cast<float>(static_cast<double>(x[i]) * gain);
+            }
+            return;
+        }
         for (int32_t i = 0; i < count; ++i)
         {
             y[i * ys] = static_cast<float>(static_cast<double>(x[i * xs]) * gain);

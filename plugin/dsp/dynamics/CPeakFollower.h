@@ -63,6 +63,38 @@ public:
         }
     }
 
+    /**
+     * `count` samples, `stride` apart, each as Process: the same envelope, bit
+     * for bit, with the state in locals and no data-dependent branch.
+     */
+    void ProcessBlock(const float* x, int32_t stride, int32_t count)
+    {
+        SState state = Load();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Advance(state, x[i * stride]);
+        }
+        Store(state);
+    }
+    /**
+     * `first` over `a` and `second` over `b` (unit stride, `count` each) in
+     * one loop, so the two envelopes' recursions overlap; each ends as its own
+     * ProcessBlock would.
+     */
+    static void ProcessPair(CPeakFollower& first, const float* a, CPeakFollower& second, const float* b,
+                            int32_t count)
+    {
+        SState left = first.Load();
+        SState right = second.Load();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            first.Advance(left, a[i]);
+            second.Advance(right, b[i]);
+        }
+        first.Store(left);
+        second.Store(right);
+    }
+
     /** Envelope 0, hold counter 0, clip flag cleared; the times stay. */
     void Reset()
     {
@@ -92,6 +124,35 @@ public:
     float GetReleaseCoefficient() const { return m_release; }
 
 private:
+    struct SState
+    {
+        float envelope;
+        int32_t holdCounter;
+        bool clip;
+    };
+    SState Load() const { return SState{m_envelope, m_holdCounter, m_clip}; }
+    void Store(const SState& state)
+    {
+        m_envelope = state.envelope;
+        m_holdCounter = state.holdCounter;
+        m_clip = state.clip;
+    }
+    /** Process's step on local state: both candidates by its own expressions, then selects. */
+    void Advance(SState& state, float x) const
+    {
+        const float a = std::fabs(x);
+        const float attacked = a + (state.envelope - a) * m_attack;
+        const float released = a + (state.envelope - a) * m_release;
+        const bool rising = a > state.envelope;
+        const bool holding = !rising && state.holdCounter < m_holdCount;
+        const float envelope = rising ? attacked : holding ? state.envelope : released;
+        state.holdCounter = rising ? 0 : holding ? state.holdCounter + 1 : state.holdCounter;
+        state.clip = state.clip || a > 1.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &envelope, sizeof bits);
+        state.envelope = (bits & 0x7f800000u) == 0 ? 0.0f : envelope;
+    }
+
     float m_release = 0.0f;
     float m_attack = 0.0f;
     int32_t m_holdCount = 0;

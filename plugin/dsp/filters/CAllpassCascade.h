@@ -32,6 +32,9 @@ public:
     int32_t GetCapacity() const { return m_capacity; }
 
 private:
+    // The half-band filter's block loops keep the sections' state in locals.
+    friend class CHalfBandFilter;
+
     struct Section
     {
         double a = 0.0;

@@ -46,6 +46,8 @@ public:
     /** How the section flushes its state; copies keep the rule. */
     void SetFlushRule(CBiquadSection::EFlushRule rule) { m_section.SetFlushRule(rule); }
     const CBiquadSection& GetSection() const { return m_section; }
+    /** The section itself, for a cascade that runs it together with others. */
+    CBiquadSection& GetSection() { return m_section; }
     const CBiquadGain& GetGainFunction() const { return m_gain; }
     const CBiquadPhaseShift& GetPhaseFunction() const { return m_phase; }
 

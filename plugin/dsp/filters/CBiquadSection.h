@@ -110,6 +110,14 @@ public:
             ResetState();
         }
     }
+    /** The kept inputs and outputs, as a cascade run hands them back. */
+    void SetState(double x1, double x2, double y1, double y2)
+    {
+        m_x1 = x1;
+        m_x2 = x2;
+        m_y1 = y1;
+        m_y2 = y2;
+    }
     double GetX1() const { return m_x1; }
     double GetX2() const { return m_x2; }
     double GetY1() const { return m_y1; }

@@ -1,6 +1,8 @@
 #include "plugin/dsp/filters/CHalfBandFilter.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -83,6 +85,179 @@ float CHalfBandFilter::Downsample2(float s0, float s1)
     const double y = Step(s0);
     Step(s1);
     return static_cast<float>(y);
+}
+
+namespace
+{
+/** One path's N sections in locals: CAllpassCascade::Process step for step. */
+template <int N> struct SLocalPath
+{
+    double a[N], x0[N], x1[N], x2[N], y0[N], y1[N], y2[N];
+
+    template <class TSection> void Load(const TSection* sections)
+    {
+        for (int i = 0; i < N; ++i)
+        {
+            a[i] = sections[i].a;
+            x0[i] = sections[i].x0;
+            x1[i] = sections[i].x1;
+            x2[i] = sections[i].x2;
+            y0[i] = sections[i].y0;
+            y1[i] = sections[i].y1;
+            y2[i] = sections[i].y2;
+        }
+    }
+    template <class TSection> void Store(TSection* sections) const
+    {
+        for (int i = 0; i < N; ++i)
+        {
+            sections[i].x0 = x0[i];
+            sections[i].x1 = x1[i];
+            sections[i].x2 = x2[i];
+            sections[i].y0 = y0[i];
+            sections[i].y1 = y1[i];
+            sections[i].y2 = y2[i];
+        }
+    }
+    double Process(double x)
+    {
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i)
+        {
+            x2[i] = x1[i];
+            x1[i] = x0[i];
+            x0[i] = x;
+            y2[i] = y1[i];
+            y1[i] = y0[i];
+            double y = x2[i] + (x - y2[i]) * a[i];
+            uint64_t bits = 0;
+            std::memcpy(&bits, &y, sizeof bits);
+            if ((bits & 0x7FE0000000000000ULL) == 0)
+            {
+                y = 0.0;
+            }
+            y0[i] = y;
+            x = y;
+        }
+        return x;
+    }
+};
+} // namespace
+
+template <int N>
+void CHalfBandFilter::UpsampleBlockOf(const float* x, int32_t stride, float* y, int32_t count)
+{
+    SLocalPath<N> a;
+    SLocalPath<N> b;
+    a.Load(m_pathA.m_sections);
+    b.Load(m_pathB.m_sections);
+    double previousB = m_previousB;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const double in = x[i * stride];
+        const double first = (a.Process(in) + previousB) * 0.5;
+        previousB = b.Process(in);
+        const double second = (a.Process(0.0) + previousB) * 0.5;
+        previousB = b.Process(0.0);
+        y[2 * i] = static_cast<float>(2.0 * first);
+        y[2 * i + 1] = static_cast<float>(2.0 * second);
+    }
+    a.Store(m_pathA.m_sections);
+    b.Store(m_pathB.m_sections);
+    m_previousB = previousB;
+}
+
+template <int N>
+void CHalfBandFilter::DownsampleBlockOf(const float* x, float* y, int32_t stride, int32_t count)
+{
+    SLocalPath<N> a;
+    SLocalPath<N> b;
+    a.Load(m_pathA.m_sections);
+    b.Load(m_pathB.m_sections);
+    double previousB = m_previousB;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const double s0 = x[2 * i];
+        const double s1 = x[2 * i + 1];
+        const double kept = (a.Process(s0) + previousB) * 0.5;
+        previousB = b.Process(s0);
+        a.Process(s1);
+        previousB = b.Process(s1);
+        y[i * stride] = static_cast<float>(kept);
+    }
+    a.Store(m_pathA.m_sections);
+    b.Store(m_pathB.m_sections);
+    m_previousB = previousB;
+}
+
+void CHalfBandFilter::UpsampleBlock(const float* x, int32_t stride, float* y, int32_t count)
+{
+    const int32_t n = m_pathA.GetSectionCount();
+    if (n == m_pathB.GetSectionCount())
+    {
+        switch (n)
+        {
+        case 1:
+            UpsampleBlockOf<1>(x, stride, y, count);
+            return;
+        case 2:
+            UpsampleBlockOf<2>(x, stride, y, count);
+            return;
+        case 3:
+            UpsampleBlockOf<3>(x, stride, y, count);
+            return;
+        case 4:
+            UpsampleBlockOf<4>(x, stride, y, count);
+            return;
+        case 5:
+            UpsampleBlockOf<5>(x, stride, y, count);
+            return;
+        case 6:
+            UpsampleBlockOf<6>(x, stride, y, count);
+            return;
+        default:
+            break;
+        }
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Upsample2(x[i * stride], y[2 * i], y[2 * i + 1]);
+    }
+}
+
+void CHalfBandFilter::DownsampleBlock(const float* x, float* y, int32_t stride, int32_t count)
+{
+    const int32_t n = m_pathA.GetSectionCount();
+    if (n == m_pathB.GetSectionCount())
+    {
+        switch (n)
+        {
+        case 1:
+            DownsampleBlockOf<1>(x, y, stride, count);
+            return;
+        case 2:
+            DownsampleBlockOf<2>(x, y, stride, count);
+            return;
+        case 3:
+            DownsampleBlockOf<3>(x, y, stride, count);
+            return;
+        case 4:
+            DownsampleBlockOf<4>(x, y, stride, count);
+            return;
+        case 5:
+            DownsampleBlockOf<5>(x, y, stride, count);
+            return;
+        case 6:
+            DownsampleBlockOf<6>(x, y, stride, count);
+            return;
+        default:
+            break;
+        }
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        y[i * stride] = Downsample2(x[2 * i], x[2 * i + 1]);
+    }
 }
 
 void CHalfBandFilter::RecoverNonFinite()

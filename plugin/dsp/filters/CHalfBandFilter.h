@@ -29,6 +29,14 @@ public:
     void Upsample2(float x, float& y0, float& y1);
     /** One output sample for two input samples: H(s0); H(s1) only advances the state. */
     float Downsample2(float s0, float s1);
+    /**
+     * Upsample2 over `count` input samples (`stride` apart) into 2 * count
+     * unit-stride outputs: the same samples, with the state in locals.
+     */
+    void UpsampleBlock(const float* x, int32_t stride, float* y, int32_t count);
+    /** Downsample2 over 2 * count unit-stride inputs into `count` outputs (`stride` apart): the same samples.
+     */
+    void DownsampleBlock(const float* x, float* y, int32_t stride, int32_t count);
     /** Clears both paths and the previous B output. */
     void Reset();
     /**
@@ -47,6 +55,9 @@ public:
     double Step(double x);
 
 private:
+    template <int N> void UpsampleBlockOf(const float* x, int32_t stride, float* y, int32_t count);
+    template <int N> void DownsampleBlockOf(const float* x, float* y, int32_t stride, int32_t count);
+
     CAllpassCascade m_pathA;
     CAllpassCascade m_pathB;
     double m_previousB = 0.0;

@@ -91,11 +91,29 @@ void CPeakMeter::Process(const IAudioChannelList& inputs, IAudioChannelList&, in
         return;
     }
     const int32_t stride = in.GetStride();
-    for (int32_t i = 0; i < count; ++i)
+    if (stride == 1)
     {
-        m_follower.Process(x[i * stride]);
+        m_follower.ProcessBlock(x, 1, count);
+    }
+    else
+    {
+        m_follower.ProcessBlock(x, stride, count);
     }
     m_follower.RecoverNonFinite();
+}
+
+void CPeakMeter::ProcessSamples(const float* x, int32_t count)
+{
+    m_follower.ProcessBlock(x, 1, count);
+    m_follower.RecoverNonFinite();
+}
+
+void CPeakMeter::ProcessPair(CPeakMeter& first, const float* a, CPeakMeter& second, const float* b,
+                             int32_t count)
+{
+    CPeakFollower::ProcessPair(first.m_follower, a, second.m_follower, b, count);
+    first.m_follower.RecoverNonFinite();
+    second.m_follower.RecoverNonFinite();
 }
 
 void CPeakMeter::UpdateOutputs()

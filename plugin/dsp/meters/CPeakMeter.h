@@ -27,6 +27,14 @@ public:
      */
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override;
+    /**
+     * `count` unit-stride samples into the follower, as Process does without
+     * sources; for an owner that feeds the meter after its own processing.
+     */
+    void ProcessSamples(const float* x, int32_t count);
+    /** Two meters over their own samples in one loop: each ends as its own ProcessSamples would. */
+    static void ProcessPair(CPeakMeter& first, const float* a, CPeakMeter& second, const float* b,
+                            int32_t count);
     void UpdateOutputs() override;
     const IConstValueArray& GetOutputValues() const override { return m_outputValues; }
     /** The hold count plus four release times: 80 dB of decay. */

@@ -227,3 +227,44 @@ TEST(TMidSideModule, InitializeWithDefaultsResetsTheCenterAndCopiesKeepIt)
     EXPECT_EQ(0.0f, module.GetCenter());
     EXPECT_EQ(std::vector<float>({1.0f, 2.0f, 3.0f}), module.GetInner().GetLeft().parameters);
 }
+
+// A still centre takes the unit-stride loops; interleaved host buffers take the
+// per-sample walk. Both give the same mid, side and decoded samples, bit for bit.
+TEST(TMidSideModule, UnitStrideLoopsMatchTheStridedWalk)
+{
+    for (float center : {-73.0f, 0.0f, 37.5f})
+    {
+        CProbeMidSide planar;
+        CProbeMidSide strided;
+        for (CProbeMidSide* module : {&planar, &strided})
+        {
+            module->Initialize(1000.0, nullptr, true);
+            module->SetParameters(Values({center, 1.0f, 2.0f, 3.0f, 4.0f}));
+        }
+        TwoChannels in(Noise(300, 1.0, 5), Noise(300, 0.5, 6));
+        TwoChannels out(std::vector<float>(300), std::vector<float>(300));
+        planar.Process(in.list, out.list, 300, nullptr);
+
+        std::vector<float> interleaved(600), result(600);
+        for (size_t i = 0; i < 300; ++i)
+        {
+            interleaved[2 * i] = in.left[i];
+            interleaved[2 * i + 1] = in.right[i];
+        }
+        CStridedChannelView inViews[2] = {CStridedChannelView(interleaved.data(), 0, 600, 2),
+                                          CStridedChannelView(interleaved.data(), 1, 600, 2)};
+        CStridedChannelView outViews[2] = {CStridedChannelView(result.data(), 0, 600, 2),
+                                           CStridedChannelView(result.data(), 1, 600, 2)};
+        CAudioChannelArray inList(inViews, false, 2);
+        CAudioChannelArray outList(outViews, false, 2);
+        strided.Process(inList, outList, 300, nullptr);
+
+        EXPECT_EQ(planar.GetInner().GetLeft().received, strided.GetInner().GetLeft().received) << center;
+        EXPECT_EQ(planar.GetInner().GetRight().received, strided.GetInner().GetRight().received) << center;
+        for (size_t i = 0; i < 300; ++i)
+        {
+            ASSERT_EQ(out.left[i], result[2 * i]) << center << " at " << i;
+            ASSERT_EQ(out.right[i], result[2 * i + 1]) << center << " at " << i;
+        }
+    }
+}

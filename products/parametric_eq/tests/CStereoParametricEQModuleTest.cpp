@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,4 +207,42 @@ TEST(CStereoParametricEQModule, InitializeRebuildsTheSplitListInPlace)
     stereo.Initialize(48000.0, nullptr, true);
     EXPECT_EQ(before, stereo.GetInputParameters().GetAt(49));
     EXPECT_STREQ("Freq 2 (R)", stereo.GetInputParameters().GetAt(49)->GetName());
+}
+
+// Planar buffers let both sides' meters run in one loop; interleaved ones
+// meter each side on its own. Samples and meter readings agree exactly.
+TEST(CStereoParametricEQModule, PairedMetersReadAsEachSideAlone)
+{
+    auto planar = MakeStereo();
+    auto interleaved = MakeStereo();
+    Settings settings(*planar);
+    settings.Set("Band 2 Active (L)", 1.0f).Set("Gain 2 (L)", 9.0f).Set("Band 4 Active (R)", 1.0f);
+    const CValueVectorSet still = Still(settings.values);
+    const std::vector<float> left = Noise(2048, 0.9, 21);
+    const std::vector<float> right = Noise(2048, 0.3, 22);
+    for (size_t first = 0; first < left.size(); first += 256)
+    {
+        std::vector<float> inLeft(left.begin() + first, left.begin() + first + 256);
+        std::vector<float> inRight(right.begin() + first, right.begin() + first + 256);
+        std::vector<float> outLeft(256), outRight(256);
+        CStridedChannelView inViews[2] = {CStridedChannelView(inLeft.data(), 0, 256),
+                                          CStridedChannelView(inRight.data(), 0, 256)};
+        CStridedChannelView outViews[2] = {CStridedChannelView(outLeft.data(), 0, 256),
+                                           CStridedChannelView(outRight.data(), 0, 256)};
+        CAudioChannelArray inList(inViews, false, 2);
+        CAudioChannelArray outList(outViews, false, 2);
+        planar->Process(inList, outList, 256, &still);
+        const Stereo other = RunStereo(*interleaved, Stereo{inLeft, inRight}, 256, &still);
+        ASSERT_EQ(other.left, outLeft);
+        ASSERT_EQ(other.right, outRight);
+        planar->UpdateOutputs();
+        interleaved->UpdateOutputs();
+        for (const int32_t output : {1, 4})
+        {
+            const float a = planar->GetOutputValues().GetValue(output);
+            const float b = interleaved->GetOutputValues().GetValue(output);
+            EXPECT_EQ(0, std::memcmp(&a, &b, sizeof a)) << output << " at " << first;
+        }
+    }
+    EXPECT_LT(planar->GetOutputValues().GetValue(4), planar->GetOutputValues().GetValue(1));
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -98,4 +100,78 @@ TEST(LookupTodBLow, InterpolatesCloseToTheTrueDecibelsAcrossItsRange)
         EXPECT_NEAR(ToDb(x), LookupTodBLow(x), 0.05) << x;
     }
     EXPECT_NEAR(ToDb(0.002), LookupTodBLow(0.002f), 0.5);
+}
+
+// The block form keeps the per-sample envelope bit for bit: attack, hold and
+// release, clips, signed zeros and decay into the flush, at unit and wider strides.
+TEST(PeakFollowerTest, BlockFormMatchesSampleBySample)
+{
+    std::vector<float> signal(6000);
+    uint32_t seed = 7u;
+    for (size_t i = 0; i < signal.size(); ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float white = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        const size_t part = i / 1000;
+        signal[i] = part == 0   ? 1.5f * white
+                    : part == 1 ? 0.0f
+                    : part == 2 ? -0.0f
+                    : part == 3 ? 1e-30f * white
+                                : white;
+    }
+    for (const int32_t hold : {0, 5})
+    {
+        for (const int32_t stride : {1, 2})
+        {
+            CPeakFollower single;
+            CPeakFollower block;
+            single.SetTimes(3.0f, hold, 200.0f);
+            block.SetTimes(3.0f, hold, 200.0f);
+            const int32_t count = static_cast<int32_t>(signal.size()) / stride;
+            for (int32_t first = 0; first < count; first += 100)
+            {
+                const int32_t n = std::min(100, count - first);
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    single.Process(signal[static_cast<size_t>((first + i) * stride)]);
+                }
+                block.ProcessBlock(signal.data() + static_cast<size_t>(first * stride), stride, n);
+                const float a = single.GetEnvelope();
+                const float b = block.GetEnvelope();
+                ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a)) << "hold " << hold << ", stride " << stride;
+                ASSERT_EQ(single.IsClipped(), block.IsClipped());
+            }
+        }
+    }
+}
+
+// Two followers in one loop end exactly as each alone, whatever their times.
+TEST(PeakFollowerTest, PairedFollowersMatchTheirOwnBlocks)
+{
+    std::vector<float> a(3000), b(3000);
+    uint32_t seed = 11u;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        a[i] = (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f) * (i < 1500 ? 1.3f : 0.0f);
+        b[i] = i % 7 == 0 ? -a[i] : 0.25f * a[i];
+    }
+    CPeakFollower alone[2], paired[2];
+    alone[0].SetTimes(2.0f, 3, 150.0f);
+    paired[0].SetTimes(2.0f, 3, 150.0f);
+    alone[1].SetTimes(0.0f, 0, 900.0f);
+    paired[1].SetTimes(0.0f, 0, 900.0f);
+    for (size_t first = 0; first < a.size(); first += 250)
+    {
+        alone[0].ProcessBlock(a.data() + first, 1, 250);
+        alone[1].ProcessBlock(b.data() + first, 1, 250);
+        CPeakFollower::ProcessPair(paired[0], a.data() + first, paired[1], b.data() + first, 250);
+        for (int k = 0; k < 2; ++k)
+        {
+            const float x = alone[k].GetEnvelope();
+            const float y = paired[k].GetEnvelope();
+            ASSERT_EQ(0, std::memcmp(&x, &y, sizeof x)) << k << " at " << first;
+            ASSERT_EQ(alone[k].IsClipped(), paired[k].IsClipped());
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace dsptest;
@@ -123,4 +124,51 @@ TEST(CAllpassCascade, IsAnAllpassThatKeepsAtMostItsCapacity)
         out += y * y;
     }
     EXPECT_NEAR(1.0, out / in, 1e-9);
+}
+
+// The block forms give the per-sample forms' samples bit for bit, block after
+// block, for every order and steepness and with a strided low-rate side;
+// the signal ends in tiny values and silence, so the flush runs too.
+TEST(CHalfBandFilter, BlockFormsMatchTheSampleForms)
+{
+    std::vector<float> signal = Noise(1500, 0.8, 31);
+    for (size_t i = 1000; i < 1300; ++i)
+    {
+        signal[i] *= 1e-37f;
+    }
+    for (size_t i = 1300; i < signal.size(); ++i)
+    {
+        signal[i] = 0.0f;
+    }
+    for (int32_t order = 1; order <= 6; ++order)
+    {
+        for (const bool steep : {false, true})
+        {
+            CHalfBandFilter upSample(CAllpassCascade::kMaxSections, order, steep);
+            CHalfBandFilter upBlock(CAllpassCascade::kMaxSections, order, steep);
+            CHalfBandFilter downSample(CAllpassCascade::kMaxSections, order, steep);
+            CHalfBandFilter downBlock(CAllpassCascade::kMaxSections, order, steep);
+            const std::vector<float> expectedUp = Upsample(upSample, signal);
+            const std::vector<float> expectedDown = Downsample(downSample, expectedUp);
+            std::vector<float> strided(2 * signal.size());
+            for (size_t i = 0; i < signal.size(); ++i)
+            {
+                strided[2 * i] = signal[i];
+            }
+            std::vector<float> up(2 * signal.size());
+            std::vector<float> down(2 * signal.size(), -1.0f);
+            for (size_t first = 0; first < signal.size(); first += 300)
+            {
+                upBlock.UpsampleBlock(strided.data() + 2 * first, 2, up.data() + 2 * first, 300);
+                downBlock.DownsampleBlock(up.data() + 2 * first, down.data() + 2 * first, 2, 300);
+            }
+            ASSERT_EQ(0, std::memcmp(expectedUp.data(), up.data(), up.size() * sizeof(float)))
+                << order << (steep ? " steep" : "");
+            for (size_t i = 0; i < expectedDown.size(); ++i)
+            {
+                ASSERT_EQ(0, std::memcmp(&expectedDown[i], &down[2 * i], sizeof(float)))
+                    << order << " at " << i;
+            }
+        }
+    }
 }

@@ -1,0 +1,64 @@
+// The biquad cascade kernels: 14 active sections per stereo frame (seven on
+// each of two channels), for every instruction set this processor runs.
+// Counter ns_per_frame: CPU time per stereo frame.
+
+#include "plugin/dsp/filters/CBiquadCascade.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+static void BM_BiquadCascadeKernel(benchmark::State& state)
+{
+    const auto kernel = static_cast<CBiquadCascade::EKernel>(state.range(0));
+    const auto block = static_cast<int32_t>(state.range(1));
+    if (!CBiquadCascade::IsSupported(kernel))
+    {
+        state.SkipWithError("not supported by this processor");
+        return;
+    }
+    state.SetLabel(CBiquadCascade::KernelName(kernel));
+    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
+    CBiquadCascade::SetKernel(kernel);
+    CBiquadCascade cascades[2];
+    for (CBiquadCascade& cascade : cascades)
+    {
+        for (int32_t j = 0; j < 7; ++j)
+        {
+            // Bells of +-5 dB, Q 1.4, spread over the spectrum.
+            const double w = 2.0 * M_PI * (0.002 + 0.02 * j);
+            const double a = std::pow(10.0, (j % 2 == 0 ? 5.0 : -5.0) / 40.0);
+            const double alpha = std::sin(w) / 2.8;
+            const double a0 = 1.0 + alpha / a;
+            CBiquadSection section;
+            section.SetCoefficients((1.0 + alpha * a) / a0, -2.0 * std::cos(w) / a0, (1.0 - alpha * a) / a0,
+                                    2.0 * std::cos(w) / a0, -(1.0 - alpha / a) / a0);
+            cascade.Add(section);
+        }
+    }
+    std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
+    uint32_t seed = 1u;
+    for (auto _ : state)
+    {
+        for (int32_t i = 0; i < block; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            left[i] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            right[i] = 0.5f * left[i];
+        }
+        cascades[0].Process(left.data(), block);
+        cascades[1].Process(right.data(), block);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+    }
+    CBiquadCascade::SetKernel(saved);
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * block,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BiquadCascadeKernel)
+    ->ArgNames({"kernel", "block"})
+    ->ArgsProduct({{CBiquadCascade::KernelReference, CBiquadCascade::KernelSSE2, CBiquadCascade::KernelAVX2,
+                    CBiquadCascade::KernelAVX512},
+                   {32, 512}});

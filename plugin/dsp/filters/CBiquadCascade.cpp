@@ -1,0 +1,182 @@
+#include "plugin/dsp/filters/CBiquadCascade.h"
+
+#include "plugin/dsp/filters/detail/BiquadCascadeKernels.h"
+
+#include <atomic>
+#include <cstring>
+
+CBiquadCascade::EKernel CBiquadCascade::BestKernel()
+{
+    static const EKernel s_best = IsSupported(KernelAVX512) ? KernelAVX512
+                                  : IsSupported(KernelAVX2) ? KernelAVX2
+                                                            : KernelSSE2;
+    return s_best;
+}
+
+bool CBiquadCascade::IsSupported(EKernel kernel)
+{
+    // The detection may run before libgcc's own initialisation (a library's static constructors).
+    __builtin_cpu_init();
+    switch (kernel)
+    {
+    case KernelReference:
+    case KernelSSE2:
+        return true;
+    case KernelAVX2:
+        return __builtin_cpu_supports("avx2") != 0;
+    case KernelAVX512:
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
+               __builtin_cpu_supports("avx512dq") != 0;
+    default:
+        return false;
+    }
+}
+
+const char* CBiquadCascade::KernelName(EKernel kernel)
+{
+    static const char* const s_names[KernelCount] = {"reference", "SSE2", "AVX2", "AVX-512"};
+    return kernel >= 0 && kernel < KernelCount ? s_names[kernel] : "";
+}
+
+namespace
+{
+std::atomic<int32_t>& KernelChoice()
+{
+    static std::atomic<int32_t> s_choice{CBiquadCascade::BestKernel()};
+    return s_choice;
+}
+} // namespace
+
+void CBiquadCascade::SetKernel(EKernel kernel)
+{
+    if (IsSupported(kernel))
+    {
+        KernelChoice().store(kernel, std::memory_order_relaxed);
+    }
+}
+
+CBiquadCascade::EKernel CBiquadCascade::GetKernel()
+{
+    return static_cast<EKernel>(KernelChoice().load(std::memory_order_relaxed));
+}
+
+bool CBiquadCascade::Add(const CBiquadSection& section)
+{
+    if (m_count >= kMaxSections)
+    {
+        return false;
+    }
+    double coefficients[5];
+    section.GetCoefficients(coefficients);
+    for (int32_t k = 0; k < 5; ++k)
+    {
+        m_lanes.c[k][m_count] = coefficients[k];
+    }
+    m_lanes.s[0][m_count] = section.GetX1();
+    m_lanes.s[1][m_count] = section.GetX2();
+    m_lanes.s[2][m_count] = section.GetY1();
+    m_lanes.s[3][m_count] = section.GetY2();
+    ++m_count;
+    // The lanes past the last section stay at rest with zero coefficients.
+    for (int32_t j = m_count; j < kMaxSections; ++j)
+    {
+        for (int32_t k = 0; k < 5; ++k)
+        {
+            m_lanes.c[k][j] = 0.0;
+        }
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            m_lanes.s[k][j] = 0.0;
+        }
+    }
+    return true;
+}
+
+void CBiquadCascade::Store(int32_t index, CBiquadSection& section) const
+{
+    if (index < 0 || index >= m_count)
+    {
+        return;
+    }
+    section.SetState(m_lanes.s[0][index], m_lanes.s[1][index], m_lanes.s[2][index], m_lanes.s[3][index]);
+}
+
+void CBiquadCascade::Process(float* data, int32_t count)
+{
+    if (m_count == 0 || count <= 0 || data == nullptr)
+    {
+        return;
+    }
+    const EKernel kernel = GetKernel();
+    if (kernel != KernelReference && IsAtRestOnZeros(data, count))
+    {
+        // Every section would compute +0 or -0, flush it to +0 and keep +0
+        // states: the block and the state stay as they are.
+        return;
+    }
+    switch (kernel)
+    {
+    case KernelSSE2:
+        BiquadCascadeSSE2(m_lanes, m_count, data, count);
+        break;
+    case KernelAVX2:
+        BiquadCascadeAVX2(m_lanes, m_count, data, count);
+        break;
+    case KernelAVX512:
+        BiquadCascadeAVX512(m_lanes, m_count, data, count);
+        break;
+    default:
+        ProcessReference(data, count);
+        break;
+    }
+}
+
+bool CBiquadCascade::IsAtRestOnZeros(const float* data, int32_t count) const
+{
+    uint64_t state = 0;
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        for (int32_t j = 0; j < m_count; ++j)
+        {
+            uint64_t bits;
+            std::memcpy(&bits, &m_lanes.s[k][j], sizeof bits);
+            state |= bits;
+        }
+    }
+    if (state != 0)
+    {
+        return false;
+    }
+    uint32_t samples = 0;
+    for (int32_t i = 0; i < count && samples == 0; i += 64)
+    {
+        const int32_t end = i + 64 < count ? i + 64 : count;
+        for (int32_t k = i; k < end; ++k)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &data[k], sizeof bits);
+            samples |= bits;
+        }
+    }
+    return samples == 0;
+}
+
+void CBiquadCascade::ProcessReference(float* data, int32_t count)
+{
+    // Section after section over the whole block, as the filter modules run them.
+    for (int32_t j = 0; j < m_count; ++j)
+    {
+        CBiquadSection section;
+        section.SetCoefficients(m_lanes.c[0][j], m_lanes.c[1][j], m_lanes.c[2][j], m_lanes.c[3][j],
+                                m_lanes.c[4][j]);
+        section.SetState(m_lanes.s[0][j], m_lanes.s[1][j], m_lanes.s[2][j], m_lanes.s[3][j]);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            data[i] = section.Process(data[i]);
+        }
+        m_lanes.s[0][j] = section.GetX1();
+        m_lanes.s[1][j] = section.GetX2();
+        m_lanes.s[2][j] = section.GetY1();
+        m_lanes.s[3][j] = section.GetY2();
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "plugin/dsp/filters/CBiquadSection.h"
+
+#include <cstdint>
+
+/**
+ * Up to kMaxSections second-order sections in series on one channel, run in
+ * one pass over the block. The results are those of running each section's
+ * Process over the block in turn, bit for bit (flush rule FlushWithOutput
+ * only): the vector kernels keep each section's sum in its order and run the
+ * sections in lanes at staggered sample offsets, section k one sample behind
+ * section k - 1, so the sections' recursions overlap instead of waiting on
+ * one another.
+ *
+ * Load the sections, Process the blocks, Store the states back. The kernel
+ * is chosen at run time from what the processor offers. Audio thread; no
+ * allocation.
+ */
+class CBiquadCascade
+{
+public:
+    static constexpr int32_t kMaxSections = 16;
+
+    enum EKernel : int32_t
+    {
+        /** CBiquadSection::Process section after section: the reference. */
+        KernelReference = 0,
+        KernelSSE2 = 1,
+        KernelAVX2 = 2,
+        KernelAVX512 = 3,
+        KernelCount = 4
+    };
+
+    /** The best kernel this processor runs. */
+    static EKernel BestKernel();
+    static bool IsSupported(EKernel kernel);
+    static const char* KernelName(EKernel kernel);
+    /**
+     * The kernel every cascade of the process runs from now on (tests and
+     * benchmarks force one this way); ignored when the processor lacks its
+     * instructions. Starts at BestKernel().
+     */
+    static void SetKernel(EKernel kernel);
+    static EKernel GetKernel();
+
+    /** No sections. */
+    void Clear() { m_count = 0; }
+    /** Appends a section's coefficients and state; false (nothing added) when full. */
+    bool Add(const CBiquadSection& section);
+    int32_t GetCount() const { return m_count; }
+    /** Section `index`'s state back into `section`. */
+    void Store(int32_t index, CBiquadSection& section) const;
+
+    /** Runs the block through every section, in place; `data` has unit stride. */
+    void Process(float* data, int32_t count);
+
+    /** Lane storage: coefficients c0..c4 and states x1, x2, y1, y2, padded to the widest vector. */
+    struct SLanes
+    {
+        alignas(64) double c[5][kMaxSections];
+        alignas(64) double s[4][kMaxSections];
+    };
+
+private:
+    void ProcessReference(float* data, int32_t count);
+    /** True when every kept state and every sample of the block is +0 (all bits clear). */
+    bool IsAtRestOnZeros(const float* data, int32_t count) const;
+
+    int32_t m_count = 0;
+    SLanes m_lanes{};
+};

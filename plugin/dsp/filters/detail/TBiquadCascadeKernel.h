@@ -1,0 +1,444 @@
+#pragma once
+// The staggered cascade kernel, included by one file per instruction set. Its
+// templates have internal linkage, so each file keeps the code it was compiled
+// for. Those files are compiled with -ffp-contract=off: every product is
+// rounded before its sum, as in CBiquadSection::Process.
+
+#include "plugin/dsp/filters/CBiquadCascade.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace
+{
+/**
+ * Lane j (section j) one step: the section's sum in its order, the float
+ * rounding and the flush of output and kept y to 0 when the float output is 0
+ * or denormal. The same arithmetic as CBiquadSection::Process.
+ */
+inline float LaneStep(CBiquadCascade::SLanes& l, int32_t j, float input)
+{
+    const double x = input;
+    double y = l.c[3][j] * l.s[2][j];
+    y += l.c[2][j] * l.s[1][j];
+    y += l.c[1][j] * l.s[0][j];
+    y += l.c[0][j] * x;
+    y += l.c[4][j] * l.s[3][j];
+    float out = static_cast<float>(y);
+    uint32_t bits;
+    std::memcpy(&bits, &out, sizeof bits);
+    if ((bits & 0x7f800000u) == 0)
+    {
+        out = 0.0f;
+        y = 0.0;
+    }
+    l.s[1][j] = l.s[0][j];
+    l.s[0][j] = x;
+    l.s[3][j] = l.s[2][j];
+    l.s[2][j] = y;
+    return out;
+}
+
+/**
+ * Step t of the pipeline, one lane at a time: lane j works on sample t - j
+ * when that lies in the block; pipe[j] holds lane j's last output, lane S - 1
+ * writes the block's result.
+ */
+inline void ScalarStep(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count, int32_t t,
+                       float* pipe)
+{
+    for (int32_t j = sections - 1; j >= 0; --j)
+    {
+        const int32_t sample = t - j;
+        if (sample < 0 || sample >= count)
+        {
+            continue;
+        }
+        pipe[j] = LaneStep(l, j, j == 0 ? data[t] : pipe[j - 1]);
+        if (j == sections - 1)
+        {
+            data[sample] = pipe[j];
+        }
+    }
+}
+
+/** A float rounds to 0 or a denormal exactly when |y| is below this (round to nearest). */
+constexpr double kFloatFlushBound = 0x1.fffffep-127;
+
+template <int W> struct SVectorTypes;
+template <> struct SVectorTypes<2>
+{
+    typedef double VD __attribute__((vector_size(16)));
+    typedef int64_t VL __attribute__((vector_size(16)));
+    typedef float VF __attribute__((vector_size(8)));
+};
+template <> struct SVectorTypes<4>
+{
+    typedef double VD __attribute__((vector_size(32)));
+    typedef int64_t VL __attribute__((vector_size(32)));
+    typedef float VF __attribute__((vector_size(16)));
+};
+template <> struct SVectorTypes<8>
+{
+    typedef double VD __attribute__((vector_size(64)));
+    typedef int64_t VL __attribute__((vector_size(64)));
+    typedef float VF __attribute__((vector_size(32)));
+};
+
+template <int W> struct SVector : SVectorTypes<W>
+{
+    typedef typename SVectorTypes<W>::VL VL;
+
+    typedef typename SVectorTypes<W>::VD VD;
+
+    /** Every lane `x`. */
+    static VD Splat(double x)
+    {
+        if constexpr (W == 2)
+        {
+            return reinterpret_cast<VD>(_mm_set1_pd(x));
+        }
+#ifdef __AVX2__
+        else if constexpr (W == 4)
+        {
+            return reinterpret_cast<VD>(_mm256_set1_pd(x));
+        }
+#endif
+#ifdef __AVX512F__
+        else if constexpr (W == 8)
+        {
+            return reinterpret_cast<VD>(_mm512_set1_pd(x));
+        }
+#endif
+        else
+        {
+            VD v;
+            for (int i = 0; i < W; ++i)
+            {
+                v[i] = x;
+            }
+            return v;
+        }
+    }
+
+    /** Each lane rounded to float (to nearest) and back: the value a section hands on. */
+    static VD RoundToFloat(VD y)
+    {
+        if constexpr (W == 2)
+        {
+            return reinterpret_cast<VD>(_mm_cvtps_pd(_mm_cvtpd_ps(reinterpret_cast<__m128d>(y))));
+        }
+#ifdef __AVX2__
+        else if constexpr (W == 4)
+        {
+            return reinterpret_cast<VD>(_mm256_cvtps_pd(_mm256_cvtpd_ps(reinterpret_cast<__m256d>(y))));
+        }
+#endif
+#ifdef __AVX512F__
+        else if constexpr (W == 8)
+        {
+            return reinterpret_cast<VD>(_mm512_cvtps_pd(_mm512_cvtpd_ps(reinterpret_cast<__m512d>(y))));
+        }
+#endif
+        else
+        {
+            typedef typename SVectorTypes<W>::VF VF;
+            return __builtin_convertvector(__builtin_convertvector(y, VF), VD);
+        }
+    }
+
+    static bool Any(VL mask)
+    {
+        if constexpr (W == 2)
+        {
+            return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) != 0;
+        }
+#ifdef __AVX2__
+        else if constexpr (W == 4)
+        {
+            return _mm256_movemask_pd(reinterpret_cast<__m256d>(mask)) != 0;
+        }
+#endif
+#ifdef __AVX512F__
+        else if constexpr (W == 8)
+        {
+            return _mm512_test_epi64_mask(reinterpret_cast<__m512i>(mask), reinterpret_cast<__m512i>(mask)) !=
+                   0;
+        }
+#endif
+        else
+        {
+            int64_t any = 0;
+            for (int i = 0; i < W; ++i)
+            {
+                any |= mask[i];
+            }
+            return any != 0;
+        }
+    }
+};
+
+template <int W, int... I> constexpr auto ShiftMask(std::integer_sequence<int, I...>)
+{
+    typedef typename SVector<W>::VL VL;
+    return VL{(W - 1 + I)...};
+}
+
+/** Steps `first`..`last` - 1 with every lane active, S sections in P vectors of W lanes. */
+template <int W, int S>
+void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t last, float* pipe)
+{
+    typedef SVector<W> V;
+    typedef typename V::VD VD;
+    typedef typename V::VL VL;
+    constexpr int P = (S + W - 1) / W;
+    constexpr VL shift = ShiftMask<W>(std::make_integer_sequence<int, W>());
+
+    VD c0[P], c1[P], c2[P], c3[P], c4[P], x1[P], x2[P], y1[P], y2[P], o[P];
+    VL active[P];
+    for (int p = 0; p < P; ++p)
+    {
+        std::memcpy(&c0[p], &l.c[0][p * W], sizeof(VD));
+        std::memcpy(&c1[p], &l.c[1][p * W], sizeof(VD));
+        std::memcpy(&c2[p], &l.c[2][p * W], sizeof(VD));
+        std::memcpy(&c3[p], &l.c[3][p * W], sizeof(VD));
+        std::memcpy(&c4[p], &l.c[4][p * W], sizeof(VD));
+        std::memcpy(&x1[p], &l.s[0][p * W], sizeof(VD));
+        std::memcpy(&x2[p], &l.s[1][p * W], sizeof(VD));
+        std::memcpy(&y1[p], &l.s[2][p * W], sizeof(VD));
+        std::memcpy(&y2[p], &l.s[3][p * W], sizeof(VD));
+        for (int i = 0; i < W; ++i)
+        {
+            o[p][i] = p * W + i < S ? static_cast<double>(pipe[p * W + i]) : 0.0;
+            active[p][i] = p * W + i < S ? -1 : 0;
+        }
+    }
+    const VD bound = VD{} + kFloatFlushBound;
+    const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
+    for (int32_t t = first; t < last; ++t)
+    {
+        VD in[P];
+        in[0] = __builtin_shuffle(V::Splat(static_cast<double>(data[t])), o[0], shift);
+#pragma GCC unroll 16
+        for (int p = 1; p < P; ++p)
+        {
+            in[p] = __builtin_shuffle(o[p - 1], o[p], shift);
+        }
+#pragma GCC unroll 16
+        for (int p = 0; p < P; ++p)
+        {
+            VD y = c3[p] * y1[p];
+            y += c2[p] * x2[p];
+            y += c1[p] * x1[p];
+            y += c0[p] * in[p];
+            y += c4[p] * y2[p];
+            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
+            const VL flushActive = flush & active[p];
+            if (__builtin_expect(V::Any(flushActive), 0))
+            {
+                y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flushActive);
+            }
+            x2[p] = x1[p];
+            x1[p] = in[p];
+            y2[p] = y1[p];
+            y1[p] = y;
+            o[p] = V::RoundToFloat(y);
+        }
+        data[t - (S - 1)] = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
+    }
+    for (int p = 0; p < P; ++p)
+    {
+        std::memcpy(&l.s[0][p * W], &x1[p], sizeof(VD));
+        std::memcpy(&l.s[1][p * W], &x2[p], sizeof(VD));
+        std::memcpy(&l.s[2][p * W], &y1[p], sizeof(VD));
+        std::memcpy(&l.s[3][p * W], &y2[p], sizeof(VD));
+        for (int i = 0; i < W && p * W + i < S; ++i)
+        {
+            pipe[p * W + i] = static_cast<float>(o[p][i]);
+        }
+    }
+}
+
+template <int W, int S> void RunCascadeScalarEnds(CBiquadCascade::SLanes& l, float* data, int32_t count)
+{
+    // The baseline's registers are few: the pipeline fills and drains lane by lane in scalar code.
+    float pipe[CBiquadCascade::kMaxSections] = {};
+    const int32_t steps = count + S - 1;
+    // The pipeline fills lane by lane, runs with every lane busy, and drains.
+    const int32_t full = count >= S ? S - 1 : steps;
+    int32_t t = 0;
+    for (; t < full && t < steps; ++t)
+    {
+        ScalarStep(l, S, data, count, t, pipe);
+    }
+    if (count >= S)
+    {
+        VectorSteps<W, S>(l, data, t, count, pipe);
+        t = count;
+    }
+    for (; t < steps; ++t)
+    {
+        ScalarStep(l, S, data, count, t, pipe);
+    }
+}
+
+/** Lanes of `mask` from `value`, the others from `old`. */
+template <class VD, class VL> inline VD Select(VL mask, VD value, VD old)
+{
+    return reinterpret_cast<VD>((reinterpret_cast<VL>(value) & mask) | (reinterpret_cast<VL>(old) & ~mask));
+}
+
+/**
+ * The whole block, S sections in P vectors of W lanes, the state in
+ * registers. Step t has lane j (section j) on sample t - 2j: a lane takes
+ * what the lane before it handed on two steps earlier, so the float rounding
+ * and the shift between lanes have a whole step of slack and only each
+ * section's own recursion bounds the step. While the
+ * pipeline fills and drains, lanes outside the block compute but keep their
+ * state; in between every lane is busy and nothing is masked.
+ */
+template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, int32_t count)
+{
+    if constexpr (W == 2)
+    {
+        RunCascadeScalarEnds<W, S>(l, data, count);
+        return;
+    }
+    typedef SVector<W> V;
+    typedef typename V::VD VD;
+    typedef typename V::VL VL;
+    constexpr int P = (S + W - 1) / W;
+    constexpr VL shift = ShiftMask<W>(std::make_integer_sequence<int, W>());
+
+    constexpr int32_t kLag = 2;
+    VD c0[P], c1[P], c2[P], c3[P], c4[P], x1[P], x2[P], y1[P], y2[P], o[P], older[P];
+    VD lane[P];
+    for (int p = 0; p < P; ++p)
+    {
+        older[p] = VD{};
+        std::memcpy(&c0[p], &l.c[0][p * W], sizeof(VD));
+        std::memcpy(&c1[p], &l.c[1][p * W], sizeof(VD));
+        std::memcpy(&c2[p], &l.c[2][p * W], sizeof(VD));
+        std::memcpy(&c3[p], &l.c[3][p * W], sizeof(VD));
+        std::memcpy(&c4[p], &l.c[4][p * W], sizeof(VD));
+        std::memcpy(&x1[p], &l.s[0][p * W], sizeof(VD));
+        std::memcpy(&x2[p], &l.s[1][p * W], sizeof(VD));
+        std::memcpy(&y1[p], &l.s[2][p * W], sizeof(VD));
+        std::memcpy(&y2[p], &l.s[3][p * W], sizeof(VD));
+        o[p] = VD{};
+        for (int i = 0; i < W; ++i)
+        {
+            lane[p][i] = p * W + i;
+        }
+    }
+    const VD bound = V::Splat(kFloatFlushBound);
+    const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
+
+    // One step; Masked: only the lanes whose sample lies in the block keep their results.
+    auto step = [&](int32_t t, auto masked) __attribute__((always_inline))
+    {
+        VL active[P];
+        for (int p = 0; p < P; ++p)
+        {
+            if constexpr (decltype(masked)::value)
+            {
+                // Double compares: the baseline has no 64-bit integer compare.
+                const VD at = kLag * lane[p];
+                active[p] = (at <= V::Splat(t)) & (at > V::Splat(t - count)) & (lane[p] < V::Splat(S));
+            }
+            else
+            {
+                active[p] = lane[p] < V::Splat(S);
+            }
+        }
+        VD in[P];
+        in[0] = __builtin_shuffle(V::Splat(t < count ? static_cast<double>(data[t]) : 0.0), older[0], shift);
+#pragma GCC unroll 16
+        for (int p = 1; p < P; ++p)
+        {
+            in[p] = __builtin_shuffle(older[p - 1], older[p], shift);
+        }
+#pragma GCC unroll 16
+        for (int p = 0; p < P; ++p)
+        {
+            older[p] = o[p];
+        }
+#pragma GCC unroll 16
+        for (int p = 0; p < P; ++p)
+        {
+            VD y = c3[p] * y1[p];
+            y += c2[p] * x2[p];
+            y += c1[p] * x1[p];
+            y += c0[p] * in[p];
+            y += c4[p] * y2[p];
+            // The flush stays off the recursion: a rarely taken branch.
+            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
+            const VL flushActive = flush & active[p];
+            if (__builtin_expect(V::Any(flushActive), 0))
+            {
+                y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flushActive);
+            }
+            if constexpr (decltype(masked)::value)
+            {
+                x2[p] = Select(active[p], x1[p], x2[p]);
+                x1[p] = Select(active[p], in[p], x1[p]);
+                y2[p] = Select(active[p], y1[p], y2[p]);
+                y1[p] = Select(active[p], y, y1[p]);
+            }
+            else
+            {
+                x2[p] = x1[p];
+                x1[p] = in[p];
+                y2[p] = y1[p];
+                y1[p] = y;
+            }
+            o[p] = V::RoundToFloat(y);
+        }
+        if (t >= kLag * (S - 1))
+        {
+            data[t - kLag * (S - 1)] = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
+        }
+    };
+
+    const int32_t steps = count + kLag * (S - 1);
+    const int32_t busyFirst = kLag * (S - 1);
+    const int32_t busyLast = count;
+    int32_t t = 0;
+    for (; t < steps && (t < busyFirst || busyFirst >= busyLast); ++t)
+    {
+        step(t, std::true_type());
+    }
+    for (; t < busyLast; ++t)
+    {
+        step(t, std::false_type());
+    }
+    for (; t < steps; ++t)
+    {
+        step(t, std::true_type());
+    }
+    for (int p = 0; p < P; ++p)
+    {
+        std::memcpy(&l.s[0][p * W], &x1[p], sizeof(VD));
+        std::memcpy(&l.s[1][p * W], &x2[p], sizeof(VD));
+        std::memcpy(&l.s[2][p * W], &y1[p], sizeof(VD));
+        std::memcpy(&l.s[3][p * W], &y2[p], sizeof(VD));
+    }
+}
+
+template <int W, int... S>
+void DispatchSections(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count,
+                      std::integer_sequence<int, S...>)
+{
+    ((sections == S + 1 ? RunCascade<W, S + 1>(l, data, count) : void()), ...);
+}
+
+template <int W> void RunKernel(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count)
+{
+    DispatchSections<W>(l, sections, data, count,
+                        std::make_integer_sequence<int, CBiquadCascade::kMaxSections>());
+}
+} // namespace

@@ -1,0 +1,122 @@
+#include "plugin/dsp/filters/CBiquadCascade.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+/** A bell at `frequency` (fraction of the rate) with `gainDb`, Q 1.4, as c0..c4. */
+void Bell(CBiquadSection& section, double frequency, double gainDb)
+{
+    const double a = std::pow(10.0, gainDb / 40.0);
+    const double w = 2.0 * M_PI * frequency;
+    const double alpha = std::sin(w) / (2.0 * 1.4);
+    const double a0 = 1.0 + alpha / a;
+    section.SetCoefficients((1.0 + alpha * a) / a0, -2.0 * std::cos(w) / a0, (1.0 - alpha * a) / a0,
+                            2.0 * std::cos(w) / a0, -(1.0 - alpha / a) / a0);
+}
+
+/** Noise with stretches near the float flush bound, +0 and signed zeros, and a decay into silence. */
+std::vector<float> TestSignal(int32_t frames)
+{
+    std::vector<float> signal(static_cast<size_t>(frames));
+    uint32_t seed = 99u;
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float white = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        const int32_t part = (i / 700) % 4;
+        const float scale = part == 0 ? 1.0f : part == 1 ? 1.2e-38f : part == 2 ? 0.0f : 1e-3f;
+        // Exact +0 for most of the silent stretch (the state comes to rest), then signed zeros.
+        signal[static_cast<size_t>(i)] = part == 2 && i % 700 < 600 ? 0.0f : white * scale;
+    }
+    return signal;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
+
+// Every kernel against the sections run one after another, for every section
+// count and for block sizes around the pipeline's length: outputs and kept
+// states bit for bit, block after block.
+TEST(BiquadCascadeTest, EveryKernelMatchesTheSectionsRunInTurn)
+{
+    const std::vector<float> signal = TestSignal(6000);
+    const int32_t blocks[] = {1, 2, 3, 5, 7, 8, 15, 16, 17, 32, 100, 512};
+    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
+    for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
+    {
+        const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
+        if (!CBiquadCascade::IsSupported(kind))
+        {
+            continue;
+        }
+        for (int32_t count = 1; count <= CBiquadCascade::kMaxSections; ++count)
+        {
+            SCOPED_TRACE(std::string(CBiquadCascade::KernelName(kind)) + ", sections " +
+                         std::to_string(count));
+            std::vector<CBiquadSection> reference(static_cast<size_t>(count));
+            std::vector<CBiquadSection> tested(static_cast<size_t>(count));
+            for (int32_t j = 0; j < count; ++j)
+            {
+                Bell(reference[j], 0.002 + 0.03 * j, j % 2 == 0 ? 9.0 : -7.0);
+                Bell(tested[j], 0.002 + 0.03 * j, j % 2 == 0 ? 9.0 : -7.0);
+            }
+            std::vector<float> expected = signal;
+            std::vector<float> actual = signal;
+            int32_t position = 0;
+            for (int32_t b = 0; position < static_cast<int32_t>(signal.size()); ++b)
+            {
+                const int32_t block =
+                    std::min<int32_t>(blocks[b % 12], static_cast<int32_t>(signal.size()) - position);
+                for (CBiquadSection& section : reference)
+                {
+                    for (int32_t i = 0; i < block; ++i)
+                    {
+                        expected[position + i] = section.Process(expected[position + i]);
+                    }
+                }
+                CBiquadCascade cascade;
+                for (const CBiquadSection& section : tested)
+                {
+                    ASSERT_TRUE(cascade.Add(section));
+                }
+                CBiquadCascade::SetKernel(kind);
+                cascade.Process(actual.data() + position, block);
+                for (int32_t j = 0; j < count; ++j)
+                {
+                    cascade.Store(j, tested[j]);
+                }
+                position += block;
+            }
+            CBiquadCascade::SetKernel(saved);
+            ASSERT_EQ(0, std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)));
+            for (int32_t j = 0; j < count; ++j)
+            {
+                EXPECT_TRUE(SameBits(reference[j].GetX1(), tested[j].GetX1()));
+                EXPECT_TRUE(SameBits(reference[j].GetX2(), tested[j].GetX2()));
+                EXPECT_TRUE(SameBits(reference[j].GetY1(), tested[j].GetY1()));
+                EXPECT_TRUE(SameBits(reference[j].GetY2(), tested[j].GetY2()));
+            }
+        }
+    }
+}
+
+TEST(BiquadCascadeTest, HoldsAtMostSixteenSections)
+{
+    CBiquadCascade cascade;
+    CBiquadSection section;
+    for (int32_t j = 0; j < CBiquadCascade::kMaxSections; ++j)
+    {
+        EXPECT_TRUE(cascade.Add(section));
+    }
+    EXPECT_FALSE(cascade.Add(section));
+    EXPECT_EQ(CBiquadCascade::kMaxSections, cascade.GetCount());
+}
