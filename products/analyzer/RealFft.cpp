@@ -383,31 +383,40 @@ struct SWideButterflyTwiddles
     SWideTwiddle w3;
 };
 
-__attribute__((target("avx2,fma"))) inline SWideTwiddle MakeWideTwiddle(double r0, double i0, double r1,
-                                                                        double i1)
+/** The complex values at indices i and i + stride of the table, as (re_i, im_i, re_i', im_i'). */
+__attribute__((target("avx2,fma"))) inline __m256d LoadTwiddlePair(const double* twiddles, int32_t i,
+                                                                   int32_t stride)
 {
-    return SWideTwiddle{_mm256_set_pd(r1, r1, r0, r0), _mm256_set_pd(i1, -i1, i0, -i0)};
+    if (stride == 1)
+    {
+        return _mm256_loadu_pd(twiddles + 2 * i);
+    }
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(twiddles + 2 * i)),
+                                _mm_loadu_pd(twiddles + 2 * (i + stride)), 1);
 }
 
+/** The Multiply form of two table values, conjugated for the negative direction. */
+template <bool Positive> __attribute__((target("avx2,fma"))) inline SWideTwiddle WideTwiddleFrom(__m256d v)
+{
+    const __m256d sign = Positive ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    return SWideTwiddle{_mm256_movedup_pd(v), _mm256_xor_pd(_mm256_permute_pd(v, 0xF), sign)};
+}
+
+__attribute__((target("avx2,fma"))) inline __m256d WideMultiply(__m256d x, const SWideTwiddle& w);
+
+/**
+ * W^k, W^2k and W^3k of the butterflies k and k + 1, read straight from the
+ * table as vectors; W^3k may pass M/2, so it is formed from the other two.
+ */
 template <bool Positive>
 __attribute__((target("avx2,fma"))) inline SWideButterflyTwiddles ReadWideTwiddles(const double* twiddles,
                                                                                    int32_t k, int32_t step)
 {
-    const double s = Positive ? 1.0 : -1.0;
-    double r1[2], i1[2], r2[2], i2[2], r3[2], i3[2];
-    for (int32_t h = 0; h < 2; ++h)
-    {
-        const int32_t index = k + h;
-        r1[h] = twiddles[2 * index * step];
-        i1[h] = s * twiddles[2 * index * step + 1];
-        r2[h] = twiddles[4 * index * step];
-        i2[h] = s * twiddles[4 * index * step + 1];
-        r3[h] = r1[h] * r2[h] - i1[h] * i2[h];
-        i3[h] = r1[h] * i2[h] + i1[h] * r2[h];
-    }
-    return SWideButterflyTwiddles{MakeWideTwiddle(r1[0], i1[0], r1[1], i1[1]),
-                                  MakeWideTwiddle(r2[0], i2[0], r2[1], i2[1]),
-                                  MakeWideTwiddle(r3[0], i3[0], r3[1], i3[1])};
+    const __m256d w1 = LoadTwiddlePair(twiddles, k * step, step);
+    const __m256d w2 = LoadTwiddlePair(twiddles, 2 * k * step, 2 * step);
+    const __m256d w3 = WideMultiply(w2, WideTwiddleFrom<true>(w1));
+    return SWideButterflyTwiddles{WideTwiddleFrom<Positive>(w1), WideTwiddleFrom<Positive>(w2),
+                                  WideTwiddleFrom<Positive>(w3)};
 }
 
 __attribute__((target("avx2,fma"))) inline __m256d WideMultiply(__m256d x, const SWideTwiddle& w)
@@ -473,6 +482,84 @@ __attribute__((target("avx2,fma"))) void WideRadixFourPass(double* z, int32_t m,
     }
 }
 
+/** The last radix-4 pass (every twiddle 1) over the m values of z. */
+template <bool Positive> __attribute__((target("avx2,fma"))) void WideLastPassOfFour(double* z, int32_t m)
+{
+    // (0, 0, 0, -0) negates the imaginary part of the upper value after the swap: i x;
+    // (0, 0, -0, 0) its real part: -i x.
+    const __m256d sign = Positive ? _mm256_set_pd(0.0, -0.0, 0.0, 0.0) : _mm256_set_pd(-0.0, 0.0, 0.0, 0.0);
+    for (int32_t start = 0; start < m; start += 4)
+    {
+        double* p = z + 2 * start;
+        const __m256d low = _mm256_loadu_pd(p);        // (x0, x1)
+        const __m256d high = _mm256_loadu_pd(p + 4);   // (x2, x3)
+        const __m256d sums = _mm256_add_pd(low, high); // (a0, a2)
+        const __m256d differences =
+            _mm256_xor_pd(_mm256_permute_pd(_mm256_sub_pd(low, high), 0x6), sign); // (a1, a3)
+        const __m256d left = _mm256_permute2f128_pd(sums, differences, 0x20);      // (a0, a1)
+        const __m256d right = _mm256_permute2f128_pd(sums, differences, 0x31);     // (a2, a3)
+        const __m256d plus = _mm256_add_pd(left, right);
+        const __m256d minus = _mm256_sub_pd(left, right);
+        _mm256_storeu_pd(p, _mm256_permute2f128_pd(plus, minus, 0x20));
+        _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(plus, minus, 0x31));
+    }
+}
+
+/** The last radix-2 pass over the m values of z (m at least 4). */
+__attribute__((target("avx2,fma"))) void WideLastPassOfTwo(double* z, int32_t m)
+{
+    for (int32_t start = 0; start < m; start += 4)
+    {
+        double* p = z + 2 * start;
+        const __m256d first = _mm256_loadu_pd(p);                          // (x0, x1)
+        const __m256d second = _mm256_loadu_pd(p + 4);                     // (y0, y1)
+        const __m256d left = _mm256_permute2f128_pd(first, second, 0x20);  // (x0, y0)
+        const __m256d right = _mm256_permute2f128_pd(first, second, 0x31); // (x1, y1)
+        const __m256d plus = _mm256_add_pd(left, right);
+        const __m256d minus = _mm256_sub_pd(left, right);
+        _mm256_storeu_pd(p, _mm256_permute2f128_pd(plus, minus, 0x20));
+        _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(plus, minus, 0x31));
+    }
+}
+
+/**
+ * The real post-processing (forward) or pre-processing (inverse) pass, two
+ * values of j at a time; returns the first j it left to the caller.
+ */
+template <bool Forward>
+__attribute__((target("avx2,fma"))) int32_t WideRealStage(int32_t n, double* a, int32_t nc, const double* c,
+                                                          int32_t s)
+{
+    const int32_t m = n >> 1;
+    // Forward multiplies by w, inverse by its conjugate.
+    const __m256d sign = Forward ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    const __m256d negateImag = _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    int32_t kk = 0;
+    int32_t j = 2;
+    for (; j + 2 < m; j += 4)
+    {
+        const int32_t k = n - j;
+        const int32_t kk0 = kk + s;
+        const int32_t kk1 = kk0 + s;
+        kk = kk1;
+        const double wr0 = 0.5 - c[nc - kk0];
+        const double wr1 = 0.5 - c[nc - kk1];
+        const double wi0 = c[kk0];
+        const double wi1 = c[kk1];
+        const __m256d wr = _mm256_set_pd(wr1, wr1, wr0, wr0);
+        const __m256d wi = _mm256_xor_pd(_mm256_set_pd(wi1, wi1, wi0, wi0), sign);
+        const __m256d front = _mm256_loadu_pd(a + j); // (a[j], a[j+1], a[j+2], a[j+3])
+        // (a[k], a[k+1], a[k-2], a[k-1])
+        const __m256d back = _mm256_permute4x64_pd(_mm256_loadu_pd(a + k - 2), 0x4E);
+        const __m256d x = _mm256_addsub_pd(front, back); // (xr, xi) per j
+        const __m256d y = _mm256_fmadd_pd(x, wr, _mm256_mul_pd(_mm256_permute_pd(x, 0x5), wi));
+        _mm256_storeu_pd(a + j, _mm256_sub_pd(front, y));
+        const __m256d updated = _mm256_add_pd(back, _mm256_xor_pd(y, negateImag));
+        _mm256_storeu_pd(a + k - 2, _mm256_permute4x64_pd(updated, 0x4E));
+    }
+    return j;
+}
+
 bool HasWideKernel()
 {
     static const bool s_available = []
@@ -484,12 +571,21 @@ bool HasWideKernel()
 }
 #endif
 
+bool UseWideKernel()
+{
+#if defined(REAL_FFT_AVX2_KERNEL)
+    return HasWideKernel() && !s_portableKernel.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
 /** One radix-4 pass of length len (at least 8) over the m values of z. */
 template <bool Positive>
 void RadixFourPass(double* z, int32_t m, int32_t len, const double* twiddles, int32_t step)
 {
 #if defined(REAL_FFT_AVX2_KERNEL)
-    if (HasWideKernel() && !s_portableKernel.load(std::memory_order_relaxed))
+    if (UseWideKernel())
     {
         WideRadixFourPass<Positive>(z, m, len, twiddles, step);
         return;
@@ -541,6 +637,21 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
         len >>= 2;
         step <<= 2;
     }
+#if defined(REAL_FFT_AVX2_KERNEL)
+    if (UseWideKernel() && m >= 4)
+    {
+        if (len == 4)
+        {
+            WideLastPassOfFour<Positive>(z, m);
+        }
+        else
+        {
+            WideLastPassOfTwo(z, m);
+        }
+        BitReverse(m, z);
+        return;
+    }
+#endif
     if (len == 4)
     {
         for (int32_t start = 0; start < m; start += 4)
@@ -568,7 +679,15 @@ template <bool Forward> void RealStage(int32_t n, double* a, int32_t nc, const d
     const int32_t m = n >> 1;
     const int32_t s = 2 * nc / m;
     int32_t kk = 0;
-    for (int32_t j = 2; j < m; j += 2)
+    int32_t first = 2;
+#if defined(REAL_FFT_AVX2_KERNEL)
+    if (UseWideKernel())
+    {
+        first = WideRealStage<Forward>(n, a, nc, c, s);
+        kk = (first - 2) / 2 * s;
+    }
+#endif
+    for (int32_t j = first; j < m; j += 2)
     {
         const int32_t k = n - j;
         kk += s;
