@@ -176,12 +176,9 @@ void BitReverse(int32_t m, double* z)
     {
         ++bits;
     }
-    // i = a 2^low + b reverses to rev(b) 2^high + rev(a): one small table of
-    // the high part's reversals serves both halves (up to m = 2^14).
-    constexpr int32_t kTableBits = 7;
-    const int32_t low = bits / 2;
-    const int32_t high = bits - low;
-    if (high > kTableBits)
+    constexpr int32_t kTableBits = 8;
+    const int32_t half = bits / 2;
+    if (half > kTableBits)
     {
         for (int32_t i = 1; i < m - 1; ++i)
         {
@@ -193,21 +190,26 @@ void BitReverse(int32_t m, double* z)
         }
         return;
     }
+    // With bits = 2 half + middle, i = y 2^(half + middle) + c 2^half + rev(x)
+    // reverses to x 2^(half + middle) + c 2^half + rev(y): walking x < y
+    // visits every pair to swap exactly once, with no test per index.
+    const int32_t middle = bits - 2 * half;
+    const int32_t side = 1 << half;
+    const int32_t shift = half + middle;
     int32_t reversed[1 << kTableBits];
-    for (int32_t a = 0; a < (1 << high); ++a)
+    for (int32_t x = 0; x < side; ++x)
     {
-        reversed[a] = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(a), high));
+        reversed[x] = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(x), half));
     }
-    for (int32_t b = 0; b < (1 << low); ++b)
+    for (int32_t c = 0; c < (1 << middle); ++c)
     {
-        const int32_t upper = (reversed[b] >> (high - low)) << high;
-        for (int32_t a = 0; a < (1 << high); ++a)
+        for (int32_t x = 0; x + 1 < side; ++x)
         {
-            const int32_t i = (a << low) | b;
-            const int32_t j = upper | reversed[a];
-            if (i < j)
+            const int32_t column = (c << half) | reversed[x];
+            const int32_t row = (x << shift) | (c << half);
+            for (int32_t y = x + 1; y < side; ++y)
             {
-                SwapComplex(z, i, j);
+                SwapComplex(z, (y << shift) | column, row | reversed[y]);
             }
         }
     }
