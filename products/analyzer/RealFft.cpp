@@ -484,43 +484,142 @@ __attribute__((target("avx2,fma"))) void WideRadixFourPass(double* z, int32_t m,
     }
 }
 
-/** The last radix-4 pass (every twiddle 1) over the m values of z. */
-template <bool Positive> __attribute__((target("avx2,fma"))) void WideLastPassOfFour(double* z, int32_t m)
+/**
+ * The radix-4 butterfly with every twiddle 1 on the four values at p: (y0, y2)
+ * in plus and (y1, y3) in minus, in the pass's own output order.
+ */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) inline void WideButterflyOfFour(const double* p, __m256d& plus,
+                                                                    __m256d& minus)
 {
-    // (0, 0, 0, -0) negates the imaginary part of the upper value after the swap: i x;
-    // (0, 0, -0, 0) its real part: -i x.
+    // After the swap, (0, 0, -0, 0) negates the upper value's real part (i x),
+    // (-0, 0, 0, 0) its imaginary part (-i x).
     const __m256d sign = Positive ? _mm256_set_pd(0.0, -0.0, 0.0, 0.0) : _mm256_set_pd(-0.0, 0.0, 0.0, 0.0);
-    for (int32_t start = 0; start < m; start += 4)
+    const __m256d low = _mm256_loadu_pd(p);        // (x0, x1)
+    const __m256d high = _mm256_loadu_pd(p + 4);   // (x2, x3)
+    const __m256d sums = _mm256_add_pd(low, high); // (a0, a2)
+    const __m256d differences =
+        _mm256_xor_pd(_mm256_permute_pd(_mm256_sub_pd(low, high), 0x6), sign); // (a1, a3)
+    const __m256d left = _mm256_permute2f128_pd(sums, differences, 0x20);      // (a0, a1)
+    const __m256d right = _mm256_permute2f128_pd(sums, differences, 0x31);     // (a2, a3)
+    plus = _mm256_add_pd(left, right);
+    minus = _mm256_sub_pd(left, right);
+}
+
+/**
+ * The sixteen results of the last radix-4 pass on the blocks of four at
+ * quarter * b + 4 group (b < 4), in the order their bit-reversed places take
+ * them: block d of `out` belongs at quarter * d + 4 rev(group).
+ */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) inline void WideLastGroupOfFour(const double* z, int32_t quarter,
+                                                                    int32_t group, __m256d out[8])
+{
+    __m256d plus[4];
+    __m256d minus[4];
+    for (int32_t b = 0; b < 4; ++b)
     {
-        double* p = z + 2 * start;
-        const __m256d low = _mm256_loadu_pd(p);        // (x0, x1)
-        const __m256d high = _mm256_loadu_pd(p + 4);   // (x2, x3)
-        const __m256d sums = _mm256_add_pd(low, high); // (a0, a2)
-        const __m256d differences =
-            _mm256_xor_pd(_mm256_permute_pd(_mm256_sub_pd(low, high), 0x6), sign); // (a1, a3)
-        const __m256d left = _mm256_permute2f128_pd(sums, differences, 0x20);      // (a0, a1)
-        const __m256d right = _mm256_permute2f128_pd(sums, differences, 0x31);     // (a2, a3)
-        const __m256d plus = _mm256_add_pd(left, right);
-        const __m256d minus = _mm256_sub_pd(left, right);
-        _mm256_storeu_pd(p, _mm256_permute2f128_pd(plus, minus, 0x20));
-        _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(plus, minus, 0x31));
+        WideButterflyOfFour<Positive>(z + 2 * (b * quarter + 4 * group), plus[b], minus[b]);
+    }
+    // Value t of block b goes to place rev(b) of block rev(t), 2-bit reversals.
+    out[0] = _mm256_permute2f128_pd(plus[0], plus[2], 0x20);
+    out[1] = _mm256_permute2f128_pd(plus[1], plus[3], 0x20);
+    out[2] = _mm256_permute2f128_pd(plus[0], plus[2], 0x31);
+    out[3] = _mm256_permute2f128_pd(plus[1], plus[3], 0x31);
+    out[4] = _mm256_permute2f128_pd(minus[0], minus[2], 0x20);
+    out[5] = _mm256_permute2f128_pd(minus[1], minus[3], 0x20);
+    out[6] = _mm256_permute2f128_pd(minus[0], minus[2], 0x31);
+    out[7] = _mm256_permute2f128_pd(minus[1], minus[3], 0x31);
+}
+
+__attribute__((target("avx2,fma"))) inline void StoreGroupOfFour(double* z, int32_t quarter, int32_t group,
+                                                                 const __m256d out[8])
+{
+    for (int32_t d = 0; d < 4; ++d)
+    {
+        double* p = z + 2 * (d * quarter + 4 * group);
+        _mm256_storeu_pd(p, out[2 * d]);
+        _mm256_storeu_pd(p + 4, out[2 * d + 1]);
     }
 }
 
-/** The last radix-2 pass over the m values of z (m at least 4). */
-__attribute__((target("avx2,fma"))) void WideLastPassOfTwo(double* z, int32_t m)
+/**
+ * The last radix-4 pass (every twiddle 1) and the bit-reversal permutation
+ * together over the m values of z (m at least 16): the index bits split into
+ * (high 2, middle, low 2), and the sixteen values of one middle part land in
+ * the places of its reversal, so the two groups are done as a pair.
+ */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) void WideLastPassOfFour(double* z, int32_t m, int32_t bits)
 {
-    for (int32_t start = 0; start < m; start += 4)
+    const int32_t quarter = m >> 2;
+    const int32_t groups = m >> 4;
+    for (int32_t group = 0; group < groups; ++group)
     {
-        double* p = z + 2 * start;
-        const __m256d first = _mm256_loadu_pd(p);                          // (x0, x1)
-        const __m256d second = _mm256_loadu_pd(p + 4);                     // (y0, y1)
-        const __m256d left = _mm256_permute2f128_pd(first, second, 0x20);  // (x0, y0)
-        const __m256d right = _mm256_permute2f128_pd(first, second, 0x31); // (x1, y1)
-        const __m256d plus = _mm256_add_pd(left, right);
-        const __m256d minus = _mm256_sub_pd(left, right);
-        _mm256_storeu_pd(p, _mm256_permute2f128_pd(plus, minus, 0x20));
-        _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(plus, minus, 0x31));
+        const int32_t partner = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(group), bits - 4));
+        if (partner < group)
+        {
+            continue;
+        }
+        __m256d first[8];
+        WideLastGroupOfFour<Positive>(z, quarter, group, first);
+        if (partner == group)
+        {
+            StoreGroupOfFour(z, quarter, group, first);
+            continue;
+        }
+        __m256d second[8];
+        WideLastGroupOfFour<Positive>(z, quarter, partner, second);
+        StoreGroupOfFour(z, quarter, partner, first);
+        StoreGroupOfFour(z, quarter, group, second);
+    }
+}
+
+/** The last radix-2 pass on the blocks of two at 2 group and half + 2 group: value 0 of both in low, value 1
+ * in high. */
+__attribute__((target("avx2,fma"))) inline void WideLastGroupOfTwo(const double* z, int32_t half,
+                                                                   int32_t group, __m256d& low, __m256d& high)
+{
+    const __m256d first = _mm256_loadu_pd(z + 4 * group);              // (x0, x1)
+    const __m256d second = _mm256_loadu_pd(z + 2 * half + 4 * group);  // (y0, y1)
+    const __m256d left = _mm256_permute2f128_pd(first, second, 0x20);  // (x0, y0)
+    const __m256d right = _mm256_permute2f128_pd(first, second, 0x31); // (x1, y1)
+    low = _mm256_add_pd(left, right);
+    high = _mm256_sub_pd(left, right);
+}
+
+/**
+ * The last radix-2 pass and the bit-reversal permutation together over the m
+ * values of z (m at least 4), pairing groups as WideLastPassOfFour does with
+ * one bit on each side.
+ */
+__attribute__((target("avx2,fma"))) void WideLastPassOfTwo(double* z, int32_t m, int32_t bits)
+{
+    const int32_t half = m >> 1;
+    const int32_t groups = m >> 2;
+    for (int32_t group = 0; group < groups; ++group)
+    {
+        const int32_t partner = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(group), bits - 2));
+        if (partner < group)
+        {
+            continue;
+        }
+        __m256d low;
+        __m256d high;
+        WideLastGroupOfTwo(z, half, group, low, high);
+        if (partner == group)
+        {
+            _mm256_storeu_pd(z + 4 * group, low);
+            _mm256_storeu_pd(z + 2 * half + 4 * group, high);
+            continue;
+        }
+        __m256d partnerLow;
+        __m256d partnerHigh;
+        WideLastGroupOfTwo(z, half, partner, partnerLow, partnerHigh);
+        _mm256_storeu_pd(z + 4 * partner, low);
+        _mm256_storeu_pd(z + 2 * half + 4 * partner, high);
+        _mm256_storeu_pd(z + 4 * group, partnerLow);
+        _mm256_storeu_pd(z + 2 * half + 4 * group, partnerHigh);
     }
 }
 
@@ -640,17 +739,21 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
         step <<= 2;
     }
 #if defined(REAL_FFT_AVX2_KERNEL)
-    if (UseWideKernel() && m >= 4)
+    if (UseWideKernel() && m >= 16)
     {
+        int32_t bits = 0;
+        while ((1 << bits) < m)
+        {
+            ++bits;
+        }
         if (len == 4)
         {
-            WideLastPassOfFour<Positive>(z, m);
+            WideLastPassOfFour<Positive>(z, m, bits);
         }
         else
         {
-            WideLastPassOfTwo(z, m);
+            WideLastPassOfTwo(z, m, bits);
         }
-        BitReverse(m, z);
         return;
     }
 #endif
