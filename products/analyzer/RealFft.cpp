@@ -643,12 +643,15 @@ __attribute__((target("avx2,fma"))) int32_t WideRealStage(int32_t n, double* a, 
         const int32_t kk0 = kk + s;
         const int32_t kk1 = kk0 + s;
         kk = kk1;
-        const double wr0 = 0.5 - c[nc - kk0];
-        const double wr1 = 0.5 - c[nc - kk1];
-        const double wi0 = c[kk0];
-        const double wi1 = c[kk1];
-        const __m256d wr = _mm256_set_pd(wr1, wr1, wr0, wr0);
-        const __m256d wi = _mm256_xor_pd(_mm256_set_pd(wi1, wi1, wi0, wi0), sign);
+        // (c[nc - kk0], c[nc - kk1]) and (c[kk0], c[kk1]); neighbours when the
+        // tables were built for this very size.
+        const __m128d cosines =
+            s == 1 ? _mm_shuffle_pd(_mm_loadu_pd(c + nc - kk1), _mm_loadu_pd(c + nc - kk1), 1)
+                   : _mm_set_pd(c[nc - kk1], c[nc - kk0]);
+        const __m128d sines = s == 1 ? _mm_loadu_pd(c + kk0) : _mm_set_pd(c[kk1], c[kk0]);
+        const __m256d wr =
+            _mm256_sub_pd(_mm256_set1_pd(0.5), _mm256_permute4x64_pd(_mm256_castpd128_pd256(cosines), 0x50));
+        const __m256d wi = _mm256_xor_pd(_mm256_permute4x64_pd(_mm256_castpd128_pd256(sines), 0x50), sign);
         const __m256d front = _mm256_loadu_pd(a + j); // (a[j], a[j+1], a[j+2], a[j+3])
         // (a[k], a[k+1], a[k-2], a[k-1])
         const __m256d back = _mm256_permute4x64_pd(_mm256_loadu_pd(a + k - 2), 0x4E);
