@@ -148,9 +148,13 @@ struct SByteReversal
 };
 constexpr SByteReversal kByteReversal;
 
-/** The lowest `bits` bits of i in reverse order. */
+/** The lowest `bits` bits of i in reverse order (0 when bits is 0). */
 inline uint32_t ReverseBits(uint32_t i, int32_t bits)
 {
+    if (bits <= 0)
+    {
+        return 0;
+    }
     const uint32_t reversed = (static_cast<uint32_t>(kByteReversal.values[i & 0xffu]) << 24) |
                               (static_cast<uint32_t>(kByteReversal.values[(i >> 8) & 0xffu]) << 16) |
                               (static_cast<uint32_t>(kByteReversal.values[(i >> 16) & 0xffu]) << 8) |
