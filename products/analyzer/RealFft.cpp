@@ -460,7 +460,8 @@ __attribute__((target("avx2,fma"))) void WideRadixFourPass(double* z, int32_t m,
                                                            const double* twiddles, int32_t step)
 {
     const int32_t quarter = len >> 2;
-    if (quarter > 32)
+    // A pass of one block reads its twiddles where it uses them.
+    if (quarter > 32 || len == m)
     {
         for (int32_t start = 0; start < m; start += len)
         {
