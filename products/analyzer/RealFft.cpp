@@ -629,19 +629,19 @@ __attribute__((target("avx2,fma"))) void WideLastPassOfTwo(double* z, int32_t m,
 }
 
 /**
- * The real post-processing (forward) or pre-processing (inverse) pass, two
- * values of j at a time; returns the first j it left to the caller.
+ * The real post-processing (forward) or pre-processing (inverse) pass from j =
+ * first on, two values of j at a time; returns the first j it left to the caller.
  */
 template <bool Forward>
 __attribute__((target("avx2,fma"))) int32_t WideRealStage(int32_t n, double* a, int32_t nc, const double* c,
-                                                          int32_t s)
+                                                          int32_t s, int32_t first)
 {
     const int32_t m = n >> 1;
     // Forward multiplies by w, inverse by its conjugate.
     const __m256d sign = Forward ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
     const __m256d negateImag = _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
-    int32_t kk = 0;
-    int32_t j = 2;
+    int32_t kk = (first / 2 - 1) * s;
+    int32_t j = first;
     for (; j + 2 < m; j += 4)
     {
         const int32_t k = n - j;
@@ -658,13 +658,15 @@ __attribute__((target("avx2,fma"))) int32_t WideRealStage(int32_t n, double* a, 
             _mm256_sub_pd(_mm256_set1_pd(0.5), _mm256_permute4x64_pd(_mm256_castpd128_pd256(cosines), 0x50));
         const __m256d wi = _mm256_xor_pd(_mm256_permute4x64_pd(_mm256_castpd128_pd256(sines), 0x50), sign);
         const __m256d front = _mm256_loadu_pd(a + j); // (a[j], a[j+1], a[j+2], a[j+3])
-        // (a[k], a[k+1], a[k-2], a[k-1])
-        const __m256d back = _mm256_permute4x64_pd(_mm256_loadu_pd(a + k - 2), 0x4E);
+        // (a[k], a[k+1], a[k-2], a[k-1]), in halves: each lies within one vector the complex stage stored.
+        const __m256d back =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(a + k)), _mm_loadu_pd(a + k - 2), 1);
         const __m256d x = _mm256_addsub_pd(front, back); // (xr, xi) per j
         const __m256d y = _mm256_fmadd_pd(x, wr, _mm256_mul_pd(_mm256_permute_pd(x, 0x5), wi));
         _mm256_storeu_pd(a + j, _mm256_sub_pd(front, y));
         const __m256d updated = _mm256_add_pd(back, _mm256_xor_pd(y, negateImag));
-        _mm256_storeu_pd(a + k - 2, _mm256_permute4x64_pd(updated, 0x4E));
+        _mm_storeu_pd(a + k, _mm256_castpd256_pd128(updated));
+        _mm_storeu_pd(a + k - 2, _mm256_extractf128_pd(updated, 1));
     }
     return j;
 }
@@ -787,33 +789,42 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
 }
 
 /** The real post-processing (forward) or pre-processing (inverse) pass. */
+/** One step j (with k = n - j and its table position kk) of the real stage. */
+template <bool Forward>
+inline void RealStageStep(int32_t n, double* a, int32_t nc, const double* c, int32_t j, int32_t kk)
+{
+    const int32_t k = n - j;
+    const double wr = 0.5 - c[nc - kk];
+    const double wi = c[kk];
+    const double xr = a[j] - a[k];
+    const double xi = a[j + 1] + a[k + 1];
+    const double yr = Forward ? wr * xr - wi * xi : wr * xr + wi * xi;
+    const double yi = Forward ? wr * xi + wi * xr : wr * xi - wi * xr;
+    a[j] -= yr;
+    a[j + 1] -= yi;
+    a[k] += yr;
+    a[k + 1] -= yi;
+}
+
+/** The real post-processing (forward) or pre-processing (inverse) pass. */
 template <bool Forward> void RealStage(int32_t n, double* a, int32_t nc, const double* c)
 {
     const int32_t m = n >> 1;
     const int32_t s = 2 * nc / m;
-    int32_t kk = 0;
-    int32_t first = 2;
+    int32_t j = 2;
 #if defined(REAL_FFT_AVX2_KERNEL)
-    if (UseWideKernel())
+    if (UseWideKernel() && m > 4)
     {
-        first = WideRealStage<Forward>(n, a, nc, c, s);
-        kk = (first - 2) / 2 * s;
+        // j = 2 alone, so that the wide steps read and write a[j ...] as the
+        // whole vectors the complex stage stored, which the processor can
+        // forward from its store buffer.
+        RealStageStep<Forward>(n, a, nc, c, 2, s);
+        j = WideRealStage<Forward>(n, a, nc, c, s, 4);
     }
 #endif
-    for (int32_t j = first; j < m; j += 2)
+    for (; j < m; j += 2)
     {
-        const int32_t k = n - j;
-        kk += s;
-        const double wr = 0.5 - c[nc - kk];
-        const double wi = c[kk];
-        const double xr = a[j] - a[k];
-        const double xi = a[j + 1] + a[k + 1];
-        const double yr = Forward ? wr * xr - wi * xi : wr * xr + wi * xi;
-        const double yi = Forward ? wr * xi + wi * xr : wr * xi - wi * xr;
-        a[j] -= yr;
-        a[j + 1] -= yi;
-        a[k] += yr;
-        a[k + 1] -= yi;
+        RealStageStep<Forward>(n, a, nc, c, j, (j / 2) * s);
     }
 }
 } // namespace
