@@ -788,7 +788,6 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
     BitReverse(m, z);
 }
 
-/** The real post-processing (forward) or pre-processing (inverse) pass. */
 /** One step j (with k = n - j and its table position kk) of the real stage. */
 template <bool Forward>
 inline void RealStageStep(int32_t n, double* a, int32_t nc, const double* c, int32_t j, int32_t kk)
