@@ -148,9 +148,13 @@ struct SByteReversal
 };
 constexpr SByteReversal kByteReversal;
 
-/** The lowest `bits` bits of i in reverse order. */
+/** The lowest `bits` bits of i in reverse order (0 when bits is 0). */
 inline uint32_t ReverseBits(uint32_t i, int32_t bits)
 {
+    if (bits <= 0)
+    {
+        return 0;
+    }
     const uint32_t reversed = (static_cast<uint32_t>(kByteReversal.values[i & 0xffu]) << 24) |
                               (static_cast<uint32_t>(kByteReversal.values[(i >> 8) & 0xffu]) << 16) |
                               (static_cast<uint32_t>(kByteReversal.values[(i >> 16) & 0xffu]) << 8) |
@@ -176,12 +180,9 @@ void BitReverse(int32_t m, double* z)
     {
         ++bits;
     }
-    // i = a 2^low + b reverses to rev(b) 2^high + rev(a): one small table of
-    // the high part's reversals serves both halves (up to m = 2^14).
-    constexpr int32_t kTableBits = 7;
-    const int32_t low = bits / 2;
-    const int32_t high = bits - low;
-    if (high > kTableBits)
+    constexpr int32_t kTableBits = 8;
+    const int32_t half = bits / 2;
+    if (half > kTableBits)
     {
         for (int32_t i = 1; i < m - 1; ++i)
         {
@@ -193,21 +194,26 @@ void BitReverse(int32_t m, double* z)
         }
         return;
     }
+    // With bits = 2 half + middle, i = y 2^(half + middle) + c 2^half + rev(x)
+    // reverses to x 2^(half + middle) + c 2^half + rev(y): walking x < y
+    // visits every pair to swap exactly once, with no test per index.
+    const int32_t middle = bits - 2 * half;
+    const int32_t side = 1 << half;
+    const int32_t shift = half + middle;
     int32_t reversed[1 << kTableBits];
-    for (int32_t a = 0; a < (1 << high); ++a)
+    for (int32_t x = 0; x < side; ++x)
     {
-        reversed[a] = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(a), high));
+        reversed[x] = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(x), half));
     }
-    for (int32_t b = 0; b < (1 << low); ++b)
+    for (int32_t c = 0; c < (1 << middle); ++c)
     {
-        const int32_t upper = (reversed[b] >> (high - low)) << high;
-        for (int32_t a = 0; a < (1 << high); ++a)
+        for (int32_t x = 0; x + 1 < side; ++x)
         {
-            const int32_t i = (a << low) | b;
-            const int32_t j = upper | reversed[a];
-            if (i < j)
+            const int32_t column = (c << half) | reversed[x];
+            const int32_t row = (x << shift) | (c << half);
+            for (int32_t y = x + 1; y < side; ++y)
             {
-                SwapComplex(z, i, j);
+                SwapComplex(z, (y << shift) | column, row | reversed[y]);
             }
         }
     }
@@ -383,31 +389,40 @@ struct SWideButterflyTwiddles
     SWideTwiddle w3;
 };
 
-__attribute__((target("avx2,fma"))) inline SWideTwiddle MakeWideTwiddle(double r0, double i0, double r1,
-                                                                        double i1)
+/** The complex values at indices i and i + stride of the table, as (re_i, im_i, re_i', im_i'). */
+__attribute__((target("avx2,fma"))) inline __m256d LoadTwiddlePair(const double* twiddles, int32_t i,
+                                                                   int32_t stride)
 {
-    return SWideTwiddle{_mm256_set_pd(r1, r1, r0, r0), _mm256_set_pd(i1, -i1, i0, -i0)};
+    if (stride == 1)
+    {
+        return _mm256_loadu_pd(twiddles + 2 * i);
+    }
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(twiddles + 2 * i)),
+                                _mm_loadu_pd(twiddles + 2 * (i + stride)), 1);
 }
 
+/** The Multiply form of two table values, conjugated for the negative direction. */
+template <bool Positive> __attribute__((target("avx2,fma"))) inline SWideTwiddle WideTwiddleFrom(__m256d v)
+{
+    const __m256d sign = Positive ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    return SWideTwiddle{_mm256_movedup_pd(v), _mm256_xor_pd(_mm256_permute_pd(v, 0xF), sign)};
+}
+
+__attribute__((target("avx2,fma"))) inline __m256d WideMultiply(__m256d x, const SWideTwiddle& w);
+
+/**
+ * W^k, W^2k and W^3k of the butterflies k and k + 1, read straight from the
+ * table as vectors; W^3k may pass M/2, so it is formed from the other two.
+ */
 template <bool Positive>
 __attribute__((target("avx2,fma"))) inline SWideButterflyTwiddles ReadWideTwiddles(const double* twiddles,
                                                                                    int32_t k, int32_t step)
 {
-    const double s = Positive ? 1.0 : -1.0;
-    double r1[2], i1[2], r2[2], i2[2], r3[2], i3[2];
-    for (int32_t h = 0; h < 2; ++h)
-    {
-        const int32_t index = k + h;
-        r1[h] = twiddles[2 * index * step];
-        i1[h] = s * twiddles[2 * index * step + 1];
-        r2[h] = twiddles[4 * index * step];
-        i2[h] = s * twiddles[4 * index * step + 1];
-        r3[h] = r1[h] * r2[h] - i1[h] * i2[h];
-        i3[h] = r1[h] * i2[h] + i1[h] * r2[h];
-    }
-    return SWideButterflyTwiddles{MakeWideTwiddle(r1[0], i1[0], r1[1], i1[1]),
-                                  MakeWideTwiddle(r2[0], i2[0], r2[1], i2[1]),
-                                  MakeWideTwiddle(r3[0], i3[0], r3[1], i3[1])};
+    const __m256d w1 = LoadTwiddlePair(twiddles, k * step, step);
+    const __m256d w2 = LoadTwiddlePair(twiddles, 2 * k * step, 2 * step);
+    const __m256d w3 = WideMultiply(w2, WideTwiddleFrom<true>(w1));
+    return SWideButterflyTwiddles{WideTwiddleFrom<Positive>(w1), WideTwiddleFrom<Positive>(w2),
+                                  WideTwiddleFrom<Positive>(w3)};
 }
 
 __attribute__((target("avx2,fma"))) inline __m256d WideMultiply(__m256d x, const SWideTwiddle& w)
@@ -445,7 +460,8 @@ __attribute__((target("avx2,fma"))) void WideRadixFourPass(double* z, int32_t m,
                                                            const double* twiddles, int32_t step)
 {
     const int32_t quarter = len >> 2;
-    if (quarter > 32)
+    // A pass of one block reads its twiddles where it uses them.
+    if (quarter > 32 || len == m)
     {
         for (int32_t start = 0; start < m; start += len)
         {
@@ -473,6 +489,188 @@ __attribute__((target("avx2,fma"))) void WideRadixFourPass(double* z, int32_t m,
     }
 }
 
+/**
+ * The radix-4 butterfly with every twiddle 1 on the four values at p: (y0, y2)
+ * in plus and (y1, y3) in minus, in the pass's own output order.
+ */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) inline void WideButterflyOfFour(const double* p, __m256d& plus,
+                                                                    __m256d& minus)
+{
+    // After the swap, (0, 0, -0, 0) negates the upper value's real part (i x),
+    // (-0, 0, 0, 0) its imaginary part (-i x).
+    const __m256d sign = Positive ? _mm256_set_pd(0.0, -0.0, 0.0, 0.0) : _mm256_set_pd(-0.0, 0.0, 0.0, 0.0);
+    const __m256d low = _mm256_loadu_pd(p);        // (x0, x1)
+    const __m256d high = _mm256_loadu_pd(p + 4);   // (x2, x3)
+    const __m256d sums = _mm256_add_pd(low, high); // (a0, a2)
+    const __m256d differences =
+        _mm256_xor_pd(_mm256_permute_pd(_mm256_sub_pd(low, high), 0x6), sign); // (a1, a3)
+    const __m256d left = _mm256_permute2f128_pd(sums, differences, 0x20);      // (a0, a1)
+    const __m256d right = _mm256_permute2f128_pd(sums, differences, 0x31);     // (a2, a3)
+    plus = _mm256_add_pd(left, right);
+    minus = _mm256_sub_pd(left, right);
+}
+
+/**
+ * The sixteen results of the last radix-4 pass on the blocks of four at
+ * quarter * b + 4 group (b < 4), in the order their bit-reversed places take
+ * them: block d of `out` belongs at quarter * d + 4 rev(group).
+ */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) inline void WideLastGroupOfFour(const double* z, int32_t quarter,
+                                                                    int32_t group, __m256d out[8])
+{
+    __m256d plus[4];
+    __m256d minus[4];
+    for (int32_t b = 0; b < 4; ++b)
+    {
+        WideButterflyOfFour<Positive>(z + 2 * (b * quarter + 4 * group), plus[b], minus[b]);
+    }
+    // Value t of block b goes to place rev(b) of block rev(t), 2-bit reversals.
+    out[0] = _mm256_permute2f128_pd(plus[0], plus[2], 0x20);
+    out[1] = _mm256_permute2f128_pd(plus[1], plus[3], 0x20);
+    out[2] = _mm256_permute2f128_pd(plus[0], plus[2], 0x31);
+    out[3] = _mm256_permute2f128_pd(plus[1], plus[3], 0x31);
+    out[4] = _mm256_permute2f128_pd(minus[0], minus[2], 0x20);
+    out[5] = _mm256_permute2f128_pd(minus[1], minus[3], 0x20);
+    out[6] = _mm256_permute2f128_pd(minus[0], minus[2], 0x31);
+    out[7] = _mm256_permute2f128_pd(minus[1], minus[3], 0x31);
+}
+
+__attribute__((target("avx2,fma"))) inline void StoreGroupOfFour(double* z, int32_t quarter, int32_t group,
+                                                                 const __m256d out[8])
+{
+    for (int32_t d = 0; d < 4; ++d)
+    {
+        double* p = z + 2 * (d * quarter + 4 * group);
+        _mm256_storeu_pd(p, out[2 * d]);
+        _mm256_storeu_pd(p + 4, out[2 * d + 1]);
+    }
+}
+
+/**
+ * The last radix-4 pass (every twiddle 1) and the bit-reversal permutation
+ * together over the m values of z (m at least 16): the index bits split into
+ * (high 2, middle, low 2), and the sixteen values of one middle part land in
+ * the places of its reversal, so the two groups are done as a pair.
+ */
+template <bool Positive>
+__attribute__((target("avx2,fma"))) void WideLastPassOfFour(double* z, int32_t m, int32_t bits)
+{
+    const int32_t quarter = m >> 2;
+    const int32_t groups = m >> 4;
+    for (int32_t group = 0; group < groups; ++group)
+    {
+        const int32_t partner = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(group), bits - 4));
+        if (partner < group)
+        {
+            continue;
+        }
+        __m256d first[8];
+        WideLastGroupOfFour<Positive>(z, quarter, group, first);
+        if (partner == group)
+        {
+            StoreGroupOfFour(z, quarter, group, first);
+            continue;
+        }
+        __m256d second[8];
+        WideLastGroupOfFour<Positive>(z, quarter, partner, second);
+        StoreGroupOfFour(z, quarter, partner, first);
+        StoreGroupOfFour(z, quarter, group, second);
+    }
+}
+
+/** The last radix-2 pass on the blocks of two at 2 group and half + 2 group: value 0 of both in low, value 1
+ * in high. */
+__attribute__((target("avx2,fma"))) inline void WideLastGroupOfTwo(const double* z, int32_t half,
+                                                                   int32_t group, __m256d& low, __m256d& high)
+{
+    const __m256d first = _mm256_loadu_pd(z + 4 * group);              // (x0, x1)
+    const __m256d second = _mm256_loadu_pd(z + 2 * half + 4 * group);  // (y0, y1)
+    const __m256d left = _mm256_permute2f128_pd(first, second, 0x20);  // (x0, y0)
+    const __m256d right = _mm256_permute2f128_pd(first, second, 0x31); // (x1, y1)
+    low = _mm256_add_pd(left, right);
+    high = _mm256_sub_pd(left, right);
+}
+
+/**
+ * The last radix-2 pass and the bit-reversal permutation together over the m
+ * values of z (m at least 4), pairing groups as WideLastPassOfFour does with
+ * one bit on each side.
+ */
+__attribute__((target("avx2,fma"))) void WideLastPassOfTwo(double* z, int32_t m, int32_t bits)
+{
+    const int32_t half = m >> 1;
+    const int32_t groups = m >> 2;
+    for (int32_t group = 0; group < groups; ++group)
+    {
+        const int32_t partner = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(group), bits - 2));
+        if (partner < group)
+        {
+            continue;
+        }
+        __m256d low;
+        __m256d high;
+        WideLastGroupOfTwo(z, half, group, low, high);
+        if (partner == group)
+        {
+            _mm256_storeu_pd(z + 4 * group, low);
+            _mm256_storeu_pd(z + 2 * half + 4 * group, high);
+            continue;
+        }
+        __m256d partnerLow;
+        __m256d partnerHigh;
+        WideLastGroupOfTwo(z, half, partner, partnerLow, partnerHigh);
+        _mm256_storeu_pd(z + 4 * partner, low);
+        _mm256_storeu_pd(z + 2 * half + 4 * partner, high);
+        _mm256_storeu_pd(z + 4 * group, partnerLow);
+        _mm256_storeu_pd(z + 2 * half + 4 * group, partnerHigh);
+    }
+}
+
+/**
+ * The real post-processing (forward) or pre-processing (inverse) pass from j =
+ * first on, two values of j at a time; returns the first j it left to the caller.
+ */
+template <bool Forward>
+__attribute__((target("avx2,fma"))) int32_t WideRealStage(int32_t n, double* a, int32_t nc, const double* c,
+                                                          int32_t s, int32_t first)
+{
+    const int32_t m = n >> 1;
+    // Forward multiplies by w, inverse by its conjugate.
+    const __m256d sign = Forward ? _mm256_set_pd(0.0, -0.0, 0.0, -0.0) : _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    const __m256d negateImag = _mm256_set_pd(-0.0, 0.0, -0.0, 0.0);
+    int32_t kk = (first / 2 - 1) * s;
+    int32_t j = first;
+    for (; j + 2 < m; j += 4)
+    {
+        const int32_t k = n - j;
+        const int32_t kk0 = kk + s;
+        const int32_t kk1 = kk0 + s;
+        kk = kk1;
+        // (c[nc - kk0], c[nc - kk1]) and (c[kk0], c[kk1]); neighbours when the
+        // tables were built for this very size.
+        const __m128d cosines =
+            s == 1 ? _mm_shuffle_pd(_mm_loadu_pd(c + nc - kk1), _mm_loadu_pd(c + nc - kk1), 1)
+                   : _mm_set_pd(c[nc - kk1], c[nc - kk0]);
+        const __m128d sines = s == 1 ? _mm_loadu_pd(c + kk0) : _mm_set_pd(c[kk1], c[kk0]);
+        const __m256d wr =
+            _mm256_sub_pd(_mm256_set1_pd(0.5), _mm256_permute4x64_pd(_mm256_castpd128_pd256(cosines), 0x50));
+        const __m256d wi = _mm256_xor_pd(_mm256_permute4x64_pd(_mm256_castpd128_pd256(sines), 0x50), sign);
+        const __m256d front = _mm256_loadu_pd(a + j); // (a[j], a[j+1], a[j+2], a[j+3])
+        // (a[k], a[k+1], a[k-2], a[k-1]), in halves: each lies within one vector the complex stage stored.
+        const __m256d back =
+            _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(a + k)), _mm_loadu_pd(a + k - 2), 1);
+        const __m256d x = _mm256_addsub_pd(front, back); // (xr, xi) per j
+        const __m256d y = _mm256_fmadd_pd(x, wr, _mm256_mul_pd(_mm256_permute_pd(x, 0x5), wi));
+        _mm256_storeu_pd(a + j, _mm256_sub_pd(front, y));
+        const __m256d updated = _mm256_add_pd(back, _mm256_xor_pd(y, negateImag));
+        _mm_storeu_pd(a + k, _mm256_castpd256_pd128(updated));
+        _mm_storeu_pd(a + k - 2, _mm256_extractf128_pd(updated, 1));
+    }
+    return j;
+}
+
 bool HasWideKernel()
 {
     static const bool s_available = []
@@ -484,12 +682,21 @@ bool HasWideKernel()
 }
 #endif
 
+bool UseWideKernel()
+{
+#if defined(REAL_FFT_AVX2_KERNEL)
+    return HasWideKernel() && !s_portableKernel.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
 /** One radix-4 pass of length len (at least 8) over the m values of z. */
 template <bool Positive>
 void RadixFourPass(double* z, int32_t m, int32_t len, const double* twiddles, int32_t step)
 {
 #if defined(REAL_FFT_AVX2_KERNEL)
-    if (HasWideKernel() && !s_portableKernel.load(std::memory_order_relaxed))
+    if (UseWideKernel())
     {
         WideRadixFourPass<Positive>(z, m, len, twiddles, step);
         return;
@@ -541,6 +748,25 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
         len >>= 2;
         step <<= 2;
     }
+#if defined(REAL_FFT_AVX2_KERNEL)
+    if (UseWideKernel() && m >= 16)
+    {
+        int32_t bits = 0;
+        while ((1 << bits) < m)
+        {
+            ++bits;
+        }
+        if (len == 4)
+        {
+            WideLastPassOfFour<Positive>(z, m, bits);
+        }
+        else
+        {
+            WideLastPassOfTwo(z, m, bits);
+        }
+        return;
+    }
+#endif
     if (len == 4)
     {
         for (int32_t start = 0; start < m; start += 4)
@@ -562,26 +788,42 @@ template <bool Positive> void ComplexStage(int32_t m, double* z, const double* t
     BitReverse(m, z);
 }
 
+/** One step j (with k = n - j and its table position kk) of the real stage. */
+template <bool Forward>
+inline void RealStageStep(int32_t n, double* a, int32_t nc, const double* c, int32_t j, int32_t kk)
+{
+    const int32_t k = n - j;
+    const double wr = 0.5 - c[nc - kk];
+    const double wi = c[kk];
+    const double xr = a[j] - a[k];
+    const double xi = a[j + 1] + a[k + 1];
+    const double yr = Forward ? wr * xr - wi * xi : wr * xr + wi * xi;
+    const double yi = Forward ? wr * xi + wi * xr : wr * xi - wi * xr;
+    a[j] -= yr;
+    a[j + 1] -= yi;
+    a[k] += yr;
+    a[k + 1] -= yi;
+}
+
 /** The real post-processing (forward) or pre-processing (inverse) pass. */
 template <bool Forward> void RealStage(int32_t n, double* a, int32_t nc, const double* c)
 {
     const int32_t m = n >> 1;
     const int32_t s = 2 * nc / m;
-    int32_t kk = 0;
-    for (int32_t j = 2; j < m; j += 2)
+    int32_t j = 2;
+#if defined(REAL_FFT_AVX2_KERNEL)
+    if (UseWideKernel() && m > 4)
     {
-        const int32_t k = n - j;
-        kk += s;
-        const double wr = 0.5 - c[nc - kk];
-        const double wi = c[kk];
-        const double xr = a[j] - a[k];
-        const double xi = a[j + 1] + a[k + 1];
-        const double yr = Forward ? wr * xr - wi * xi : wr * xr + wi * xi;
-        const double yi = Forward ? wr * xi + wi * xr : wr * xi - wi * xr;
-        a[j] -= yr;
-        a[j + 1] -= yi;
-        a[k] += yr;
-        a[k + 1] -= yi;
+        // j = 2 alone, so that the wide steps read and write a[j ...] as the
+        // whole vectors the complex stage stored, which the processor can
+        // forward from its store buffer.
+        RealStageStep<Forward>(n, a, nc, c, 2, s);
+        j = WideRealStage<Forward>(n, a, nc, c, s, 4);
+    }
+#endif
+    for (; j < m; j += 2)
+    {
+        RealStageStep<Forward>(n, a, nc, c, j, (j / 2) * s);
     }
 }
 } // namespace

@@ -200,13 +200,20 @@ TEST(RealFftTest, TablesBuiltForALargerSizeServeASmallerOne)
     RealFft(16384, 1, big.data(), ip.data(), w.data());
     for (int32_t n : {8, 64, 2048})
     {
-        std::vector<double> data = RandomData(n, 6u);
-        const std::vector<double> expected = ReferencePacked(data);
+        const std::vector<double> input = RandomData(n, 6u);
+        const std::vector<double> expected = ReferencePacked(input);
+        std::vector<double> data = input;
         RealFft(n, 1, data.data(), ip.data(), w.data());
         EXPECT_EQ(ip[0], 4096);
         for (int32_t i = 0; i < n; ++i)
         {
             ASSERT_NEAR(data[i], expected[i], 1e-12 * n) << "n = " << n << ", " << i;
+        }
+        // The inverse reads the same tables with the same stride.
+        RealFft(n, -1, data.data(), ip.data(), w.data());
+        for (int32_t i = 0; i < n; ++i)
+        {
+            ASSERT_NEAR(data[i], input[i] * n / 2, 1e-12 * n * n) << "n = " << n << ", " << i;
         }
     }
 }
