@@ -37,11 +37,14 @@ public:
      */
     [[gnu::always_inline]] void Process(float x)
     {
+        // The envelope is worked on in a register and stored once: the flush test reads its bits
+        // without a round trip through memory.
         const float a = x < 0.0f ? -x : x;
-        if (a > m_envelope)
+        float envelope = m_envelope;
+        if (a > envelope)
         {
             m_holdCounter = 0;
-            m_envelope = a + (m_envelope - a) * m_attack;
+            envelope = a + (envelope - a) * m_attack;
         }
         else if (m_holdCounter < m_holdCount)
         {
@@ -49,18 +52,19 @@ public:
         }
         else
         {
-            m_envelope = a + (m_envelope - a) * m_release;
+            envelope = a + (envelope - a) * m_release;
         }
         if (a > 1.0f)
         {
             m_clip = true;
         }
         uint32_t bits;
-        std::memcpy(&bits, &m_envelope, sizeof bits);
+        std::memcpy(&bits, &envelope, sizeof bits);
         if ((bits & 0x7f800000u) == 0)
         {
-            m_envelope = 0.0f;
+            envelope = 0.0f;
         }
+        m_envelope = envelope;
     }
 
     /**

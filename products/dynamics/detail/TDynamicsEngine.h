@@ -233,6 +233,22 @@ public:
                 return;
             }
         }
+        bool haveInputs = true;
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            haveInputs = haveInputs && in[c] != nullptr;
+        }
+        if (haveInputs && !ramping && m_stages == 0 && !m_limiterOn && (Channels == 1 || m_linkMode == 0))
+        {
+            // Unlinked channels at the host rate without a limiter never meet: each runs its whole
+            // block on its own, with its state kept close, in exactly the order of the frame path.
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                ProcessChannelBlock(m_channels[c], in[c], inStride[c], out[c], outStride[c], count,
+                                    accumulate);
+            }
+            return;
+        }
         for (int32_t i = 0; i < count; ++i)
         {
             float frame[Channels];
@@ -269,13 +285,7 @@ public:
     {
         for (int32_t c = 0; c < Channels; ++c)
         {
-            // Non-finite host samples count as silence, so no recursive state ever holds them;
-            // absurd finite levels are held at +120 dBFS.
-            const float x = samples[c];
-            if (!(std::fabs(x) <= kMaxInput))
-            {
-                samples[c] = !std::isfinite(x) ? 0.0f : (x > 0.0f ? kMaxInput : -kMaxInput);
-            }
+            samples[c] = Bounded(samples[c]);
         }
         if (m_stages == 0)
         {
@@ -325,6 +335,35 @@ public:
             ch.outputMeter.Process(samples[c]);
             const float e = ch.outputMeter.GetEnvelope();
             ch.maxOutput = e > ch.maxOutput ? e : ch.maxOutput;
+        }
+    }
+
+    /** One channel's block at the host rate, without limiter or link: the frame path for that channel. */
+    void ProcessChannelBlock(Channel& ch, const float* __restrict in, int32_t inStride, float* __restrict out,
+                             int32_t outStride, int32_t count, bool accumulate)
+    {
+        const float postGain = m_records[0][DynPostGain];
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const float s = Bounded(in[i * inStride]);
+            float x;
+            const float side = Front(ch, s, x);
+            float y = side;
+            if (!m_listenSideChain)
+            {
+                y = Apply(ch, x, Detect(ch, side), s) * postGain;
+            }
+            ch.outputMeter.Process(y);
+            const float e = ch.outputMeter.GetEnvelope();
+            ch.maxOutput = e > ch.maxOutput ? e : ch.maxOutput;
+            if (accumulate)
+            {
+                out[i * outStride] += y;
+            }
+            else
+            {
+                out[i * outStride] = y;
+            }
         }
     }
 
@@ -398,6 +437,19 @@ private:
     static constexpr float kDecibelsPerOctave = 6.020599913279624f;
     /** Filters stay below 0.49 times their running rate. */
     static constexpr double kHighestRadians = 2.0 * 3.14159265358979323846 * 0.49;
+
+    /**
+     * Non-finite host samples count as silence, so no recursive state ever holds them;
+     * absurd finite levels are held at +120 dBFS.
+     */
+    [[gnu::always_inline]] static float Bounded(float x)
+    {
+        if (!(std::fabs(x) <= kMaxInput))
+        {
+            return !std::isfinite(x) ? 0.0f : (x > 0.0f ? kMaxInput : -kMaxInput);
+        }
+        return x;
+    }
 
     /** Value i of a host source, NaN taken as the default and the rest held to the range. */
     static float Sanitized(const IConstValueArray& values, int32_t index)
@@ -631,31 +683,94 @@ private:
         m_identityHigh = static_cast<float>(std::pow(10.0, high / 20.0) * (1.0 - 1e-5));
     }
 
+    /** Pre-gain, input filter, input meter and side-chain filter of one sample: x the signal, the result the
+     * side chain. */
+    [[gnu::always_inline]] float Front(Channel& ch, float s, float& x) const
+    {
+        float v = s * m_records[0][DynPreGain];
+        if (m_filterOn)
+        {
+            v = ch.mainLowPass.Process(ch.mainHighPass.Process(v));
+        }
+        ch.inputMeter.Process(v);
+        const float meter = ch.inputMeter.GetEnvelope();
+        ch.maxInput = meter > ch.maxInput ? meter : ch.maxInput;
+        float side = v;
+        if (m_sideChainFilterOn)
+        {
+            side = ch.sideChainLowPass.Process(ch.sideChainHighPass.Process(v));
+        }
+        x = v;
+        return side;
+    }
+
+    /** The detectors take the side chain; the result is the blended envelope before the link. */
+    [[gnu::always_inline]] float Detect(Channel& ch, float side) const
+    {
+        const float* r = m_records[0];
+        const float vcaOpto = r[DynVcaOpto];
+        const float peakRms = r[DynPeakRms];
+        ch.inputPeak.Process(side);
+        ch.inputRMS.Process(side);
+        const float inPeak = ch.inputPeak.GetEnvelope();
+        const float peak = inPeak + (ch.outputPeak.GetEnvelope() - inPeak) * vcaOpto;
+        // Without an RMS share the blend is the peak itself; the windows still run.
+        if (peakRms != 0.0f)
+        {
+            const float inRms = ch.inputRMS.GetRMS();
+            const float rms = inRms + (ch.outputRMS.GetRMS() - inRms) * vcaOpto;
+            return peak + (rms - peak) * peakRms;
+        }
+        return peak;
+    }
+
+    /** The gain of the envelope applied to x, the output detectors fed, and the dry/wet blend with `dry`. */
+    [[gnu::always_inline]] float Apply(Channel& ch, float x, float envelope, float dry) const
+    {
+        const float e = envelope > kEnvelopeFloor ? envelope : kEnvelopeFloor;
+        ch.envelope = e;
+        if (e >= m_identityLow && e <= m_identityHigh)
+        {
+            // Inside the curve's straight identity part the gain is the table's 0 dB value,
+            // exactly what the logarithm, the curve and the lookup would give.
+            ch.gain = m_unityGain;
+        }
+        else
+        {
+            // 20 log10 e, through the cheaper base-2 logarithm.
+            const float level = kDecibelsPerOctave * std::log2(e);
+            const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
+            ch.gain = static_cast<float>(m_fromdB.Lookup(gainDb));
+        }
+        float w = x * ch.gain;
+        if (std::fabs(w) < 1.17549435e-38f)
+        {
+            w = 0.0f;
+        }
+        float o = w;
+        if (m_sideChainFilterOn)
+        {
+            o = ch.outputLowPass.Process(ch.outputHighPass.Process(w));
+        }
+        ch.outputPeak.Process(o);
+        ch.outputRMS.Process(o);
+        // The dry/wet blend weighs both sides, so a fully wet deep gate is not lost to the
+        // cancellation of dry - dry.
+        const float dryWet = m_records[0][DynDryWet];
+        // The output gain and makeup are joined before they meet the sample: one rounding less.
+        const float wet = std::fabs(w) > 0.0f ? x * (ch.gain * m_totalMakeup) : 0.0f;
+        return dry * (1.0f - dryWet) + wet * dryWet;
+    }
+
     /** One frame at the running (oversampled) rate, in place. */
     [[gnu::always_inline]] void ProcessSample(float* samples)
     {
-        const float* r = m_records[0];
         float wet[Channels];
         float env[Channels];
         float x[Channels];
         for (int32_t c = 0; c < Channels; ++c)
         {
-            Channel& ch = m_channels[c];
-            float v = samples[c] * r[DynPreGain];
-            if (m_filterOn)
-            {
-                v = ch.mainLowPass.Process(ch.mainHighPass.Process(v));
-            }
-            ch.inputMeter.Process(v);
-            const float meter = ch.inputMeter.GetEnvelope();
-            ch.maxInput = meter > ch.maxInput ? meter : ch.maxInput;
-            float side = v;
-            if (m_sideChainFilterOn)
-            {
-                side = ch.sideChainLowPass.Process(ch.sideChainHighPass.Process(v));
-            }
-            x[c] = v;
-            wet[c] = side;
+            wet[c] = Front(m_channels[c], samples[c], x[c]);
         }
         if (m_listenSideChain)
         {
@@ -665,23 +780,9 @@ private:
             }
             return;
         }
-        const float vcaOpto = r[DynVcaOpto];
-        const float peakRms = r[DynPeakRms];
         for (int32_t c = 0; c < Channels; ++c)
         {
-            Channel& ch = m_channels[c];
-            ch.inputPeak.Process(wet[c]);
-            ch.inputRMS.Process(wet[c]);
-            const float inPeak = ch.inputPeak.GetEnvelope();
-            const float peak = inPeak + (ch.outputPeak.GetEnvelope() - inPeak) * vcaOpto;
-            env[c] = peak;
-            // Without an RMS share the blend is the peak itself; the windows still run.
-            if (peakRms != 0.0f)
-            {
-                const float inRms = ch.inputRMS.GetRMS();
-                const float rms = inRms + (ch.outputRMS.GetRMS() - inRms) * vcaOpto;
-                env[c] = peak + (rms - peak) * peakRms;
-            }
+            env[c] = Detect(m_channels[c], wet[c]);
         }
         if (Channels == 2)
         {
@@ -689,40 +790,7 @@ private:
         }
         for (int32_t c = 0; c < Channels; ++c)
         {
-            Channel& ch = m_channels[c];
-            const float e = env[c] > kEnvelopeFloor ? env[c] : kEnvelopeFloor;
-            ch.envelope = e;
-            if (e >= m_identityLow && e <= m_identityHigh)
-            {
-                // Inside the curve's straight identity part the gain is the table's 0 dB value,
-                // exactly what the logarithm, the curve and the lookup would give.
-                ch.gain = m_unityGain;
-            }
-            else
-            {
-                // 20 log10 e, through the cheaper base-2 logarithm.
-                const float level = kDecibelsPerOctave * std::log2(e);
-                const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
-                ch.gain = static_cast<float>(m_fromdB.Lookup(gainDb));
-            }
-            float w = x[c] * ch.gain;
-            if (std::fabs(w) < 1.17549435e-38f)
-            {
-                w = 0.0f;
-            }
-            float o = w;
-            if (m_sideChainFilterOn)
-            {
-                o = ch.outputLowPass.Process(ch.outputHighPass.Process(w));
-            }
-            ch.outputPeak.Process(o);
-            ch.outputRMS.Process(o);
-            // The dry/wet blend weighs both sides, so a fully wet deep gate is not lost to the
-            // cancellation of dry - dry.
-            const float dryWet = r[DynDryWet];
-            // The output gain and makeup are joined before they meet the sample: one rounding less.
-            const float wet = std::fabs(w) > 0.0f ? x[c] * (ch.gain * m_totalMakeup) : 0.0f;
-            samples[c] = samples[c] * (1.0f - dryWet) + wet * dryWet;
+            samples[c] = Apply(m_channels[c], x[c], env[c], samples[c]);
         }
     }
 

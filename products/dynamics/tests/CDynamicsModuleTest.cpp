@@ -11,6 +11,7 @@
 #include "plugin/dsp/IOutputPinInfo.h"
 #include "plugin/dsp/IPinsInfo.h"
 #include "products/dynamics/CDynamicsModule.h"
+#include "products/dynamics/CMonoDynamicsModule.h"
 
 #include <gtest/gtest.h>
 
@@ -475,6 +476,86 @@ TEST(CDynamicsModule, OutputDoesNotDependOnHowTheInputIsCutIntoBlocks)
         {
             ASSERT_EQ(whole.left[i], cut.left[i]) << block << " " << i;
             ASSERT_EQ(whole.right[i], cut.right[i]) << block << " " << i;
+        }
+    }
+}
+
+// Unlinked channels at the host rate without limiter or ramps run a whole block per channel; steps of
+// zero send the same settings down the frame-by-frame path, which must give the same samples bit for bit.
+TEST(CDynamicsModule, ChannelBlocksMatchTheFramePath)
+{
+    const std::vector<std::pair<const char*, std::vector<std::pair<int32_t, float>>>> settings = {
+        {"defaults", {}},
+        {"filters, RMS, opto, curve",
+         {{DynFilterOn, 1},
+          {DynLowCut, 60},
+          {DynHighCut, 9000},
+          {DynSCFilterOn, 1},
+          {DynSCLowCut, 200},
+          {DynPeakRms, 70},
+          {DynVcaOpto, 30},
+          {DynRmsAverage, 5},
+          {DynHold, 2},
+          {DynUpThreshold, -30},
+          {DynUpRatio, 0.3f},
+          {DynUpKnee, 6},
+          {DynDownThreshold, -45},
+          {DynDownRatio, 3},
+          {DynAutoGain, 0},
+          {DynMakeupGain, 4},
+          {DynPreGain, 3},
+          {DynPostGain, -2},
+          {DynDryWet, 60}}},
+        {"listen side chain", {{DynListenSC, 1}, {DynSCFilterOn, 1}, {DynSCHighCut, 2000}}},
+    };
+    const auto left = Noise(3000, 1.5, 21);
+    const auto right = Noise(3000, 0.2, 22);
+    for (const auto& setting : settings)
+    {
+        for (int32_t channels : {2, 1})
+        {
+            std::unique_ptr<IDSPModule> blocks;
+            std::unique_ptr<IDSPModule> frames;
+            if (channels == 2)
+            {
+                blocks = std::make_unique<CDynamicsModule>();
+                frames = std::make_unique<CDynamicsModule>();
+            }
+            else
+            {
+                blocks = std::make_unique<CMonoDynamicsModule>();
+                frames = std::make_unique<CMonoDynamicsModule>();
+            }
+            CValueVector values = Defaults(*blocks);
+            for (const auto& change : setting.second)
+            {
+                values.SetValue(change.first, change.second);
+            }
+            CValueVectorSet zeroSteps(3, values.GetCount());
+            for (int32_t i = 0; i < values.GetCount(); ++i)
+            {
+                zeroSteps.GetVector(0).SetValue(i, values.GetValue(i));
+                zeroSteps.GetVector(1).SetValue(i, 0.0f);
+                zeroSteps.GetVector(2).SetValue(i, 0.0f);
+            }
+            const CValueVectorSet plain = SourceOf(values);
+            for (IDSPModule* m : {blocks.get(), frames.get()})
+            {
+                m->Initialize(kRate, nullptr, true);
+                m->SetParameters(values);
+            }
+            std::vector<std::vector<float>> inputs = {left, right};
+            inputs.resize(static_cast<size_t>(channels));
+            const auto a = RunChannels(*blocks, inputs, 512, &plain);
+            const auto b = RunChannels(*frames, inputs, 512, &zeroSteps);
+            for (int32_t c = 0; c < channels; ++c)
+            {
+                for (size_t i = 0; i < left.size(); ++i)
+                {
+                    ASSERT_EQ(a[c][i], b[c][i])
+                        << setting.first << ", " << channels << " channels, " << c << " " << i;
+                }
+            }
         }
     }
 }
