@@ -303,6 +303,17 @@ TEST(QuadrellMSHostile, ProgramCountsFromTheFactoryFileAreBounded)
     }
 }
 
+TEST(QuadrellMSHostile, AFactoryFileWithoutProgramsCountsAsMissing)
+{
+    CLibraryCopy copy;
+    std::ofstream(copy.FactoryPresets()) << "<Presets><PresetCount>3</PresetCount></Presets>\n";
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(copy.LibraryPath())) << host.Error();
+    EXPECT_EQ(host.Effect()->numPrograms, 16);
+    EXPECT_EQ(host.ProgramName(0), "Default");
+    EXPECT_EQ(host.ProgramName(1), "Flat");
+}
+
 TEST(QuadrellMSHostile, OnlyRegularFilesAreRead)
 {
     // The factory bank and the global preferences as a FIFO (opening one blocks until a writer

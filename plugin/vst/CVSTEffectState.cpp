@@ -311,7 +311,8 @@ void CVSTEffect::ResetToDefaults()
 void CVSTEffect::LoadOrBuildBank()
 {
     const char* path = m_services.paths ? m_services.paths->GetFactoryPresetsPath() : "";
-    if (path && *path && m_bank.LoadFile(path))
+    // A factory file without a readable program counts as missing, like an unreadable one.
+    if (path && *path && m_bank.LoadFile(path) && HasReadableProgram(m_bank))
     {
         // Counted from the constructor's figure every time, so a reload never adds the user slots twice.
         // Both counts come from a file: each is bounded before they are added.
