@@ -273,10 +273,15 @@ TEST(QuadrellMSHostile, ABankWithoutProgramsIsRefusedWhole)
         EXPECT_FLOAT_EQ(e->getParameter(e, kFreq1), 0.375f);
         EXPECT_EQ(Chunk(host, false), bank);
     }
-    // A bank with one readable program is taken.
+    // A bank with one readable program is taken, named or not.
     const std::string one = "<Presets><Preset1><progName>Mine</progName></Preset1></Presets>";
     EXPECT_EQ(SetChunk(host, one, false), 1);
     EXPECT_EQ(host.ProgramName(1), "Mine");
+    const std::string unnamed =
+        "<Presets><Preset3><inputParams><param16>440</param16></inputParams></Preset3></Presets>";
+    EXPECT_EQ(SetChunk(host, unnamed, false), 1);
+    host.Dispatch(effSetProgram, 0, 3);
+    EXPECT_EQ(host.ParameterDisplay(kFreq1), "440.00000 Hz");
 }
 
 TEST(QuadrellMSHostile, ProgramCountsFromTheFactoryFileAreBounded)

@@ -161,6 +161,13 @@ public:
     CTextString name;
 };
 
+/** Reads nothing: asks only whether an object is there. */
+class CAnyObject : public IReadable
+{
+public:
+    bool Read(IInputArchive&) override { return true; }
+};
+
 /** Tells whether an object holds an effect state: a program name or input values. */
 class CStatePresence : public IReadable
 {
@@ -170,8 +177,8 @@ public:
         char* text = nullptr;
         const bool named = archive.ReadString("progName", text);
         delete[] text;
-        CStatePresence nested;
-        return named || archive.ReadObject("inputParams", nested);
+        CAnyObject inputs;
+        return named || archive.ReadObject("inputParams", inputs);
     }
 };
 
