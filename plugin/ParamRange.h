@@ -7,8 +7,9 @@
 inline float NormalizeToRange(float value, float min, float max)
 {
     const float range = max - min;
-    const float r = range != 0.0f ? 1.0f / range : 0.0f;
-    return (value - min) * r;
+    if (range == 0.0f)
+        return 0.0f;
+    return (value - min) * (1.0f / range);
 }
 
 inline float DenormalizeFromRange(float normalized, float min, float max)

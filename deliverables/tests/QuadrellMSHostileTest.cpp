@@ -274,10 +274,15 @@ TEST(QuadrellMSHostile, ABankWithoutProgramsIsRefusedWhole)
         EXPECT_FLOAT_EQ(e->getParameter(e, kFreq1), 0.375f);
         EXPECT_EQ(Chunk(host, false), bank);
     }
-    // A bank with one readable program is taken.
+    // A bank with one readable program is taken, named or not.
     const std::string one = "<Presets><Preset1><progName>Mine</progName></Preset1></Presets>";
     EXPECT_EQ(SetChunk(host, one, false), 1);
     EXPECT_EQ(host.ProgramName(1), "Mine");
+    const std::string unnamed =
+        "<Presets><Preset3><inputParams><param16>440</param16></inputParams></Preset3></Presets>";
+    EXPECT_EQ(SetChunk(host, unnamed, false), 1);
+    host.Dispatch(effSetProgram, 0, 3);
+    EXPECT_EQ(host.ParameterDisplay(kFreq1), "440.00000 Hz");
 }
 
 TEST(QuadrellMSHostile, ProgramCountsFromTheFactoryFileAreBounded)
@@ -302,6 +307,17 @@ TEST(QuadrellMSHostile, ProgramCountsFromTheFactoryFileAreBounded)
         EXPECT_EQ(host.Effect()->numPrograms, c.expected) << c.presetCount << " + " << c.userSlots;
         EXPECT_EQ(host.ProgramName(0), "Zero");
     }
+}
+
+TEST(QuadrellMSHostile, AFactoryFileWithoutProgramsCountsAsMissing)
+{
+    CLibraryCopy copy;
+    std::ofstream(copy.FactoryPresets()) << "<Presets><PresetCount>3</PresetCount></Presets>\n";
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(copy.LibraryPath())) << host.Error();
+    EXPECT_EQ(host.Effect()->numPrograms, 16);
+    EXPECT_EQ(host.ProgramName(0), "Default");
+    EXPECT_EQ(host.ProgramName(1), "Flat");
 }
 
 TEST(QuadrellMSHostile, OnlyRegularFilesAreRead)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace
@@ -107,6 +108,18 @@ TEST_F(CUndoHistoryTest, UnchangedStateTakesNoSnapshotAndNotifiesNobody)
     state.inner.gain = 0.5f;
     history.TakeSnapshot();
     EXPECT_EQ(3, history.GetCount());
+
+    // Numbers compare as numbers: -0 after 0, and NaN after NaN, are no change.
+    state.inner.gain = 0.0f;
+    history.TakeSnapshot();
+    state.inner.gain = -0.0f;
+    history.TakeSnapshot();
+    EXPECT_EQ(4, history.GetCount());
+    state.inner.gain = std::numeric_limits<float>::quiet_NaN();
+    history.TakeSnapshot();
+    state.inner.gain = -std::numeric_limits<float>::quiet_NaN();
+    history.TakeSnapshot();
+    EXPECT_EQ(5, history.GetCount());
 }
 
 TEST_F(CUndoHistoryTest, UndoAndRedoRestoreTheStateAndNotifyAtTheEnds)

@@ -24,6 +24,13 @@ public:
     CTextString name;
 };
 
+/** Reads nothing: asks only whether an object is there. */
+class CAnyObject : public IReadable
+{
+public:
+    bool Read(IInputArchive&) override { return true; }
+};
+
 /** Tells whether an object holds an effect state: a program name or input values. */
 class CStatePresence : public IReadable
 {
@@ -33,8 +40,8 @@ public:
         char* text = nullptr;
         const bool named = archive.ReadString("progName", text);
         delete[] text;
-        CStatePresence nested;
-        return named || archive.ReadObject("inputParams", nested);
+        CAnyObject inputs;
+        return named || archive.ReadObject("inputParams", inputs);
     }
 };
 } // namespace
@@ -59,6 +66,12 @@ bool CProgramBank::LoadFile(const char* path)
     if (m_document.ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
         count += std::min(userSlots, kMaxPrograms);
     m_count = std::min(std::max(count, 1), kMaxPrograms);
+    // A factory file without a readable program counts as missing, like an unreadable one.
+    if (!HasReadableProgram(m_document))
+    {
+        m_count = m_baseCount;
+        return false;
+    }
     return true;
 }
 

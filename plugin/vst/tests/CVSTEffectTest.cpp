@@ -954,3 +954,25 @@ TEST_F(EffectFixture, BlocksLargerThanAnnouncedRunInSlicesWithTheRampGoingOn)
     e->dispatcher(e, effSetBlockSize, 0, 1 << 30, nullptr, 0.0f);
     EXPECT_EQ(product->announced, CVSTEffect::kLargestPreparedBlock);
 }
+
+TEST_F(EffectFixture, AMappingWithAnUnreadableNumberKeepsItsOtherFields)
+{
+    CVSTEffect* effect = Make();
+    IMIDICCSetting& gain = *effect->GetMIDIMappings().GetInputMappings().GetAt(1);
+    gain.SetMax(7.0f);
+    const std::string chunk =
+        "<Preset><MIDIInputDefault>0</MIDIInputDefault><MIDIInputSettings><setting1><channel>3</channel>"
+        "<version>1</version><number>21</number><enabled>1</enabled><curve>Linear</curve><min>-6</min>"
+        "<max>nan</max></setting1><setting2><channel>nan</channel><number>22</number></setting2>"
+        "</MIDIInputSettings></Preset>";
+    ASSERT_EQ(effect->setChunk(const_cast<char*>(chunk.data()), static_cast<int32_t>(chunk.size()), true), 1);
+    EXPECT_EQ(gain.GetChannel(), 3);
+    EXPECT_EQ(gain.GetNumber(), 21);
+    EXPECT_TRUE(gain.GetValue());
+    EXPECT_EQ(gain.GetMin(), -6.0f);
+    EXPECT_EQ(gain.GetMax(), 7.0f) << "the unreadable field keeps its value";
+    const IMIDICCSetting& mode = *effect->GetMIDIMappings().GetInputMappings().GetAt(2);
+    EXPECT_EQ(mode.GetNumber(), 22);
+    // The audio thread sees the record without a commit.
+    EXPECT_EQ(effect->GetMIDIMappings().AcquireSnapshot().inputs[1].number, 21);
+}
