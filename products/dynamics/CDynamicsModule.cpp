@@ -52,12 +52,12 @@ const IParamInfoList& CDynamicsModule::GetParameterDescriptions()
 {
     static const CParamInfoPtrList s_list = []
     {
-        const DynamicsInputSpec* specs = GetDynamicsInputSpecs();
+        const DynamicsInputDescription* descriptions = GetDynamicsInputDescriptions();
         std::vector<CParamInfo> items;
         items.reserve(kInputCount);
         for (int32_t i = 0; i < kInputCount; ++i)
         {
-            const DynamicsInputSpec& s = specs[i];
+            const DynamicsInputDescription& s = descriptions[i];
             items.emplace_back(s.name, s.type, s.min, s.max, s.defaultValue, s.unit, s.comment);
         }
         return CParamInfoPtrList(kInputCount, items.data());
@@ -69,21 +69,21 @@ const IParamInfoList& CDynamicsModule::GetOutputDescriptions()
 {
     static const CParamInfoPtrList s_list = []
     {
-        struct Spec
+        struct OutputColumn
         {
             const char* name;
             float max;
             float defaultValue;
         };
-        const Spec channel[7] = {{"Input", 0.0f, -60.0f},       {"Max Input", 10.0f, -60.0f},
-                                 {"Envelope", 0.0f, -60.0f},    {"Output", 0.0f, -60.0f},
-                                 {"Max Output", 10.0f, -60.0f}, {"Comp", 60.0f, 0.0f},
-                                 {"Total Gain", 60.0f, 0.0f}};
+        const OutputColumn channel[7] = {{"Input", 0.0f, -60.0f},       {"Max Input", 10.0f, -60.0f},
+                                         {"Envelope", 0.0f, -60.0f},    {"Output", 0.0f, -60.0f},
+                                         {"Max Output", 10.0f, -60.0f}, {"Comp", 60.0f, 0.0f},
+                                         {"Total Gain", 60.0f, 0.0f}};
         std::vector<CParamInfo> items;
         items.reserve(kOutputCount);
         for (const char* side : {"(L)", "(R)"})
         {
-            for (const Spec& s : channel)
+            for (const OutputColumn& s : channel)
             {
                 const std::string name = std::string(s.name) + side;
                 items.emplace_back(name.c_str(), ParamTypeReal, -60.0f, s.max, s.defaultValue, "dB", "");

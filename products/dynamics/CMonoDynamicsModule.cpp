@@ -57,12 +57,12 @@ const IParamInfoList& CMonoDynamicsModule::GetParameterDescriptions()
                                    {DynSCFilterOn, "SC Filter On", "Activate Side Chain filter"},
                                    {DynPeakRms, "Peak-RMS", "Envelope detection mode"},
                                    {DynOversampling, "Oversample", "2x over sampling stages"}};
-        const DynamicsInputSpec* specs = GetDynamicsInputSpecs();
+        const DynamicsInputDescription* descriptions = GetDynamicsInputDescriptions();
         std::vector<CParamInfo> items;
         items.reserve(kInputCount);
         for (int32_t i = 0; i < kInputCount; ++i)
         {
-            const DynamicsInputSpec& s = specs[i];
+            const DynamicsInputDescription& s = descriptions[i];
             const char* name = s.name;
             const char* comment = s.comment;
             for (const Renamed& r : renamed)

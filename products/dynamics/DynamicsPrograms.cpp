@@ -11,7 +11,7 @@ namespace
 {
 using Setting = std::pair<int32_t, float>;
 
-struct ProgramSpec
+struct ProgramRecipe
 {
     const char* name;
     bool stereoOnly;
@@ -19,9 +19,9 @@ struct ProgramSpec
 };
 
 /** Each program as the values that differ from the defaults. */
-const std::vector<ProgramSpec>& Specs()
+const std::vector<ProgramRecipe>& Recipes()
 {
-    static const std::vector<ProgramSpec> s_specs = {
+    static const std::vector<ProgramRecipe> s_recipes = {
         {"Reset", false, {}},
         {"Bass boost",
          false,
@@ -297,17 +297,17 @@ const std::vector<ProgramSpec>& Specs()
           {DynLimiterOn, 1.0f},      {DynHardSoft, 100.0f},      {DynLimiterRelease, 0.0f},
           {DynPostGain, -6.0f}}},
     };
-    return s_specs;
+    return s_recipes;
 }
 
 std::vector<CPreset> Build(bool mono)
 {
     const int32_t count = mono ? DynMonoInputCount : DynStereoInputCount;
-    const DynamicsInputSpec* inputs = GetDynamicsInputSpecs();
+    const DynamicsInputDescription* inputs = GetDynamicsInputDescriptions();
     std::vector<CPreset> programs;
-    for (const ProgramSpec& spec : Specs())
+    for (const ProgramRecipe& recipe : Recipes())
     {
-        if (mono && spec.stereoOnly)
+        if (mono && recipe.stereoOnly)
         {
             continue;
         }
@@ -316,14 +316,14 @@ std::vector<CPreset> Build(bool mono)
         {
             values.SetValue(i, inputs[i].defaultValue);
         }
-        for (const Setting& setting : spec.settings)
+        for (const Setting& setting : recipe.settings)
         {
             if (setting.first < count)
             {
                 values.SetValue(setting.first, setting.second);
             }
         }
-        programs.emplace_back(nullptr, values, spec.name, "");
+        programs.emplace_back(nullptr, values, recipe.name, "");
     }
     return programs;
 }

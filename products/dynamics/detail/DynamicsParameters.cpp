@@ -1,8 +1,8 @@
 #include "products/dynamics/detail/DynamicsParameters.h"
 
-const DynamicsInputSpec* GetDynamicsInputSpecs()
+const DynamicsInputDescription* GetDynamicsInputDescriptions()
 {
-    static const DynamicsInputSpec s_specs[DynStereoInputCount] = {
+    static const DynamicsInputDescription s_descriptions[DynStereoInputCount] = {
         {"Dry-Wet", 2, 0.0f, 100.0f, 100.0f, "%", "amount of wet signal"},
         {"Pre-Gain", 2, -20.0f, 20.0f, 0.0f, "dB", "Input gain"},
         {"Filter On", 0, 0.0f, 1.0f, 0.0f, "", "Activate filter"},
@@ -35,5 +35,5 @@ const DynamicsInputSpec* GetDynamicsInputSpecs()
         {"Post Gain", 2, -20.0f, 20.0f, 0.0f, "dB", ""},
         {"(L)/(R) Link", 1, 0.0f, 4.0f, 0.0f, "", "0:none, 1:average, 2:min, 3:max, 4:flip"},
     };
-    return s_specs;
+    return s_descriptions;
 }

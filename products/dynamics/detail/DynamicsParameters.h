@@ -41,7 +41,7 @@ enum EDynamicsInput : int32_t
 };
 
 /** One input's description as both modules publish it (the mono module renames a few). */
-struct DynamicsInputSpec
+struct DynamicsInputDescription
 {
     const char* name;
     int32_t type;
@@ -53,4 +53,4 @@ struct DynamicsInputSpec
 };
 
 /** The stereo module's 31 inputs, in order. */
-const DynamicsInputSpec* GetDynamicsInputSpecs();
+const DynamicsInputDescription* GetDynamicsInputDescriptions();

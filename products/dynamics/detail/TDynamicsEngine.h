@@ -454,13 +454,13 @@ private:
     /** Value i of a host source, NaN taken as the default and the rest held to the range. */
     static float Sanitized(const IConstValueArray& values, int32_t index)
     {
-        const DynamicsInputSpec& spec = GetDynamicsInputSpecs()[index];
+        const DynamicsInputDescription& input = GetDynamicsInputDescriptions()[index];
         const float v = values.GetValue(index);
         if (v != v)
         {
-            return spec.defaultValue;
+            return input.defaultValue;
         }
-        return v < spec.min ? spec.min : (v > spec.max ? spec.max : v);
+        return v < input.min ? input.min : (v > input.max ? input.max : v);
     }
 
     void UpdateRateScales()
@@ -488,8 +488,8 @@ private:
             else
             {
                 // A step never exceeds the whole range in one sample.
-                const DynamicsInputSpec& spec = GetDynamicsInputSpecs()[i];
-                const float width = spec.max - spec.min;
+                const DynamicsInputDescription& input = GetDynamicsInputDescriptions()[i];
+                const float width = input.max - input.min;
                 v = v != v ? 0.0f : (v < -width ? -width : (v > width ? width : v));
             }
             switch (i)

@@ -19,8 +19,8 @@ class CheckIncludesTest(unittest.TestCase):
             sorted(problems),
             [
                 'b/B.cpp:2: "a/A.h" is in a/, which b/ does not depend on',
-                'c/C.cpp:2: "a/detail/Hidden.h" is private to a/',
-                "c/C.cpp:3: <tinyxml.h> is included only by core/",
+                'c/C.cpp:3: "a/detail/Hidden.h" is private to a/',
+                "c/C.cpp:4: <tinyxml.h> is included only by core/",
             ],
         )
 
