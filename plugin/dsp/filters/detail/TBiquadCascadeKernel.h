@@ -429,6 +429,185 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
     }
 }
 
+/**
+ * Two channels' cascades in one pass: channel A's sections in the first PA
+ * vectors, channel B's in the next PB, each lane with the arithmetic, the
+ * stagger and the flush of RunCascade, so each channel's samples are those of
+ * its own pass. Two independent recursions fill the step that one leaves
+ * mostly waiting.
+ */
+template <int W, int PA, int PB>
+void RunCascadePair(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCascade::SLanes& lb, int32_t sb,
+                    float* db, int32_t count)
+{
+    typedef SVector<W> V;
+    typedef typename V::VD VD;
+    typedef typename V::VL VL;
+    constexpr int P = PA + PB;
+    constexpr VL shift = ShiftMask<W>(std::make_integer_sequence<int, W>());
+
+    constexpr int32_t kLag = 2;
+    VD c0[P], c1[P], c2[P], c3[P], c4[P], x1[P], x2[P], y1[P], y2[P], o[P], older[P];
+    // Each lane's section index within its channel, and whether that section exists.
+    VD local[P];
+    VL exists[P];
+    for (int p = 0; p < P; ++p)
+    {
+        CBiquadCascade::SLanes& l = p < PA ? la : lb;
+        const int q = p < PA ? p : p - PA;
+        const int32_t sections = p < PA ? sa : sb;
+        older[p] = VD{};
+        std::memcpy(&c0[p], &l.c[0][q * W], sizeof(VD));
+        std::memcpy(&c1[p], &l.c[1][q * W], sizeof(VD));
+        std::memcpy(&c2[p], &l.c[2][q * W], sizeof(VD));
+        std::memcpy(&c3[p], &l.c[3][q * W], sizeof(VD));
+        std::memcpy(&c4[p], &l.c[4][q * W], sizeof(VD));
+        std::memcpy(&x1[p], &l.s[0][q * W], sizeof(VD));
+        std::memcpy(&x2[p], &l.s[1][q * W], sizeof(VD));
+        std::memcpy(&y1[p], &l.s[2][q * W], sizeof(VD));
+        std::memcpy(&y2[p], &l.s[3][q * W], sizeof(VD));
+        o[p] = VD{};
+        for (int i = 0; i < W; ++i)
+        {
+            local[p][i] = q * W + i;
+            exists[p][i] = q * W + i < sections ? -1 : 0;
+        }
+    }
+    const VD bound = V::Splat(kFloatFlushBound);
+    const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
+    const int32_t lastA = (sa - 1) % W;
+    const int32_t lastB = (sb - 1) % W;
+    const int32_t delayA = kLag * (sa - 1);
+    const int32_t delayB = kLag * (sb - 1);
+
+    auto step = [&](int32_t t, auto masked) __attribute__((always_inline))
+    {
+        VL active[P];
+        for (int p = 0; p < P; ++p)
+        {
+            if constexpr (decltype(masked)::value)
+            {
+                const VD at = kLag * local[p];
+                active[p] = (at <= V::Splat(t)) & (at > V::Splat(t - count)) & exists[p];
+            }
+            else
+            {
+                active[p] = exists[p];
+            }
+        }
+        VD in[P];
+        in[0] = __builtin_shuffle(V::Splat(t < count ? static_cast<double>(da[t]) : 0.0), older[0], shift);
+        in[PA] = __builtin_shuffle(V::Splat(t < count ? static_cast<double>(db[t]) : 0.0), older[PA], shift);
+#pragma GCC unroll 16
+        for (int p = 1; p < P; ++p)
+        {
+            if (p != PA)
+            {
+                in[p] = __builtin_shuffle(older[p - 1], older[p], shift);
+            }
+        }
+#pragma GCC unroll 16
+        for (int p = 0; p < P; ++p)
+        {
+            older[p] = o[p];
+        }
+#pragma GCC unroll 16
+        for (int p = 0; p < P; ++p)
+        {
+            VD y = c3[p] * y1[p];
+            y += c2[p] * x2[p];
+            y += c1[p] * x1[p];
+            y += c0[p] * in[p];
+            y += c4[p] * y2[p];
+            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
+            const VL flushActive = flush & active[p];
+            if (__builtin_expect(V::Any(flushActive), 0))
+            {
+                y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flushActive);
+            }
+            if constexpr (decltype(masked)::value)
+            {
+                x2[p] = Select(active[p], x1[p], x2[p]);
+                x1[p] = Select(active[p], in[p], x1[p]);
+                y2[p] = Select(active[p], y1[p], y2[p]);
+                y1[p] = Select(active[p], y, y1[p]);
+            }
+            else
+            {
+                x2[p] = x1[p];
+                x1[p] = in[p];
+                y2[p] = y1[p];
+                y1[p] = y;
+            }
+            o[p] = V::RoundToFloat(y);
+        }
+        if (t >= delayA && t - delayA < count)
+        {
+            da[t - delayA] = static_cast<float>(o[PA - 1][lastA]);
+        }
+        if (t >= delayB && t - delayB < count)
+        {
+            db[t - delayB] = static_cast<float>(o[P - 1][lastB]);
+        }
+    };
+
+    const int32_t delay = delayA > delayB ? delayA : delayB;
+    const int32_t steps = count + delay;
+    const int32_t busyFirst = delay;
+    const int32_t busyLast = count;
+    int32_t t = 0;
+    for (; t < steps && (t < busyFirst || busyFirst >= busyLast); ++t)
+    {
+        step(t, std::true_type());
+    }
+    for (; t < busyLast; ++t)
+    {
+        step(t, std::false_type());
+    }
+    for (; t < steps; ++t)
+    {
+        step(t, std::true_type());
+    }
+    for (int p = 0; p < P; ++p)
+    {
+        CBiquadCascade::SLanes& l = p < PA ? la : lb;
+        const int q = p < PA ? p : p - PA;
+        std::memcpy(&l.s[0][q * W], &x1[p], sizeof(VD));
+        std::memcpy(&l.s[1][q * W], &x2[p], sizeof(VD));
+        std::memcpy(&l.s[2][q * W], &y1[p], sizeof(VD));
+        std::memcpy(&l.s[3][q * W], &y2[p], sizeof(VD));
+    }
+}
+
+template <int W, int PA, int... PB>
+void DispatchPairB(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCascade::SLanes& lb, int32_t sb,
+                   float* db, int32_t count, std::integer_sequence<int, PB...>)
+{
+    const int32_t pb = (sb + W - 1) / W;
+    ((pb == PB + 1 ? RunCascadePair<W, PA, PB + 1>(la, sa, da, lb, sb, db, count) : void()), ...);
+}
+
+template <int W, int... PA>
+void DispatchPairA(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCascade::SLanes& lb, int32_t sb,
+                   float* db, int32_t count, std::integer_sequence<int, PA...>)
+{
+    constexpr int kMaxVectors = CBiquadCascade::kMaxSections / W;
+    const int32_t pa = (sa + W - 1) / W;
+    ((pa == PA + 1 ? DispatchPairB<W, PA + 1>(la, sa, da, lb, sb, db, count,
+                                              std::make_integer_sequence<int, kMaxVectors>())
+                   : void()),
+     ...);
+}
+
+/** Both channels' cascades in one pass (1 to kMaxSections sections each). */
+template <int W>
+void RunPairKernel(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCascade::SLanes& lb, int32_t sb,
+                   float* db, int32_t count)
+{
+    constexpr int kMaxVectors = CBiquadCascade::kMaxSections / W;
+    DispatchPairA<W>(la, sa, da, lb, sb, db, count, std::make_integer_sequence<int, kMaxVectors>());
+}
+
 template <int W, int... S>
 void DispatchSections(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count,
                       std::integer_sequence<int, S...>)
