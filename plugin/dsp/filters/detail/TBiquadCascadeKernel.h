@@ -429,6 +429,38 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
     }
 }
 
+/** Lane `index` of `v`, by compile-time subscripts so that `v` stays in its register. */
+template <int W, class VD> inline double LaneOf(VD v, int32_t index)
+{
+    if constexpr (W == 8)
+    {
+        switch (index)
+        {
+        case 4:
+            return v[4];
+        case 5:
+            return v[5];
+        case 6:
+            return v[6];
+        case 7:
+            return v[7];
+        default:
+            break;
+        }
+    }
+    switch (index)
+    {
+    case 1:
+        return v[1];
+    case 2:
+        return v[2];
+    case 3:
+        return v[3];
+    default:
+        return v[0];
+    }
+}
+
 /**
  * Two channels' cascades in one pass: channel A's sections in the first PA
  * vectors, channel B's in the next PB, each lane with the arithmetic, the
@@ -447,7 +479,12 @@ void RunCascadePair(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCa
     constexpr VL shift = ShiftMask<W>(std::make_integer_sequence<int, W>());
 
     constexpr int32_t kLag = 2;
-    VD c0[P], c1[P], c2[P], c3[P], c4[P], x1[P], x2[P], y1[P], y2[P], o[P], older[P];
+    // Two channels' state is more than the registers hold. Only y1, on each
+    // section's recursion, stays in registers; the values a step reads but
+    // computed two steps earlier (x1, x2, y2, the outputs handed on) live in
+    // two memory slots by the step's parity, written once each.
+    VD c0[P], c1[P], c2[P], c3[P], c4[P], y1[P];
+    VD xs[2][P], ys[2][P], os[2][P];
     // Each lane's section index within its channel, and whether that section exists.
     VD local[P];
     VL exists[P];
@@ -456,17 +493,19 @@ void RunCascadePair(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCa
         CBiquadCascade::SLanes& l = p < PA ? la : lb;
         const int q = p < PA ? p : p - PA;
         const int32_t sections = p < PA ? sa : sb;
-        older[p] = VD{};
         std::memcpy(&c0[p], &l.c[0][q * W], sizeof(VD));
         std::memcpy(&c1[p], &l.c[1][q * W], sizeof(VD));
         std::memcpy(&c2[p], &l.c[2][q * W], sizeof(VD));
         std::memcpy(&c3[p], &l.c[3][q * W], sizeof(VD));
         std::memcpy(&c4[p], &l.c[4][q * W], sizeof(VD));
-        std::memcpy(&x1[p], &l.s[0][q * W], sizeof(VD));
-        std::memcpy(&x2[p], &l.s[1][q * W], sizeof(VD));
+        // Step 0 reads x1 from slot 1 and x2, y2 from slot 0.
+        std::memcpy(&xs[1][p], &l.s[0][q * W], sizeof(VD));
+        std::memcpy(&xs[0][p], &l.s[1][q * W], sizeof(VD));
         std::memcpy(&y1[p], &l.s[2][q * W], sizeof(VD));
-        std::memcpy(&y2[p], &l.s[3][q * W], sizeof(VD));
-        o[p] = VD{};
+        std::memcpy(&ys[0][p], &l.s[3][q * W], sizeof(VD));
+        ys[1][p] = y1[p];
+        os[0][p] = VD{};
+        os[1][p] = VD{};
         for (int i = 0; i < W; ++i)
         {
             local[p][i] = q * W + i;
@@ -480,8 +519,15 @@ void RunCascadePair(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCa
     const int32_t delayA = kLag * (sa - 1);
     const int32_t delayB = kLag * (sb - 1);
 
+    // Step t: slot t & 1 holds x2, y2 and the outputs of step t - 2, and
+    // receives this step's x1 (the input), y and outputs; slot (t + 1) & 1
+    // holds x1.
     auto step = [&](int32_t t, auto masked) __attribute__((always_inline))
     {
+        VD* const now = xs[t & 1];
+        const VD* const before = xs[(t + 1) & 1];
+        VD* const yNow = ys[t & 1];
+        VD* const older = os[t & 1];
         VL active[P];
         for (int p = 0; p < P; ++p)
         {
@@ -509,16 +555,14 @@ void RunCascadePair(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCa
 #pragma GCC unroll 16
         for (int p = 0; p < P; ++p)
         {
-            older[p] = o[p];
-        }
-#pragma GCC unroll 16
-        for (int p = 0; p < P; ++p)
-        {
+            const VD x1 = before[p];
+            const VD x2 = now[p];
+            const VD y2 = yNow[p];
             VD y = c3[p] * y1[p];
-            y += c2[p] * x2[p];
-            y += c1[p] * x1[p];
+            y += c2[p] * x2;
+            y += c1[p] * x1;
             y += c0[p] * in[p];
-            y += c4[p] * y2[p];
+            y += c4[p] * y2;
             const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
             const VL flushActive = flush & active[p];
             if (__builtin_expect(V::Any(flushActive), 0))
@@ -527,27 +571,29 @@ void RunCascadePair(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCa
             }
             if constexpr (decltype(masked)::value)
             {
-                x2[p] = Select(active[p], x1[p], x2[p]);
-                x1[p] = Select(active[p], in[p], x1[p]);
-                y2[p] = Select(active[p], y1[p], y2[p]);
+                // Lanes outside the block keep x1, x2, y1, y2: the slots they read next step
+                // hold them again.
+                now[p] = Select(active[p], in[p], x1);
+                xs[(t + 1) & 1][p] = Select(active[p], x1, x2);
+                yNow[p] = Select(active[p], y, y1[p]);
+                ys[(t + 1) & 1][p] = Select(active[p], y1[p], y2);
                 y1[p] = Select(active[p], y, y1[p]);
             }
             else
             {
-                x2[p] = x1[p];
-                x1[p] = in[p];
-                y2[p] = y1[p];
+                now[p] = in[p];
+                yNow[p] = y;
                 y1[p] = y;
             }
-            o[p] = V::RoundToFloat(y);
+            older[p] = V::RoundToFloat(y);
         }
         if (t >= delayA && t - delayA < count)
         {
-            da[t - delayA] = static_cast<float>(o[PA - 1][lastA]);
+            da[t - delayA] = static_cast<float>(LaneOf<W>(older[PA - 1], lastA));
         }
         if (t >= delayB && t - delayB < count)
         {
-            db[t - delayB] = static_cast<float>(o[P - 1][lastB]);
+            db[t - delayB] = static_cast<float>(LaneOf<W>(older[P - 1], lastB));
         }
     };
 
@@ -568,14 +614,15 @@ void RunCascadePair(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCa
     {
         step(t, std::true_type());
     }
+    // Step `steps` would read x1 from slot (steps + 1) & 1, x2 and y2 from slot steps & 1.
     for (int p = 0; p < P; ++p)
     {
         CBiquadCascade::SLanes& l = p < PA ? la : lb;
         const int q = p < PA ? p : p - PA;
-        std::memcpy(&l.s[0][q * W], &x1[p], sizeof(VD));
-        std::memcpy(&l.s[1][q * W], &x2[p], sizeof(VD));
+        std::memcpy(&l.s[0][q * W], &xs[(steps + 1) & 1][p], sizeof(VD));
+        std::memcpy(&l.s[1][q * W], &xs[steps & 1][p], sizeof(VD));
         std::memcpy(&l.s[2][q * W], &y1[p], sizeof(VD));
-        std::memcpy(&l.s[3][q * W], &y2[p], sizeof(VD));
+        std::memcpy(&l.s[3][q * W], &ys[steps & 1][p], sizeof(VD));
     }
 }
 
