@@ -552,23 +552,38 @@ void RunCascadePair(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCa
                 in[p] = __builtin_shuffle(older[p - 1], older[p], shift);
             }
         }
+        VD ys_[P];
+        VL flushActive[P];
+        VL anyFlush = VL{};
+#pragma GCC unroll 16
+        for (int p = 0; p < P; ++p)
+        {
+            VD y = c3[p] * y1[p];
+            y += c2[p] * now[p];
+            y += c1[p] * before[p];
+            y += c0[p] * in[p];
+            y += c4[p] * yNow[p];
+            ys_[p] = y;
+            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
+            flushActive[p] = flush & active[p];
+            anyFlush |= flushActive[p];
+        }
+        // One rarely taken branch for every lane of the step.
+        if (__builtin_expect(V::Any(anyFlush), 0))
+        {
+#pragma GCC unroll 16
+            for (int p = 0; p < P; ++p)
+            {
+                ys_[p] = reinterpret_cast<VD>(reinterpret_cast<VL>(ys_[p]) & ~flushActive[p]);
+            }
+        }
 #pragma GCC unroll 16
         for (int p = 0; p < P; ++p)
         {
             const VD x1 = before[p];
             const VD x2 = now[p];
             const VD y2 = yNow[p];
-            VD y = c3[p] * y1[p];
-            y += c2[p] * x2;
-            y += c1[p] * x1;
-            y += c0[p] * in[p];
-            y += c4[p] * y2;
-            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
-            const VL flushActive = flush & active[p];
-            if (__builtin_expect(V::Any(flushActive), 0))
-            {
-                y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flushActive);
-            }
+            const VD y = ys_[p];
             if constexpr (decltype(masked)::value)
             {
                 // Lanes outside the block keep x1, x2, y1, y2: the slots they read next step
