@@ -135,10 +135,13 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
                                  float* secondData, int32_t count)
 {
     const EKernel kernel = GetKernel();
-    const bool joint = (kernel == KernelAVX2 || kernel == KernelAVX512) && count > 0 && first.m_count > 0 &&
-                       second.m_count > 0 && firstData != nullptr && secondData != nullptr &&
-                       firstData != secondData && !first.IsAtRestOnZeros(firstData, count) &&
-                       !second.IsAtRestOnZeros(secondData, count);
+    // Short blocks spend most of their steps filling and draining the pipeline,
+    // which the joint kernel does more slowly than two single passes.
+    constexpr int32_t kJointMinimum = 64;
+    const bool joint = (kernel == KernelAVX2 || kernel == KernelAVX512) && count >= kJointMinimum &&
+                       first.m_count > 0 && second.m_count > 0 && firstData != nullptr &&
+                       secondData != nullptr && firstData != secondData &&
+                       !first.IsAtRestOnZeros(firstData, count) && !second.IsAtRestOnZeros(secondData, count);
     if (!joint)
     {
         first.Process(firstData, count);

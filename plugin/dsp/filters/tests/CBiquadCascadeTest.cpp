@@ -120,7 +120,7 @@ TEST(BiquadCascadeTest, PairMatchesEachChannelsSectionsRunInTurn)
     {
         second[i] = -0.7f * first[(i + 1234) % first.size()];
     }
-    const int32_t blocks[] = {1, 3, 8, 17, 32, 100, 512, 2, 31};
+    const int32_t blocks[] = {1, 3, 64, 17, 65, 100, 512, 2, 31};
     const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
     for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
     {
