@@ -6,3 +6,9 @@ void BiquadCascadeAVX2(CBiquadCascade::SLanes& lanes, int32_t sections, float* d
 {
     RunKernel<4>(lanes, sections, data, count);
 }
+
+void BiquadCascadePairAVX2(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                           CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB, int32_t count)
+{
+    RunPairKernel<4>(a, sectionsA, dataA, b, sectionsB, dataB, count);
+}

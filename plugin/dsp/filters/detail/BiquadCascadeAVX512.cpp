@@ -6,3 +6,9 @@ void BiquadCascadeAVX512(CBiquadCascade::SLanes& lanes, int32_t sections, float*
 {
     RunKernel<8>(lanes, sections, data, count);
 }
+
+void BiquadCascadePairAVX512(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                             CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB, int32_t count)
+{
+    RunPairKernel<8>(a, sectionsA, dataA, b, sectionsB, dataB, count);
+}

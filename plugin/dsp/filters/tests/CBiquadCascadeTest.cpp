@@ -109,6 +109,97 @@ TEST(BiquadCascadeTest, EveryKernelMatchesTheSectionsRunInTurn)
     }
 }
 
+// Two channels in one pass against each channel's sections run in turn: every
+// pair of section counts, independent signals (their silent stretches at
+// different times), blocks around the pipeline's length, each kernel forced.
+TEST(BiquadCascadeTest, PairMatchesEachChannelsSectionsRunInTurn)
+{
+    const std::vector<float> first = TestSignal(3000);
+    std::vector<float> second(first.size());
+    for (size_t i = 0; i < second.size(); ++i)
+    {
+        second[i] = -0.7f * first[(i + 1234) % first.size()];
+    }
+    const int32_t blocks[] = {1, 3, 64, 17, 65, 100, 512, 2, 31};
+    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
+    for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
+    {
+        const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
+        if (!CBiquadCascade::IsSupported(kind))
+        {
+            continue;
+        }
+        for (int32_t countA = 1; countA <= CBiquadCascade::kMaxSections; ++countA)
+        {
+            for (int32_t countB = 1; countB <= CBiquadCascade::kMaxSections; ++countB)
+            {
+                SCOPED_TRACE(std::string(CBiquadCascade::KernelName(kind)) + ", sections " +
+                             std::to_string(countA) + " and " + std::to_string(countB));
+                std::vector<CBiquadSection> reference[2], tested[2];
+                const int32_t counts[2] = {countA, countB};
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    for (int32_t j = 0; j < counts[c]; ++j)
+                    {
+                        CBiquadSection section;
+                        Bell(section, 0.003 + 0.029 * j + 0.01 * c, (j + c) % 2 == 0 ? 9.0 : -7.0);
+                        reference[c].push_back(section);
+                        tested[c].push_back(section);
+                    }
+                }
+                std::vector<float> expected[2] = {first, second};
+                std::vector<float> actual[2] = {first, second};
+                int32_t position = 0;
+                for (int32_t b = 0; position < static_cast<int32_t>(first.size()); ++b)
+                {
+                    const int32_t block =
+                        std::min<int32_t>(blocks[b % 9], static_cast<int32_t>(first.size()) - position);
+                    CBiquadCascade cascades[2];
+                    for (int32_t c = 0; c < 2; ++c)
+                    {
+                        for (CBiquadSection& section : reference[c])
+                        {
+                            for (int32_t i = 0; i < block; ++i)
+                            {
+                                expected[c][position + i] = section.Process(expected[c][position + i]);
+                            }
+                        }
+                        for (const CBiquadSection& section : tested[c])
+                        {
+                            ASSERT_TRUE(cascades[c].Add(section));
+                        }
+                    }
+                    CBiquadCascade::SetKernel(kind);
+                    CBiquadCascade::ProcessPair(cascades[0], actual[0].data() + position, cascades[1],
+                                                actual[1].data() + position, block);
+                    for (int32_t c = 0; c < 2; ++c)
+                    {
+                        for (int32_t j = 0; j < counts[c]; ++j)
+                        {
+                            cascades[c].Store(j, tested[c][j]);
+                        }
+                    }
+                    position += block;
+                }
+                CBiquadCascade::SetKernel(saved);
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    ASSERT_EQ(0,
+                              std::memcmp(expected[c].data(), actual[c].data(), first.size() * sizeof(float)))
+                        << "channel " << c;
+                    for (int32_t j = 0; j < counts[c]; ++j)
+                    {
+                        ASSERT_TRUE(SameBits(reference[c][j].GetX1(), tested[c][j].GetX1()));
+                        ASSERT_TRUE(SameBits(reference[c][j].GetX2(), tested[c][j].GetX2()));
+                        ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1()));
+                        ASSERT_TRUE(SameBits(reference[c][j].GetY2(), tested[c][j].GetY2()));
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(BiquadCascadeTest, HoldsAtMostSixteenSections)
 {
     CBiquadCascade cascade;
