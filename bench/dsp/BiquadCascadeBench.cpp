@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,17 +41,22 @@ static void BM_BiquadCascadeKernel(benchmark::State& state)
             cascade.Add(section);
         }
     }
-    std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
+    // Noise on both channels, independent; copied in before each pass, which filters in place.
+    std::vector<float> noise[2], left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
     uint32_t seed = 1u;
-    for (auto _ : state)
+    for (std::vector<float>& channel : noise)
     {
-        for (int32_t i = 0; i < block; ++i)
+        channel.resize(static_cast<size_t>(block));
+        for (float& sample : channel)
         {
             seed = seed * 1664525u + 1013904223u;
-            left[i] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-            seed = seed * 1664525u + 1013904223u;
-            right[i] = static_cast<float>(seed >> 8) / 33554432.0f - 0.25f;
+            sample = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
         }
+    }
+    for (auto _ : state)
+    {
+        std::copy(noise[0].begin(), noise[0].end(), left.begin());
+        std::copy(noise[1].begin(), noise[1].end(), right.begin());
         if (joint)
         {
             CBiquadCascade::ProcessPair(cascades[0], left.data(), cascades[1], right.data(), block);

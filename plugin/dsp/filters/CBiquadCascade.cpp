@@ -138,25 +138,30 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
     // Short blocks spend most of their steps filling and draining the pipeline,
     // which the joint kernel does more slowly than two single passes.
     constexpr int32_t kJointMinimum = 64;
-    const bool joint = (kernel == KernelAVX2 || kernel == KernelAVX512) && count >= kJointMinimum &&
-                       first.m_count > 0 && second.m_count > 0 && firstData != nullptr &&
-                       secondData != nullptr && firstData != secondData &&
-                       !first.IsAtRestOnZeros(firstData, count) && !second.IsAtRestOnZeros(secondData, count);
+    const bool joint = kernel != KernelReference && count >= kJointMinimum && first.m_count > 0 &&
+                       second.m_count > 0 && firstData != nullptr && secondData != nullptr &&
+                       firstData != secondData && !first.IsAtRestOnZeros(firstData, count) &&
+                       !second.IsAtRestOnZeros(secondData, count);
     if (!joint)
     {
         first.Process(firstData, count);
         second.Process(secondData, count);
         return;
     }
-    if (kernel == KernelAVX512)
+    switch (kernel)
     {
+    case KernelSSE2:
+        BiquadCascadePairSSE2(first.m_lanes, first.m_count, firstData, second.m_lanes, second.m_count,
+                              secondData, count);
+        break;
+    case KernelAVX512:
         BiquadCascadePairAVX512(first.m_lanes, first.m_count, firstData, second.m_lanes, second.m_count,
                                 secondData, count);
-    }
-    else
-    {
+        break;
+    default:
         BiquadCascadePairAVX2(first.m_lanes, first.m_count, firstData, second.m_lanes, second.m_count,
                               secondData, count);
+        break;
     }
 }
 

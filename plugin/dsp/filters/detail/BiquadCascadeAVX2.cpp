@@ -1,6 +1,7 @@
 // Compiled with -mavx2 (no -mfma) and without fused multiply-adds.
 #include "plugin/dsp/filters/detail/BiquadCascadeKernels.h"
 #include "plugin/dsp/filters/detail/TBiquadCascadeKernel.h"
+#include "plugin/dsp/filters/detail/TBiquadPairKernel.h"
 
 void BiquadCascadeAVX2(CBiquadCascade::SLanes& lanes, int32_t sections, float* data, int32_t count)
 {

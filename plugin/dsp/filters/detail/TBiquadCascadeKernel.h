@@ -182,6 +182,34 @@ template <int W> struct SVector : SVectorTypes<W>
     }
 };
 
+/** Lane by lane the smaller of two vectors holding no NaN. */
+template <int W> inline typename SVector<W>::VD Min(typename SVector<W>::VD a, typename SVector<W>::VD b)
+{
+    typedef typename SVector<W>::VD VD;
+    if constexpr (W == 2)
+    {
+        return reinterpret_cast<VD>(_mm_min_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
+    }
+#ifdef __AVX2__
+    else if constexpr (W == 4)
+    {
+        return reinterpret_cast<VD>(
+            _mm256_min_pd(reinterpret_cast<__m256d>(a), reinterpret_cast<__m256d>(b)));
+    }
+#endif
+#ifdef __AVX512F__
+    else if constexpr (W == 8)
+    {
+        return reinterpret_cast<VD>(
+            _mm512_min_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b)));
+    }
+#endif
+    else
+    {
+        return a < b ? a : b;
+    }
+}
+
 template <int W, int... I> constexpr auto ShiftMask(std::integer_sequence<int, I...>)
 {
     typedef typename SVector<W>::VL VL;
@@ -289,7 +317,8 @@ template <int W, int S> void RunCascadeScalarEnds(CBiquadCascade::SLanes& l, flo
 /** Lanes of `mask` from `value`, the others from `old`. */
 template <class VD, class VL> inline VD Select(VL mask, VD value, VD old)
 {
-    return reinterpret_cast<VD>((reinterpret_cast<VL>(value) & mask) | (reinterpret_cast<VL>(old) & ~mask));
+    // A blend where the instruction set has one, and, and-not and or otherwise.
+    return mask != 0 ? value : old;
 }
 
 /**
@@ -427,247 +456,6 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
         std::memcpy(&l.s[2][p * W], &y1[p], sizeof(VD));
         std::memcpy(&l.s[3][p * W], &y2[p], sizeof(VD));
     }
-}
-
-/** Lane `index` of `v`, by compile-time subscripts so that `v` stays in its register. */
-template <int W, class VD> inline double LaneOf(VD v, int32_t index)
-{
-    if constexpr (W == 8)
-    {
-        switch (index)
-        {
-        case 4:
-            return v[4];
-        case 5:
-            return v[5];
-        case 6:
-            return v[6];
-        case 7:
-            return v[7];
-        default:
-            break;
-        }
-    }
-    switch (index)
-    {
-    case 1:
-        return v[1];
-    case 2:
-        return v[2];
-    case 3:
-        return v[3];
-    default:
-        return v[0];
-    }
-}
-
-/**
- * Two channels' cascades in one pass: channel A's sections in the first PA
- * vectors, channel B's in the next PB, each lane with the arithmetic, the
- * stagger and the flush of RunCascade, so each channel's samples are those of
- * its own pass. Two independent recursions fill the step that one leaves
- * mostly waiting.
- */
-template <int W, int PA, int PB>
-void RunCascadePair(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCascade::SLanes& lb, int32_t sb,
-                    float* db, int32_t count)
-{
-    typedef SVector<W> V;
-    typedef typename V::VD VD;
-    typedef typename V::VL VL;
-    constexpr int P = PA + PB;
-    constexpr VL shift = ShiftMask<W>(std::make_integer_sequence<int, W>());
-
-    constexpr int32_t kLag = 2;
-    // Two channels' state is more than the registers hold. Only y1, on each
-    // section's recursion, stays in registers; the values a step reads but
-    // computed two steps earlier (x1, x2, y2, the outputs handed on) live in
-    // two memory slots by the step's parity, written once each.
-    VD c0[P], c1[P], c2[P], c3[P], c4[P], y1[P];
-    VD xs[2][P], ys[2][P], os[2][P];
-    // Each lane's section index within its channel, and whether that section exists.
-    VD local[P];
-    VL exists[P];
-    for (int p = 0; p < P; ++p)
-    {
-        CBiquadCascade::SLanes& l = p < PA ? la : lb;
-        const int q = p < PA ? p : p - PA;
-        const int32_t sections = p < PA ? sa : sb;
-        std::memcpy(&c0[p], &l.c[0][q * W], sizeof(VD));
-        std::memcpy(&c1[p], &l.c[1][q * W], sizeof(VD));
-        std::memcpy(&c2[p], &l.c[2][q * W], sizeof(VD));
-        std::memcpy(&c3[p], &l.c[3][q * W], sizeof(VD));
-        std::memcpy(&c4[p], &l.c[4][q * W], sizeof(VD));
-        // Step 0 reads x1 from slot 1 and x2, y2 from slot 0.
-        std::memcpy(&xs[1][p], &l.s[0][q * W], sizeof(VD));
-        std::memcpy(&xs[0][p], &l.s[1][q * W], sizeof(VD));
-        std::memcpy(&y1[p], &l.s[2][q * W], sizeof(VD));
-        std::memcpy(&ys[0][p], &l.s[3][q * W], sizeof(VD));
-        ys[1][p] = y1[p];
-        os[0][p] = VD{};
-        os[1][p] = VD{};
-        for (int i = 0; i < W; ++i)
-        {
-            local[p][i] = q * W + i;
-            exists[p][i] = q * W + i < sections ? -1 : 0;
-        }
-    }
-    const VD bound = V::Splat(kFloatFlushBound);
-    const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
-    const int32_t lastA = (sa - 1) % W;
-    const int32_t lastB = (sb - 1) % W;
-    const int32_t delayA = kLag * (sa - 1);
-    const int32_t delayB = kLag * (sb - 1);
-
-    // Step t: slot t & 1 holds x2, y2 and the outputs of step t - 2, and
-    // receives this step's x1 (the input), y and outputs; slot (t + 1) & 1
-    // holds x1.
-    auto step = [&](int32_t t, auto masked) __attribute__((always_inline))
-    {
-        VD* const now = xs[t & 1];
-        const VD* const before = xs[(t + 1) & 1];
-        VD* const yNow = ys[t & 1];
-        VD* const older = os[t & 1];
-        VL active[P];
-        for (int p = 0; p < P; ++p)
-        {
-            if constexpr (decltype(masked)::value)
-            {
-                const VD at = kLag * local[p];
-                active[p] = (at <= V::Splat(t)) & (at > V::Splat(t - count)) & exists[p];
-            }
-            else
-            {
-                active[p] = exists[p];
-            }
-        }
-        VD in[P];
-        in[0] = __builtin_shuffle(V::Splat(t < count ? static_cast<double>(da[t]) : 0.0), older[0], shift);
-        in[PA] = __builtin_shuffle(V::Splat(t < count ? static_cast<double>(db[t]) : 0.0), older[PA], shift);
-#pragma GCC unroll 16
-        for (int p = 1; p < P; ++p)
-        {
-            if (p != PA)
-            {
-                in[p] = __builtin_shuffle(older[p - 1], older[p], shift);
-            }
-        }
-        VD ys_[P];
-        VL flushActive[P];
-        VL anyFlush = VL{};
-#pragma GCC unroll 16
-        for (int p = 0; p < P; ++p)
-        {
-            VD y = c3[p] * y1[p];
-            y += c2[p] * now[p];
-            y += c1[p] * before[p];
-            y += c0[p] * in[p];
-            y += c4[p] * yNow[p];
-            ys_[p] = y;
-            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
-            flushActive[p] = flush & active[p];
-            anyFlush |= flushActive[p];
-        }
-        // One rarely taken branch for every lane of the step.
-        if (__builtin_expect(V::Any(anyFlush), 0))
-        {
-#pragma GCC unroll 16
-            for (int p = 0; p < P; ++p)
-            {
-                ys_[p] = reinterpret_cast<VD>(reinterpret_cast<VL>(ys_[p]) & ~flushActive[p]);
-            }
-        }
-#pragma GCC unroll 16
-        for (int p = 0; p < P; ++p)
-        {
-            const VD x1 = before[p];
-            const VD x2 = now[p];
-            const VD y2 = yNow[p];
-            const VD y = ys_[p];
-            if constexpr (decltype(masked)::value)
-            {
-                // Lanes outside the block keep x1, x2, y1, y2: the slots they read next step
-                // hold them again.
-                now[p] = Select(active[p], in[p], x1);
-                xs[(t + 1) & 1][p] = Select(active[p], x1, x2);
-                yNow[p] = Select(active[p], y, y1[p]);
-                ys[(t + 1) & 1][p] = Select(active[p], y1[p], y2);
-                y1[p] = Select(active[p], y, y1[p]);
-            }
-            else
-            {
-                now[p] = in[p];
-                yNow[p] = y;
-                y1[p] = y;
-            }
-            older[p] = V::RoundToFloat(y);
-        }
-        if (t >= delayA && t - delayA < count)
-        {
-            da[t - delayA] = static_cast<float>(LaneOf<W>(older[PA - 1], lastA));
-        }
-        if (t >= delayB && t - delayB < count)
-        {
-            db[t - delayB] = static_cast<float>(LaneOf<W>(older[P - 1], lastB));
-        }
-    };
-
-    const int32_t delay = delayA > delayB ? delayA : delayB;
-    const int32_t steps = count + delay;
-    const int32_t busyFirst = delay;
-    const int32_t busyLast = count;
-    int32_t t = 0;
-    for (; t < steps && (t < busyFirst || busyFirst >= busyLast); ++t)
-    {
-        step(t, std::true_type());
-    }
-    for (; t < busyLast; ++t)
-    {
-        step(t, std::false_type());
-    }
-    for (; t < steps; ++t)
-    {
-        step(t, std::true_type());
-    }
-    // Step `steps` would read x1 from slot (steps + 1) & 1, x2 and y2 from slot steps & 1.
-    for (int p = 0; p < P; ++p)
-    {
-        CBiquadCascade::SLanes& l = p < PA ? la : lb;
-        const int q = p < PA ? p : p - PA;
-        std::memcpy(&l.s[0][q * W], &xs[(steps + 1) & 1][p], sizeof(VD));
-        std::memcpy(&l.s[1][q * W], &xs[steps & 1][p], sizeof(VD));
-        std::memcpy(&l.s[2][q * W], &y1[p], sizeof(VD));
-        std::memcpy(&l.s[3][q * W], &ys[steps & 1][p], sizeof(VD));
-    }
-}
-
-template <int W, int PA, int... PB>
-void DispatchPairB(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCascade::SLanes& lb, int32_t sb,
-                   float* db, int32_t count, std::integer_sequence<int, PB...>)
-{
-    const int32_t pb = (sb + W - 1) / W;
-    ((pb == PB + 1 ? RunCascadePair<W, PA, PB + 1>(la, sa, da, lb, sb, db, count) : void()), ...);
-}
-
-template <int W, int... PA>
-void DispatchPairA(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCascade::SLanes& lb, int32_t sb,
-                   float* db, int32_t count, std::integer_sequence<int, PA...>)
-{
-    constexpr int kMaxVectors = CBiquadCascade::kMaxSections / W;
-    const int32_t pa = (sa + W - 1) / W;
-    ((pa == PA + 1 ? DispatchPairB<W, PA + 1>(la, sa, da, lb, sb, db, count,
-                                              std::make_integer_sequence<int, kMaxVectors>())
-                   : void()),
-     ...);
-}
-
-/** Both channels' cascades in one pass (1 to kMaxSections sections each). */
-template <int W>
-void RunPairKernel(CBiquadCascade::SLanes& la, int32_t sa, float* da, CBiquadCascade::SLanes& lb, int32_t sb,
-                   float* db, int32_t count)
-{
-    constexpr int kMaxVectors = CBiquadCascade::kMaxSections / W;
-    DispatchPairA<W>(la, sa, da, lb, sb, db, count, std::make_integer_sequence<int, kMaxVectors>());
 }
 
 template <int W, int... S>
