@@ -459,6 +459,7 @@ template <int W>
 void RunPairKernel(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
                    float* db, int32_t count)
 {
-    DispatchPair<W>(a, sa, da, b, sb, db, count, std::make_integer_sequence<int, CBiquadCascade::kMaxSections>());
+    DispatchPair<W>(a, sa, da, b, sb, db, count,
+                    std::make_integer_sequence<int, CBiquadCascade::kMaxSections>());
 }
 } // namespace
