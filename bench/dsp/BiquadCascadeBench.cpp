@@ -1,24 +1,28 @@
 // The biquad cascade kernels: 14 active sections per stereo frame (seven on
-// each of two channels), for every instruction set this processor runs.
-// Counter ns_per_frame: CPU time per stereo frame.
+// each of two channels), for every instruction set this processor runs, with
+// the channels one after the other (joint 0) and in one pass (joint 1, as the
+// equalizer runs mid and side). Counter ns_per_frame: CPU time per stereo frame.
 
 #include "plugin/dsp/filters/CBiquadCascade.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 static void BM_BiquadCascadeKernel(benchmark::State& state)
 {
     const auto kernel = static_cast<CBiquadCascade::EKernel>(state.range(0));
     const auto block = static_cast<int32_t>(state.range(1));
+    const bool joint = state.range(2) != 0;
     if (!CBiquadCascade::IsSupported(kernel))
     {
         state.SkipWithError("not supported by this processor");
         return;
     }
-    state.SetLabel(CBiquadCascade::KernelName(kernel));
+    state.SetLabel(std::string(CBiquadCascade::KernelName(kernel)) + (joint ? ", joint" : ""));
     const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
     CBiquadCascade::SetKernel(kernel);
     CBiquadCascade cascades[2];
@@ -37,18 +41,31 @@ static void BM_BiquadCascadeKernel(benchmark::State& state)
             cascade.Add(section);
         }
     }
-    std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
+    // Noise on both channels, independent; copied in before each pass, which filters in place.
+    std::vector<float> noise[2], left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
     uint32_t seed = 1u;
-    for (auto _ : state)
+    for (std::vector<float>& channel : noise)
     {
-        for (int32_t i = 0; i < block; ++i)
+        channel.resize(static_cast<size_t>(block));
+        for (float& sample : channel)
         {
             seed = seed * 1664525u + 1013904223u;
-            left[i] = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-            right[i] = 0.5f * left[i];
+            sample = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
         }
-        cascades[0].Process(left.data(), block);
-        cascades[1].Process(right.data(), block);
+    }
+    for (auto _ : state)
+    {
+        std::copy(noise[0].begin(), noise[0].end(), left.begin());
+        std::copy(noise[1].begin(), noise[1].end(), right.begin());
+        if (joint)
+        {
+            CBiquadCascade::ProcessPair(cascades[0], left.data(), cascades[1], right.data(), block);
+        }
+        else
+        {
+            cascades[0].Process(left.data(), block);
+            cascades[1].Process(right.data(), block);
+        }
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
     }
@@ -58,7 +75,8 @@ static void BM_BiquadCascadeKernel(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BiquadCascadeKernel)
-    ->ArgNames({"kernel", "block"})
+    ->ArgNames({"kernel", "block", "joint"})
     ->ArgsProduct({{CBiquadCascade::KernelReference, CBiquadCascade::KernelSSE2, CBiquadCascade::KernelAVX2,
                     CBiquadCascade::KernelAVX512},
-                   {32, 512}});
+                   {32, 512},
+                   {0, 1}});

@@ -4,7 +4,7 @@
 // plug-ins run alternately, batch by batch, on the same blocks, so both see
 // the same machine load. LSP comes from Debian's lsp-plugins-vst
 // (bench/compare-lsp.sh installs it); without it the benchmark is skipped.
-// Counters: quadrell_ns and lsp_ns per stereo frame (thread CPU time), ratio
+// Counters: quadrell_ns and lsp_ns per stereo frame (thread CPU time, median batch), ratio
 // = quadrell / LSP. Arguments: signal (0 the same on both channels, 1
 // independent), block size, oversampling (quadrell only; LSP has none).
 
@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -157,7 +158,9 @@ void BM_QuadrellVersusLSP(benchmark::State& state)
     // Batches of about 4096 frames, so the clock reads cost nothing measurable.
     const int32_t batch = block >= 4096 ? 1 : 4096 / block;
     int32_t position = 0;
-    double seconds[2] = {0.0, 0.0};
+    // Each batch's time, per equalizer: their medians are the figures, so a
+    // batch that another process on the machine slowed down does not count.
+    std::vector<double> times[2];
     auto run = [&](CPluginHost& host, int32_t start)
     {
         for (int32_t b = 0; b < batch; ++b)
@@ -179,16 +182,25 @@ void BM_QuadrellVersusLSP(benchmark::State& state)
             const double begin = ThreadSeconds();
             run(hosts[p], position);
             const double spent = ThreadSeconds() - begin;
-            seconds[p] += spent;
+            times[p].push_back(spent);
             iteration += spent;
         }
         position = (position + batch * block) % frames;
         state.SetIterationTime(iteration);
     }
-    const double total = static_cast<double>(state.iterations()) * batch * block;
-    state.counters["quadrell_ns"] = 1e9 * seconds[0] / total;
-    state.counters["lsp_ns"] = 1e9 * seconds[1] / total;
-    state.counters["ratio"] = seconds[1] > 0.0 ? seconds[0] / seconds[1] : 0.0;
+    double median[2] = {0.0, 0.0};
+    for (int p = 0; p < 2; ++p)
+    {
+        std::vector<double>& t = times[p];
+        if (!t.empty())
+        {
+            std::nth_element(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2), t.end());
+            median[p] = t[t.size() / 2] / (static_cast<double>(batch) * block);
+        }
+    }
+    state.counters["quadrell_ns"] = 1e9 * median[0];
+    state.counters["lsp_ns"] = 1e9 * median[1];
+    state.counters["ratio"] = median[1] > 0.0 ? median[0] / median[1] : 0.0;
 }
 } // namespace
 

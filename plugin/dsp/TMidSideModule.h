@@ -15,6 +15,7 @@
 #include "plugin/dsp/IAudioChannelList.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IPinsInfo.h"
+#include "plugin/dsp/SampleVectors.h"
 
 #include <cstdint>
 
@@ -220,7 +221,16 @@ public:
             const double c = walk.Get();
             const double plus = 1.0 + c;
             const double minus = 1.0 - c;
-            for (int32_t j = 0; j < count; ++j)
+            int32_t j = 0;
+            for (; j + 2 <= count; j += 2)
+            {
+                using namespace samplevectors;
+                const Double2 left = Load2(l + j);
+                const Double2 right = Load2(r + j);
+                Store2(m + j, (plus * right + minus * left) * 0.5);
+                Store2(s + j, (plus * left - minus * right) * 0.5);
+            }
+            for (; j < count; ++j)
             {
                 const double left = l[j];
                 const double right = r[j];
@@ -261,7 +271,16 @@ public:
             const double k = 1.0 / (c * c + 1.0);
             const double plus = 1.0 + c;
             const double minus = 1.0 - c;
-            for (int32_t j = 0; j < count; ++j)
+            int32_t j = 0;
+            for (; j + 2 <= count; j += 2)
+            {
+                using namespace samplevectors;
+                const Double2 mid = Load2(a + j);
+                const Double2 side = Load2(b + j);
+                Store2(a + j, k * (plus * side + minus * mid));
+                Store2(b + j, k * (plus * mid - minus * side));
+            }
+            for (; j < count; ++j)
             {
                 const double mid = a[j];
                 const double side = b[j];

@@ -137,6 +137,19 @@ public:
     void SetMeterDeferred(bool deferred) { m_meterDeferred = deferred; }
     /** Meters the samples both sides left, in one loop where both did. */
     static void RunDeferredMeters(CParametricEQModule& first, CParametricEQModule& second);
+    /**
+     * While deferred, Process stops before the block's last cascade of filter
+     * sections when it has one (chain with unit stride, at most one source
+     * vector) and keeps what the rest of the block needs; RunDeferredCascades,
+     * which the owner calls before the buffers change, finishes it. Only for
+     * Process itself, not its accumulating or silence forms.
+     */
+    void SetCascadeDeferred(bool deferred) { m_cascadeDeferred = deferred; }
+    /**
+     * Finishes the blocks both sides left: their cascades in one pass where
+     * both left one of the same length, then each side's rest of the block.
+     */
+    static void RunDeferredCascades(CParametricEQModule& first, CParametricEQModule& second);
 
     bool IsOversampling() const { return m_oversampling; }
     float GetFadeGain() const { return m_fadeGain; }
@@ -172,6 +185,15 @@ private:
     bool CanJoinCascade(int32_t stage) const;
     /** Runs the cascade's sections over the block in place, hands their states back and empties it. */
     void RunCascade(float* samples, int32_t count);
+    /** Hands the cascade's states back to the sections and empties it. */
+    void StoreCascade();
+    /** The chain's end after its last cascade: back to the block's rate. */
+    void FinishChain(float* samples, int32_t stride, int32_t count, bool oversampling);
+    /** Post gain, limiter and meter on the block in `out`; `values`/`sources` as Process got them. */
+    void FinishBlock(IAudioChannelList& out, int32_t count, const IValueVectorList* sources,
+                     const IConstValueArray* values);
+    /** FinishBlock for a block whose cascade was deferred, from what Process kept. */
+    void FinishDeferredBlock();
     /** The factors of the response: both gains, then the active sections and bands. */
     void RebuildResponseFactors();
     double GetChainRate() const { return m_oversampling ? 2.0 * m_sampleRate : m_sampleRate; }
@@ -191,6 +213,24 @@ private:
     bool m_meterPending = false;
     const float* m_meterData = nullptr;
     int32_t m_meterCount = 0;
+    /** A block stopped before its last cascade (SetCascadeDeferred) and what finishes it. */
+    struct SDeferredBlock
+    {
+        float* chain = nullptr;
+        int32_t chainCount = 0;
+        float* samples = nullptr;
+        int32_t stride = 1;
+        int32_t count = 0;
+        bool oversampling = false;
+        IAudioChannel* output = nullptr;
+        /** The one source vector's post gain and clip reset, when there was one. */
+        bool hasSource = false;
+        float post = 0.0f;
+        float clipReset = 0.0f;
+    };
+    bool m_cascadeDeferred = false;
+    bool m_cascadePending = false;
+    SDeferredBlock m_deferred;
 
     /** The stage list: module and fader per stage, in chain order. The faders are owned. */
     IDSPModule* m_stageModules[kStageCount] = {};

@@ -26,7 +26,23 @@ void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannel
     }
 
     ProcessGain(m_preGain, InputPre, inputs, out, count, sources);
+    m_cascadePending = false;
     ProcessChainWithFade(out, count, sources);
+    if (m_cascadePending)
+    {
+        // The owner runs the last cascade together with the other side's and finishes the block.
+        m_deferred.output = &outputs.GetChannel(0);
+        m_deferred.hasSource = values != nullptr;
+        m_deferred.post = values != nullptr ? EQValue(*values, InputPost) : 0.0f;
+        m_deferred.clipReset = values != nullptr ? EQValue(*values, InputClipReset) : 0.0f;
+        return;
+    }
+    FinishBlock(out, count, sources, values);
+}
+
+void CParametricEQModule::FinishBlock(IAudioChannelList& out, int32_t count, const IValueVectorList* sources,
+                                      const IConstValueArray* values)
+{
     ProcessGain(m_postGain, InputPost, out, out, count, sources);
     // A switched-out limiter past its tail only skips its samples (nothing to clear, nothing to copy in
     // place).
@@ -52,6 +68,66 @@ void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannel
         return;
     }
     m_meter.Process(out, out, count, nullptr);
+}
+
+void CParametricEQModule::FinishDeferredBlock()
+{
+    CSingleChannelList out(m_deferred.output, false);
+    const int32_t count = m_deferred.count;
+    // The one source vector's post gain, as ProcessGain takes it.
+    m_work.Resize(m_deferred.hasSource ? 1 : 0);
+    if (m_deferred.hasSource)
+    {
+        CFloatArray& vector = m_work.GetVector(0);
+        vector.Resize(1);
+        vector[0] = m_deferred.post;
+    }
+    m_work.TrimZeroVectors();
+    m_postGain.Process(out, out, count, &m_work);
+    if (m_limiterFader.IsEnabled() || m_limiterFader.IsInTransition() ||
+        !m_limiter.SkipSilence(count, nullptr))
+    {
+        m_limiterFader.Process(m_limiter, out, out, count, nullptr);
+    }
+    if (m_deferred.hasSource)
+    {
+        m_meterValues.SetValue(0, 0.7f);
+        m_meterValues.SetValue(1, m_deferred.clipReset);
+        m_meter.SetParameters(m_meterValues);
+    }
+    const IAudioChannel& metered = out.GetChannel(0);
+    if (m_meterDeferred && metered.GetData() != nullptr && metered.GetStride() == 1)
+    {
+        m_meterPending = true;
+        m_meterData = metered.GetData();
+        m_meterCount = count;
+        return;
+    }
+    m_meter.Process(out, out, count, nullptr);
+}
+
+void CParametricEQModule::RunDeferredCascades(CParametricEQModule& first, CParametricEQModule& second)
+{
+    if (first.m_cascadePending && second.m_cascadePending &&
+        first.m_deferred.chainCount == second.m_deferred.chainCount)
+    {
+        CBiquadCascade::ProcessPair(first.m_cascade, first.m_deferred.chain, second.m_cascade,
+                                    second.m_deferred.chain, first.m_deferred.chainCount);
+        first.StoreCascade();
+        second.StoreCascade();
+    }
+    for (CParametricEQModule* side : {&first, &second})
+    {
+        if (!side->m_cascadePending)
+        {
+            continue;
+        }
+        SDeferredBlock& block = side->m_deferred;
+        side->RunCascade(block.chain, block.chainCount);
+        side->FinishChain(block.samples, block.stride, block.count, block.oversampling);
+        side->FinishDeferredBlock();
+        side->m_cascadePending = false;
+    }
 }
 
 void CParametricEQModule::RunDeferredMeters(CParametricEQModule& first, CParametricEQModule& second)
@@ -203,8 +279,23 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
         }
         m_faders[l].Process(*m_stageModules[l], *chain, *chain, chainCount, &m_work);
     }
+    if (m_cascadeDeferred && unitStride && m_cascade.GetCount() > 0 && n <= 1)
+    {
+        m_cascadePending = true;
+        m_deferred.chain = chainChannel.GetData();
+        m_deferred.chainCount = chainCount;
+        m_deferred.samples = samples;
+        m_deferred.stride = stride;
+        m_deferred.count = count;
+        m_deferred.oversampling = oversampling;
+        return;
+    }
     RunCascade(chainChannel.GetData(), chainCount);
+    FinishChain(samples, stride, count, oversampling);
+}
 
+void CParametricEQModule::FinishChain(float* samples, int32_t stride, int32_t count, bool oversampling)
+{
     if (oversampling)
     {
         const float* down = m_oversampled.GetData();
@@ -232,6 +323,12 @@ void CParametricEQModule::RunCascade(float* samples, int32_t count)
         return;
     }
     m_cascade.Process(samples, count);
+    StoreCascade();
+}
+
+void CParametricEQModule::StoreCascade()
+{
+    const int32_t sections = m_cascade.GetCount();
     for (int32_t k = 0; k < sections; ++k)
     {
         CBiquadSection& section = m_stageFilters[m_cascadeStages[k]]->GetSection();

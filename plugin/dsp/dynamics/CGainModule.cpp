@@ -11,6 +11,7 @@
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
 #include "plugin/dsp/MonoPins.h"
+#include "plugin/dsp/SampleVectors.h"
 
 #include <cmath>
 
@@ -142,7 +143,12 @@ void CGainModule::Process(const IAudioChannelList& inputs, IAudioChannelList& ou
         }
         if (xs == 1 && ys == 1)
         {
-            for (int32_t i = 0; i < count; ++i)
+            int32_t i = 0;
+            for (; i + 2 <= count; i += 2)
+            {
+                samplevectors::Store2(y + i, samplevectors::Load2(x + i) * gain);
+            }
+            for (; i < count; ++i)
             {
                 y[i] = static_cast<float>(static_cast<double>(x[i]) * gain);
             }

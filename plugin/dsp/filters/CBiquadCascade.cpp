@@ -131,6 +131,40 @@ void CBiquadCascade::Process(float* data, int32_t count)
     }
 }
 
+void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiquadCascade& second,
+                                 float* secondData, int32_t count)
+{
+    const EKernel kernel = GetKernel();
+    // Short blocks spend most of their steps filling and draining the pipeline,
+    // which the joint kernel does more slowly than two single passes.
+    constexpr int32_t kJointMinimum = 64;
+    const bool joint = kernel != KernelReference && count >= kJointMinimum && first.m_count > 0 &&
+                       second.m_count > 0 && firstData != nullptr && secondData != nullptr &&
+                       firstData != secondData && !first.IsAtRestOnZeros(firstData, count) &&
+                       !second.IsAtRestOnZeros(secondData, count);
+    if (!joint)
+    {
+        first.Process(firstData, count);
+        second.Process(secondData, count);
+        return;
+    }
+    switch (kernel)
+    {
+    case KernelSSE2:
+        BiquadCascadePairSSE2(first.m_lanes, first.m_count, firstData, second.m_lanes, second.m_count,
+                              secondData, count);
+        break;
+    case KernelAVX512:
+        BiquadCascadePairAVX512(first.m_lanes, first.m_count, firstData, second.m_lanes, second.m_count,
+                                secondData, count);
+        break;
+    default:
+        BiquadCascadePairAVX2(first.m_lanes, first.m_count, firstData, second.m_lanes, second.m_count,
+                              secondData, count);
+        break;
+    }
+}
+
 bool CBiquadCascade::IsAtRestOnZeros(const float* data, int32_t count) const
 {
     uint64_t state = 0;

@@ -54,6 +54,14 @@ public:
 
     /** Runs the block through every section, in place; `data` has unit stride. */
     void Process(float* data, int32_t count);
+    /**
+     * first.Process(firstData, count) and second.Process(secondData, count),
+     * bit for bit, with both channels in one pass where the kernel has lanes
+     * to spare (AVX2, AVX-512): two independent channels then cost little
+     * more than one.
+     */
+    static void ProcessPair(CBiquadCascade& first, float* firstData, CBiquadCascade& second,
+                            float* secondData, int32_t count);
 
     /** Lane storage: coefficients c0..c4 and states x1, x2, y1, y2, padded to the widest vector. */
     struct SLanes

@@ -1,8 +1,15 @@
 // Compiled with -mavx2 (no -mfma) and without fused multiply-adds.
 #include "plugin/dsp/filters/detail/BiquadCascadeKernels.h"
 #include "plugin/dsp/filters/detail/TBiquadCascadeKernel.h"
+#include "plugin/dsp/filters/detail/TBiquadPairKernel.h"
 
 void BiquadCascadeAVX2(CBiquadCascade::SLanes& lanes, int32_t sections, float* data, int32_t count)
 {
     RunKernel<4>(lanes, sections, data, count);
+}
+
+void BiquadCascadePairAVX2(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                           CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB, int32_t count)
+{
+    RunPairKernel<4>(a, sectionsA, dataA, b, sectionsB, dataB, count);
 }

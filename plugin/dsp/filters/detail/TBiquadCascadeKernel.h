@@ -182,6 +182,34 @@ template <int W> struct SVector : SVectorTypes<W>
     }
 };
 
+/** Lane by lane the smaller of two vectors holding no NaN. */
+template <int W> inline typename SVector<W>::VD Min(typename SVector<W>::VD a, typename SVector<W>::VD b)
+{
+    typedef typename SVector<W>::VD VD;
+    if constexpr (W == 2)
+    {
+        return reinterpret_cast<VD>(_mm_min_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b)));
+    }
+#ifdef __AVX2__
+    else if constexpr (W == 4)
+    {
+        return reinterpret_cast<VD>(
+            _mm256_min_pd(reinterpret_cast<__m256d>(a), reinterpret_cast<__m256d>(b)));
+    }
+#endif
+#ifdef __AVX512F__
+    else if constexpr (W == 8)
+    {
+        return reinterpret_cast<VD>(
+            _mm512_min_pd(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b)));
+    }
+#endif
+    else
+    {
+        return a < b ? a : b;
+    }
+}
+
 template <int W, int... I> constexpr auto ShiftMask(std::integer_sequence<int, I...>)
 {
     typedef typename SVector<W>::VL VL;
@@ -289,7 +317,8 @@ template <int W, int S> void RunCascadeScalarEnds(CBiquadCascade::SLanes& l, flo
 /** Lanes of `mask` from `value`, the others from `old`. */
 template <class VD, class VL> inline VD Select(VL mask, VD value, VD old)
 {
-    return reinterpret_cast<VD>((reinterpret_cast<VL>(value) & mask) | (reinterpret_cast<VL>(old) & ~mask));
+    // A blend where the instruction set has one, and, and-not and or otherwise.
+    return mask != 0 ? value : old;
 }
 
 /**

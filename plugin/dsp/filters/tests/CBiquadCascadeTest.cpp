@@ -1,10 +1,13 @@
 #include "plugin/dsp/filters/CBiquadCascade.h"
+#include "plugin/dsp/filters/detail/BiquadCascadeKernels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -107,6 +110,162 @@ TEST(BiquadCascadeTest, EveryKernelMatchesTheSectionsRunInTurn)
             }
         }
     }
+}
+
+/** Runs one block of both channels through their sections in one pass, states in and out through `sections`.
+ */
+typedef std::function<void(std::vector<CBiquadSection> (&sections)[2], float* first, float* second,
+                           int32_t count)>
+    PairRunner;
+
+/**
+ * Two channels in one pass against each channel's sections run in turn: every
+ * pair of section counts, independent signals (their silent stretches and an
+ * infinite sample at different times), blocks around the pipeline's length.
+ */
+void ExpectPairMatchesSectionsRunInTurn(const PairRunner& run)
+{
+    const std::vector<float> first = TestSignal(3000);
+    std::vector<float> second(first.size());
+    for (size_t i = 0; i < second.size(); ++i)
+    {
+        second[i] = -0.7f * first[(i + 1234) % first.size()];
+    }
+    // The state goes non-finite until the block's end, as the sections' own run does.
+    second[2100] = INFINITY;
+    const int32_t blocks[] = {1, 3, 64, 17, 65, 100, 512, 2, 31};
+    for (int32_t countA = 1; countA <= CBiquadCascade::kMaxSections; ++countA)
+    {
+        for (int32_t countB = 1; countB <= CBiquadCascade::kMaxSections; ++countB)
+        {
+            SCOPED_TRACE("sections " + std::to_string(countA) + " and " + std::to_string(countB));
+            std::vector<CBiquadSection> reference[2], tested[2];
+            const int32_t counts[2] = {countA, countB};
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                for (int32_t j = 0; j < counts[c]; ++j)
+                {
+                    CBiquadSection section;
+                    Bell(section, 0.003 + 0.029 * j + 0.01 * c, (j + c) % 2 == 0 ? 9.0 : -7.0);
+                    reference[c].push_back(section);
+                    tested[c].push_back(section);
+                }
+            }
+            std::vector<float> expected[2] = {first, second};
+            std::vector<float> actual[2] = {first, second};
+            int32_t position = 0;
+            for (int32_t b = 0; position < static_cast<int32_t>(first.size()); ++b)
+            {
+                const int32_t block =
+                    std::min<int32_t>(blocks[b % 9], static_cast<int32_t>(first.size()) - position);
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    for (CBiquadSection& section : reference[c])
+                    {
+                        for (int32_t i = 0; i < block; ++i)
+                        {
+                            expected[c][position + i] = section.Process(expected[c][position + i]);
+                        }
+                        section.RecoverNonFinite();
+                    }
+                }
+                run(tested, actual[0].data() + position, actual[1].data() + position, block);
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    for (CBiquadSection& section : tested[c])
+                    {
+                        section.RecoverNonFinite();
+                    }
+                }
+                position += block;
+            }
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                ASSERT_EQ(0, std::memcmp(expected[c].data(), actual[c].data(), first.size() * sizeof(float)))
+                    << "channel " << c;
+                for (int32_t j = 0; j < counts[c]; ++j)
+                {
+                    ASSERT_TRUE(SameBits(reference[c][j].GetX1(), tested[c][j].GetX1()));
+                    ASSERT_TRUE(SameBits(reference[c][j].GetX2(), tested[c][j].GetX2()));
+                    ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1()));
+                    ASSERT_TRUE(SameBits(reference[c][j].GetY2(), tested[c][j].GetY2()));
+                }
+            }
+        }
+    }
+}
+
+TEST(BiquadCascadeTest, PairMatchesEachChannelsSectionsRunInTurn)
+{
+    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
+    for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
+    {
+        const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
+        if (!CBiquadCascade::IsSupported(kind))
+        {
+            continue;
+        }
+        SCOPED_TRACE(CBiquadCascade::KernelName(kind));
+        CBiquadCascade::SetKernel(kind);
+        ExpectPairMatchesSectionsRunInTurn(
+            [](std::vector<CBiquadSection>(&sections)[2], float* first, float* second, int32_t count)
+            {
+                CBiquadCascade cascades[2];
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    for (const CBiquadSection& section : sections[c])
+                    {
+                        cascades[c].Add(section);
+                    }
+                }
+                CBiquadCascade::ProcessPair(cascades[0], first, cascades[1], second, count);
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    for (size_t j = 0; j < sections[c].size(); ++j)
+                    {
+                        cascades[c].Store(static_cast<int32_t>(j), sections[c][j]);
+                    }
+                }
+            });
+    }
+    CBiquadCascade::SetKernel(saved);
+}
+
+// The widest kernel's lane layout (four sections of each channel per vector)
+// from portable vector code, so that it runs on processors without AVX-512.
+TEST(BiquadCascadeTest, EightLaneLayoutMatchesEachChannelsSectionsRunInTurn)
+{
+    ExpectPairMatchesSectionsRunInTurn(
+        [](std::vector<CBiquadSection>(&sections)[2], float* first, float* second, int32_t count)
+        {
+            CBiquadCascade::SLanes lanes[2] = {};
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                for (size_t j = 0; j < sections[c].size(); ++j)
+                {
+                    double coefficients[5];
+                    sections[c][j].GetCoefficients(coefficients);
+                    for (int32_t k = 0; k < 5; ++k)
+                    {
+                        lanes[c].c[k][j] = coefficients[k];
+                    }
+                    lanes[c].s[0][j] = sections[c][j].GetX1();
+                    lanes[c].s[1][j] = sections[c][j].GetX2();
+                    lanes[c].s[2][j] = sections[c][j].GetY1();
+                    lanes[c].s[3][j] = sections[c][j].GetY2();
+                }
+            }
+            BiquadCascadePairPortable8(lanes[0], static_cast<int32_t>(sections[0].size()), first, lanes[1],
+                                       static_cast<int32_t>(sections[1].size()), second, count);
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                for (size_t j = 0; j < sections[c].size(); ++j)
+                {
+                    sections[c][j].SetState(lanes[c].s[0][j], lanes[c].s[1][j], lanes[c].s[2][j],
+                                            lanes[c].s[3][j]);
+                }
+            }
+        });
 }
 
 TEST(BiquadCascadeTest, HoldsAtMostSixteenSections)

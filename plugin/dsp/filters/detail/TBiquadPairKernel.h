@@ -1,0 +1,465 @@
+#pragma once
+// The two-channel cascade kernel, included by the instruction-set files after
+// the single-channel kernel: the same compile options (no contraction into
+// fused multiply-adds) and internal linkage.
+
+#include "plugin/dsp/filters/detail/TBiquadCascadeKernel.h"
+
+#include <algorithm>
+
+namespace
+{
+/** The last two lanes of the first vector, then all but the last two of the second. */
+template <int W, int... I> constexpr auto PairShiftMask(std::integer_sequence<int, I...>)
+{
+    return typename SVector<W>::VL{(W - 2 + I)...};
+}
+
+/** The first two lanes of the first vector, then all but the last two of the second. */
+template <int W, int... I> constexpr auto PairEntryMask(std::integer_sequence<int, I...>)
+{
+    return typename SVector<W>::VL{(I < 2 ? I : W + I - 2)...};
+}
+
+/** The two channels' samples as doubles in lanes 0 and 1; the other lanes are not read. */
+template <int W> inline typename SVector<W>::VD PairInput(float a, float b)
+{
+    typedef typename SVector<W>::VD VD;
+    const __m128d ab = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)));
+    if constexpr (W == 2)
+    {
+        return reinterpret_cast<VD>(ab);
+    }
+#ifdef __AVX2__
+    else if constexpr (W == 4)
+    {
+        return reinterpret_cast<VD>(_mm256_castpd128_pd256(ab));
+    }
+#endif
+#ifdef __AVX512F__
+    else if constexpr (W == 8)
+    {
+        return reinterpret_cast<VD>(_mm512_castpd128_pd512(ab));
+    }
+#endif
+    else
+    {
+        VD v{};
+        v[0] = ab[0];
+        v[1] = ab[1];
+        return v;
+    }
+}
+
+/** Lanes `lane` and `lane` + 1 (`lane` even) rounded to float into `*a` and `*b`. */
+template <int W> inline void StoreLanePair(float* a, float* b, typename SVector<W>::VD v, int lane)
+{
+    __m128d pair;
+    if constexpr (W == 2)
+    {
+        pair = reinterpret_cast<__m128d>(v);
+    }
+#ifdef __AVX2__
+    else if constexpr (W == 4)
+    {
+        pair = lane == 0 ? _mm256_castpd256_pd128(reinterpret_cast<__m256d>(v))
+                         : _mm256_extractf128_pd(reinterpret_cast<__m256d>(v), 1);
+    }
+#endif
+#ifdef __AVX512F__
+    else if constexpr (W == 8)
+    {
+        const __m512d wide = reinterpret_cast<__m512d>(v);
+        pair = lane == 0   ? _mm512_castpd512_pd128(wide)
+               : lane == 2 ? _mm512_extractf64x2_pd(wide, 1)
+               : lane == 4 ? _mm512_extractf64x2_pd(wide, 2)
+                           : _mm512_extractf64x2_pd(wide, 3);
+    }
+#endif
+    else
+    {
+        pair = _mm_set_pd(v[lane + 1], v[lane]);
+    }
+    const __m128 rounded = _mm_cvtpd_ps(pair);
+    _mm_store_ss(a, rounded);
+    _mm_store_ss(b, _mm_shuffle_ps(rounded, rounded, 1));
+}
+
+template <int W, int... I> constexpr auto InterleaveMask(std::integer_sequence<int, I...>)
+{
+    return typename SVector<W>::VL{(I % 2 == 0 ? I / 2 : W + I / 2)...};
+}
+
+template <int W, int... I> constexpr auto DeinterleaveMask(std::integer_sequence<int, I...>)
+{
+    return typename SVector<W>::VL{(I < W / 2 ? 2 * I : 2 * (I - W / 2) + 1)...};
+}
+
+/** W / 2 doubles in the low lanes; the high lanes are not read. */
+template <int W> inline typename SVector<W>::VD LoadHalf(const double* values)
+{
+    typedef typename SVector<W>::VD VD;
+    if constexpr (W == 2)
+    {
+        return reinterpret_cast<VD>(_mm_load_sd(values));
+    }
+#ifdef __AVX2__
+    else if constexpr (W == 4)
+    {
+        return reinterpret_cast<VD>(_mm256_castpd128_pd256(_mm_loadu_pd(values)));
+    }
+#endif
+#ifdef __AVX512F__
+    else if constexpr (W == 8)
+    {
+        return reinterpret_cast<VD>(_mm512_castpd256_pd512(_mm256_loadu_pd(values)));
+    }
+#endif
+    else
+    {
+        VD v{};
+        for (int i = 0; i < W / 2; ++i)
+        {
+            v[i] = values[i];
+        }
+        return v;
+    }
+}
+
+/** W / 2 doubles from `a` in the even lanes and W / 2 from `b` in the odd ones. */
+template <int W> inline typename SVector<W>::VD Interleave(const double* a, const double* b)
+{
+    constexpr auto mask = InterleaveMask<W>(std::make_integer_sequence<int, W>());
+    return __builtin_shuffle(LoadHalf<W>(a), LoadHalf<W>(b), mask);
+}
+
+/** The even lanes' first `countA` values to `a`, the odd lanes' first `countB` to `b`. */
+template <int W>
+inline void Deinterleave(typename SVector<W>::VD v, double* a, int32_t countA, double* b, int32_t countB)
+{
+    constexpr auto mask = DeinterleaveMask<W>(std::make_integer_sequence<int, W>());
+    double lanes[W];
+    const auto split = __builtin_shuffle(v, mask);
+    std::memcpy(lanes, &split, sizeof lanes);
+    std::memcpy(a, lanes, static_cast<size_t>(countA) * sizeof(double));
+    std::memcpy(b, lanes + W / 2, static_cast<size_t>(countB) * sizeof(double));
+}
+
+/**
+ * Both channels' sections in the lanes of P vectors: vector p holds sections
+ * H*p .. H*p + H - 1 (H = W / 2), channel A's in the even lanes and B's in
+ * the odd lane beside each. A section's input is then the output two lanes
+ * below it, so one vector's inputs are the top pair of the vector before it
+ * and the rest of its own outputs shifted up by two lanes.
+ *
+ * Step t has section k of both channels on sample t - 2k: a section takes
+ * what the one before it gave two steps earlier, so rounding and shuffling
+ * have a whole step of slack and only each section's own recursion bounds a
+ * step. A channel with fewer sections than the other leaves lanes that belong
+ * to no section: they run y = 1 * y1 on a state of 1, never flush and are
+ * never stored.
+ */
+template <int W, int S> struct SPairCascade
+{
+    typedef SVector<W> V;
+    typedef typename V::VD VD;
+    typedef typename V::VL VL;
+    static constexpr int H = W / 2;
+    static constexpr int P = (S + H - 1) / H;
+
+    VD c[P][5];
+    VD x1[P], x2[P], y1[P], y2[P];
+    /** Each lane's section number, for the masks while the pipeline fills and drains. */
+    VD section[P];
+    /** The lanes that kept their results in the last step. */
+    VL activeBefore[P];
+    float* data[2];
+    int32_t sections[2];
+    int32_t count;
+
+    SPairCascade(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
+                 float* db, int32_t frames)
+        : data{da, db}, sections{sa, sb}, count(frames)
+    {
+        // Past a channel's last section its lanes hold zero coefficients and a zero state.
+        const VD one = V::Splat(1.0);
+        VD limit;
+        for (int i = 0; i < W; ++i)
+        {
+            limit[i] = sections[i % 2];
+        }
+        for (int p = 0; p < P; ++p)
+        {
+            for (int i = 0; i < W; ++i)
+            {
+                section[p][i] = H * p + i / 2;
+            }
+            const VL exists = section[p] < limit;
+            const int k = H * p;
+            for (int n = 0; n < 5; ++n)
+            {
+                c[p][n] = Interleave<W>(&a.c[n][k], &b.c[n][k]);
+            }
+            c[p][3] = Select(exists, c[p][3], one);
+            x1[p] = Interleave<W>(&a.s[0][k], &b.s[0][k]);
+            x2[p] = Interleave<W>(&a.s[1][k], &b.s[1][k]);
+            y1[p] = Select(exists, Interleave<W>(&a.s[2][k], &b.s[2][k]), one);
+            y2[p] = Select(exists, Interleave<W>(&a.s[3][k], &b.s[3][k]), one);
+            activeBefore[p] = VL{};
+        }
+    }
+
+    void StoreBack(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b) const
+    {
+        for (int p = 0; p < P; ++p)
+        {
+            const int k = H * p;
+            const int32_t countA = std::max(0, std::min(H, sections[0] - k));
+            const int32_t countB = std::max(0, std::min(H, sections[1] - k));
+            const VD* const states[4] = {&x1[p], &x2[p], &y1[p], &y2[p]};
+            for (int n = 0; n < 4; ++n)
+            {
+                Deinterleave<W>(*states[n], &a.s[n][k], countA, &b.s[n][k], countB);
+            }
+        }
+    }
+
+    /** Each channel's last section's result in this step's `y`, to its sample when that lies in the block. */
+    void WriteOutputs(int32_t t, const VD* y)
+    {
+        alignas(64) double lanes[P * W];
+        std::memcpy(lanes, y, sizeof lanes);
+        for (int32_t channel = 0; channel < 2; ++channel)
+        {
+            const int32_t last = sections[channel] - 1;
+            const int32_t sample = t - 2 * last;
+            if (sample >= 0 && sample < count)
+            {
+                data[channel][sample] = static_cast<float>(lanes[last / H * W + 2 * (last % H) + channel]);
+            }
+        }
+    }
+
+    /**
+     * Steps first .. last - 1 with lanes outside the block: those compute but
+     * keep their state. A section's input is its neighbour's result of two
+     * steps back, which is y2 when the neighbour kept the last step's result
+     * and y1 otherwise. The state stays in locals over the steps.
+     */
+    void MaskedSteps(int32_t first, int32_t last)
+    {
+        constexpr VL shift = PairShiftMask<W>(std::make_integer_sequence<int, W>());
+        constexpr VL entry = PairEntryMask<W>(std::make_integer_sequence<int, W>());
+        const VD bound = V::Splat(kFloatFlushBound);
+        const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
+        VD sx1[P], sx2[P], sy1[P], sy2[P];
+        VL kept[P];
+        for (int p = 0; p < P; ++p)
+        {
+            sx1[p] = x1[p];
+            sx2[p] = x2[p];
+            sy1[p] = y1[p];
+            sy2[p] = y2[p];
+            kept[p] = activeBefore[p];
+        }
+        for (int32_t t = first; t < last; ++t)
+        {
+            const VD now = V::Splat(t);
+            const VD end = V::Splat(t - count);
+            VD before = PairInput<W>(t < count ? data[0][t] : 0.0f, t < count ? data[1][t] : 0.0f);
+            VD y[P] = {};
+#pragma GCC unroll 16
+            for (int p = 0; p < P; ++p)
+            {
+                const VD out = V::RoundToFloat(Select(kept[p], sy2[p], sy1[p]));
+                const VD in =
+                    p == 0 ? __builtin_shuffle(before, out, entry) : __builtin_shuffle(before, out, shift);
+                before = out;
+                // A vector with no section in the block keeps its state; it only hands on its outputs.
+                if (2 * H * p > t || 2 * (H * p + H - 1) <= t - count)
+                {
+                    kept[p] = VL{};
+                    continue;
+                }
+                // Double compares: the baseline has no 64-bit integer compare.
+                const VD at = 2.0 * section[p];
+                const VL active = (at <= now) & (at > end);
+                VD sum = c[p][3] * sy1[p];
+                sum += c[p][2] * sx2[p];
+                sum += c[p][1] * sx1[p];
+                sum += c[p][0] * in;
+                sum += c[p][4] * sy2[p];
+                const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & magnitude) < bound;
+                sum = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & ~flush);
+                sx2[p] = Select(active, sx1[p], sx2[p]);
+                sx1[p] = Select(active, in, sx1[p]);
+                sy2[p] = Select(active, sy1[p], sy2[p]);
+                sy1[p] = Select(active, sum, sy1[p]);
+                kept[p] = active;
+                y[p] = sum;
+            }
+            WriteOutputs(t, y);
+        }
+        for (int p = 0; p < P; ++p)
+        {
+            x1[p] = sx1[p];
+            x2[p] = sx2[p];
+            y1[p] = sy1[p];
+            y2[p] = sy2[p];
+            activeBefore[p] = kept[p];
+        }
+    }
+
+    /** The exact flush of every lane of a step's results, out of the busy loop's way. */
+    __attribute__((noinline)) static void FlushAll(VD* y)
+    {
+        const VD bound = V::Splat(kFloatFlushBound);
+        const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
+        for (int p = 0; p < P; ++p)
+        {
+            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y[p]) & magnitude) < bound;
+            y[p] = reinterpret_cast<VD>(reinterpret_cast<VL>(y[p]) & ~flush);
+        }
+    }
+
+    /**
+     * Steps first .. last - 1 (a multiple of four) with every section inside
+     * the block. The state lives in registers: y1 and y2 swap roles from step
+     * to step (the new y replaces y2), the inputs of the last steps wait in a
+     * ring, and a section's input is rounded from its neighbour's y2. The
+     * flush is a rarely taken branch off the recursion, found by one compare
+     * of the smallest exponent; Same: both channels have S sections, so
+     * their results lie in known lanes.
+     */
+    template <bool Same> void BusySteps(int32_t first, int32_t last)
+    {
+        constexpr VL shift = PairShiftMask<W>(std::make_integer_sequence<int, W>());
+        constexpr VL entry = PairEntryMask<W>(std::make_integer_sequence<int, W>());
+        constexpr int32_t kDelay = 2 * (S - 1);
+        constexpr int kLastLane = 2 * ((S - 1) % H);
+        const VL exponent = VL{} + INT64_C(0x7ff0000000000000);
+        // The other constants are read where they are used: every register holds a state.
+        alignas(64) static const double s_smallest[8] = {0x1p-126, 0x1p-126, 0x1p-126, 0x1p-126,
+                                                         0x1p-126, 0x1p-126, 0x1p-126, 0x1p-126};
+        VD ya[P], yb[P];
+        VD ring[4][P];
+        for (int p = 0; p < P; ++p)
+        {
+            ya[p] = y1[p];
+            yb[p] = y2[p];
+            ring[3][p] = x1[p];
+            ring[2][p] = x2[p];
+        }
+        float* const a = data[0];
+        float* const b = data[1];
+
+        // Step t + u: yLast holds y of the step before, yOlder y of the one before that and then the new y.
+        auto step = [&](int32_t t, int u, VD* yLast, VD* yOlder) __attribute__((always_inline))
+        {
+            VD* const inputs = ring[u];
+            const VD* const inputs1 = ring[(u + 3) & 3];
+            const VD* const inputs2 = ring[(u + 2) & 3];
+            VD before = PairInput<W>(a[t], b[t]);
+            VD low;
+#pragma GCC unroll 16
+            for (int p = 0; p < P; ++p)
+            {
+                const VD out = V::RoundToFloat(yOlder[p]);
+                const VD in =
+                    p == 0 ? __builtin_shuffle(before, out, entry) : __builtin_shuffle(before, out, shift);
+                before = out;
+                VD sum = c[p][3] * yLast[p];
+                sum += c[p][2] * inputs2[p];
+                sum += c[p][1] * inputs1[p];
+                sum += c[p][0] * in;
+                inputs[p] = in;
+                sum += c[p][4] * yOlder[p];
+                yOlder[p] = sum;
+                const VD scale = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & exponent);
+                low = p == 0 ? scale : Min<W>(low, scale);
+            }
+            // Below 2^-126 holds every value that flushes (and a few that do not).
+            VD smallest;
+            std::memcpy(&smallest, s_smallest, sizeof smallest);
+            if (__builtin_expect(V::Any(low < smallest), 0))
+            {
+                FlushAll(yOlder);
+            }
+            if constexpr (Same)
+            {
+                StoreLanePair<W>(a + t - kDelay, b + t - kDelay, yOlder[P - 1], kLastLane);
+            }
+            else
+            {
+                WriteOutputs(t, yOlder);
+            }
+        };
+        for (int32_t t = first; t < last; t += 4)
+        {
+            step(t, 0, ya, yb);
+            step(t + 1, 1, yb, ya);
+            step(t + 2, 2, ya, yb);
+            step(t + 3, 3, yb, ya);
+        }
+        for (int p = 0; p < P; ++p)
+        {
+            y1[p] = ya[p];
+            y2[p] = yb[p];
+            x1[p] = ring[3][p];
+            x2[p] = ring[2][p];
+            activeBefore[p] = VL{} - 1;
+        }
+    }
+
+    void Run()
+    {
+        const int32_t steps = count + 2 * (S - 1);
+        // From here to the block's end every section has its sample in the block.
+        const int32_t busyFirst = 2 * (S - 1);
+        const int32_t busySteps = count > busyFirst ? (count - busyFirst) & ~3 : 0;
+        int32_t t = 0;
+        if (busySteps > 0)
+        {
+            MaskedSteps(0, busyFirst);
+            t = busyFirst;
+            if (sections[0] == S && sections[1] == S)
+            {
+                BusySteps<true>(t, t + busySteps);
+            }
+            else
+            {
+                BusySteps<false>(t, t + busySteps);
+            }
+            t += busySteps;
+        }
+        MaskedSteps(t, steps);
+    }
+};
+
+template <int W, int... S>
+void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
+                  float* db, int32_t count, std::integer_sequence<int, S...>)
+{
+    const int32_t sections = sa > sb ? sa : sb;
+    (
+        [&]
+        {
+            if (sections == S + 1)
+            {
+                SPairCascade<W, S + 1> pair(a, sa, da, b, sb, db, count);
+                pair.Run();
+                pair.StoreBack(a, b);
+            }
+        }(),
+        ...);
+}
+
+/** Both channels' cascades (1 to kMaxSections sections each) in one pass. */
+template <int W>
+void RunPairKernel(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
+                   float* db, int32_t count)
+{
+    DispatchPair<W>(a, sa, da, b, sb, db, count,
+                    std::make_integer_sequence<int, CBiquadCascade::kMaxSections>());
+}
+} // namespace
