@@ -192,6 +192,8 @@ private:
     /** Post gain, limiter and meter on the block in `out`; `values`/`sources` as Process got them. */
     void FinishBlock(IAudioChannelList& out, int32_t count, const IValueVectorList* sources,
                      const IConstValueArray* values);
+    /** The limiter and the meter on the block in `out`, after the post gain. */
+    void FinishAfterGain(IAudioChannelList& out, int32_t count, bool hasValues, float clipReset);
     /** FinishBlock for a block whose cascade was deferred, from what Process kept. */
     void FinishDeferredBlock();
     /** The factors of the response: both gains, then the active sections and bands. */

@@ -44,6 +44,13 @@ void CParametricEQModule::FinishBlock(IAudioChannelList& out, int32_t count, con
                                       const IConstValueArray* values)
 {
     ProcessGain(m_postGain, InputPost, out, out, count, sources);
+    FinishAfterGain(out, count, values != nullptr,
+                    values != nullptr ? EQValue(*values, InputClipReset) : 0.0f);
+}
+
+void CParametricEQModule::FinishAfterGain(IAudioChannelList& out, int32_t count, bool hasValues,
+                                          float clipReset)
+{
     // A switched-out limiter past its tail only skips its samples (nothing to clear, nothing to copy in
     // place).
     if (m_limiterFader.IsEnabled() || m_limiterFader.IsInTransition() ||
@@ -52,11 +59,11 @@ void CParametricEQModule::FinishBlock(IAudioChannelList& out, int32_t count, con
         m_limiterFader.Process(m_limiter, out, out, count, nullptr);
     }
 
-    if (values != nullptr)
+    if (hasValues)
     {
         // While processing with sources the meter falls more slowly than after SetParameters.
         m_meterValues.SetValue(0, 0.7f);
-        m_meterValues.SetValue(1, EQValue(*values, InputClipReset));
+        m_meterValues.SetValue(1, clipReset);
         m_meter.SetParameters(m_meterValues);
     }
     const IAudioChannel& metered = out.GetChannel(0);
@@ -84,26 +91,7 @@ void CParametricEQModule::FinishDeferredBlock()
     }
     m_work.TrimZeroVectors();
     m_postGain.Process(out, out, count, &m_work);
-    if (m_limiterFader.IsEnabled() || m_limiterFader.IsInTransition() ||
-        !m_limiter.SkipSilence(count, nullptr))
-    {
-        m_limiterFader.Process(m_limiter, out, out, count, nullptr);
-    }
-    if (m_deferred.hasSource)
-    {
-        m_meterValues.SetValue(0, 0.7f);
-        m_meterValues.SetValue(1, m_deferred.clipReset);
-        m_meter.SetParameters(m_meterValues);
-    }
-    const IAudioChannel& metered = out.GetChannel(0);
-    if (m_meterDeferred && metered.GetData() != nullptr && metered.GetStride() == 1)
-    {
-        m_meterPending = true;
-        m_meterData = metered.GetData();
-        m_meterCount = count;
-        return;
-    }
-    m_meter.Process(out, out, count, nullptr);
+    FinishAfterGain(out, count, m_deferred.hasSource, m_deferred.clipReset);
 }
 
 void CParametricEQModule::RunDeferredCascades(CParametricEQModule& first, CParametricEQModule& second)
