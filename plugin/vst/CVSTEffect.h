@@ -122,7 +122,8 @@ public:
      * (effEditIdle, effIdle) before the editor's own idle work.
      */
     void DeliverNotifications();
-    /** Host GUI thread: the idle calls deliver the marked changes first. */
+    /** The host's entry (processing opcodes on the audio thread); the idle calls deliver the marked changes
+     * first. */
     intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // Programs and chunks: host GUI thread.
