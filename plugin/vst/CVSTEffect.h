@@ -122,8 +122,10 @@ public:
      * (effEditIdle, effIdle) before the editor's own idle work.
      */
     void DeliverNotifications();
-    /** The host's entry (processing opcodes on the audio thread); the idle calls deliver the marked changes
-     * first. */
+    /**
+     * The host's entry, on the thread each opcode belongs to (processing on
+     * the audio thread); the idle calls deliver the marked changes first.
+     */
     intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // Programs and chunks: host GUI thread.
