@@ -4,6 +4,7 @@
 
 #include "core/CProductPaths.h"
 #include "core/CScopedLock.h"
+#include "core/CTaskThread.h"
 #include "core/TMemberCallback.h"
 #include "params/CParamInfo.h"
 #include "params/IParamFunction.h"
@@ -158,10 +159,19 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
             BindMemberCallback(this, m_services.globalSettings->GetOutputCCDefaultsNotifier(),
                                &CVSTEffect::OnOutputCCDefaultsChanged);
     }
+    // Hosts send idle calls only while the editor is open (if at all): the worker delivers the marked
+    // changes too, so the model layer hears of them with the editor closed.
+    m_deliveryTimer =
+        SetMemberCallback(this, m_worker.Get(), kDeliveryPeriodMs, &CVSTEffect::DeliverNotifications);
 }
 
 CVSTEffect::~CVSTEffect()
 {
+    // Waits for a delivery in progress: none runs once the members start to go.
+    if (m_deliveryTimer != nullptr)
+    {
+        m_worker.Get()->RemoveTimer(m_deliveryTimer, true);
+    }
     setEditor(nullptr);
     m_editorAdapter.reset();
 

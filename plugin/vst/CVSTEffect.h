@@ -4,6 +4,7 @@
 #include "core/CTextString.h"
 #include "core/CValueVector.h"
 #include "core/CValueVectorPtrList.h"
+#include "core/CWorkerThreadHolder.h"
 #include "core/CXMLArchive.h"
 #include "core/ISerializable.h"
 #include "plugin/CCurveEntryArray.h"
@@ -277,4 +278,8 @@ private:
     IPluginGUI* m_gui;
     std::unique_ptr<AEffEditor> m_editorAdapter;
     CUndoHistory m_undo;
+    /** The process's worker, which delivers the marked changes every kDeliveryPeriodMs. */
+    static constexpr int32_t kDeliveryPeriodMs = 20;
+    CWorkerThreadHolder m_worker;
+    IListener* m_deliveryTimer = nullptr;
 };

@@ -803,6 +803,7 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         threads.push_back(std::this_thread::get_id());
         values.push_back(m_read());
+        m_changed.notify_all();
         if (m_hold)
         {
             m_holding = true;
@@ -829,6 +830,19 @@ public:
         m_changed.notify_all();
     }
 
+    /** Waits (10 s at most) until `count` notifications arrived; the worker may deliver them. */
+    bool WaitForCount(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return values.size() >= count; });
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return values.size();
+    }
+
+    /** Read under the listener's lock (Count, WaitForCount) or once no delivery can run. */
     std::vector<std::thread::id> threads;
     std::vector<float> values;
 
@@ -842,8 +856,9 @@ private:
 } // namespace
 
 // The audio thread never waits for a listener list that another thread holds and runs no listener: it marks
-// what changed, and the host's next idle call hands each change on once, with its latest value.
-TEST_F(EffectFixture, ProcessingMarksChangesAndTheIdleCallDeliversThem)
+// what changed, and the host's next idle call or the worker's periodic delivery hands each change on once,
+// with its latest value.
+TEST_F(EffectFixture, ProcessingMarksChangesAndIdleOrWorkerDeliversThem)
 {
     auto* product = new CTestProduct;
     CVSTEffect* effect = Make(product);
@@ -920,19 +935,28 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndTheIdleCallDeliversThem)
     ASSERT_TRUE(completed) << "the audio thread waited for a listener list held by another thread";
     EXPECT_EQ(0, allocations);
 
-    for (const CRecordingListener* listener : {&levelListener, &gainListener, &curveListener, &eventListener})
-        for (std::thread::id thread : listener->threads)
-            EXPECT_NE(audioThread, thread) << "a listener ran on the audio thread";
-    EXPECT_EQ(1u, levelListener.values.size()) << "only the holder's own notification";
-    EXPECT_EQ(1u, gainListener.values.size());
-    EXPECT_TRUE(curveListener.values.empty());
-    EXPECT_TRUE(eventListener.values.empty());
     // The host still hears of every changed output from the audio thread, as VST 2 hosts expect.
     EXPECT_EQ(3, CountCalls(audioMasterAutomate, 4));
 
-    // The idle call delivers each change once, with the value of the last block.
+    // The idle call, or the worker's delivery before it, hands each change on once, with the value of
+    // the last block (the level and the gain after their holders' own notifications).
     const float gainDb = static_cast<float>(controls[2]) / 127.0f * 80.0f - 40.0f;
     e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
+    ASSERT_TRUE(levelListener.WaitForCount(2));
+    ASSERT_TRUE(gainListener.WaitForCount(2));
+    ASSERT_TRUE(curveListener.WaitForCount(1));
+    ASSERT_TRUE(eventListener.WaitForCount(1));
+    // Nothing changed since: neither the next idle call nor the worker delivers anything.
+    e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    level.GetChangeNotifier()->RemoveListener(&levelListener);
+    gain.GetChangeNotifier()->RemoveListener(&gainListener);
+    curve.GetChangeNotifier()->RemoveListener(&curveListener);
+    lastEvent.GetChangeNotifier()->RemoveListener(&eventListener);
+
+    for (const CRecordingListener* listener : {&levelListener, &gainListener, &curveListener, &eventListener})
+        for (std::thread::id thread : listener->threads)
+            EXPECT_NE(audioThread, thread) << "a listener ran on the audio thread";
     ASSERT_EQ(2u, levelListener.values.size());
     EXPECT_NEAR(levels[2], levelListener.values[1], 1e-3f);
     ASSERT_EQ(2u, gainListener.values.size());
@@ -941,19 +965,6 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndTheIdleCallDeliversThem)
     EXPECT_NEAR(gainDb, curveListener.values[0], 1e-3f);
     ASSERT_EQ(1u, eventListener.values.size());
     EXPECT_EQ(static_cast<float>(controls[2]), eventListener.values[0]);
-    EXPECT_EQ(std::this_thread::get_id(), levelListener.threads[1]);
-
-    // Nothing changed since: the next idle call delivers nothing.
-    e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
-    EXPECT_EQ(2u, levelListener.values.size());
-    EXPECT_EQ(2u, gainListener.values.size());
-    EXPECT_EQ(1u, curveListener.values.size());
-    EXPECT_EQ(1u, eventListener.values.size());
-
-    level.GetChangeNotifier()->RemoveListener(&levelListener);
-    gain.GetChangeNotifier()->RemoveListener(&gainListener);
-    curve.GetChangeNotifier()->RemoveListener(&curveListener);
-    lastEvent.GetChangeNotifier()->RemoveListener(&eventListener);
 }
 
 TEST_F(EffectFixture, EarlierGenerationsReportEveryBindingChangeAsAutomation)
