@@ -61,6 +61,7 @@ void CCurveEntry::SetFunction(const IParamFunction* function)
     }
     delete old;
     m_pending = false;
+    m_changeUndelivered.store(false, std::memory_order_relaxed);
     m_valueNotifier.Trigger();
 }
 
@@ -103,6 +104,24 @@ bool CCurveEntry::SwapIn(ECurvePublishMode mode)
     std::swap(m_current, m_spare);
     guard.unlock();
     m_pending = false;
+    if (mode == ECurvePublishMode::NeverWait)
+    {
+        // The audio thread neither takes the listeners' lock nor runs them: DeliverChange does, later.
+        m_changeUndelivered.store(true, std::memory_order_release);
+        return true;
+    }
+    m_changeUndelivered.store(false, std::memory_order_relaxed);
+    m_valueNotifier.Trigger();
+    return true;
+}
+
+bool CCurveEntry::DeliverChange()
+{
+    if (!m_changeUndelivered.load(std::memory_order_relaxed) ||
+        !m_changeUndelivered.exchange(false, std::memory_order_acq_rel))
+    {
+        return false;
+    }
     m_valueNotifier.Trigger();
     return true;
 }

@@ -37,7 +37,11 @@ enum class ECurvePublishMode
  * writer never waits: if a reader is copying at that moment, the switch is
  * left pending until the next Publish or RetryPublish.
  *
- * Notifications run on the writer's thread after the lock is released.
+ * Value listeners run after the lock is released: on the writer's thread
+ * for SetFunction and a Wait publication; a NeverWait publication (the audio
+ * thread) only marks the change, without a lock, and DeliverChange, called
+ * off the audio thread, hands it to the listeners later, once however often
+ * the function changed meanwhile.
  */
 class CCurveEntry : public virtual ICurveEntry, public virtual ICurveEntryValueSetter
 {
@@ -81,6 +85,11 @@ public:
     bool RetryPublish(ECurvePublishMode mode);
     /** Writer side. */
     bool IsPublishPending() const { return m_pending; }
+    /**
+     * Any thread but the audio thread: notifies the value listeners of a
+     * switch that a NeverWait publication made; true when there was one.
+     */
+    bool DeliverChange();
     /** Writer side, outside the audio thread: prepares the spare copy for functions shaped like `function`.
      */
     void PrepareSpare(const IParamFunction& function);
@@ -101,4 +110,6 @@ private:
     CLockedListenerList m_beginNotifier;
     CLockedListenerList m_endNotifier;
     std::atomic<bool> m_changing{false};
+    /** A NeverWait switch that the value listeners have not heard of yet. */
+    std::atomic<bool> m_changeUndelivered{false};
 };

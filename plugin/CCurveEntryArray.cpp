@@ -57,3 +57,11 @@ void CCurveEntryArray::PublishChanges(IChangeFlagList& flags, const ICurveFuncti
         entry->RetryPublish(mode);
     }
 }
+
+void CCurveEntryArray::DeliverChanges()
+{
+    for (const auto& entry : m_entries)
+    {
+        entry->DeliverChange();
+    }
+}

@@ -41,10 +41,13 @@ public:
      * thread with NeverWait): for every curve k whose change flag is set,
      * clears the flag and publishes function k into entry k; then retries
      * the entries whose switch is still pending. Curves beyond the shorter
-     * of the three lists are left alone. With NeverWait it never waits and
-     * allocates nothing while the curves keep their class and shape.
+     * of the three lists are left alone. With NeverWait it never waits,
+     * runs no listener (DeliverChanges does) and allocates nothing while the
+     * curves keep their class and shape.
      */
     void PublishChanges(IChangeFlagList& flags, const ICurveFunctionList& functions, ECurvePublishMode mode);
+    /** Not on the audio thread: delivers every entry's NeverWait change to its listeners, in curve order. */
+    void DeliverChanges();
 
 private:
     std::vector<std::unique_ptr<CCurveEntry>> m_entries;

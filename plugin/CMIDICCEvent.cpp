@@ -5,11 +5,18 @@ bool CMIDICCEvent::Store(std::atomic<int32_t>& field, int32_t value)
     return field.exchange(value, std::memory_order_acq_rel) != value;
 }
 
+void CMIDICCEvent::Notify()
+{
+    // A marked change is covered by this notification: listeners read the fields as they are now.
+    m_changeUndelivered.store(false, std::memory_order_relaxed);
+    m_listeners.Trigger();
+}
+
 void CMIDICCEvent::SetChannel(int32_t channel)
 {
     if (Store(m_channel, channel))
     {
-        m_listeners.Trigger();
+        Notify();
     }
 }
 
@@ -17,7 +24,7 @@ void CMIDICCEvent::SetNumber(int32_t number)
 {
     if (Store(m_number, number))
     {
-        m_listeners.Trigger();
+        Notify();
     }
 }
 
@@ -25,11 +32,11 @@ void CMIDICCEvent::SetValue(int32_t value)
 {
     if (Store(m_value, value))
     {
-        m_listeners.Trigger();
+        Notify();
     }
 }
 
-void CMIDICCEvent::Assign(const IMIDICCEvent& other)
+bool CMIDICCEvent::StoreAll(const IMIDICCEvent& other)
 {
     // Read the source first: it may be this very event.
     const int32_t channel = other.GetChannel();
@@ -38,8 +45,32 @@ void CMIDICCEvent::Assign(const IMIDICCEvent& other)
     bool changed = Store(m_channel, channel);
     changed = Store(m_number, number) || changed;
     changed = Store(m_value, value) || changed;
-    if (changed)
+    return changed;
+}
+
+void CMIDICCEvent::Assign(const IMIDICCEvent& other)
+{
+    if (StoreAll(other))
     {
-        m_listeners.Trigger();
+        Notify();
     }
+}
+
+void CMIDICCEvent::AssignDeferred(const IMIDICCEvent& other)
+{
+    if (StoreAll(other))
+    {
+        m_changeUndelivered.store(true, std::memory_order_release);
+    }
+}
+
+bool CMIDICCEvent::DeliverChange()
+{
+    if (!m_changeUndelivered.load(std::memory_order_relaxed) ||
+        !m_changeUndelivered.exchange(false, std::memory_order_acq_rel))
+    {
+        return false;
+    }
+    m_listeners.Trigger();
+    return true;
 }

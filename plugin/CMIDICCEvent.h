@@ -12,8 +12,11 @@
  * are atomics so other threads read them without a lock, each field whole
  * (a reader on another thread may see a later message's channel beside an
  * earlier message's number; listeners, which run after the stores, see one
- * message). Listeners may be added and removed on any thread; they run on the
- * writer's thread and must be short (they post, they do not draw).
+ * message). Listeners may be added and removed on any thread. The setters
+ * and Assign run them on the writer's thread; AssignDeferred (the audio
+ * thread's form) only marks the change, and DeliverChange runs them later
+ * on a thread that may wait. Listeners must be short (they post, they do
+ * not draw).
  */
 class CMIDICCEvent : public IMIDICCEvent
 {
@@ -34,13 +37,24 @@ public:
     void SetValue(int32_t value);
     /** Copies channel, number and value; notifies once when any of them differed. */
     void Assign(const IMIDICCEvent& other);
+    /**
+     * Audio thread: copies like Assign, but notifies nobody; a difference is
+     * marked for DeliverChange. Never locks or allocates.
+     */
+    void AssignDeferred(const IMIDICCEvent& other);
+    /** Not on the audio thread: notifies once of the changes marked since the last call; true when any. */
+    bool DeliverChange();
 
 private:
     /** Stores the value; true when it differed. */
     static bool Store(std::atomic<int32_t>& field, int32_t value);
+    /** Stores all three fields; true when any differed. */
+    bool StoreAll(const IMIDICCEvent& other);
+    void Notify();
 
     std::atomic<int32_t> m_channel{0};
     std::atomic<int32_t> m_number{0};
     std::atomic<int32_t> m_value{0};
     CLockedListenerList m_listeners;
+    std::atomic<bool> m_changeUndelivered{false};
 };

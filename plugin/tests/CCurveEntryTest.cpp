@@ -92,7 +92,7 @@ TEST(CCurveEntryTest, ChangeGesturesNotifyOncePerGesture)
     EXPECT_EQ(1, ended.Count());
 }
 
-TEST(CCurveEntryTest, SetFunctionAndPublishNotifyValueListeners)
+TEST(CCurveEntryTest, SetFunctionAndWaitingPublishNotifyAtOnceTheAudioWritersLater)
 {
     CCurveEntry entry;
     CCountingListener changed;
@@ -101,8 +101,29 @@ TEST(CCurveEntryTest, SetFunctionAndPublishNotifyValueListeners)
     entry.SetFunction(&constant);
     entry.SetFunction(nullptr);
     EXPECT_EQ(1, changed.Count());
-    entry.Publish(constant, ECurvePublishMode::NeverWait);
+    entry.Publish(constant, ECurvePublishMode::Wait);
     EXPECT_EQ(2, changed.Count());
+    EXPECT_FALSE(entry.DeliverChange()) << "nothing left to deliver";
+
+    // The audio thread's publications only mark the change; one delivery reports them all, and
+    // readers meanwhile already copy the newest function.
+    for (float value : {3.0f, 4.0f, 5.0f})
+    {
+        constant.SetValue(value);
+        EXPECT_TRUE(entry.Publish(constant, ECurvePublishMode::NeverWait));
+    }
+    EXPECT_EQ(2, changed.Count());
+    EXPECT_EQ(5.0f, std::unique_ptr<IParamFunction>(entry.GetFunction())->GetValue(0.0f));
+    EXPECT_TRUE(entry.DeliverChange());
+    EXPECT_EQ(3, changed.Count());
+    EXPECT_FALSE(entry.DeliverChange());
+    EXPECT_EQ(3, changed.Count());
+
+    // A later direct notification covers a marked change.
+    entry.Publish(constant, ECurvePublishMode::NeverWait);
+    entry.Publish(constant, ECurvePublishMode::Wait);
+    EXPECT_EQ(4, changed.Count());
+    EXPECT_FALSE(entry.DeliverChange());
 }
 
 /** The response of a small equalizer: a product of two section gains, and its decibel view. */
@@ -248,6 +269,8 @@ TEST(CCurveEntryTest, AudioWriterNeverWaitsForAReaderAndCompletesLater)
 
     EXPECT_TRUE(entry.RetryPublish(ECurvePublishMode::NeverWait));
     EXPECT_FALSE(entry.IsPublishPending());
+    EXPECT_EQ(0, changed.Count()) << "the audio writer runs no listener";
+    EXPECT_TRUE(entry.DeliverChange());
     EXPECT_EQ(1, changed.Count());
     EXPECT_EQ(5.0f, std::unique_ptr<IParamFunction>(entry.GetFunction())->GetValue(0.0f));
 }
@@ -318,6 +341,8 @@ TEST_F(CCurveEntryArrayTest, PublishChangesTakesFlaggedCurvesOnlyAndClearsTheirF
     }
     EXPECT_EQ(0, allocations);
     EXPECT_FALSE(flags.GetFlag(1).IsSet());
+    EXPECT_EQ(0, changed[1].Count()) << "delivered later, off the audio thread";
+    entries.DeliverChanges();
     EXPECT_EQ(0, changed[0].Count());
     EXPECT_EQ(1, changed[1].Count());
     EXPECT_EQ(0, changed[2].Count());
@@ -325,6 +350,7 @@ TEST_F(CCurveEntryArrayTest, PublishChangesTakesFlaggedCurvesOnlyAndClearsTheirF
     EXPECT_EQ(20.0f, std::unique_ptr<IParamFunction>(entries.GetAt(1)->GetValue())->GetValue(0.0f));
 
     entries.PublishChanges(flags, functions, ECurvePublishMode::NeverWait);
+    entries.DeliverChanges();
     EXPECT_EQ(1, changed[1].Count()) << "no flag, no publication";
 }
 

@@ -60,6 +60,31 @@ TEST_F(CMIDICCEventTest, AssignCopiesAllAndNotifiesOnceWhenAnythingDiffered)
     EXPECT_EQ(2, listener.Count());
 }
 
+TEST_F(CMIDICCEventTest, DeferredAssignNotifiesOnceAtDelivery)
+{
+    CMIDICCEvent source;
+    source.SetChannel(2);
+    event.AssignDeferred(source);
+    source.SetNumber(9);
+    event.AssignDeferred(source);
+    EXPECT_EQ(0, listener.Count()) << "the audio thread's side notifies nobody";
+    EXPECT_EQ(2, event.GetChannel());
+    EXPECT_EQ(9, event.GetNumber());
+    EXPECT_TRUE(event.DeliverChange());
+    EXPECT_EQ(1, listener.Count());
+    EXPECT_FALSE(event.DeliverChange());
+
+    event.AssignDeferred(source);
+    EXPECT_FALSE(event.DeliverChange()) << "same message again";
+
+    // A direct notification covers what was marked before it.
+    source.SetValue(1);
+    event.AssignDeferred(source);
+    event.SetValue(2);
+    EXPECT_EQ(2, listener.Count());
+    EXPECT_FALSE(event.DeliverChange());
+}
+
 /** A listener that reads the event it is notified by, as a MIDI-learn page does. */
 class CReadingListener : public IListener
 {

@@ -38,6 +38,25 @@ void CHostParamBinding::SetValue(float value)
         m_effect->setParameterAutomated(m_hostIndex, normalized);
     else
         m_effect->setParameter(m_hostIndex, normalized);
+    // The effect only marked the change (setParameter may come from the audio thread); this caller is
+    // not on it, so whoever set the value sees its listeners run before it goes on.
+    DeliverValueChange();
+}
+
+void CHostParamBinding::NotifyValueChanged()
+{
+    m_valueChangePending.store(false, std::memory_order_relaxed);
+    m_valueNotifier.Trigger();
+}
+
+bool CHostParamBinding::DeliverValueChange()
+{
+    // Cleared before the listeners run: a change marked while they run is delivered next time.
+    if (!m_valueChangePending.load(std::memory_order_relaxed) ||
+        !m_valueChangePending.exchange(false, std::memory_order_acq_rel))
+        return false;
+    m_valueNotifier.Trigger();
+    return true;
 }
 
 void CHostParamBinding::BeginChange()
@@ -77,4 +96,10 @@ void CHostParamBindings::SetAutomationEnabled(bool enabled)
 {
     for (auto& binding : m_bindings)
         binding->SetAutomationEnabled(enabled);
+}
+
+void CHostParamBindings::DeliverValueChanges()
+{
+    for (auto& binding : m_bindings)
+        binding->DeliverValueChange();
 }

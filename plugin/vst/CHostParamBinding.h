@@ -14,9 +14,14 @@ class IParamInfoList;
  * One host parameter seen as a parameter object in the description's own
  * units: setting it converts to the host's 0..1 and goes through the
  * effect, inside an edit gesture (or always, as the generation's profile
- * says) as automation. Its notifiers are called on
- * whatever thread changed the value (the host's, or the audio thread when
- * the effect automates itself).
+ * says) as automation.
+ *
+ * Value listeners never run on the audio thread: a change made there (or on
+ * any thread the host may automate from) is only marked, without a lock,
+ * and reaches the listeners when the effect delivers its pending changes on
+ * its idle calls, once however often the value changed meanwhile; GetValue
+ * then reads the latest value. A value set through SetValue (the editor's or
+ * the model's side, never the audio thread) notifies at once.
  */
 class CHostParamBinding : public IParam
 {
@@ -40,11 +45,17 @@ public:
     /** Off while a state document is read, so restored values are not recorded as automation. */
     void SetAutomationEnabled(bool enabled) { m_automationEnabled = enabled; }
     int32_t GetHostIndex() const { return m_hostIndex; }
-    /** Tells the value's listeners that it changed. */
-    void NotifyValueChanged() { m_valueNotifier.Trigger(); }
+    /** Not on the audio thread: tells the value's listeners now that it changed (a marked change with it). */
+    void NotifyValueChanged();
+    /** Any thread, the audio thread included: marks the value changed; never locks, allocates or notifies. */
+    void MarkValueChanged() { m_valueChangePending.store(true, std::memory_order_release); }
+    /** Not on the audio thread: notifies the value's listeners of a marked change; true when there was one.
+     */
+    bool DeliverValueChange();
 
 private:
     std::atomic<bool> m_automationEnabled{true};
+    std::atomic<bool> m_valueChangePending{false};
     int32_t m_hostIndex;
     int32_t m_listIndex;
     CVSTEffect* m_effect;
@@ -65,6 +76,8 @@ public:
     /** Binding i; null outside 0..count-1. */
     CHostParamBinding* GetBinding(int32_t index) const;
     void SetAutomationEnabled(bool enabled);
+    /** Not on the audio thread: delivers the marked change of every binding, in binding order. */
+    void DeliverValueChanges();
 
 private:
     std::vector<std::unique_ptr<CHostParamBinding>> m_bindings;

@@ -4,6 +4,7 @@
 
 #include "core/CProductPaths.h"
 #include "core/CScopedLock.h"
+#include "core/CTaskThread.h"
 #include "core/TMemberCallback.h"
 #include "params/CParamInfo.h"
 #include "params/IParamFunction.h"
@@ -158,10 +159,19 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
             BindMemberCallback(this, m_services.globalSettings->GetOutputCCDefaultsNotifier(),
                                &CVSTEffect::OnOutputCCDefaultsChanged);
     }
+    // Hosts send idle calls only while the editor is open (if at all): the worker delivers the marked
+    // changes too, so the model layer hears of them with the editor closed.
+    m_deliveryTimer =
+        SetMemberCallback(this, m_worker.Get(), kDeliveryPeriodMs, &CVSTEffect::DeliverNotifications);
 }
 
 CVSTEffect::~CVSTEffect()
 {
+    // Waits for a delivery in progress: none runs once the members start to go.
+    if (m_deliveryTimer != nullptr)
+    {
+        m_worker.Get()->RemoveTimer(m_deliveryTimer, true);
+    }
     setEditor(nullptr);
     m_editorAdapter.reset();
 
@@ -216,6 +226,24 @@ void CVSTEffect::resume()
     m_sampleCounter = m_pollPeriod;
     PollOutputs(true, ECurvePublishMode::Wait);
     m_sampleCounter = m_pollPeriod;
+    // No audio runs yet: what the first poll found reaches the listeners now.
+    DeliverNotifications();
+}
+
+void CVSTEffect::DeliverNotifications()
+{
+    m_hostInputBindings.DeliverValueChanges();
+    m_hostOutputBindings.DeliverValueChanges();
+    m_curveEntries.DeliverChanges();
+    m_midiMappings.GetLastEventSetter().DeliverChange();
+}
+
+intptr_t CVSTEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    // The editor's idle work then sees the outputs and curves of the blocks since the last idle call.
+    if (opcode == effEditIdle || opcode == effIdle)
+        DeliverNotifications();
+    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
 }
 
 // Host parameters ----------------------------------------------------------
@@ -270,10 +298,12 @@ void CVSTEffect::setParameter(int32_t index, float value)
     // Host values are outside input: a NaN keeps the current value and the rest is clamped into 0..1,
     // so nothing non-finite reaches a display, a state document, a ramp or the product.
     value = ClampHostValue(value, getParameter(index));
+    // Hosts automate from the audio thread too, and MIDI input arrives there: changes are only marked
+    // here, and the listeners run when DeliverNotifications hands them on.
     if (index == 0)
     {
         m_bypass.store(value > 0.5f, std::memory_order_relaxed);
-        m_hostInputBindings.GetBinding(0)->NotifyValueChanged();
+        m_hostInputBindings.GetBinding(0)->MarkValueChanged();
     }
     else if (index < nIn)
     {
@@ -282,7 +312,7 @@ void CVSTEffect::setParameter(int32_t index, float value)
         // A parameter with an empty range has one value, which the host sees as 0.
         m_hostInputs[k].store(info.GetMin() == info.GetMax() ? 0.0f : value, std::memory_order_relaxed);
         DenormalizeInput(k);
-        m_hostInputBindings.GetBinding(index)->NotifyValueChanged();
+        m_hostInputBindings.GetBinding(index)->MarkValueChanged();
         ApplyInputsIfSuspended();
     }
     else
@@ -290,7 +320,7 @@ void CVSTEffect::setParameter(int32_t index, float value)
         const int32_t j = index - nIn;
         m_hostOutputs[j].store(value, std::memory_order_relaxed);
         DenormalizeOutput(j);
-        m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
+        m_hostOutputBindings.GetBinding(j)->MarkValueChanged();
     }
 }
 
@@ -398,8 +428,8 @@ void CVSTEffect::OnOutputChanged(int32_t index, float value)
     m_currentOutputs[index].store(value, std::memory_order_relaxed);
     NormalizeOutput(index);
     // The module's own value stays the current one (the display shows it), even where it leaves the
-    // declared range that the host's 0..1 is limited to.
-    m_hostOutputBindings.GetBinding(index)->NotifyValueChanged();
+    // declared range that the host's 0..1 is limited to. The listeners hear of it at the next delivery.
+    m_hostOutputBindings.GetBinding(index)->MarkValueChanged();
     callHost(audioMasterAutomate, m_hostInputList.GetCount() + index, 0, nullptr,
              m_hostOutputs[index].load(std::memory_order_relaxed));
 }

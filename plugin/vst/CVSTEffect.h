@@ -4,6 +4,7 @@
 #include "core/CTextString.h"
 #include "core/CValueVector.h"
 #include "core/CValueVectorPtrList.h"
+#include "core/CWorkerThreadHolder.h"
 #include "core/CXMLArchive.h"
 #include "core/ISerializable.h"
 #include "plugin/CCurveEntryArray.h"
@@ -47,9 +48,15 @@ class IProductPaths;
  * Threads: construction, destruction, programs, chunks and the dispatcher run
  * on the host's GUI thread; setParameter on any thread; processing and MIDI
  * on the audio thread. Values that cross threads are atomics; the audio thread
- * reads the inputs once per block and never waits for a lock held elsewhere
- * (the bindings' listener lists excepted, which only the editor and the model
- * layer fill).
+ * reads the inputs once per block and never waits for a lock held elsewhere.
+ *
+ * Listeners of the bindings, the curve entries and the last MIDI event never
+ * run on the audio thread, nor on a host thread that may be it (setParameter):
+ * there a change is only marked, without a lock, and DeliverNotifications
+ * hands the marked changes to the listeners on the host's idle calls, each
+ * once with its latest value. Changes made where waiting is allowed (state
+ * reads, the hand-over while suspended, resume, a binding's SetValue)
+ * notify at once.
  */
 class CVSTEffect : public AudioEffectX, public virtual ISerializable, private COutputReporter::ISink
 {
@@ -108,6 +115,19 @@ public:
     void PrepareBlockSize(int32_t size);
     /** The block size the product and the work buffers are prepared for. */
     int32_t GetPreparedBlockSize() const { return m_preparedBlockSize.load(std::memory_order_relaxed); }
+
+    /**
+     * Not on the audio thread: runs the listeners of every change the audio
+     * thread (or setParameter) marked since the last delivery, bindings first,
+     * then curves, then the last MIDI event. Runs on the host's idle calls
+     * (effEditIdle, effIdle) before the editor's own idle work.
+     */
+    void DeliverNotifications();
+    /**
+     * The host's entry, on the thread each opcode belongs to (processing on
+     * the audio thread); the idle calls deliver the marked changes first.
+     */
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // Programs and chunks: host GUI thread.
     void setProgram(int32_t program) override;
@@ -181,7 +201,7 @@ private:
                       bool bypassed);
     /** Tells the host (automation and MIDI) about every output that changed since the last report. */
     void ReportOutputs(const IConstValueArray& outputs);
-    /** Audio thread: takes a changed output and automates it for the host. */
+    /** Audio thread: takes a changed output, marks it for the listeners and automates it for the host. */
     void OnOutputChanged(int32_t index, float value) override;
     void SendMidi(VstEvents* events) override;
     void PublishCurves(ECurvePublishMode mode);
@@ -258,4 +278,8 @@ private:
     IPluginGUI* m_gui;
     std::unique_ptr<AEffEditor> m_editorAdapter;
     CUndoHistory m_undo;
+    /** The process's worker, which delivers the marked changes every kDeliveryPeriodMs. */
+    static constexpr int32_t kDeliveryPeriodMs = 20;
+    CWorkerThreadHolder m_worker;
+    IListener* m_deliveryTimer = nullptr;
 };

@@ -295,6 +295,6 @@ int32_t CVSTEffect::processEvents(VstEvents* events)
     }
     callHost(audioMasterProcessEvents, 0, 0, events);
     if (sawControlChange)
-        m_midiMappings.GetLastEventSetter().Assign(last);
+        m_midiMappings.GetLastEventSetter().AssignDeferred(last);
     return 1;
 }
