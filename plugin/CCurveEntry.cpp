@@ -61,7 +61,7 @@ void CCurveEntry::SetFunction(const IParamFunction* function)
     }
     delete old;
     m_pending = false;
-    m_changeUndelivered.store(false, std::memory_order_relaxed);
+    m_changeUndelivered.Clear();
     m_valueNotifier.Trigger();
 }
 
@@ -107,18 +107,17 @@ bool CCurveEntry::SwapIn(ECurvePublishMode mode)
     if (mode == ECurvePublishMode::NeverWait)
     {
         // The audio thread neither takes the listeners' lock nor runs them: DeliverChange does, later.
-        m_changeUndelivered.store(true, std::memory_order_release);
+        m_changeUndelivered.Set();
         return true;
     }
-    m_changeUndelivered.store(false, std::memory_order_relaxed);
+    m_changeUndelivered.Clear();
     m_valueNotifier.Trigger();
     return true;
 }
 
 bool CCurveEntry::DeliverChange()
 {
-    if (!m_changeUndelivered.load(std::memory_order_relaxed) ||
-        !m_changeUndelivered.exchange(false, std::memory_order_acq_rel))
+    if (!m_changeUndelivered.Take())
     {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CChangeMark.h"
 #include "core/CLockedListenerList.h"
 #include "plugin/ICurveEntry.h"
 #include "plugin/ICurveEntryValueSetter.h"
@@ -111,5 +112,5 @@ private:
     CLockedListenerList m_endNotifier;
     std::atomic<bool> m_changing{false};
     /** A NeverWait switch that the value listeners have not heard of yet. */
-    std::atomic<bool> m_changeUndelivered{false};
+    CChangeMark m_changeUndelivered;
 };

@@ -8,7 +8,7 @@ bool CMIDICCEvent::Store(std::atomic<int32_t>& field, int32_t value)
 void CMIDICCEvent::Notify()
 {
     // A marked change is covered by this notification: listeners read the fields as they are now.
-    m_changeUndelivered.store(false, std::memory_order_relaxed);
+    m_changeUndelivered.Clear();
     m_listeners.Trigger();
 }
 
@@ -60,14 +60,13 @@ void CMIDICCEvent::AssignDeferred(const IMIDICCEvent& other)
 {
     if (StoreAll(other))
     {
-        m_changeUndelivered.store(true, std::memory_order_release);
+        m_changeUndelivered.Set();
     }
 }
 
 bool CMIDICCEvent::DeliverChange()
 {
-    if (!m_changeUndelivered.load(std::memory_order_relaxed) ||
-        !m_changeUndelivered.exchange(false, std::memory_order_acq_rel))
+    if (!m_changeUndelivered.Take())
     {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CChangeMark.h"
 #include "core/CLockedListenerList.h"
 #include "plugin/IMIDICCEvent.h"
 
@@ -56,5 +57,5 @@ private:
     std::atomic<int32_t> m_number{0};
     std::atomic<int32_t> m_value{0};
     CLockedListenerList m_listeners;
-    std::atomic<bool> m_changeUndelivered{false};
+    CChangeMark m_changeUndelivered;
 };

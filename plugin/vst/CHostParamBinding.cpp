@@ -45,15 +45,14 @@ void CHostParamBinding::SetValue(float value)
 
 void CHostParamBinding::NotifyValueChanged()
 {
-    m_valueChangePending.store(false, std::memory_order_relaxed);
+    m_valueChangePending.Clear();
     m_valueNotifier.Trigger();
 }
 
 bool CHostParamBinding::DeliverValueChange()
 {
     // Cleared before the listeners run: a change marked while they run is delivered next time.
-    if (!m_valueChangePending.load(std::memory_order_relaxed) ||
-        !m_valueChangePending.exchange(false, std::memory_order_acq_rel))
+    if (!m_valueChangePending.Take())
         return false;
     m_valueNotifier.Trigger();
     return true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CChangeMark.h"
 #include "core/CLockedListenerList.h"
 #include "params/IParam.h"
 #include "plugin/IHostParamBindingArray.h"
@@ -48,14 +49,14 @@ public:
     /** Not on the audio thread: tells the value's listeners now that it changed (a marked change with it). */
     void NotifyValueChanged();
     /** Any thread, the audio thread included: marks the value changed; never locks, allocates or notifies. */
-    void MarkValueChanged() { m_valueChangePending.store(true, std::memory_order_release); }
+    void MarkValueChanged() { m_valueChangePending.Set(); }
     /** Not on the audio thread: notifies the value's listeners of a marked change; true when there was one.
      */
     bool DeliverValueChange();
 
 private:
     std::atomic<bool> m_automationEnabled{true};
-    std::atomic<bool> m_valueChangePending{false};
+    CChangeMark m_valueChangePending;
     int32_t m_hostIndex;
     int32_t m_listIndex;
     CVSTEffect* m_effect;
