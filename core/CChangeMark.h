@@ -18,7 +18,8 @@ public:
     bool Take()
     {
         // The plain load first: most deliveries find nothing and need not own the line.
-        return m_marked.load(std::memory_order_relaxed) && m_marked.exchange(false, std::memory_order_acq_rel);
+        return m_marked.load(std::memory_order_relaxed) &&
+               m_marked.exchange(false, std::memory_order_acq_rel);
     }
 
 private:
