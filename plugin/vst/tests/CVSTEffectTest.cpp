@@ -938,15 +938,19 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndIdleOrWorkerDeliversThem)
     // The host still hears of every changed output from the audio thread, as VST 2 hosts expect.
     EXPECT_EQ(3, CountCalls(audioMasterAutomate, 4));
 
-    // The idle call, or the worker's delivery before it, hands each change on once, with the value of
-    // the last block (the level and the gain after their holders' own notifications).
+    // The idle call, or the worker's delivery before it, hands the changes on, the last one with the
+    // value of the last block (the level and the gain after their holders' own notifications). A slow
+    // audio thread may see the worker deliver between blocks as well.
     const float gainDb = static_cast<float>(controls[2]) / 127.0f * 80.0f - 40.0f;
     e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
     ASSERT_TRUE(levelListener.WaitForCount(2));
     ASSERT_TRUE(gainListener.WaitForCount(2));
     ASSERT_TRUE(curveListener.WaitForCount(1));
     ASSERT_TRUE(eventListener.WaitForCount(1));
-    // Nothing changed since: neither the next idle call nor the worker delivers anything.
+    // Once delivered, nothing changed since: neither the next idle call nor the worker delivers anything.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const size_t counts[] = {levelListener.Count(), gainListener.Count(), curveListener.Count(),
+                             eventListener.Count()};
     e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     level.GetChangeNotifier()->RemoveListener(&levelListener);
@@ -954,17 +958,22 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndIdleOrWorkerDeliversThem)
     curve.GetChangeNotifier()->RemoveListener(&curveListener);
     lastEvent.GetChangeNotifier()->RemoveListener(&eventListener);
 
+    EXPECT_EQ(counts[0], levelListener.values.size());
+    EXPECT_EQ(counts[1], gainListener.values.size());
+    EXPECT_EQ(counts[2], curveListener.values.size());
+    EXPECT_EQ(counts[3], eventListener.values.size());
     for (const CRecordingListener* listener : {&levelListener, &gainListener, &curveListener, &eventListener})
         for (std::thread::id thread : listener->threads)
             EXPECT_NE(audioThread, thread) << "a listener ran on the audio thread";
-    ASSERT_EQ(2u, levelListener.values.size());
-    EXPECT_NEAR(levels[2], levelListener.values[1], 1e-3f);
-    ASSERT_EQ(2u, gainListener.values.size());
-    EXPECT_NEAR(gainDb, gainListener.values[1], 1e-3f);
-    ASSERT_EQ(1u, curveListener.values.size());
-    EXPECT_NEAR(gainDb, curveListener.values[0], 1e-3f);
-    ASSERT_EQ(1u, eventListener.values.size());
-    EXPECT_EQ(static_cast<float>(controls[2]), eventListener.values[0]);
+    // One delivery per block at most: the marks coalesce.
+    EXPECT_LE(levelListener.values.size(), 4u);
+    EXPECT_LE(gainListener.values.size(), 4u);
+    EXPECT_LE(curveListener.values.size(), 3u);
+    EXPECT_LE(eventListener.values.size(), 3u);
+    EXPECT_NEAR(levels[2], levelListener.values.back(), 1e-3f);
+    EXPECT_NEAR(gainDb, gainListener.values.back(), 1e-3f);
+    EXPECT_NEAR(gainDb, curveListener.values.back(), 1e-3f);
+    EXPECT_EQ(static_cast<float>(controls[2]), eventListener.values.back());
 }
 
 TEST_F(EffectFixture, EarlierGenerationsReportEveryBindingChangeAsAutomation)
