@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -142,6 +143,29 @@ template <int N> struct SLocalPath
         return x;
     }
 };
+/**
+ * Calls `run` with the section count 1..6 as a compile-time constant, so
+ * the block loops keep every section in registers; false for other counts.
+ */
+template <class F> bool WithSectionCount(int32_t sections, F&& run)
+{
+    bool done = false;
+    auto one = [&](auto count)
+    {
+        if (!done && sections == decltype(count)::value)
+        {
+            run(count);
+            done = true;
+        }
+    };
+    one(std::integral_constant<int, 1>());
+    one(std::integral_constant<int, 2>());
+    one(std::integral_constant<int, 3>());
+    one(std::integral_constant<int, 4>());
+    one(std::integral_constant<int, 5>());
+    one(std::integral_constant<int, 6>());
+    return done;
+}
 } // namespace
 
 template <int N>
@@ -195,28 +219,11 @@ void CHalfBandFilter::UpsampleBlock(const float* x, int32_t stride, float* y, in
     const int32_t n = m_pathA.GetSectionCount();
     if (n == m_pathB.GetSectionCount())
     {
-        switch (n)
+        const bool done = WithSectionCount(
+            n, [&](auto sections) { UpsampleBlockOf<decltype(sections)::value>(x, stride, y, count); });
+        if (done)
         {
-        case 1:
-            UpsampleBlockOf<1>(x, stride, y, count);
             return;
-        case 2:
-            UpsampleBlockOf<2>(x, stride, y, count);
-            return;
-        case 3:
-            UpsampleBlockOf<3>(x, stride, y, count);
-            return;
-        case 4:
-            UpsampleBlockOf<4>(x, stride, y, count);
-            return;
-        case 5:
-            UpsampleBlockOf<5>(x, stride, y, count);
-            return;
-        case 6:
-            UpsampleBlockOf<6>(x, stride, y, count);
-            return;
-        default:
-            break;
         }
     }
     for (int32_t i = 0; i < count; ++i)
@@ -230,28 +237,11 @@ void CHalfBandFilter::DownsampleBlock(const float* x, float* y, int32_t stride, 
     const int32_t n = m_pathA.GetSectionCount();
     if (n == m_pathB.GetSectionCount())
     {
-        switch (n)
+        const bool done = WithSectionCount(
+            n, [&](auto sections) { DownsampleBlockOf<decltype(sections)::value>(x, y, stride, count); });
+        if (done)
         {
-        case 1:
-            DownsampleBlockOf<1>(x, y, stride, count);
             return;
-        case 2:
-            DownsampleBlockOf<2>(x, y, stride, count);
-            return;
-        case 3:
-            DownsampleBlockOf<3>(x, y, stride, count);
-            return;
-        case 4:
-            DownsampleBlockOf<4>(x, y, stride, count);
-            return;
-        case 5:
-            DownsampleBlockOf<5>(x, y, stride, count);
-            return;
-        case 6:
-            DownsampleBlockOf<6>(x, y, stride, count);
-            return;
-        default:
-            break;
         }
     }
     for (int32_t i = 0; i < count; ++i)

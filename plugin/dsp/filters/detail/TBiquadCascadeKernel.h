@@ -23,11 +23,8 @@ namespace
 inline float LaneStep(CBiquadCascade::SLanes& l, int32_t j, float input)
 {
     const double x = input;
-    double y = l.c[3][j] * l.s[2][j];
-    y += l.c[2][j] * l.s[1][j];
-    y += l.c[1][j] * l.s[0][j];
-    y += l.c[0][j] * x;
-    y += l.c[4][j] * l.s[3][j];
+    double y = CBiquadSection::Sum<double>(l.c[0][j], l.c[1][j], l.c[2][j], l.c[3][j], l.c[4][j], x,
+                                           l.s[0][j], l.s[1][j], l.s[2][j], l.s[3][j]);
     float out = static_cast<float>(y);
     uint32_t bits;
     std::memcpy(&bits, &out, sizeof bits);
@@ -151,6 +148,13 @@ template <int W> struct SVector : SVectorTypes<W>
         }
     }
 
+    /** The lanes whose value rounds to a float zero or denormal: the ones a section flushes. */
+    static VL RoundsToFloatZero(VD y)
+    {
+        const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
+        return reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < Splat(kFloatFlushBound);
+    }
+
     static bool Any(VL mask)
     {
         if constexpr (W == 2)
@@ -245,8 +249,6 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
             active[p][i] = p * W + i < S ? -1 : 0;
         }
     }
-    const VD bound = VD{} + kFloatFlushBound;
-    const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
     for (int32_t t = first; t < last; ++t)
     {
         VD in[P];
@@ -259,12 +261,8 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
 #pragma GCC unroll 16
         for (int p = 0; p < P; ++p)
         {
-            VD y = c3[p] * y1[p];
-            y += c2[p] * x2[p];
-            y += c1[p] * x1[p];
-            y += c0[p] * in[p];
-            y += c4[p] * y2[p];
-            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
+            VD y = CBiquadSection::Sum(c0[p], c1[p], c2[p], c3[p], c4[p], in[p], x1[p], x2[p], y1[p], y2[p]);
+            const VL flush = V::RoundsToFloatZero(y);
             const VL flushActive = flush & active[p];
             if (__builtin_expect(V::Any(flushActive), 0))
             {
@@ -364,8 +362,6 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
             lane[p][i] = p * W + i;
         }
     }
-    const VD bound = V::Splat(kFloatFlushBound);
-    const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
 
     // One step; Masked: only the lanes whose sample lies in the block keep their results.
     auto step = [&](int32_t t, auto masked) __attribute__((always_inline))
@@ -399,13 +395,9 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
 #pragma GCC unroll 16
         for (int p = 0; p < P; ++p)
         {
-            VD y = c3[p] * y1[p];
-            y += c2[p] * x2[p];
-            y += c1[p] * x1[p];
-            y += c0[p] * in[p];
-            y += c4[p] * y2[p];
+            VD y = CBiquadSection::Sum(c0[p], c1[p], c2[p], c3[p], c4[p], in[p], x1[p], x2[p], y1[p], y2[p]);
             // The flush stays off the recursion: a rarely taken branch.
-            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < bound;
+            const VL flush = V::RoundsToFloatZero(y);
             const VL flushActive = flush & active[p];
             if (__builtin_expect(V::Any(flushActive), 0))
             {

@@ -250,8 +250,6 @@ template <int W, int S> struct SPairCascade
     {
         constexpr VL shift = PairShiftMask<W>(std::make_integer_sequence<int, W>());
         constexpr VL entry = PairEntryMask<W>(std::make_integer_sequence<int, W>());
-        const VD bound = V::Splat(kFloatFlushBound);
-        const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
         VD sx1[P], sx2[P], sy1[P], sy2[P];
         VL kept[P];
         for (int p = 0; p < P; ++p)
@@ -284,12 +282,9 @@ template <int W, int S> struct SPairCascade
                 // Double compares: the baseline has no 64-bit integer compare.
                 const VD at = 2.0 * section[p];
                 const VL active = (at <= now) & (at > end);
-                VD sum = c[p][3] * sy1[p];
-                sum += c[p][2] * sx2[p];
-                sum += c[p][1] * sx1[p];
-                sum += c[p][0] * in;
-                sum += c[p][4] * sy2[p];
-                const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & magnitude) < bound;
+                VD sum = CBiquadSection::Sum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in, sx1[p], sx2[p],
+                                             sy1[p], sy2[p]);
+                const VL flush = V::RoundsToFloatZero(sum);
                 sum = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & ~flush);
                 sx2[p] = Select(active, sx1[p], sx2[p]);
                 sx1[p] = Select(active, in, sx1[p]);
@@ -313,11 +308,9 @@ template <int W, int S> struct SPairCascade
     /** The exact flush of every lane of a step's results, out of the busy loop's way. */
     __attribute__((noinline)) static void FlushAll(VD* y)
     {
-        const VD bound = V::Splat(kFloatFlushBound);
-        const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
         for (int p = 0; p < P; ++p)
         {
-            const VL flush = reinterpret_cast<VD>(reinterpret_cast<VL>(y[p]) & magnitude) < bound;
+            const VL flush = V::RoundsToFloatZero(y[p]);
             y[p] = reinterpret_cast<VD>(reinterpret_cast<VL>(y[p]) & ~flush);
         }
     }
@@ -368,12 +361,9 @@ template <int W, int S> struct SPairCascade
                 const VD in =
                     p == 0 ? __builtin_shuffle(before, out, entry) : __builtin_shuffle(before, out, shift);
                 before = out;
-                VD sum = c[p][3] * yLast[p];
-                sum += c[p][2] * inputs2[p];
-                sum += c[p][1] * inputs1[p];
-                sum += c[p][0] * in;
+                const VD sum = CBiquadSection::Sum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in,
+                                                   inputs1[p], inputs2[p], yLast[p], yOlder[p]);
                 inputs[p] = in;
-                sum += c[p][4] * yOlder[p];
                 yOlder[p] = sum;
                 const VD scale = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & exponent);
                 low = p == 0 ? scale : Min<W>(low, scale);
