@@ -29,25 +29,16 @@ public:
         FlushBelowDoubleMinimum
     };
 
-    /**
-     * The section's sum in its one order, the feedback term first: every
-     * path that runs sections (scalar or in vector lanes) sums through this,
-     * so all of them round alike. T is double or a vector of doubles.
-     */
-    template <class T> static T Sum(T c0, T c1, T c2, T c3, T c4, T x, T x1, T x2, T y1, T y2)
-    {
-        T y = c3 * y1;
-        y += c2 * x2;
-        y += c1 * x1;
-        y += c0 * x;
-        y += c4 * y2;
-        return y;
-    }
-
     /** One sample through the section. */
     float Process(float x)
     {
-        double y = Sum<double>(m_c0, m_c1, m_c2, m_c3, m_c4, x, m_x1, m_x2, m_y1, m_y2);
+        // The feedback term first, then the others in this order: the cascade kernels' SectionSum keeps
+        // the same order, so every path rounds alike.
+        double y = m_c3 * m_y1;
+        y += m_c2 * m_x2;
+        y += m_c1 * m_x1;
+        y += m_c0 * x;
+        y += m_c4 * m_y2;
         if (m_flushRule == FlushBelowDoubleMinimum)
         {
             uint64_t wide;

@@ -16,6 +16,22 @@
 namespace
 {
 /**
+ * A section's sum in CBiquadSection::Process's order, the feedback term
+ * first, for doubles and vectors of doubles. Kept here rather than shared
+ * with the section: a function with external linkage would be compiled once
+ * per instruction set and the linker would keep any one of them.
+ */
+template <class T> inline T SectionSum(T c0, T c1, T c2, T c3, T c4, T x, T x1, T x2, T y1, T y2)
+{
+    T y = c3 * y1;
+    y += c2 * x2;
+    y += c1 * x1;
+    y += c0 * x;
+    y += c4 * y2;
+    return y;
+}
+
+/**
  * Lane j (section j) one step: the section's sum in its order, the float
  * rounding and the flush of output and kept y to 0 when the float output is 0
  * or denormal. The same arithmetic as CBiquadSection::Process.
@@ -23,8 +39,8 @@ namespace
 inline float LaneStep(CBiquadCascade::SLanes& l, int32_t j, float input)
 {
     const double x = input;
-    double y = CBiquadSection::Sum<double>(l.c[0][j], l.c[1][j], l.c[2][j], l.c[3][j], l.c[4][j], x,
-                                           l.s[0][j], l.s[1][j], l.s[2][j], l.s[3][j]);
+    double y = SectionSum<double>(l.c[0][j], l.c[1][j], l.c[2][j], l.c[3][j], l.c[4][j], x, l.s[0][j],
+                                  l.s[1][j], l.s[2][j], l.s[3][j]);
     float out = static_cast<float>(y);
     uint32_t bits;
     std::memcpy(&bits, &out, sizeof bits);
@@ -261,7 +277,7 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
 #pragma GCC unroll 16
         for (int p = 0; p < P; ++p)
         {
-            VD y = CBiquadSection::Sum(c0[p], c1[p], c2[p], c3[p], c4[p], in[p], x1[p], x2[p], y1[p], y2[p]);
+            VD y = SectionSum(c0[p], c1[p], c2[p], c3[p], c4[p], in[p], x1[p], x2[p], y1[p], y2[p]);
             const VL flush = V::RoundsToFloatZero(y);
             const VL flushActive = flush & active[p];
             if (__builtin_expect(V::Any(flushActive), 0))
@@ -395,7 +411,7 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
 #pragma GCC unroll 16
         for (int p = 0; p < P; ++p)
         {
-            VD y = CBiquadSection::Sum(c0[p], c1[p], c2[p], c3[p], c4[p], in[p], x1[p], x2[p], y1[p], y2[p]);
+            VD y = SectionSum(c0[p], c1[p], c2[p], c3[p], c4[p], in[p], x1[p], x2[p], y1[p], y2[p]);
             // The flush stays off the recursion: a rarely taken branch.
             const VL flush = V::RoundsToFloatZero(y);
             const VL flushActive = flush & active[p];

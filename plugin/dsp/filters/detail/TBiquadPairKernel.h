@@ -5,8 +5,6 @@
 
 #include "plugin/dsp/filters/detail/TBiquadCascadeKernel.h"
 
-#include <algorithm>
-
 namespace
 {
 /** The last two lanes of the first vector, then all but the last two of the second. */
@@ -209,13 +207,20 @@ template <int W, int S> struct SPairCascade
         }
     }
 
+    /** How many of a channel's `sections` lie in the vector starting at section `first`. */
+    static int32_t SectionsFrom(int32_t sections, int32_t first)
+    {
+        const int32_t left = sections - first;
+        return left < 0 ? 0 : left < H ? left : H;
+    }
+
     void StoreBack(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b) const
     {
         for (int p = 0; p < P; ++p)
         {
             const int k = H * p;
-            const int32_t countA = std::max(0, std::min(H, sections[0] - k));
-            const int32_t countB = std::max(0, std::min(H, sections[1] - k));
+            const int32_t countA = SectionsFrom(sections[0], k);
+            const int32_t countB = SectionsFrom(sections[1], k);
             const VD* const states[4] = {&x1[p], &x2[p], &y1[p], &y2[p]};
             for (int n = 0; n < 4; ++n)
             {
@@ -282,8 +287,8 @@ template <int W, int S> struct SPairCascade
                 // Double compares: the baseline has no 64-bit integer compare.
                 const VD at = 2.0 * section[p];
                 const VL active = (at <= now) & (at > end);
-                VD sum = CBiquadSection::Sum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in, sx1[p], sx2[p],
-                                             sy1[p], sy2[p]);
+                VD sum = SectionSum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in, sx1[p], sx2[p], sy1[p],
+                                    sy2[p]);
                 const VL flush = V::RoundsToFloatZero(sum);
                 sum = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & ~flush);
                 sx2[p] = Select(active, sx1[p], sx2[p]);
@@ -361,8 +366,8 @@ template <int W, int S> struct SPairCascade
                 const VD in =
                     p == 0 ? __builtin_shuffle(before, out, entry) : __builtin_shuffle(before, out, shift);
                 before = out;
-                const VD sum = CBiquadSection::Sum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in,
-                                                   inputs1[p], inputs2[p], yLast[p], yOlder[p]);
+                const VD sum = SectionSum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in, inputs1[p],
+                                          inputs2[p], yLast[p], yOlder[p]);
                 inputs[p] = in;
                 yOlder[p] = sum;
                 const VD scale = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & exponent);
