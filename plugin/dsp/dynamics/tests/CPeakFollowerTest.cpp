@@ -145,10 +145,11 @@ TEST(PeakFollowerTest, BlockFormMatchesSampleBySample)
     }
 }
 
-// Two followers in one loop end exactly as each alone, whatever their times.
+// Two followers in one loop end exactly as each alone, whatever their times, including the
+// silence after the signal, where the faster release falls through the denormals to 0.
 TEST(PeakFollowerTest, PairedFollowersMatchTheirOwnBlocks)
 {
-    std::vector<float> a(3000), b(3000);
+    std::vector<float> a(9000), b(9000);
     uint32_t seed = 11u;
     for (size_t i = 0; i < a.size(); ++i)
     {
