@@ -17,18 +17,45 @@ namespace
 {
 /**
  * A section's sum in CBiquadSection::Process's order, the feedback term
- * first, for doubles and vectors of doubles. Kept here rather than shared
- * with the section: a function with external linkage would be compiled once
- * per instruction set and the linker would keep any one of them.
+ * first, for doubles and vectors of doubles: SectionTerm<0> starts it and
+ * each next term adds one product. Kernels that interleave several sums take
+ * the terms in this order one at a time. Kept here rather than shared with
+ * the section: a function with external linkage would be compiled once per
+ * instruction set and the linker would keep any one of them.
  */
+template <int K, class T>
+inline T SectionTerm(T sum, T c0, T c1, T c2, T c3, T c4, T x, T x1, T x2, T y1, T y2)
+{
+    static_assert(K >= 0 && K < 5, "a section's sum has five terms");
+    if constexpr (K == 0)
+    {
+        return c3 * y1;
+    }
+    else if constexpr (K == 1)
+    {
+        return sum + c2 * x2;
+    }
+    else if constexpr (K == 2)
+    {
+        return sum + c1 * x1;
+    }
+    else if constexpr (K == 3)
+    {
+        return sum + c0 * x;
+    }
+    else
+    {
+        return sum + c4 * y2;
+    }
+}
+
 template <class T> inline T SectionSum(T c0, T c1, T c2, T c3, T c4, T x, T x1, T x2, T y1, T y2)
 {
-    T y = c3 * y1;
-    y += c2 * x2;
-    y += c1 * x1;
-    y += c0 * x;
-    y += c4 * y2;
-    return y;
+    T y = SectionTerm<0>(T{}, c0, c1, c2, c3, c4, x, x1, x2, y1, y2);
+    y = SectionTerm<1>(y, c0, c1, c2, c3, c4, x, x1, x2, y1, y2);
+    y = SectionTerm<2>(y, c0, c1, c2, c3, c4, x, x1, x2, y1, y2);
+    y = SectionTerm<3>(y, c0, c1, c2, c3, c4, x, x1, x2, y1, y2);
+    return SectionTerm<4>(y, c0, c1, c2, c3, c4, x, x1, x2, y1, y2);
 }
 
 /**

@@ -310,14 +310,16 @@ template <int W, int S> struct SPairCascade
         }
     }
 
-    /** The exact flush of every lane of a step's results, out of the busy loop's way. */
-    __attribute__((noinline)) static void FlushAll(VD* y)
+    /**
+     * f(integral_constant<int, I>) for each I in turn. With every index a
+     * constant the compiler keeps the arrays in registers; a loop, even
+     * unrolled, left the state in memory and put a store and a reload on
+     * each section's recursion.
+     */
+    template <class F, int... I>
+    __attribute__((always_inline)) static void Each(F&& f, std::integer_sequence<int, I...>)
     {
-        for (int p = 0; p < P; ++p)
-        {
-            const VL flush = V::RoundsToFloatZero(y[p]);
-            y[p] = reinterpret_cast<VD>(reinterpret_cast<VL>(y[p]) & ~flush);
-        }
+        (f(std::integral_constant<int, I>()), ...);
     }
 
     /**
@@ -325,60 +327,85 @@ template <int W, int S> struct SPairCascade
      * the block. The state lives in registers: y1 and y2 swap roles from step
      * to step (the new y replaces y2), the inputs of the last steps wait in a
      * ring, and a section's input is rounded from its neighbour's y2. The
-     * flush is a rarely taken branch off the recursion, found by one compare
-     * of the smallest exponent; Same: both channels have S sections, so
-     * their results lie in known lanes.
+     * vectors' sums advance term by term side by side, so their recursions
+     * overlap. The flush is a rarely taken branch off the recursion, found by
+     * one compare of the smallest exponent; Same: both channels have S
+     * sections, so their results lie in known lanes.
      */
-    template <bool Same> void BusySteps(int32_t first, int32_t last)
+    template <bool Same> __attribute__((noinline)) void BusySteps(int32_t first, int32_t last)
     {
         constexpr VL shift = PairShiftMask<W>(std::make_integer_sequence<int, W>());
         constexpr VL entry = PairEntryMask<W>(std::make_integer_sequence<int, W>());
         constexpr int32_t kDelay = 2 * (S - 1);
         constexpr int kLastLane = 2 * ((S - 1) % H);
+        constexpr auto vectors = std::make_integer_sequence<int, P>();
         const VL exponent = VL{} + INT64_C(0x7ff0000000000000);
         // The other constants are read where they are used: every register holds a state.
         alignas(64) static const double s_smallest[8] = {0x1p-126, 0x1p-126, 0x1p-126, 0x1p-126,
                                                          0x1p-126, 0x1p-126, 0x1p-126, 0x1p-126};
         VD ya[P], yb[P];
         VD ring[4][P];
-        for (int p = 0; p < P; ++p)
-        {
-            ya[p] = y1[p];
-            yb[p] = y2[p];
-            ring[3][p] = x1[p];
-            ring[2][p] = x2[p];
-        }
+        Each(
+            [&](auto p)
+            {
+                ya[p] = y1[p];
+                yb[p] = y2[p];
+                ring[3][p] = x1[p];
+                ring[2][p] = x2[p];
+            },
+            vectors);
         float* const a = data[0];
         float* const b = data[1];
 
-        // Step t + u: yLast holds y of the step before, yOlder y of the one before that and then the new y.
-        auto step = [&](int32_t t, int u, VD* yLast, VD* yOlder) __attribute__((always_inline))
+        // Step t (ring slot U): yLast holds y of the step before, yOlder y of the one before that and then
+        // the new y.
+        auto step = [&](int32_t t, auto u, VD(&yLast)[P], VD(&yOlder)[P]) __attribute__((always_inline))
         {
-            VD* const inputs = ring[u];
-            const VD* const inputs1 = ring[(u + 3) & 3];
-            const VD* const inputs2 = ring[(u + 2) & 3];
+            constexpr int U = decltype(u)::value;
+            VD* const inputs = ring[U];
+            const VD* const inputs1 = ring[(U + 3) & 3];
+            const VD* const inputs2 = ring[(U + 2) & 3];
             VD before = PairInput<W>(a[t], b[t]);
-            VD low;
-#pragma GCC unroll 16
-            for (int p = 0; p < P; ++p)
+            Each(
+                [&](auto p) __attribute__((always_inline)) {
+                    const VD out = V::RoundToFloat(yOlder[p]);
+                    inputs[p] = p == 0 ? __builtin_shuffle(before, out, entry)
+                                       : __builtin_shuffle(before, out, shift);
+                    before = out;
+                },
+                vectors);
+            VD sum[P] = {};
+            auto term = [&](auto k) __attribute__((always_inline))
             {
-                const VD out = V::RoundToFloat(yOlder[p]);
-                const VD in =
-                    p == 0 ? __builtin_shuffle(before, out, entry) : __builtin_shuffle(before, out, shift);
-                before = out;
-                const VD sum = SectionSum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in, inputs1[p],
-                                          inputs2[p], yLast[p], yOlder[p]);
-                inputs[p] = in;
-                yOlder[p] = sum;
-                const VD scale = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & exponent);
-                low = p == 0 ? scale : Min<W>(low, scale);
-            }
+                Each(
+                    [&](auto p) __attribute__((always_inline)) {
+                        sum[p] = SectionTerm<decltype(k)::value>(sum[p], c[p][0], c[p][1], c[p][2], c[p][3],
+                                                                 c[p][4], inputs[p], inputs1[p], inputs2[p],
+                                                                 yLast[p], yOlder[p]);
+                    },
+                    vectors);
+            };
+            Each(term, std::make_integer_sequence<int, 5>());
+            VD low{};
+            Each(
+                [&](auto p) __attribute__((always_inline)) {
+                    yOlder[p] = sum[p];
+                    const VD scale = reinterpret_cast<VD>(reinterpret_cast<VL>(sum[p]) & exponent);
+                    low = p == 0 ? scale : Min<W>(low, scale);
+                },
+                vectors);
             // Below 2^-126 holds every value that flushes (and a few that do not).
             VD smallest;
             std::memcpy(&smallest, s_smallest, sizeof smallest);
             if (__builtin_expect(V::Any(low < smallest), 0))
             {
-                FlushAll(yOlder);
+                Each(
+                    [&](auto p)
+                    {
+                        const VL flush = V::RoundsToFloatZero(yOlder[p]);
+                        yOlder[p] = reinterpret_cast<VD>(reinterpret_cast<VL>(yOlder[p]) & ~flush);
+                    },
+                    vectors);
             }
             if constexpr (Same)
             {
@@ -391,19 +418,21 @@ template <int W, int S> struct SPairCascade
         };
         for (int32_t t = first; t < last; t += 4)
         {
-            step(t, 0, ya, yb);
-            step(t + 1, 1, yb, ya);
-            step(t + 2, 2, ya, yb);
-            step(t + 3, 3, yb, ya);
+            step(t, std::integral_constant<int, 0>(), ya, yb);
+            step(t + 1, std::integral_constant<int, 1>(), yb, ya);
+            step(t + 2, std::integral_constant<int, 2>(), ya, yb);
+            step(t + 3, std::integral_constant<int, 3>(), yb, ya);
         }
-        for (int p = 0; p < P; ++p)
-        {
-            y1[p] = ya[p];
-            y2[p] = yb[p];
-            x1[p] = ring[3][p];
-            x2[p] = ring[2][p];
-            activeBefore[p] = VL{} - 1;
-        }
+        Each(
+            [&](auto p)
+            {
+                y1[p] = ya[p];
+                y2[p] = yb[p];
+                x1[p] = ring[3][p];
+                x2[p] = ring[2][p];
+                activeBefore[p] = VL{} - 1;
+            },
+            vectors);
     }
 
     void Run()
