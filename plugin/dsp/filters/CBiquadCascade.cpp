@@ -77,19 +77,27 @@ bool CBiquadCascade::Add(const CBiquadSection& section)
     m_lanes.s[2][m_count] = section.GetY1();
     m_lanes.s[3][m_count] = section.GetY2();
     ++m_count;
-    // The lanes past the last section stay at rest with zero coefficients.
-    for (int32_t j = m_count; j < kMaxSections; ++j)
-    {
-        for (int32_t k = 0; k < 5; ++k)
-        {
-            m_lanes.c[k][j] = 0.0;
-        }
-        for (int32_t k = 0; k < 4; ++k)
-        {
-            m_lanes.s[k][j] = 0.0;
-        }
-    }
+    m_written = m_count > m_written ? m_count : m_written;
     return true;
+}
+
+void CBiquadCascade::RestUnusedLanes()
+{
+    // Kernels run whole vectors and never store past the last section, so only lanes that held
+    // sections before the last Clear can be other than zero.
+    const size_t unused = static_cast<size_t>(m_written - m_count) * sizeof(double);
+    if (unused > 0)
+    {
+        for (double* row : m_lanes.c)
+        {
+            std::memset(row + m_count, 0, unused);
+        }
+        for (double* row : m_lanes.s)
+        {
+            std::memset(row + m_count, 0, unused);
+        }
+        m_written = m_count;
+    }
 }
 
 void CBiquadCascade::Store(int32_t index, CBiquadSection& section) const
@@ -114,6 +122,7 @@ void CBiquadCascade::Process(float* data, int32_t count)
         // states: the block and the state stay as they are.
         return;
     }
+    RestUnusedLanes();
     switch (kernel)
     {
     case KernelSSE2:
@@ -148,6 +157,8 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
         second.Process(secondData, count);
         return;
     }
+    first.RestUnusedLanes();
+    second.RestUnusedLanes();
     switch (kernel)
     {
     case KernelSSE2:

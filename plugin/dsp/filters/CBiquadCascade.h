@@ -74,7 +74,11 @@ private:
     void ProcessReference(float* data, int32_t count);
     /** True when every kept state and every sample of the block is +0 (all bits clear). */
     bool IsAtRestOnZeros(const float* data, int32_t count) const;
+    /** The lanes from m_count to m_written back to zero coefficients and a zero state. */
+    void RestUnusedLanes();
 
     int32_t m_count = 0;
+    /** Lanes from here on are zero (coefficients and state). */
+    int32_t m_written = 0;
     SLanes m_lanes{};
 };

@@ -257,6 +257,14 @@ template <int W> inline typename SVector<W>::VD Min(typename SVector<W>::VD a, t
     }
 }
 
+/** Vector p's lanes back to a state row, only those of the S sections: the lanes past the last stay at rest.
+ */
+template <int W, int S, class VD> inline void StoreSectionLanes(double* row, int p, const VD& v)
+{
+    const int lanes = S - p * W < W ? S - p * W : W;
+    std::memcpy(row + p * W, &v, static_cast<size_t>(lanes) * sizeof(double));
+}
+
 template <int W, int... I> constexpr auto ShiftMask(std::integer_sequence<int, I...>)
 {
     typedef typename SVector<W>::VL VL;
@@ -321,10 +329,10 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
     }
     for (int p = 0; p < P; ++p)
     {
-        std::memcpy(&l.s[0][p * W], &x1[p], sizeof(VD));
-        std::memcpy(&l.s[1][p * W], &x2[p], sizeof(VD));
-        std::memcpy(&l.s[2][p * W], &y1[p], sizeof(VD));
-        std::memcpy(&l.s[3][p * W], &y2[p], sizeof(VD));
+        StoreSectionLanes<W, S>(l.s[0], p, x1[p]);
+        StoreSectionLanes<W, S>(l.s[1], p, x2[p]);
+        StoreSectionLanes<W, S>(l.s[2], p, y1[p]);
+        StoreSectionLanes<W, S>(l.s[3], p, y2[p]);
         for (int i = 0; i < W && p * W + i < S; ++i)
         {
             pipe[p * W + i] = static_cast<float>(o[p][i]);
@@ -486,10 +494,10 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
     }
     for (int p = 0; p < P; ++p)
     {
-        std::memcpy(&l.s[0][p * W], &x1[p], sizeof(VD));
-        std::memcpy(&l.s[1][p * W], &x2[p], sizeof(VD));
-        std::memcpy(&l.s[2][p * W], &y1[p], sizeof(VD));
-        std::memcpy(&l.s[3][p * W], &y2[p], sizeof(VD));
+        StoreSectionLanes<W, S>(l.s[0], p, x1[p]);
+        StoreSectionLanes<W, S>(l.s[1], p, x2[p]);
+        StoreSectionLanes<W, S>(l.s[2], p, y1[p]);
+        StoreSectionLanes<W, S>(l.s[3], p, y2[p]);
     }
 }
 
