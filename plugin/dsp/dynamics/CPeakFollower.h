@@ -90,47 +90,16 @@ public:
     static void ProcessPair(CPeakFollower& first, const float* a, CPeakFollower& second, const float* b,
                             int32_t count)
     {
-        // The two envelopes share SSE2 registers, lanes 0 and 1: one recursion of a subtraction, a
-        // product, a sum and a select per sample for both. Branches on noise mispredict, so the
-        // selects are masks; the coefficient is chosen before the product (attacked and released are
-        // the same expression), and only the flush stays a branch, rarely taken and off the recursion.
-        typedef float Float4 __attribute__((vector_size(16)));
-        typedef int32_t Int4 __attribute__((vector_size(16)));
-        const Int4 magnitude = Int4{} + 0x7fffffff;
-        const Int4 exponent = Int4{} + 0x7f800000;
-        const Float4 attack = {first.m_attack, second.m_attack, 0.0f, 0.0f};
-        const Float4 release = {first.m_release, second.m_release, 0.0f, 0.0f};
-        const Int4 holdCount = {first.m_holdCount, second.m_holdCount, 0, 0};
-        const Float4 one = Float4{} + 1.0f;
-        const Float4 smallest = Float4{} + 0x1p-126f;
-        Float4 envelope = {first.m_envelope, second.m_envelope, 0.0f, 0.0f};
-        Int4 counter = {first.m_holdCounter, second.m_holdCounter, 0, 0};
-        Int4 clip = {first.m_clip ? -1 : 0, second.m_clip ? -1 : 0, 0, 0};
-        for (int32_t i = 0; i < count; ++i)
+        // Without a hold neither follower ever holds (a counter never lies below a count of 0 or
+        // less), and the recursion loses its last select.
+        if (first.m_holdCount > 0 || second.m_holdCount > 0)
         {
-            const Float4 x = {a[i], b[i], 0.0f, 0.0f};
-            const Float4 m = reinterpret_cast<Float4>(reinterpret_cast<Int4>(x) & magnitude);
-            const Int4 rising = m > envelope;
-            const Int4 holding = ~rising & (counter < holdCount);
-            const Float4 coefficient = rising ? attack : release;
-            const Float4 moved = m + (envelope - m) * coefficient;
-            Float4 next = holding ? envelope : moved;
-            counter = rising ? Int4{} : counter - holding;
-            clip |= m > one;
-            // Anything below the smallest normal float but +0 might flush: the exact test decides.
-            const Int4 suspect = (next < smallest) & (reinterpret_cast<Int4>(next) != 0);
-            if (__builtin_expect(_mm_movemask_ps(reinterpret_cast<__m128>(suspect)) != 0, 0))
-            {
-                next = (reinterpret_cast<Int4>(next) & exponent) == 0 ? Float4{} : next;
-            }
-            envelope = next;
+            RunPair<true>(first, a, second, b, count);
         }
-        first.m_envelope = envelope[0];
-        second.m_envelope = envelope[1];
-        first.m_holdCounter = counter[0];
-        second.m_holdCounter = counter[1];
-        first.m_clip = clip[0] != 0;
-        second.m_clip = clip[1] != 0;
+        else
+        {
+            RunPair<false>(first, a, second, b, count);
+        }
     }
 
     /** Envelope 0, hold counter 0, clip flag cleared; the times stay. */
@@ -162,6 +131,64 @@ public:
     float GetReleaseCoefficient() const { return m_release; }
 
 private:
+    /**
+     * ProcessPair's loop. The two envelopes share SSE2 registers, lanes 0
+     * and 1: one recursion of a subtraction, a product, a sum and (with
+     * Holds) a select per sample for both. Branches on noise mispredict, so
+     * the selects are masks; the coefficient is chosen before the product
+     * (attacked and released are the same expression), and only the flush
+     * stays a branch, rarely taken and off the recursion.
+     */
+    template <bool Holds>
+    static void RunPair(CPeakFollower& first, const float* a, CPeakFollower& second, const float* b,
+                        int32_t count)
+    {
+        typedef float Float4 __attribute__((vector_size(16)));
+        typedef int32_t Int4 __attribute__((vector_size(16)));
+        const Int4 magnitude = Int4{} + 0x7fffffff;
+        const Int4 exponent = Int4{} + 0x7f800000;
+        const Float4 attack = {first.m_attack, second.m_attack, 0.0f, 0.0f};
+        const Float4 release = {first.m_release, second.m_release, 0.0f, 0.0f};
+        const Int4 holdCount = {first.m_holdCount, second.m_holdCount, 0, 0};
+        const Float4 one = Float4{} + 1.0f;
+        const Float4 smallest = Float4{} + 0x1p-126f;
+        Float4 envelope = {first.m_envelope, second.m_envelope, 0.0f, 0.0f};
+        Int4 counter = {first.m_holdCounter, second.m_holdCounter, 0, 0};
+        Int4 clip = {first.m_clip ? -1 : 0, second.m_clip ? -1 : 0, 0, 0};
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Float4 x = {a[i], b[i], 0.0f, 0.0f};
+            const Float4 m = reinterpret_cast<Float4>(reinterpret_cast<Int4>(x) & magnitude);
+            const Int4 rising = m > envelope;
+            const Float4 coefficient = rising ? attack : release;
+            Float4 next = m + (envelope - m) * coefficient;
+            if constexpr (Holds)
+            {
+                const Int4 holding = ~rising & (counter < holdCount);
+                next = holding ? envelope : next;
+                counter = rising ? Int4{} : counter - holding;
+            }
+            else
+            {
+                counter &= ~rising;
+            }
+            clip |= m > one;
+            // Anything below the smallest normal float but +0 might flush: the exact test decides.
+            const Int4 suspect = (next < smallest) & (reinterpret_cast<Int4>(next) != 0);
+            if (__builtin_expect(_mm_movemask_ps(reinterpret_cast<__m128>(suspect)) != 0, 0))
+            {
+                next = (reinterpret_cast<Int4>(next) & exponent) == 0 ? Float4{} : next;
+            }
+            envelope = next;
+        }
+        first.m_envelope = envelope[0];
+        second.m_envelope = envelope[1];
+        first.m_holdCounter = counter[0];
+        second.m_holdCounter = counter[1];
+        first.m_clip = clip[0] != 0;
+        second.m_clip = clip[1] != 0;
+    }
+
     struct SState
     {
         float envelope;

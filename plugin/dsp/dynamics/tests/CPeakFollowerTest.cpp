@@ -157,22 +157,27 @@ TEST(PeakFollowerTest, PairedFollowersMatchTheirOwnBlocks)
         a[i] = (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f) * (i < 1500 ? 1.3f : 0.0f);
         b[i] = i % 7 == 0 ? -a[i] : 0.25f * a[i];
     }
-    CPeakFollower alone[2], paired[2];
-    alone[0].SetTimes(2.0f, 3, 150.0f);
-    paired[0].SetTimes(2.0f, 3, 150.0f);
-    alone[1].SetTimes(0.0f, 0, 900.0f);
-    paired[1].SetTimes(0.0f, 0, 900.0f);
-    for (size_t first = 0; first < a.size(); first += 250)
+    // With a hold on one follower, and with none on either (the loop without the hold's select).
+    for (const int32_t hold : {3, 0})
     {
-        alone[0].ProcessBlock(a.data() + first, 1, 250);
-        alone[1].ProcessBlock(b.data() + first, 1, 250);
-        CPeakFollower::ProcessPair(paired[0], a.data() + first, paired[1], b.data() + first, 250);
-        for (int k = 0; k < 2; ++k)
+        CPeakFollower alone[2], paired[2];
+        alone[0].SetTimes(2.0f, hold, 150.0f);
+        paired[0].SetTimes(2.0f, hold, 150.0f);
+        alone[1].SetTimes(0.0f, 0, 900.0f);
+        paired[1].SetTimes(0.0f, 0, 900.0f);
+        for (size_t first = 0; first < a.size(); first += 250)
         {
-            const float x = alone[k].GetEnvelope();
-            const float y = paired[k].GetEnvelope();
-            ASSERT_EQ(0, std::memcmp(&x, &y, sizeof x)) << k << " at " << first;
-            ASSERT_EQ(alone[k].IsClipped(), paired[k].IsClipped());
+            alone[0].ProcessBlock(a.data() + first, 1, 250);
+            alone[1].ProcessBlock(b.data() + first, 1, 250);
+            CPeakFollower::ProcessPair(paired[0], a.data() + first, paired[1], b.data() + first, 250);
+            for (int k = 0; k < 2; ++k)
+            {
+                const float x = alone[k].GetEnvelope();
+                const float y = paired[k].GetEnvelope();
+                ASSERT_EQ(0, std::memcmp(&x, &y, sizeof x))
+                    << "hold " << hold << ", " << k << " at " << first;
+                ASSERT_EQ(alone[k].IsClipped(), paired[k].IsClipped());
+            }
         }
     }
 }
