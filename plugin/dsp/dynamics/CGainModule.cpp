@@ -14,6 +14,7 @@
 #include "plugin/dsp/SampleVectors.h"
 
 #include <cmath>
+#include <cstring>
 
 CGainModule::CGainModule()
 {
@@ -143,6 +144,13 @@ void CGainModule::Process(const IAudioChannelList& inputs, IAudioChannelList& ou
         }
         if (xs == 1 && ys == 1)
         {
+            if (gain == 1.0)
+            {
+                // A copy: the samples' round trip through double is exact, and the conversions cost
+                // more than the rest of the loop.
+                std::memmove(y, x, static_cast<size_t>(count) * sizeof(float));
+                return;
+            }
             int32_t i = 0;
             for (; i + 2 <= count; i += 2)
             {
