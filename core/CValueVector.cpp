@@ -91,6 +91,21 @@ bool CValueVector::Equals(const IConstValueArray& source) const
     return true;
 }
 
+bool CValueVector::Equals(const CValueVector& other) const
+{
+    if (m_values == nullptr || other.m_count != m_count)
+    {
+        return false;
+    }
+    // Every value compared, without an early exit, so the loop runs in vectors.
+    bool same = true;
+    for (int32_t i = 0; i < m_count; ++i)
+    {
+        same &= m_values[i] == other.m_values[i];
+    }
+    return same;
+}
+
 void CValueVector::MakeIncrement(const IConstValueArray& source, int32_t steps)
 {
     if (m_values == nullptr || source.GetCount() != m_count)

@@ -26,6 +26,8 @@ public:
 
     /** True when both hold the same count of equal values; an empty vector equals nothing. */
     bool Equals(const IConstValueArray& source) const;
+    /** The same test on another vector's values read directly (once per block on every parameter). */
+    bool Equals(const CValueVector& other) const;
     /**
      * value[i] := (value[i] - source[i]) / steps (0 when steps is 0), when the
      * counts match: on a copy of the new values with the previous ones as

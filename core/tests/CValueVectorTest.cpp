@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -63,6 +64,22 @@ TEST(CValueVectorTest, Equals)
     EXPECT_FALSE(a.Equals(shorter));
     EXPECT_FALSE(empty.Equals(empty));
     EXPECT_FALSE(empty.Equals(CValueVector()));
+
+    // Values compare as floats, through the interface and directly alike: a NaN equals nothing, the
+    // zeros equal each other.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float first, second;
+        bool equal;
+    } cases[] = {{0.0f, -0.0f, true}, {nan, nan, false}, {1.0f, nan, false}, {-3.0f, -3.0f, true}};
+    for (const auto& c : cases)
+    {
+        const float x[] = {5.0f, c.first, 7.0f}, y[] = {5.0f, c.second, 7.0f};
+        const CValueVector first(3, x), second(3, y);
+        EXPECT_EQ(c.equal, first.Equals(second)) << c.first << " " << c.second;
+        EXPECT_EQ(c.equal, first.Equals(static_cast<const IConstValueArray&>(second)));
+    }
 }
 
 TEST(CValueVectorTest, MakeIncrementGivesTheRampStep)
