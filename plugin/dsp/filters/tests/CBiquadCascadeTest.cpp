@@ -44,6 +44,24 @@ bool SameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+/** body() with each kernel this processor runs forced in turn; the choice is restored after. */
+void ForEachSupportedKernel(const std::function<void()>& body)
+{
+    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
+    for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
+    {
+        const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
+        if (!CBiquadCascade::IsSupported(kind))
+        {
+            continue;
+        }
+        SCOPED_TRACE(CBiquadCascade::KernelName(kind));
+        CBiquadCascade::SetKernel(kind);
+        body();
+    }
+    CBiquadCascade::SetKernel(saved);
+}
 } // namespace
 
 // Every kernel against the sections run one after another, for every section
@@ -197,38 +215,30 @@ void ExpectPairMatchesSectionsRunInTurn(const PairRunner& run)
 
 TEST(BiquadCascadeTest, PairMatchesEachChannelsSectionsRunInTurn)
 {
-    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
-    for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
-    {
-        const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
-        if (!CBiquadCascade::IsSupported(kind))
+    ForEachSupportedKernel(
+        []
         {
-            continue;
-        }
-        SCOPED_TRACE(CBiquadCascade::KernelName(kind));
-        CBiquadCascade::SetKernel(kind);
-        ExpectPairMatchesSectionsRunInTurn(
-            [](std::vector<CBiquadSection>(&sections)[2], float* first, float* second, int32_t count)
-            {
-                CBiquadCascade cascades[2];
-                for (int32_t c = 0; c < 2; ++c)
+            ExpectPairMatchesSectionsRunInTurn(
+                [](std::vector<CBiquadSection>(&sections)[2], float* first, float* second, int32_t count)
                 {
-                    for (const CBiquadSection& section : sections[c])
+                    CBiquadCascade cascades[2];
+                    for (int32_t c = 0; c < 2; ++c)
                     {
-                        cascades[c].Add(section);
+                        for (const CBiquadSection& section : sections[c])
+                        {
+                            cascades[c].Add(section);
+                        }
                     }
-                }
-                CBiquadCascade::ProcessPair(cascades[0], first, cascades[1], second, count);
-                for (int32_t c = 0; c < 2; ++c)
-                {
-                    for (size_t j = 0; j < sections[c].size(); ++j)
+                    CBiquadCascade::ProcessPair(cascades[0], first, cascades[1], second, count);
+                    for (int32_t c = 0; c < 2; ++c)
                     {
-                        cascades[c].Store(static_cast<int32_t>(j), sections[c][j]);
+                        for (size_t j = 0; j < sections[c].size(); ++j)
+                        {
+                            cascades[c].Store(static_cast<int32_t>(j), sections[c][j]);
+                        }
                     }
-                }
-            });
-    }
-    CBiquadCascade::SetKernel(saved);
+                });
+        });
 }
 
 // The widest kernel's lane layout (four sections of each channel per vector)
@@ -281,73 +291,66 @@ TEST(BiquadCascadeTest, ReusedCascadesFollowChangingSectionCounts)
     signal[0][1900] = INFINITY;
     const int32_t counts[][2] = {{9, 16}, {3, 7}, {16, 1}, {1, 12}, {6, 6}};
     const int32_t blocks[] = {512, 40, 100, 64, 7};
-    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
-    for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
-    {
-        const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
-        if (!CBiquadCascade::IsSupported(kind))
+    ForEachSupportedKernel(
+        [&]
         {
-            continue;
-        }
-        SCOPED_TRACE(CBiquadCascade::KernelName(kind));
-        CBiquadCascade::SetKernel(kind);
-        std::vector<CBiquadSection> reference[2], tested[2];
-        for (int32_t c = 0; c < 2; ++c)
-        {
-            for (int32_t j = 0; j < CBiquadCascade::kMaxSections; ++j)
-            {
-                CBiquadSection section;
-                Bell(section, 0.004 + 0.027 * j + 0.005 * c, (j + c) % 2 == 0 ? 8.0 : -6.0);
-                reference[c].push_back(section);
-                tested[c].push_back(section);
-            }
-        }
-        std::vector<float> expected[2] = {signal[0], signal[1]};
-        std::vector<float> actual[2] = {signal[0], signal[1]};
-        CBiquadCascade cascades[2];
-        int32_t position = 0;
-        for (int32_t b = 0; position < static_cast<int32_t>(signal[0].size()); ++b)
-        {
-            const int32_t block =
-                std::min<int32_t>(blocks[b % 5], static_cast<int32_t>(signal[0].size()) - position);
+            std::vector<CBiquadSection> reference[2], tested[2];
             for (int32_t c = 0; c < 2; ++c)
             {
-                const int32_t count = counts[b % 5][c];
-                cascades[c].Clear();
-                for (int32_t j = 0; j < count; ++j)
+                for (int32_t j = 0; j < CBiquadCascade::kMaxSections; ++j)
                 {
-                    for (int32_t i = 0; i < block; ++i)
+                    CBiquadSection section;
+                    Bell(section, 0.004 + 0.027 * j + 0.005 * c, (j + c) % 2 == 0 ? 8.0 : -6.0);
+                    reference[c].push_back(section);
+                    tested[c].push_back(section);
+                }
+            }
+            std::vector<float> expected[2] = {signal[0], signal[1]};
+            std::vector<float> actual[2] = {signal[0], signal[1]};
+            CBiquadCascade cascades[2];
+            int32_t position = 0;
+            for (int32_t b = 0; position < static_cast<int32_t>(signal[0].size()); ++b)
+            {
+                const int32_t block =
+                    std::min<int32_t>(blocks[b % 5], static_cast<int32_t>(signal[0].size()) - position);
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    const int32_t count = counts[b % 5][c];
+                    cascades[c].Clear();
+                    for (int32_t j = 0; j < count; ++j)
                     {
-                        expected[c][position + i] = reference[c][j].Process(expected[c][position + i]);
+                        for (int32_t i = 0; i < block; ++i)
+                        {
+                            expected[c][position + i] = reference[c][j].Process(expected[c][position + i]);
+                        }
+                        reference[c][j].RecoverNonFinite();
+                        ASSERT_TRUE(cascades[c].Add(tested[c][j]));
                     }
-                    reference[c][j].RecoverNonFinite();
-                    ASSERT_TRUE(cascades[c].Add(tested[c][j]));
                 }
+                CBiquadCascade::ProcessPair(cascades[0], actual[0].data() + position, cascades[1],
+                                            actual[1].data() + position, block);
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    for (int32_t j = 0; j < cascades[c].GetCount(); ++j)
+                    {
+                        cascades[c].Store(j, tested[c][j]);
+                        tested[c][j].RecoverNonFinite();
+                    }
+                }
+                position += block;
             }
-            CBiquadCascade::ProcessPair(cascades[0], actual[0].data() + position, cascades[1],
-                                        actual[1].data() + position, block);
             for (int32_t c = 0; c < 2; ++c)
             {
-                for (int32_t j = 0; j < cascades[c].GetCount(); ++j)
+                ASSERT_EQ(0,
+                          std::memcmp(expected[c].data(), actual[c].data(), signal[c].size() * sizeof(float)))
+                    << "channel " << c;
+                for (int32_t j = 0; j < CBiquadCascade::kMaxSections; ++j)
                 {
-                    cascades[c].Store(j, tested[c][j]);
-                    tested[c][j].RecoverNonFinite();
+                    ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1())) << c << ", " << j;
+                    ASSERT_TRUE(SameBits(reference[c][j].GetX1(), tested[c][j].GetX1())) << c << ", " << j;
                 }
             }
-            position += block;
-        }
-        for (int32_t c = 0; c < 2; ++c)
-        {
-            ASSERT_EQ(0, std::memcmp(expected[c].data(), actual[c].data(), signal[c].size() * sizeof(float)))
-                << "channel " << c;
-            for (int32_t j = 0; j < CBiquadCascade::kMaxSections; ++j)
-            {
-                ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1())) << c << ", " << j;
-                ASSERT_TRUE(SameBits(reference[c][j].GetX1(), tested[c][j].GetX1())) << c << ", " << j;
-            }
-        }
-    }
-    CBiquadCascade::SetKernel(saved);
+        });
 }
 
 TEST(BiquadCascadeTest, HoldsAtMostSixteenSections)
