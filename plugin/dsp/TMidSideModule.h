@@ -15,7 +15,7 @@
 #include "plugin/dsp/IAudioChannelList.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IPinsInfo.h"
-#include "plugin/dsp/SampleVectors.h"
+#include "plugin/dsp/MidSideBlocks.h"
 
 #include <cstdint>
 
@@ -217,26 +217,9 @@ public:
         CCenterWalk walk(*this, sources);
         if (!walk.IsMoving() && ls == 1 && rs == 1 && ms == 1 && ss == 1)
         {
-            // A still centre: the factors once, unit strides the compiler can vectorise.
+            // A still centre: the factors once, the block in the widest vectors the processor offers.
             const double c = walk.Get();
-            const double plus = 1.0 + c;
-            const double minus = 1.0 - c;
-            int32_t j = 0;
-            for (; j + 2 <= count; j += 2)
-            {
-                using namespace samplevectors;
-                const Double2 left = Load2(l + j);
-                const Double2 right = Load2(r + j);
-                Store2(m + j, (plus * right + minus * left) * 0.5);
-                Store2(s + j, (plus * left - minus * right) * 0.5);
-            }
-            for (; j < count; ++j)
-            {
-                const double left = l[j];
-                const double right = r[j];
-                m[j] = static_cast<float>((plus * right + minus * left) * 0.5);
-                s[j] = static_cast<float>((plus * left - minus * right) * 0.5);
-            }
+            midside::EncodeStill(l, r, m, s, count, 1.0 + c, 1.0 - c);
             walk.Store(*this);
             return;
         }
@@ -268,25 +251,7 @@ public:
         if (!walk.IsMoving() && as == 1 && bs == 1)
         {
             const double c = walk.Get();
-            const double k = 1.0 / (c * c + 1.0);
-            const double plus = 1.0 + c;
-            const double minus = 1.0 - c;
-            int32_t j = 0;
-            for (; j + 2 <= count; j += 2)
-            {
-                using namespace samplevectors;
-                const Double2 mid = Load2(a + j);
-                const Double2 side = Load2(b + j);
-                Store2(a + j, k * (plus * side + minus * mid));
-                Store2(b + j, k * (plus * mid - minus * side));
-            }
-            for (; j < count; ++j)
-            {
-                const double mid = a[j];
-                const double side = b[j];
-                a[j] = static_cast<float>(k * (plus * side + minus * mid));
-                b[j] = static_cast<float>(k * (plus * mid - minus * side));
-            }
+            midside::DecodeStill(a, b, count, 1.0 / (c * c + 1.0), 1.0 + c, 1.0 - c);
             walk.Store(*this);
             return;
         }

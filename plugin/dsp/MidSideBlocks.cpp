@@ -1,0 +1,37 @@
+#include "plugin/dsp/MidSideBlocks.h"
+
+#include "plugin/dsp/detail/MidSideBlockKernels.h"
+
+namespace
+{
+struct SStillLoops
+{
+    decltype(&EncodeStillSSE2) encode;
+    decltype(&DecodeStillSSE2) decode;
+};
+
+SStillLoops ChooseStillLoops()
+{
+    // The detection may run before libgcc's own initialisation (a library's static constructors).
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+    {
+        return {EncodeStillAVX2, DecodeStillAVX2};
+    }
+    return {EncodeStillSSE2, DecodeStillSSE2};
+}
+
+// Chosen while the library loads, so the audio thread never meets a first-use guard.
+const SStillLoops g_stillLoops = ChooseStillLoops();
+} // namespace
+
+void midside::EncodeStill(const float* l, const float* r, float* m, float* s, int32_t count, double plus,
+                          double minus)
+{
+    g_stillLoops.encode(l, r, m, s, count, plus, minus);
+}
+
+void midside::DecodeStill(float* a, float* b, int32_t count, double k, double plus, double minus)
+{
+    g_stillLoops.decode(a, b, count, k, plus, minus);
+}

@@ -1,0 +1,14 @@
+// Compiled for the baseline and without fused multiply-adds.
+#include "plugin/dsp/detail/MidSideBlockKernels.h"
+#include "plugin/dsp/detail/TMidSideBlockLoop.h"
+
+void EncodeStillSSE2(const float* l, const float* r, float* m, float* s, int32_t count, double plus,
+                     double minus)
+{
+    EncodeStillLoop<2>(l, r, m, s, count, plus, minus);
+}
+
+void DecodeStillSSE2(float* a, float* b, int32_t count, double k, double plus, double minus)
+{
+    DecodeStillLoop<2>(a, b, count, k, plus, minus);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The still-centre mid/side loops on W doubles at a time, included by one file
+// per instruction set. Internal linkage only: a function with external linkage
+// would be compiled once per instruction set and the linker would keep any one.
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+template <int W> struct SLoopVectorTypes;
+template <> struct SLoopVectorTypes<2>
+{
+    typedef double Doubles __attribute__((vector_size(16)));
+    typedef float Floats __attribute__((vector_size(8)));
+};
+template <> struct SLoopVectorTypes<4>
+{
+    typedef double Doubles __attribute__((vector_size(32)));
+    typedef float Floats __attribute__((vector_size(16)));
+};
+
+template <int W> struct SLoopVectors : SLoopVectorTypes<W>
+{
+    typedef typename SLoopVectorTypes<W>::Doubles Doubles;
+    typedef typename SLoopVectorTypes<W>::Floats Floats;
+
+    static Doubles Load(const float* samples)
+    {
+#ifdef __AVX2__
+        if constexpr (W == 4)
+        {
+            // GCC 12 widens four floats in two halves through an insert; the instruction does it in one.
+            return reinterpret_cast<Doubles>(_mm256_cvtps_pd(_mm_loadu_ps(samples)));
+        }
+#endif
+        Floats values;
+        std::memcpy(&values, samples, sizeof values);
+        return __builtin_convertvector(values, Doubles);
+    }
+
+    /** Rounded to float to nearest, as static_cast<float> does. */
+    static void Store(float* samples, Doubles values)
+    {
+        const Floats rounded = __builtin_convertvector(values, Floats);
+        std::memcpy(samples, &rounded, sizeof rounded);
+    }
+};
+
+template <int W>
+void EncodeStillLoop(const float* l, const float* r, float* m, float* s, int32_t count, double plus,
+                     double minus)
+{
+    typedef SLoopVectors<W> V;
+    int32_t j = 0;
+    for (; j + W <= count; j += W)
+    {
+        const typename V::Doubles left = V::Load(l + j);
+        const typename V::Doubles right = V::Load(r + j);
+        V::Store(m + j, (plus * right + minus * left) * 0.5);
+        V::Store(s + j, (plus * left - minus * right) * 0.5);
+    }
+    for (; j < count; ++j)
+    {
+        const double left = l[j];
+        const double right = r[j];
+        m[j] = static_cast<float>((plus * right + minus * left) * 0.5);
+        s[j] = static_cast<float>((plus * left - minus * right) * 0.5);
+    }
+}
+
+template <int W> void DecodeStillLoop(float* a, float* b, int32_t count, double k, double plus, double minus)
+{
+    typedef SLoopVectors<W> V;
+    int32_t j = 0;
+    for (; j + W <= count; j += W)
+    {
+        const typename V::Doubles mid = V::Load(a + j);
+        const typename V::Doubles side = V::Load(b + j);
+        V::Store(a + j, k * (plus * side + minus * mid));
+        V::Store(b + j, k * (plus * mid - minus * side));
+    }
+    for (; j < count; ++j)
+    {
+        const double mid = a[j];
+        const double side = b[j];
+        a[j] = static_cast<float>(k * (plus * side + minus * mid));
+        b[j] = static_cast<float>(k * (plus * mid - minus * side));
+    }
+}
+} // namespace
