@@ -128,6 +128,9 @@ public:
      */
     void GetStageParameters(int32_t stage, const IConstValueArray& source, CFloatArray& target,
                             int32_t sourceIndex) const;
+    /** The work list for stage `stage`: its parameters from each of `sources`, trimmed (halved steps while
+     * oversampling). */
+    void FillStageSources(int32_t stage, const IValueVectorList& sources, bool oversampling);
 
     /**
      * While deferred, Process leaves the meter's samples (when its output has

@@ -214,30 +214,13 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     IAudioChannel& chainChannel = chain->GetChannel(0);
     const bool unitStride = chainChannel.GetData() != nullptr && chainChannel.GetStride() == 1;
     m_cascade.Clear();
+    // Without sources (the parameters held since the last block) every stage gets the empty list.
+    m_work.Resize(n);
     for (int32_t l = 0; l < kStageCount; ++l)
     {
-        m_work.Resize(n);
-        for (int32_t i = 0; i < n; ++i)
+        if (n > 0)
         {
-            const IConstValueArray* source = sources->GetAt(i);
-            CFloatArray& vector = m_work.GetVector(i);
-            if (source != nullptr)
-            {
-                GetStageParameters(l, *source, vector, i);
-            }
-            else
-            {
-                vector.Resize(m_stageModules[l]->GetInputParameters().GetCount());
-                for (int32_t k = 0; k < vector.GetSize(); ++k)
-                {
-                    vector[k] = 0.0f;
-                }
-            }
-        }
-        m_work.TrimZeroVectors();
-        if (oversampling)
-        {
-            m_work.HalveStep();
+            FillStageSources(l, *sources, oversampling);
         }
         if (unitStride && CanJoinCascade(l))
         {
@@ -280,6 +263,34 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     }
     RunCascade(chainChannel.GetData(), chainCount);
     FinishChain(samples, stride, count, oversampling);
+}
+
+void CParametricEQModule::FillStageSources(int32_t stage, const IValueVectorList& sources, bool oversampling)
+{
+    const int32_t n = sources.GetCount();
+    m_work.Resize(n);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const IConstValueArray* source = sources.GetAt(i);
+        CFloatArray& vector = m_work.GetVector(i);
+        if (source != nullptr)
+        {
+            GetStageParameters(stage, *source, vector, i);
+        }
+        else
+        {
+            vector.Resize(m_stageModules[stage]->GetInputParameters().GetCount());
+            for (int32_t k = 0; k < vector.GetSize(); ++k)
+            {
+                vector[k] = 0.0f;
+            }
+        }
+    }
+    m_work.TrimZeroVectors();
+    if (oversampling)
+    {
+        m_work.HalveStep();
+    }
 }
 
 void CParametricEQModule::FinishChain(float* samples, int32_t stride, int32_t count, bool oversampling)
