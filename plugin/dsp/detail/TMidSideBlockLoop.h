@@ -3,57 +3,17 @@
 // per instruction set. Internal linkage only: a function with external linkage
 // would be compiled once per instruction set and the linker would keep any one.
 
-#include <immintrin.h>
+#include "plugin/dsp/SampleVectors.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace
 {
-template <int W> struct SLoopVectorTypes;
-template <> struct SLoopVectorTypes<2>
-{
-    typedef double Doubles __attribute__((vector_size(16)));
-    typedef float Floats __attribute__((vector_size(8)));
-};
-template <> struct SLoopVectorTypes<4>
-{
-    typedef double Doubles __attribute__((vector_size(32)));
-    typedef float Floats __attribute__((vector_size(16)));
-};
-
-template <int W> struct SLoopVectors : SLoopVectorTypes<W>
-{
-    typedef typename SLoopVectorTypes<W>::Doubles Doubles;
-    typedef typename SLoopVectorTypes<W>::Floats Floats;
-
-    static Doubles Load(const float* samples)
-    {
-#ifdef __AVX2__
-        if constexpr (W == 4)
-        {
-            // GCC 12 widens four floats in two halves through an insert; the instruction does it in one.
-            return reinterpret_cast<Doubles>(_mm256_cvtps_pd(_mm_loadu_ps(samples)));
-        }
-#endif
-        Floats values;
-        std::memcpy(&values, samples, sizeof values);
-        return __builtin_convertvector(values, Doubles);
-    }
-
-    /** Rounded to float to nearest, as static_cast<float> does. */
-    static void Store(float* samples, Doubles values)
-    {
-        const Floats rounded = __builtin_convertvector(values, Floats);
-        std::memcpy(samples, &rounded, sizeof rounded);
-    }
-};
-
 template <int W>
 void EncodeStillLoop(const float* l, const float* r, float* m, float* s, int32_t count, double plus,
                      double minus)
 {
-    typedef SLoopVectors<W> V;
+    typedef SSampleVectors<W> V;
     int32_t j = 0;
     for (; j + W <= count; j += W)
     {
@@ -73,7 +33,7 @@ void EncodeStillLoop(const float* l, const float* r, float* m, float* s, int32_t
 
 template <int W> void DecodeStillLoop(float* a, float* b, int32_t count, double k, double plus, double minus)
 {
-    typedef SLoopVectors<W> V;
+    typedef SSampleVectors<W> V;
     int32_t j = 0;
     for (; j + W <= count; j += W)
     {

@@ -154,7 +154,7 @@ void CGainModule::Process(const IAudioChannelList& inputs, IAudioChannelList& ou
             int32_t i = 0;
             for (; i + 2 <= count; i += 2)
             {
-                samplevectors::Store2(y + i, samplevectors::Load2(x + i) * gain);
+                SSampleVectors<2>::Store(y + i, SSampleVectors<2>::Load(x + i) * gain);
             }
             for (; i < count; ++i)
             {
