@@ -61,7 +61,6 @@ void CCurveEntry::SetFunction(const IParamFunction* function)
     }
     delete old;
     m_pending = false;
-    m_changeUndelivered.Clear();
     m_valueNotifier.Trigger();
 }
 
@@ -107,20 +106,14 @@ bool CCurveEntry::SwapIn(ECurvePublishMode mode)
     if (mode == ECurvePublishMode::NeverWait)
     {
         // The audio thread neither takes the listeners' lock nor runs them: DeliverChange does, later.
-        m_changeUndelivered.Set();
+        m_valueNotifier.Mark();
         return true;
     }
-    m_changeUndelivered.Clear();
     m_valueNotifier.Trigger();
     return true;
 }
 
 bool CCurveEntry::DeliverChange()
 {
-    if (!m_changeUndelivered.Take())
-    {
-        return false;
-    }
-    m_valueNotifier.Trigger();
-    return true;
+    return m_valueNotifier.Deliver();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CChangeMark.h"
+#include "core/CDeferredListenerList.h"
 #include "core/CLockedListenerList.h"
 #include "plugin/ICurveEntry.h"
 #include "plugin/ICurveEntryValueSetter.h"
@@ -107,10 +107,8 @@ private:
     /** The spare holds a newer function than the current one (writer side). */
     bool m_pending = false;
     ICurveInfo* m_info;
-    CLockedListenerList m_valueNotifier;
+    CDeferredListenerList m_valueNotifier;
     CLockedListenerList m_beginNotifier;
     CLockedListenerList m_endNotifier;
     std::atomic<bool> m_changing{false};
-    /** A NeverWait switch that the value listeners have not heard of yet. */
-    CChangeMark m_changeUndelivered;
 };

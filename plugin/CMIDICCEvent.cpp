@@ -5,18 +5,11 @@ bool CMIDICCEvent::Store(std::atomic<int32_t>& field, int32_t value)
     return field.exchange(value, std::memory_order_acq_rel) != value;
 }
 
-void CMIDICCEvent::Notify()
-{
-    // A marked change is covered by this notification: listeners read the fields as they are now.
-    m_changeUndelivered.Clear();
-    m_listeners.Trigger();
-}
-
 void CMIDICCEvent::SetChannel(int32_t channel)
 {
     if (Store(m_channel, channel))
     {
-        Notify();
+        m_listeners.Trigger();
     }
 }
 
@@ -24,7 +17,7 @@ void CMIDICCEvent::SetNumber(int32_t number)
 {
     if (Store(m_number, number))
     {
-        Notify();
+        m_listeners.Trigger();
     }
 }
 
@@ -32,7 +25,7 @@ void CMIDICCEvent::SetValue(int32_t value)
 {
     if (Store(m_value, value))
     {
-        Notify();
+        m_listeners.Trigger();
     }
 }
 
@@ -52,7 +45,7 @@ void CMIDICCEvent::Assign(const IMIDICCEvent& other)
 {
     if (StoreAll(other))
     {
-        Notify();
+        m_listeners.Trigger();
     }
 }
 
@@ -60,16 +53,11 @@ void CMIDICCEvent::AssignDeferred(const IMIDICCEvent& other)
 {
     if (StoreAll(other))
     {
-        m_changeUndelivered.Set();
+        m_listeners.Mark();
     }
 }
 
 bool CMIDICCEvent::DeliverChange()
 {
-    if (!m_changeUndelivered.Take())
-    {
-        return false;
-    }
-    m_listeners.Trigger();
-    return true;
+    return m_listeners.Deliver();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/CChangeMark.h"
-#include "core/CLockedListenerList.h"
+#include "core/CDeferredListenerList.h"
 #include "plugin/IMIDICCEvent.h"
 
 #include <atomic>
@@ -51,11 +50,9 @@ private:
     static bool Store(std::atomic<int32_t>& field, int32_t value);
     /** Stores all three fields; true when any differed. */
     bool StoreAll(const IMIDICCEvent& other);
-    void Notify();
 
     std::atomic<int32_t> m_channel{0};
     std::atomic<int32_t> m_number{0};
     std::atomic<int32_t> m_value{0};
-    CLockedListenerList m_listeners;
-    CChangeMark m_changeUndelivered;
+    CDeferredListenerList m_listeners;
 };

@@ -1,5 +1,6 @@
 #include "plugin/dsp/MidSideBlocks.h"
 
+#include "plugin/dsp/ProcessorFeatures.h"
 #include "plugin/dsp/detail/MidSideBlockKernels.h"
 
 namespace
@@ -12,9 +13,7 @@ struct SStillLoops
 
 SStillLoops ChooseStillLoops()
 {
-    // The detection may run before libgcc's own initialisation (a library's static constructors).
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
+    if (processorfeatures::HasAVX2())
     {
         return {EncodeStillAVX2, DecodeStillAVX2};
     }

@@ -43,21 +43,6 @@ void CHostParamBinding::SetValue(float value)
     DeliverValueChange();
 }
 
-void CHostParamBinding::NotifyValueChanged()
-{
-    m_valueChangePending.Clear();
-    m_valueNotifier.Trigger();
-}
-
-bool CHostParamBinding::DeliverValueChange()
-{
-    // Cleared before the listeners run: a change marked while they run is delivered next time.
-    if (!m_valueChangePending.Take())
-        return false;
-    m_valueNotifier.Trigger();
-    return true;
-}
-
 void CHostParamBinding::BeginChange()
 {
     if (m_editing)

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/CChangeMark.h"
+#include "core/CDeferredListenerList.h"
 #include "core/CLockedListenerList.h"
 #include "params/IParam.h"
 #include "plugin/IHostParamBindingArray.h"
@@ -47,21 +47,20 @@ public:
     void SetAutomationEnabled(bool enabled) { m_automationEnabled = enabled; }
     int32_t GetHostIndex() const { return m_hostIndex; }
     /** Not on the audio thread: tells the value's listeners now that it changed (a marked change with it). */
-    void NotifyValueChanged();
+    void NotifyValueChanged() { m_valueNotifier.Trigger(); }
     /** Any thread, the audio thread included: marks the value changed; never locks, allocates or notifies. */
-    void MarkValueChanged() { m_valueChangePending.Set(); }
+    void MarkValueChanged() { m_valueNotifier.Mark(); }
     /** Not on the audio thread: notifies the value's listeners of a marked change; true when there was one.
      */
-    bool DeliverValueChange();
+    bool DeliverValueChange() { return m_valueNotifier.Deliver(); }
 
 private:
     std::atomic<bool> m_automationEnabled{true};
-    CChangeMark m_valueChangePending;
     int32_t m_hostIndex;
     int32_t m_listIndex;
     CVSTEffect* m_effect;
     IParamInfoList* m_list;
-    CLockedListenerList m_valueNotifier;
+    CDeferredListenerList m_valueNotifier;
     CLockedListenerList m_beginNotifier;
     CLockedListenerList m_endNotifier;
     bool m_editing = false;

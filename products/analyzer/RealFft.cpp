@@ -1,5 +1,7 @@
 #include "products/analyzer/RealFft.h"
 
+#include "plugin/dsp/ProcessorFeatures.h"
+
 #include <cmath>
 
 #include <atomic>
@@ -673,11 +675,7 @@ __attribute__((target("avx2,fma"))) int32_t WideRealStage(int32_t n, double* a, 
 
 bool HasWideKernel()
 {
-    static const bool s_available = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    }();
+    static const bool s_available = processorfeatures::HasAVX2() && processorfeatures::HasFMA();
     return s_available;
 }
 #endif

@@ -1,5 +1,6 @@
 #include "plugin/dsp/filters/CBiquadCascade.h"
 
+#include "plugin/dsp/ProcessorFeatures.h"
 #include "plugin/dsp/filters/detail/BiquadCascadeKernels.h"
 
 #include <atomic>
@@ -15,18 +16,15 @@ CBiquadCascade::EKernel CBiquadCascade::BestKernel()
 
 bool CBiquadCascade::IsSupported(EKernel kernel)
 {
-    // The detection may run before libgcc's own initialisation (a library's static constructors).
-    __builtin_cpu_init();
     switch (kernel)
     {
     case KernelReference:
     case KernelSSE2:
         return true;
     case KernelAVX2:
-        return __builtin_cpu_supports("avx2") != 0;
+        return processorfeatures::HasAVX2();
     case KernelAVX512:
-        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
-               __builtin_cpu_supports("avx512dq") != 0;
+        return processorfeatures::HasAVX512();
     default:
         return false;
     }

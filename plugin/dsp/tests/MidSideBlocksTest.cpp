@@ -1,4 +1,5 @@
 #include "plugin/dsp/MidSideBlocks.h"
+#include "plugin/dsp/ProcessorFeatures.h"
 #include "plugin/dsp/detail/MidSideBlockKernels.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +28,7 @@ std::vector<SPath> Paths()
 {
     std::vector<SPath> paths = {{"chosen", midside::EncodeStill, midside::DecodeStill},
                                 {"SSE2", EncodeStillSSE2, DecodeStillSSE2}};
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
+    if (processorfeatures::HasAVX2())
     {
         paths.push_back({"AVX2", EncodeStillAVX2, DecodeStillAVX2});
     }

@@ -198,6 +198,12 @@ template <int W> struct SVector : SVectorTypes<W>
         return reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < Splat(kFloatFlushBound);
     }
 
+    /** `y` with the lanes a section flushes set to +0. */
+    static VD Flushed(VD y)
+    {
+        return reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~RoundsToFloatZero(y));
+    }
+
     static bool Any(VL mask)
     {
         if constexpr (W == 2)

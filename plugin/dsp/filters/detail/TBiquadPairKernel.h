@@ -287,10 +287,8 @@ template <int W, int S> struct SPairCascade
                 // Double compares: the baseline has no 64-bit integer compare.
                 const VD at = 2.0 * section[p];
                 const VL active = (at <= now) & (at > end);
-                VD sum = SectionSum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in, sx1[p], sx2[p], sy1[p],
-                                    sy2[p]);
-                const VL flush = V::RoundsToFloatZero(sum);
-                sum = reinterpret_cast<VD>(reinterpret_cast<VL>(sum) & ~flush);
+                const VD sum = V::Flushed(SectionSum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in, sx1[p],
+                                                     sx2[p], sy1[p], sy2[p]));
                 sx2[p] = Select(active, sx1[p], sx2[p]);
                 sx1[p] = Select(active, in, sx1[p]);
                 sy2[p] = Select(active, sy1[p], sy2[p]);
@@ -399,13 +397,7 @@ template <int W, int S> struct SPairCascade
             std::memcpy(&smallest, s_smallest, sizeof smallest);
             if (__builtin_expect(V::Any(low < smallest), 0))
             {
-                Each(
-                    [&](auto p)
-                    {
-                        const VL flush = V::RoundsToFloatZero(yOlder[p]);
-                        yOlder[p] = reinterpret_cast<VD>(reinterpret_cast<VL>(yOlder[p]) & ~flush);
-                    },
-                    vectors);
+                Each([&](auto p) { yOlder[p] = V::Flushed(yOlder[p]); }, vectors);
             }
             if constexpr (Same)
             {
