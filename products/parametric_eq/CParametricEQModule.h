@@ -128,9 +128,6 @@ public:
      */
     void GetStageParameters(int32_t stage, const IConstValueArray& source, CFloatArray& target,
                             int32_t sourceIndex) const;
-    /** The work list for stage `stage`: its parameters from each of `sources`, trimmed (halved steps while
-     * oversampling). */
-    void FillStageSources(int32_t stage, const IValueVectorList& sources, bool oversampling);
 
     /**
      * While deferred, Process leaves the meter's samples (when its output has
@@ -195,6 +192,11 @@ private:
     /** Post gain, limiter and meter on the block in `out`; `values`/`sources` as Process got them. */
     void FinishBlock(IAudioChannelList& out, int32_t count, const IValueVectorList* sources,
                      const IConstValueArray* values);
+    /**
+     * The work list for stage `stage`: its parameters from each of `sources`,
+     * trimmed, with the steps halved while oversampling.
+     */
+    void FillStageSources(int32_t stage, const IValueVectorList& sources, bool oversampling);
     /** The limiter and the meter on the block in `out`, after the post gain. */
     void FinishAfterGain(IAudioChannelList& out, int32_t count, bool hasValues, float clipReset);
     /** FinishBlock for a block whose cascade was deferred, from what Process kept. */
