@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -143,28 +144,19 @@ template <int N> struct SLocalPath
         return x;
     }
 };
+template <class F, int... N>
+bool WithSectionCountOf(int32_t sections, F&& run, std::integer_sequence<int, N...>)
+{
+    return ((sections == N + 1 ? (run(std::integral_constant<int, N + 1>()), true) : false) || ...);
+}
+
 /**
  * Calls `run` with the section count 1..6 as a compile-time constant, so
  * the block loops keep every section in registers; false for other counts.
  */
 template <class F> bool WithSectionCount(int32_t sections, F&& run)
 {
-    bool done = false;
-    auto one = [&](auto count)
-    {
-        if (!done && sections == decltype(count)::value)
-        {
-            run(count);
-            done = true;
-        }
-    };
-    one(std::integral_constant<int, 1>());
-    one(std::integral_constant<int, 2>());
-    one(std::integral_constant<int, 3>());
-    one(std::integral_constant<int, 4>());
-    one(std::integral_constant<int, 5>());
-    one(std::integral_constant<int, 6>());
-    return done;
+    return WithSectionCountOf(sections, run, std::make_integer_sequence<int, 6>());
 }
 } // namespace
 
