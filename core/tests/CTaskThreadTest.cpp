@@ -188,11 +188,11 @@ TEST_F(CTaskThreadTest, AddingATimerAgainReplacesItsPeriodAndRestartsIt)
     worker.RemoveTimer(reference, false);
 }
 
-class CDeletionWitness : public IListener
+class CTaskDeletionWitness : public IListener
 {
 public:
-    explicit CDeletionWitness(std::atomic<int>* deleted) : m_deleted(deleted) {}
-    ~CDeletionWitness() override { ++*m_deleted; }
+    explicit CTaskDeletionWitness(std::atomic<int>* deleted) : m_deleted(deleted) {}
+    ~CTaskDeletionWitness() override { ++*m_deleted; }
     void OnNotify() override {}
 
 private:
@@ -203,7 +203,7 @@ TEST_F(CTaskThreadTest, RemovingATimerWithDeleteDestroysTheListenerAndClearsTheR
 {
     CTaskThread worker;
     std::atomic<int> deleted{0};
-    IListener* listener = new CDeletionWitness(&deleted);
+    IListener* listener = new CTaskDeletionWitness(&deleted);
     worker.AddTimer(10, listener);
     worker.RemoveTimer(listener, true);
     EXPECT_EQ(deleted, 1);

@@ -20,10 +20,10 @@ namespace
 using L = CFunctionsLibrary;
 
 /** A real parameter over a range that counts the writes it takes. */
-class CRangedParam : public CParameter
+class CLinkedRangedParam : public CParameter
 {
 public:
-    CRangedParam(float min, float max, float value)
+    CLinkedRangedParam(float min, float max, float value)
     {
         GetModifiableInfo().SetMin(min);
         GetModifiableInfo().SetMax(max);
@@ -38,18 +38,18 @@ public:
 };
 
 /** A parameter that only takes whole numbers, as an integer control does. */
-class CWholeParam : public CRangedParam
+class CWholeParam : public CLinkedRangedParam
 {
 public:
-    using CRangedParam::CRangedParam;
-    void SetValue(float value) override { CRangedParam::SetValue(std::round(value)); }
+    using CLinkedRangedParam::CLinkedRangedParam;
+    void SetValue(float value) override { CLinkedRangedParam::SetValue(std::round(value)); }
 };
 } // namespace
 
 TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
 {
-    CRangedParam source(0.0f, 10.0f, 0.0f);
-    CRangedParam target(100.0f, 200.0f, 100.0f);
+    CLinkedRangedParam source(0.0f, 10.0f, 0.0f);
+    CLinkedRangedParam target(100.0f, 200.0f, 100.0f);
     CParamLink link(&source, &target);
     link.SetNormalized(true);
     link.SetEnabled(true);
@@ -63,13 +63,13 @@ TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
     source.SetValue(120.0f);
     EXPECT_FLOAT_EQ(180.0f, target.GetValue());
 
-    CRangedParam point(5.0f, 5.0f, 5.0f);
+    CLinkedRangedParam point(5.0f, 5.0f, 5.0f);
     CParamLink pointLink(&point, &target);
     pointLink.SetNormalized(true);
     EXPECT_FLOAT_EQ(150.0f, pointLink.Map(5.5f)) << "a zero range is not divided by";
 
-    CRangedParam unit(0.0f, 1.0f, 0.5f);
-    CRangedParam squared(0.0f, 1.0f, 0.0f);
+    CLinkedRangedParam unit(0.0f, 1.0f, 0.5f);
+    CLinkedRangedParam squared(0.0f, 1.0f, 0.0f);
     CParamLink shaped(&unit, &squared);
     shaped.SetNormalized(true);
     shaped.SetEnabled(true);
@@ -79,8 +79,8 @@ TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
 
 TEST(CParamLinkTest, RelativeModeMovesByTheDifference)
 {
-    CRangedParam source(0.0f, 10.0f, 3.0f);
-    CRangedParam target(0.0f, 100.0f, 10.0f);
+    CLinkedRangedParam source(0.0f, 10.0f, 3.0f);
+    CLinkedRangedParam target(0.0f, 100.0f, 10.0f);
     CParamLink link(&source, &target);
     link.SetDiffMode(true);
     link.SetEnabled(true);
@@ -98,8 +98,8 @@ TEST(CParamLinkTest, RelativeModeMovesByTheDifference)
 
 TEST(CParamLinkTest, TriggerOnModifyHoldAndRelease)
 {
-    CRangedParam source(0.0f, 10.0f, 4.0f);
-    CRangedParam target(0.0f, 10.0f, 0.0f);
+    CLinkedRangedParam source(0.0f, 10.0f, 4.0f);
+    CLinkedRangedParam target(0.0f, 10.0f, 0.0f);
     CParamLink link(&source, &target);
     link.SetTriggerOnModify(true);
     link.SetEnabled(true);
@@ -126,9 +126,9 @@ TEST(CParamLinkTest, TriggerOnModifyHoldAndRelease)
 
 TEST(CParamLinkTest, SourcesTargetsAndGestures)
 {
-    CRangedParam source(0.0f, 10.0f, 4.0f);
-    CRangedParam other(0.0f, 10.0f, 1.0f);
-    CRangedParam target(0.0f, 10.0f, 0.0f);
+    CLinkedRangedParam source(0.0f, 10.0f, 4.0f);
+    CLinkedRangedParam other(0.0f, 10.0f, 1.0f);
+    CLinkedRangedParam target(0.0f, 10.0f, 0.0f);
     CParamLink link;
     link.SetEnabled(true);
     link.SetSource(&source);
@@ -161,8 +161,8 @@ TEST(CParamLinkTest, SourcesTargetsAndGestures)
 
 TEST(CParamConnectionTest, MapsBothWaysAndRoundTripsThroughTheInverse)
 {
-    CRangedParam first(0.0f, 10.0f, 0.0f);
-    CRangedParam second(0.0f, 100.0f, 0.0f);
+    CLinkedRangedParam first(0.0f, 10.0f, 0.0f);
+    CLinkedRangedParam second(0.0f, 100.0f, 0.0f);
     CParamConnection connection(&first, &second);
     connection.SetNormalized(true);
     connection.SetEnabled(true);
@@ -176,8 +176,8 @@ TEST(CParamConnectionTest, MapsBothWaysAndRoundTripsThroughTheInverse)
     second.SetValue(30.0f);
     EXPECT_FLOAT_EQ(7.0f, first.GetValue());
 
-    CRangedParam a(0.0f, 1.0f, 0.5f);
-    CRangedParam b(0.0f, 1.0f, 0.0f);
+    CLinkedRangedParam a(0.0f, 1.0f, 0.5f);
+    CLinkedRangedParam b(0.0f, 1.0f, 0.0f);
     CParamConnection shaped(&a, &b);
     shaped.SetNormalized(true);
     shaped.SetResponseFunctions(TParamFunction<L::Square>::GetInstance(),
@@ -194,8 +194,8 @@ TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
 {
     for (bool constraint : {true, false})
     {
-        CRangedParam first(0.0f, 10.0f, 0.0f);
-        CRangedParam second(0.0f, 3.0f, 0.0f);
+        CLinkedRangedParam first(0.0f, 10.0f, 0.0f);
+        CLinkedRangedParam second(0.0f, 3.0f, 0.0f);
         CParamConnection connection(&first, &second);
         connection.SetConstraint(constraint);
         connection.SetEnabled(true);
@@ -204,7 +204,7 @@ TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
         EXPECT_FLOAT_EQ(constraint ? 3.0f : 5.0f, first.GetValue()) << constraint;
     }
 
-    CRangedParam continuous(0.0f, 1.0f, 0.0f);
+    CLinkedRangedParam continuous(0.0f, 1.0f, 0.0f);
     CWholeParam whole(0.0f, 10.0f, 0.0f);
     CParamConnection quantised(&continuous, &whole);
     quantised.SetNormalized(true);
@@ -220,8 +220,8 @@ TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
 
 TEST(CParamConnectionTest, RelativeModeEnablingAndHold)
 {
-    CRangedParam first(0.0f, 10.0f, 1.0f);
-    CRangedParam second(0.0f, 100.0f, 10.0f);
+    CLinkedRangedParam first(0.0f, 10.0f, 1.0f);
+    CLinkedRangedParam second(0.0f, 100.0f, 10.0f);
     CParamConnection connection;
     connection.SetDiffMode(true);
     connection.SetEnabled(true);
@@ -291,8 +291,8 @@ TEST(CSurfaceValueParamTest, EvaluatesTheSurfaceAndMergesGestures)
     CSurface surface;
     T2ParamsFunction<L::Sum> sum;
     surface.SetValue(&sum);
-    CRangedParam x(0.0f, 10.0f, 2.0f);
-    CRangedParam y(0.0f, 10.0f, 3.0f);
+    CLinkedRangedParam x(0.0f, 10.0f, 2.0f);
+    CLinkedRangedParam y(0.0f, 10.0f, 3.0f);
     CSurfaceValueParam value(&fallbackSurface, &fallback, &fallback);
     EXPECT_EQ(0.0f, value.GetValue());
     EXPECT_STREQ("?", value.GetInfo()->GetName());

@@ -371,8 +371,12 @@ TEST(CCurveEntryConcurrencyTest, ReadersNeverSeeAHalfPublishedFunction)
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
     std::atomic<int> reads{0};
+    // The writer starts once both readers have read and are reading: on a busy machine it could
+    // otherwise publish every generation before either reader ran.
+    CTestLatch readersRunning(2);
     auto read = [&]
     {
+        bool first = true;
         while (!done.load())
         {
             std::unique_ptr<IParamFunction> copy(entry.GetFunction());
@@ -382,10 +386,16 @@ TEST(CCurveEntryConcurrencyTest, ReadersNeverSeeAHalfPublishedFunction)
                 torn.fetch_add(1);
             }
             reads.fetch_add(1);
+            if (first)
+            {
+                readersRunning.CountDown();
+                first = false;
+            }
         }
     };
     std::thread reader1(read);
     std::thread reader2(read);
+    readersRunning.Wait();
     for (int g = 1; g <= kGenerations; ++g)
     {
         a.SetValue(static_cast<float>(g));
