@@ -8,13 +8,13 @@ class IParamFunction;
  * shape, without allocating: how the audio thread publishes module curves
  * into storage prepared beforehand (CCurveEntry).
  *
- * Known classes: the biquad responses (CBiquadGain, CBiquadPhaseShift),
- * CConstantParamFunction, compositions and products (member by member, when
- * both hold the same number of members, null in the same places), the
- * lookup-table functions (when the target has room for the source's samples),
- * combinations (part by part, with one combine class), envelope transforms,
- * and the parameterless library functions (TParamFunction). Other classes take part
- * through RegisterFunctionValueCopier.
+ * Known classes: CConstantParamFunction, compositions and products (member
+ * by member, when both hold the same number of members, null in the same
+ * places), the lookup-table functions (when the target has room for the
+ * source's samples), combinations (part by part, with one combine class),
+ * envelope transforms, and the parameterless library functions
+ * (TParamFunction). Classes of other libraries (the biquad responses, the
+ * products' curves) take part through RegisterFunctionValueCopier.
  */
 
 /** Copies the values of `source` into `target` (same class). */

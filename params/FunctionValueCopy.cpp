@@ -1,4 +1,4 @@
-#include "plugin/FunctionValueCopy.h"
+#include "params/FunctionValueCopy.h"
 
 #include "params/CConstantParamFunction.h"
 #include "params/CEnvelopeTransformFunction.h"
@@ -8,9 +8,6 @@
 #include "params/CParamFunctionsProduct.h"
 #include "params/TLUTParamFunction.h"
 #include "params/TParamFunction.h"
-#include "plugin/dsp/filters/CBiquadGain.h"
-#include "plugin/dsp/filters/CBiquadPhaseShift.h"
-#include "plugin/dsp/filters/CBiquadResponse.h"
 
 #include <atomic>
 #include <cstdint>
@@ -151,17 +148,6 @@ bool CopyFunctionValues(IParamFunction& target, const IParamFunction& source)
         return copier(target, source);
     }
     // Only the exact classes below: a derived class may hold more than its base copies.
-    if (Is(classId, CBiquadGain::CLASS_ID) || Is(classId, CBiquadPhaseShift::CLASS_ID))
-    {
-        auto* response = dynamic_cast<CBiquadResponse*>(&target);
-        const auto* sourceResponse = dynamic_cast<const CBiquadResponse*>(&source);
-        if (response == nullptr || sourceResponse == nullptr)
-        {
-            return false;
-        }
-        response->CopyValues(*sourceResponse);
-        return true;
-    }
     if (Is(classId, CConstantParamFunction::CLASS_ID))
     {
         auto* constant = dynamic_cast<CConstantParamFunction*>(&target);
