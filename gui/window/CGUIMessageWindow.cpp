@@ -216,7 +216,7 @@ void CGUIMessageWindow::SetHandleObject(HWND handle, CGUIWindow* object)
 {
     if (object != nullptr)
     {
-        ::SetPropA(handle, kPropertyName, object);
+        ::SetPropA(handle, kPropertyName, static_cast<IGUIWindow*>(object));
     }
     else
     {
@@ -252,7 +252,8 @@ LRESULT CALLBACK CGUIMessageWindow::InitialProcedure(HWND hwnd, UINT message, WP
 
 LRESULT CALLBACK CGUIMessageWindow::SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CGUIWindow* object = static_cast<CGUIWindow*>(::GetPropA(hwnd, kPropertyName));
+    // The property holds the object's IGUIWindow; the dispatcher is the core's.
+    auto* object = dynamic_cast<CGUIWindow*>(static_cast<IGUIWindow*>(::GetPropA(hwnd, kPropertyName)));
     if (object == nullptr)
     {
         return ::DefWindowProcA(hwnd, message, wParam, lParam);

@@ -3,6 +3,7 @@
 #include "gui/window/CGUICursor.h"
 #include "gui/window/CGUIThreadInvoker.h"
 #include "gui/window/CGUIWindow.h"
+#include "gui/window/GUIWindowHelpers.h"
 #include "gui/window/IGUIKeyboardHandler.h"
 #include "gui/window/IGUIMouseHandler.h"
 #include "gui/window/IGUIWindowBackground.h"
@@ -13,7 +14,7 @@
 /**
  * A working window: creates its native window (child, frame, dialog or a
  * subclassed system control), binds itself to it through the window
- * property "_CGUIWindow::Ptr_" (holding the object pointer) and
+ * property "_CGUIWindow::Ptr_" (holding the object's IGUIWindow) and
  * subclassing, and dispatches every message to its window, mouse and
  * keyboard handler objects. Tracks the mouse, routes unwanted keys to the
  * parent, reflects WM_COMMAND and WM_NOTIFY to the sending control, paints
@@ -28,7 +29,7 @@ public:
     static constexpr UINT kReflectedNotify = 0xBC4E;
     /** Sent to the control named by WM_COMMAND's lParam, with the same parameters. */
     static constexpr UINT kReflectedCommand = 0xBD11;
-    static constexpr const char* kPropertyName = "_CGUIWindow::Ptr_";
+    static constexpr const char* kPropertyName = kGUIWindowPropertyName;
 
     CGUIMessageWindow();
     ~CGUIMessageWindow() override;

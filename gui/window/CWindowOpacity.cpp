@@ -1,6 +1,6 @@
 #include "gui/window/CWindowOpacity.h"
 
-#include "gui/window/CGUIWindow.h"
+#include "gui/window/IRedrawable.h"
 
 #include <cmath>
 

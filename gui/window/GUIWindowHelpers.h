@@ -5,6 +5,10 @@
 
 class IGUIWindow;
 
+/** The window property that binds a native window to its toolkit object: it holds the object's IGUIWindow*.
+ */
+constexpr const char* kGUIWindowPropertyName = "_CGUIWindow::Ptr_";
+
 /** The overlap of two rectangles; disjoint ones give width or height 0 at the larger origin. */
 SGUIRect IntersectRects(const SGUIRect& a, const SGUIRect& b);
 /** The screen point in the client coordinates of the window's native window. */
