@@ -2,7 +2,7 @@
 
 #include "core/IBoolValue.h"
 #include "core/IBoolValueSetter.h"
-#include "gui/window/GUITypes.h"
+#include "gui/types/GUITypes.h"
 #include "gui/window/IGUIWindowEvents.h"
 #include "gui/window/IRedrawable.h"
 #include "platform/WinTypes.h"
