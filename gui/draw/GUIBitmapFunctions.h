@@ -2,7 +2,7 @@
 
 // Drawing, blending, masking and reading bitmaps through temporary contexts.
 
-#include "gui/draw/GUITypes.h"
+#include "gui/types/GUITypes.h"
 
 class IGUIBitmap;
 class IGUIDrawContext;

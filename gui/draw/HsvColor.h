@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/draw/GUITypes.h"
+#include "gui/types/GUITypes.h"
 
 /**
  * h in [0, 6), s in [0, 1], v in [0, 255]. A hue whose sector falls outside

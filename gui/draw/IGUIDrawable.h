@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/draw/GUITypes.h"
+#include "gui/types/GUITypes.h"
 
 class IGUIDrawContext;
 class INotifier;

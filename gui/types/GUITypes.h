@@ -1,7 +1,10 @@
 #pragma once
 
-// The value types the toolkit and the drawing classes pass around.
+// The value types every layer of the GUI passes around: points, sizes and
+// rectangles ({x, y, width, height}; Win32 RECTs as right = x + width,
+// bottom = y + height), float points, colours and text formats.
 
+#include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
@@ -40,4 +43,57 @@ struct SGUIRect
         return x == other.x && y == other.y && width == other.width && height == other.height;
     }
     bool operator!=(const SGUIRect& other) const { return !(*this == other); }
+};
+
+struct SGUIFloatPoint
+{
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+struct SRGBColor
+{
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+
+    COLORREF ToCOLORREF() const { return RGB(red, green, blue); }
+    static SRGBColor FromCOLORREF(COLORREF colour)
+    {
+        return SRGBColor{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    }
+    bool operator==(const SRGBColor& other) const
+    {
+        return red == other.red && green == other.green && blue == other.blue;
+    }
+    bool operator!=(const SRGBColor& other) const { return !(*this == other); }
+};
+
+/** How DrawTextInRect lays text out. */
+struct STextFormat
+{
+    enum Flags : uint8_t
+    {
+        SINGLE_LINE = 1,
+        WORD_BREAK = 2
+    };
+    enum Vertical : int32_t
+    {
+        TOP = 0,
+        VCENTER = 1,
+        BOTTOM = 2
+    };
+    enum Horizontal : int32_t
+    {
+        LEFT = 0,
+        HCENTER = 1,
+        RIGHT = 2
+    };
+
+    uint8_t flags = 0;
+    int32_t vertical = TOP;
+    int32_t horizontal = LEFT;
+
+    /** The DrawTextA flags: alignment values other than 1 and 2 add nothing. */
+    UINT ToDrawTextFlags() const;
 };
