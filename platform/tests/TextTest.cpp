@@ -1,6 +1,6 @@
 #include "GdiTestHelpers.h"
 #include "platform/Windows.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "gui/testing/DrawingTestSupport.h"
 
 #include "platform/WinUser.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "gui/draw/HsvColor.h"
 #include "gui/testing/DrawingTestSupport.h"
 
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -23,43 +23,14 @@ State& GetState()
 namespace
 {
 
-/** Without a backend: the real clock, the manager's own queue, nothing presented. */
-class CBuiltInBackend : public IBackend
-{
-public:
-    uint64_t Now() override
-    {
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now().time_since_epoch())
-                                         .count());
-    }
-
-    bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
-                       int64_t timeoutMs, const std::function<bool()>& ready) override
-    {
-        if (timeoutMs >= 0)
-        {
-            changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
-        }
-        else
-        {
-            changed.wait(lock, ready);
-        }
-        return true;
-    }
-
-    void Present(HWND, const uint32_t*, int, int, const RECT&) override {}
-};
-
 std::atomic<IBackend*> s_backend{nullptr};
 
 } // namespace
 
 IBackend& Backend()
 {
-    static CBuiltInBackend* builtIn = new CBuiltInBackend;
     IBackend* backend = s_backend.load();
-    return backend != nullptr ? *backend : *builtIn;
+    return backend != nullptr ? *backend : DefaultBackend();
 }
 
 uint64_t Now(const State&)

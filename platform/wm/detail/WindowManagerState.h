@@ -219,7 +219,7 @@ WPARAM MouseKeys(const State& state);
 /** Removes the window from all queues and tables and releases senders waiting for it. */
 void ForgetWindow(State& state, HWND hwnd);
 
-/** The installed backend, or the built-in one on the real clock. */
+/** The installed backend, or the build's default one. */
 IBackend& Backend();
 
 // Calls that may run window procedures: the mutex must NOT be held.

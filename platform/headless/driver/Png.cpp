@@ -1,6 +1,6 @@
 // PNG snapshots through libpng, the one place that includes it.
 
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <png.h>
 

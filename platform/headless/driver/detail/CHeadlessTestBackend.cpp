@@ -1,4 +1,4 @@
-#include "platform/headless/detail/CHeadlessBackend.h"
+#include "platform/headless/driver/detail/CHeadlessTestBackend.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,25 +9,23 @@ namespace headless
 namespace detail
 {
 
-CHeadlessBackend& CHeadlessBackend::Get()
+CHeadlessTestBackend& CHeadlessTestBackend::Get()
 {
     // Deliberately leaked, like the window manager it serves.
-    static CHeadlessBackend* backend = new CHeadlessBackend;
+    static CHeadlessTestBackend* backend = new CHeadlessTestBackend;
     return *backend;
 }
 
-uint64_t CHeadlessBackend::Now()
+uint64_t CHeadlessTestBackend::Now()
 {
     if (m_virtual.load())
     {
         return m_external.load() ? m_externalNow() : m_virtualNow.load();
     }
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+    return CHeadlessBackend::Now();
 }
 
-void CHeadlessBackend::SetVirtualNow(uint64_t now)
+void CHeadlessTestBackend::SetVirtualNow(uint64_t now)
 {
     if (m_external.load())
     {
@@ -37,7 +35,8 @@ void CHeadlessBackend::SetVirtualNow(uint64_t now)
     m_virtualNow.store(now);
 }
 
-void CHeadlessBackend::UseExternalClock(std::function<uint64_t()> now, std::function<void(uint64_t)> moveTo)
+void CHeadlessTestBackend::UseExternalClock(std::function<uint64_t()> now,
+                                            std::function<void(uint64_t)> moveTo)
 {
     m_external.store(false);
     m_externalNow = std::move(now);
@@ -45,26 +44,18 @@ void CHeadlessBackend::UseExternalClock(std::function<uint64_t()> now, std::func
     m_external.store(m_externalNow && m_externalMoveTo);
 }
 
-bool CHeadlessBackend::HasIdleAction()
+bool CHeadlessTestBackend::HasIdleAction()
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     return !m_idleActions.empty();
 }
 
-bool CHeadlessBackend::WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
-                                     int64_t timeoutMs, const std::function<bool()>& ready)
+bool CHeadlessTestBackend::WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                                         int64_t timeoutMs, const std::function<bool()>& ready)
 {
     if (!m_virtual.load())
     {
-        if (timeoutMs >= 0)
-        {
-            changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
-        }
-        else
-        {
-            changed.wait(lock, ready);
-        }
-        return true;
+        return CHeadlessBackend::WaitForEvents(lock, changed, timeoutMs, ready);
     }
     // Virtual time: the test's script acts first, then time jumps to the
     // next timer; only then is another thread given a bounded chance.
@@ -102,13 +93,7 @@ bool CHeadlessBackend::WaitForEvents(std::unique_lock<std::mutex>& lock, std::co
     return false;
 }
 
-void CHeadlessBackend::Present(HWND, const uint32_t*, int, int, const RECT&)
-{
-    // The pixels stay in the root's buffer, where snapshots read them.
-    m_presents.fetch_add(1);
-}
-
-void CHeadlessBackend::Reset()
+void CHeadlessTestBackend::Reset()
 {
     std::deque<std::function<void()>> idleActions;
     std::function<void(const char*)> failureHandler;
@@ -123,21 +108,21 @@ void CHeadlessBackend::Reset()
     m_virtualNow.store(0);
     m_virtual.store(true);
     m_stallTimeoutMs.store(5000);
-    m_presents.store(0);
+    ResetCounts();
 }
 
-void CHeadlessBackend::SetVirtualClock(bool on)
+void CHeadlessTestBackend::SetVirtualClock(bool on)
 {
     m_virtual.store(on);
 }
 
-void CHeadlessBackend::AddIdleAction(std::function<void()> action)
+void CHeadlessTestBackend::AddIdleAction(std::function<void()> action)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_idleActions.push_back(std::move(action));
 }
 
-void CHeadlessBackend::SetFailureHandler(std::function<void(const char*)> handler)
+void CHeadlessTestBackend::SetFailureHandler(std::function<void(const char*)> handler)
 {
     std::function<void(const char*)> previous;
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -145,7 +130,7 @@ void CHeadlessBackend::SetFailureHandler(std::function<void(const char*)> handle
     m_failureHandler = std::move(handler);
 }
 
-void CHeadlessBackend::Fail(const char* reason)
+void CHeadlessTestBackend::Fail(const char* reason)
 {
     std::function<void(const char*)> handler;
     {

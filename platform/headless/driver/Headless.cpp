@@ -1,13 +1,13 @@
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include "platform/WinUser.h"
-#include "platform/headless/detail/CHeadlessBackend.h"
+#include "platform/headless/driver/detail/CHeadlessTestBackend.h"
 #include "platform/wm/WindowManager.h"
 
 #include <algorithm>
 #include <string>
 
-using headless::detail::CHeadlessBackend;
+using headless::detail::CHeadlessTestBackend;
 
 namespace headless
 {
@@ -33,7 +33,7 @@ int ButtonIndex(MouseButton button)
 
 void Reset()
 {
-    CHeadlessBackend& backend = CHeadlessBackend::Get();
+    CHeadlessTestBackend& backend = CHeadlessTestBackend::Get();
     wm::SetBackend(&backend);
     wm::Reset();
     backend.Reset();
@@ -41,12 +41,12 @@ void Reset()
 
 void UseExternalClock(std::function<uint64_t()> now, std::function<void(uint64_t)> moveTo)
 {
-    CHeadlessBackend::Get().UseExternalClock(std::move(now), std::move(moveTo));
+    CHeadlessTestBackend::Get().UseExternalClock(std::move(now), std::move(moveTo));
 }
 
 void UseRealClock()
 {
-    CHeadlessBackend::Get().SetVirtualClock(false);
+    CHeadlessTestBackend::Get().SetVirtualClock(false);
     wm::Wake();
 }
 
@@ -60,7 +60,7 @@ int PumpUntilIdle(int maxMessages)
         {
             std::string reason = "more than " + std::to_string(maxMessages) +
                                  " messages in one pump; does a window never validate its update region?";
-            CHeadlessBackend::Get().Fail(reason.c_str());
+            CHeadlessTestBackend::Get().Fail(reason.c_str());
             return count;
         }
         TranslateMessage(&msg);
@@ -72,7 +72,7 @@ int PumpUntilIdle(int maxMessages)
 
 void AdvanceTime(uint32_t ms)
 {
-    CHeadlessBackend& backend = CHeadlessBackend::Get();
+    CHeadlessTestBackend& backend = CHeadlessTestBackend::Get();
     if (!backend.IsVirtualClock())
     {
         backend.Fail("AdvanceTime needs the virtual clock (headless::Reset)");
@@ -129,18 +129,18 @@ void KeyUp(UINT virtualKey)
 
 void ScriptIdleAction(std::function<void()> action)
 {
-    CHeadlessBackend::Get().AddIdleAction(std::move(action));
+    CHeadlessTestBackend::Get().AddIdleAction(std::move(action));
     wm::Wake();
 }
 
 void SetFailureHandler(std::function<void(const char* reason)> handler)
 {
-    CHeadlessBackend::Get().SetFailureHandler(std::move(handler));
+    CHeadlessTestBackend::Get().SetFailureHandler(std::move(handler));
 }
 
 void SetStallTimeout(int ms)
 {
-    CHeadlessBackend::Get().SetStallTimeout(std::max(ms, 0));
+    CHeadlessTestBackend::Get().SetStallTimeout(std::max(ms, 0));
 }
 
 bool WaitForPendingSends(int count, int realTimeoutMs)
@@ -150,7 +150,7 @@ bool WaitForPendingSends(int count, int realTimeoutMs)
 
 int PresentCount()
 {
-    return CHeadlessBackend::Get().PresentCount();
+    return CHeadlessTestBackend::Get().PresentCount();
 }
 
 Image CaptureWindow(HWND hwnd)

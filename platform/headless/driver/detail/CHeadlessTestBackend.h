@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/wm/WindowManager.h"
+#include "platform/headless/CHeadlessBackend.h"
 
 #include <atomic>
 #include <deque>
@@ -13,20 +13,20 @@ namespace detail
 {
 
 /**
- * The backend of the tests: a clock that is virtual after Reset and moves
- * only when told, a script of actions run when the GUI thread would block,
- * and a failure instead of a hang when nothing can ever arrive.
+ * The backend of the tests: the headless backend with a clock that is
+ * virtual after Reset and moves only when told, a script of actions run when
+ * the GUI thread would block, and a failure instead of a hang when nothing
+ * can ever arrive.
  */
-class CHeadlessBackend : public wm::IBackend
+class CHeadlessTestBackend : public CHeadlessBackend
 {
 public:
     /** The process's one instance; never destroyed. */
-    static CHeadlessBackend& Get();
+    static CHeadlessTestBackend& Get();
 
     uint64_t Now() override;
     bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
                        int64_t timeoutMs, const std::function<bool()>& ready) override;
-    void Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty) override;
 
     /** Virtual clock at 0, no script, the default failure handler and stall timeout. */
     void Reset();
@@ -42,8 +42,6 @@ public:
     /** Reports a test that would hang or storm; the default handler prints and aborts. No lock may be held.
      */
     void Fail(const char* reason);
-    /** How many times a root's pixels were presented since Reset. */
-    int PresentCount() const { return m_presents.load(); }
 
 private:
     bool HasIdleAction();
@@ -55,7 +53,6 @@ private:
     std::function<uint64_t()> m_externalNow;
     std::function<void(uint64_t)> m_externalMoveTo;
     std::atomic<int> m_stallTimeoutMs{5000};
-    std::atomic<int> m_presents{0};
     std::mutex m_mutex;
     std::deque<std::function<void()>> m_idleActions;
     std::function<void(const char*)> m_failureHandler;
