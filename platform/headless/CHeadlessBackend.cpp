@@ -1,9 +1,18 @@
 #include "platform/headless/CHeadlessBackend.h"
 
 #include <chrono>
+#include <cstdint>
 
 namespace headless
 {
+
+namespace
+{
+
+// Host windows are numbered from here, so that no id is null and none looks like a small integer.
+constexpr uintptr_t kFirstHostWindow = 0x1000;
+
+} // namespace
 
 uint64_t CHeadlessBackend::Now()
 {
@@ -26,10 +35,115 @@ bool CHeadlessBackend::WaitForEvents(std::unique_lock<std::mutex>& lock, std::co
     return true;
 }
 
+int CHeadlessBackend::Pump(int)
+{
+    return 0;
+}
+
+wm::DisplayMetrics CHeadlessBackend::GetDisplayMetrics()
+{
+    return wm::DisplayMetrics{m_displayWidth.load(), m_displayHeight.load()};
+}
+
+void CHeadlessBackend::SetDisplayMetrics(const wm::DisplayMetrics& metrics)
+{
+    m_displayWidth.store(metrics.width);
+    m_displayHeight.store(metrics.height);
+}
+
+void* CHeadlessBackend::AddHostWindow(const RECT& clientRect)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_hostWindows.push_back(clientRect);
+    return reinterpret_cast<void*>(kFirstHostWindow + m_hostWindows.size() - 1);
+}
+
+bool CHeadlessBackend::FindHostWindow(void* hostWindow, RECT* clientRect)
+{
+    const uintptr_t id = reinterpret_cast<uintptr_t>(hostWindow);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (id < kFirstHostWindow || id - kFirstHostWindow >= m_hostWindows.size())
+    {
+        return false;
+    }
+    *clientRect = m_hostWindows[id - kFirstHostWindow];
+    return true;
+}
+
+void CHeadlessBackend::Wake()
+{
+    m_wakes.fetch_add(1);
+}
+
+void CHeadlessBackend::OnTopLevelChanged(wm::TopLevelChange change, const wm::TopLevelWindow& window)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    ++m_changes[static_cast<int>(change)];
+    if (change == wm::TopLevelChange::Destroyed)
+    {
+        m_topLevel.erase(window.hwnd);
+    }
+    else
+    {
+        m_topLevel[window.hwnd] = window;
+    }
+}
+
+void CHeadlessBackend::OnCursorChanged(HCURSOR cursor)
+{
+    m_cursor.store(cursor);
+}
+
+void CHeadlessBackend::OnCaptureChanged(HWND capture)
+{
+    m_capture.store(capture);
+}
+
+void CHeadlessBackend::OnFocusChanged(HWND focus)
+{
+    m_focus.store(focus);
+}
+
 void CHeadlessBackend::Present(HWND, const uint32_t*, int, int, const RECT&)
 {
     // The pixels stay in the root's buffer, where snapshots read them.
     m_presents.fetch_add(1);
+}
+
+bool CHeadlessBackend::FindTopLevel(HWND hwnd, wm::TopLevelWindow* window) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto found = m_topLevel.find(hwnd);
+    if (found == m_topLevel.end())
+    {
+        return false;
+    }
+    *window = found->second;
+    return true;
+}
+
+int CHeadlessBackend::CountOf(wm::TopLevelChange change) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_changes[static_cast<int>(change)];
+}
+
+void CHeadlessBackend::ResetDisplay()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_topLevel.clear();
+        m_hostWindows.clear();
+        for (int& count : m_changes)
+        {
+            count = 0;
+        }
+    }
+    SetDisplayMetrics(kDefaultDisplay);
+    m_capture.store(nullptr);
+    m_focus.store(nullptr);
+    m_wakes.store(0);
+    m_presents.store(0);
 }
 
 } // namespace headless

@@ -1,8 +1,14 @@
 #pragma once
 
-// The seam between the in-process window manager and a backend: what a
-// backend gives the manager (its clock, waiting for events) and what the
-// manager hands it (a root window's pixels).
+// The seam between the in-process window manager and a backend. The manager
+// keeps every Win32 rule (z-order, activation, capture, focus, painting); a
+// backend only mirrors its windows on a windowing system and feeds that
+// system's events back in. The headless backend implements it without any
+// windowing system; an X11 backend implements the same: one X window per
+// shown top-level window (popups, WS_POPUP without a caption, as
+// override-redirect windows; owned windows with a caption, dialogs, as
+// transient ones), one X child window inside each host window, pixels put
+// with XPutImage, X events drained in Pump and in WaitForEvents.
 
 #include "platform/WinTypes.h"
 
@@ -14,10 +20,43 @@
 namespace wm
 {
 
+/** What happened to a top-level window. */
+enum class TopLevelChange
+{
+    Created,
+    Destroyed,
+    Shown,
+    Hidden,
+    Moved,
+    Resized,
+};
+
+/** A top-level window (one without WS_CHILD) as the manager describes it to its backend. */
+struct TopLevelWindow
+{
+    HWND hwnd = nullptr;
+    /** The owner (dialogs, popups, tool windows), null for an unowned window. */
+    HWND owner = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    /** The whole window in screen coordinates. */
+    RECT rect{};
+    /** For the stand-in of a host's window (AttachHostWindow): what the host handed in; null otherwise. */
+    void* hostWindow = nullptr;
+};
+
+/** The screen as the backend knows it. */
+struct DisplayMetrics
+{
+    int width = 0;
+    int height = 0;
+};
+
 /**
- * What a backend gives the window manager. The headless backend implements
- * it over a virtual clock and a test script; a windowing-system backend over
- * the system's event queue and its drawing surfaces.
+ * What a backend gives the window manager and what the manager tells it.
+ * The notifications (Wake, OnTopLevelChanged, OnCursorChanged,
+ * OnCaptureChanged, OnFocusChanged) come with the manager's lock held: a
+ * backend records or mirrors and never calls back into the layer from them.
  */
 class IBackend
 {
@@ -37,6 +76,50 @@ public:
      */
     virtual bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
                                int64_t timeoutMs, const std::function<bool()>& ready) = 0;
+
+    /**
+     * GUI thread, no lock held; never waits. Moves at most `maxEvents` of the
+     * windowing system's pending events (input, exposure, a host window that
+     * moved or changed size) into the manager, through its services and the
+     * Win32 calls, and returns how many it moved. Every bounded pump
+     * (PumpPendingMessages) starts with it.
+     */
+    virtual int Pump(int maxEvents) = 0;
+
+    /** Any thread, no lock held: the screen's size (GetSystemMetrics SM_CXSCREEN and SM_CYSCREEN). */
+    virtual DisplayMetrics GetDisplayMetrics() = 0;
+
+    /**
+     * GUI thread, no lock held: whether `hostWindow` (what a host hands in to
+     * open an editor) is a window of this backend's system that can hold
+     * ours, and its client area in screen coordinates.
+     */
+    virtual bool FindHostWindow(void* hostWindow, RECT* clientRect) = 0;
+
+    /**
+     * Any thread, lock held: something arrived for the GUI thread. A backend
+     * that waits in its own event source makes that wait return.
+     */
+    virtual void Wake() = 0;
+
+    /**
+     * GUI thread, lock held: a top-level window was created (hidden, before
+     * its creation messages), destroyed (after its last message), shown,
+     * hidden, moved or resized. `window` holds its state after the change;
+     * several changes of one call come in the order Hidden, Moved, Resized,
+     * Shown. Hidden windows (the GUI-thread invokers' among them) are
+     * announced too: a windowing system may make its window when first shown.
+     */
+    virtual void OnTopLevelChanged(TopLevelChange change, const TopLevelWindow& window) = 0;
+
+    /** GUI thread, lock held: the cursor SetCursor made current; null hides it. */
+    virtual void OnCursorChanged(HCURSOR cursor) = 0;
+
+    /** GUI thread, lock held: the window that now holds the mouse capture; null when none does. */
+    virtual void OnCaptureChanged(HWND capture) = 0;
+
+    /** GUI thread, lock held: the window that now has the keyboard focus; null when none has. */
+    virtual void OnFocusChanged(HWND focus) = 0;
 
     /**
      * GUI thread, no lock held: the pixels of a root window changed inside

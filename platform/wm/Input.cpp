@@ -17,8 +17,6 @@ using wm::InputKind;
 namespace
 {
 
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
 constexpr UINT kDoubleClickTime = 500;
 constexpr int kDoubleClickWidth = 4;
 constexpr int kDoubleClickHeight = 4;
@@ -407,7 +405,7 @@ HWND Activate(HWND root, WORD how)
         if (previous != nullptr && state.focus != nullptr && IsSelfOrDescendant(state, state.focus, previous))
         {
             lostFocus = state.focus;
-            state.focus = nullptr;
+            SetFocusState(state, nullptr);
         }
     }
     if (previous != nullptr && IsWindow(previous))
@@ -504,7 +502,7 @@ HWND SetCapture(HWND hwnd)
             return nullptr;
         }
         previous = state.capture;
-        state.capture = hwnd;
+        SetCaptureState(state, hwnd);
     }
     if (previous != nullptr && previous != hwnd && IsWindow(previous))
     {
@@ -520,7 +518,7 @@ BOOL ReleaseCapture()
     {
         Lock lock(state.mutex);
         previous = state.capture;
-        state.capture = nullptr;
+        SetCaptureState(state, nullptr);
     }
     if (previous != nullptr && IsWindow(previous))
     {
@@ -545,7 +543,7 @@ HWND SetFocus(HWND hwnd)
         {
             Lock lock(state.mutex);
             previous = state.focus;
-            state.focus = nullptr;
+            SetFocusState(state, nullptr);
         }
         if (previous != nullptr && IsWindow(previous))
         {
@@ -592,7 +590,7 @@ HWND SetFocus(HWND hwnd)
         {
             return previous;
         }
-        state.focus = hwnd;
+        SetFocusState(state, hwnd);
     }
     if (previous != nullptr && IsWindow(previous))
     {
@@ -754,9 +752,9 @@ int GetSystemMetrics(int index)
     case SM_CYFRAME:
         return kFrameThickness;
     case SM_CXSCREEN:
-        return kScreenWidth;
+        return Backend().GetDisplayMetrics().width;
     case SM_CYSCREEN:
-        return kScreenHeight;
+        return Backend().GetDisplayMetrics().height;
     case SM_CXDOUBLECLK:
         return kDoubleClickWidth;
     case SM_CYDOUBLECLK:

@@ -153,6 +153,11 @@ int PresentCount()
     return CHeadlessTestBackend::Get().PresentCount();
 }
 
+CHeadlessBackend& Backend()
+{
+    return CHeadlessTestBackend::Get();
+}
+
 Image CaptureWindow(HWND hwnd)
 {
     Image image;

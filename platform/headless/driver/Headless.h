@@ -5,6 +5,7 @@
 // real input. Everything here runs on the GUI thread unless said otherwise.
 
 #include "platform/WinTypes.h"
+#include "platform/headless/CHeadlessBackend.h"
 
 #include <functional>
 #include <string>
@@ -98,6 +99,13 @@ bool WaitForPendingSends(int count, int realTimeoutMs);
 
 /** How many times a root window's pixels were presented (EndPaint, ReleaseDC) since Reset. */
 int PresentCount();
+
+/**
+ * The backend the tests run on: its display (size, host windows to attach
+ * with AttachHostWindow) and what the window manager told it (top-level
+ * windows, cursor, capture, focus). Reset empties it.
+ */
+CHeadlessBackend& Backend();
 
 /** Pixels as the snapshots hold them: 0xAARRGGBB words, top row first. */
 struct Image

@@ -297,6 +297,35 @@ WPARAM MouseKeys(const State& state)
 void WakeQueue(State& state)
 {
     state.queueChanged.notify_all();
+    Backend().Wake();
+}
+
+void NotifyTopLevel(State&, const Window* window, TopLevelChange change)
+{
+    if (window->parent != nullptr)
+    {
+        return;
+    }
+    Backend().OnTopLevelChanged(change, TopLevelWindow{window->handle, window->owner, window->style,
+                                                       window->exStyle, window->rect, window->hostWindow});
+}
+
+void SetCaptureState(State& state, HWND capture)
+{
+    if (state.capture != capture)
+    {
+        state.capture = capture;
+        Backend().OnCaptureChanged(capture);
+    }
+}
+
+void SetFocusState(State& state, HWND focus)
+{
+    if (state.focus != focus)
+    {
+        state.focus = focus;
+        Backend().OnFocusChanged(focus);
+    }
 }
 
 bool NextDue(State& state, uint64_t* due)
@@ -355,11 +384,11 @@ void ForgetWindow(State& state, HWND hwnd)
     }
     if (state.capture == hwnd)
     {
-        state.capture = nullptr;
+        SetCaptureState(state, nullptr);
     }
     if (state.focus == hwnd)
     {
-        state.focus = nullptr;
+        SetFocusState(state, nullptr);
     }
     if (state.active == hwnd)
     {
@@ -473,6 +502,13 @@ void Reset()
     state.sends.clear();
     state.sendsChanged.notify_all();
     // Windows of another thread, or ones stuck in destruction, are dropped without messages.
+    for (HWND handle : state.topLevel)
+    {
+        if (Window* window = Find(state, handle))
+        {
+            NotifyTopLevel(state, window, TopLevelChange::Destroyed);
+        }
+    }
     state.windows.clear();
     state.topLevel.clear();
     for (auto& windowClass : state.classes)
@@ -485,8 +521,8 @@ void Reset()
     state.timers.clear();
     state.hasGuiThread = false;
     state.guiThread = std::thread::id();
-    state.capture = nullptr;
-    state.focus = nullptr;
+    SetCaptureState(state, nullptr);
+    SetFocusState(state, nullptr);
     state.active = nullptr;
     state.cursor = POINT{0, 0};
     state.mouseWindow = nullptr;

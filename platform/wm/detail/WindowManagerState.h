@@ -64,6 +64,8 @@ struct Window
     bool destroying = false;
     /** A root window's pixels (32 bits, top-down, client size); made when first drawn. */
     std::shared_ptr<Bitmap> buffer;
+    /** For the stand-in of a host's window (AttachHostWindow): what the host handed in. */
+    void* hostWindow = nullptr;
 };
 
 struct Timer
@@ -213,7 +215,14 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
 /** Invalidates what a vanished or moved window uncovered: `screenRect` on its parent, or on the top-level
  * windows. */
 void InvalidateUncovered(State& state, HWND parent, RECT screenRect);
+/** Wakes the GUI thread's waits: the manager's own and the backend's. */
 void WakeQueue(State& state);
+/** Tells the backend of a change to a top-level window (nothing for a child window). */
+void NotifyTopLevel(State& state, const Window* window, TopLevelChange change);
+/** Moves the mouse capture (null: none) and tells the backend when it changed. */
+void SetCaptureState(State& state, HWND capture);
+/** Moves the keyboard focus (null: none) and tells the backend when it changed. */
+void SetFocusState(State& state, HWND focus);
 /** The MK_ flags of the current button and key state. */
 WPARAM MouseKeys(const State& state);
 /** Removes the window from all queues and tables and releases senders waiting for it. */
@@ -235,6 +244,13 @@ void ActivateAnotherThan(HWND hwnd);
 void MoveFocusOutOf(HWND hwnd);
 /** Blocks until a message is ready, waiting through the backend. False when the backend fails the wait. */
 bool WaitForMessages();
+/**
+ * CreateWindowExA for the stand-in of a host's window too: a top-level
+ * window whose record carries `hostWindow` from its Created notification on.
+ */
+HWND CreateWindowRecord(void* hostWindow, DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
+                        int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                        LPVOID param);
 
 } // namespace detail
 } // namespace wm

@@ -108,7 +108,7 @@ void CHeadlessTestBackend::Reset()
     m_virtualNow.store(0);
     m_virtual.store(true);
     m_stallTimeoutMs.store(5000);
-    ResetCounts();
+    ResetDisplay();
 }
 
 void CHeadlessTestBackend::SetVirtualClock(bool on)

@@ -28,7 +28,7 @@ public:
     bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
                        int64_t timeoutMs, const std::function<bool()>& ready) override;
 
-    /** Virtual clock at 0, no script, the default failure handler and stall timeout. */
+    /** Virtual clock at 0, no script, the default failure handler and stall timeout, a reset display. */
     void Reset();
     void SetVirtualClock(bool on);
     bool IsVirtualClock() const { return m_virtual.load(); }
