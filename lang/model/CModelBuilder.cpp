@@ -31,9 +31,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -69,17 +67,6 @@ bool ReadInteger(const IXMLAttributeList* attributes, const char* name, int32_t&
     return true;
 }
 
-bool ReadFloat(const IXMLAttributeList* attributes, const char* name, float& value)
-{
-    const float read = GetFloatAttribute(attributes, name, std::numeric_limits<float>::quiet_NaN());
-    if (std::isnan(read))
-    {
-        return false;
-    }
-    value = read;
-    return true;
-}
-
 std::string Joined(const char* prefix, const char* name)
 {
     return std::string(prefix != nullptr ? prefix : "") + name;
@@ -107,35 +94,6 @@ INonModifiableParam* FallbackParameter(IEditorModel& model)
 {
     return dynamic_cast<INonModifiableParam*>(model.GetFallbackParameter());
 }
-
-/**
- * A multi link's source: looked up as a parameter that may be read, and added when its object can also
- * be edited, since the link passes its sources' gestures on to the other parameters it ties.
- */
-class CMultiLinkSourceBinder : public IIdBinder
-{
-public:
-    CMultiLinkSourceBinder(const CObjectRegistry& registry, CParamMultiLink* link, const char* id)
-        : m_registry(registry), m_link(link), m_id(id)
-    {
-    }
-    void Resolve() override
-    {
-        if (m_registry.GetNonModifiableParameter(m_id.GetText()) == nullptr)
-        {
-            return;
-        }
-        if (IParam* parameter = m_registry.GetParameter(m_id.GetText()))
-        {
-            m_link->AddSource(parameter);
-        }
-    }
-
-private:
-    const CObjectRegistry& m_registry;
-    CParamMultiLink* m_link;
-    CTextString m_id;
-};
 
 template <class I, class T>
 IIdBinder* NewBinder(const CObjectRegistry& registry, T* target, void (T::*setter)(I*),
@@ -207,7 +165,7 @@ const char* CModelBuilder::ElementName() const
 }
 
 template <class P>
-void CModelBuilder::PublishMember(const char* id, const char* member, P* parameter, int32_t type,
+void CModelBuilder::PublishMember(const char* id, const char* member, P* parameter, int32_t type, float max,
                                   float defaultValue, bool modifiable)
 {
     m_model->AddDetachable(parameter);
@@ -215,7 +173,7 @@ void CModelBuilder::PublishMember(const char* id, const char* member, P* paramet
     CParamInfo& info = parameter->GetModifiableInfo();
     info.SetName(name.c_str());
     info.SetMin(0.0f);
-    info.SetMax(type == ParamTypeInteger ? 1000000.0f : 1.0f);
+    info.SetMax(max);
     info.SetDefault(defaultValue);
     info.SetType(type);
     if (modifiable)
@@ -225,6 +183,29 @@ void CModelBuilder::PublishMember(const char* id, const char* member, P* paramet
     else
     {
         RegisterNonModifiableParameter(name.c_str(), parameter, m_registry);
+    }
+}
+
+bool CModelBuilder::ReadFloat(const IXMLAttributeList* attributes, const char* name, float& value)
+{
+    switch (ReadFloatAttribute(attributes, name, value))
+    {
+    case EAttributeNumber::Read:
+        return true;
+    case EAttributeNumber::NotFinite:
+    {
+        // An infinite range or default could never be saved with the model's state.
+        CTextString message(ElementName());
+        message.Append(": ");
+        message.Append(name);
+        message.Append("=\"");
+        message.Append(attributes->GetAttribute(name));
+        message.Append("\" is not a finite number, the default is used.");
+        Log(IMessageLog::LEVEL_WARNING, message.GetText());
+        return false;
+    }
+    default:
+        return false;
     }
 }
 
@@ -308,7 +289,7 @@ template <class L> void CModelBuilder::ReadEnabledAttribute(const IXMLAttributeL
         const NotifierGetter notifier =
             static_cast<INotifier* (CBoolValueBase::*)()>(&CBoolValueBase::GetChangeNotifier);
         auto* member = new TCallbackParam<L, bool>(link, &L::GetValue, &L::SetValue, notifier);
-        PublishMember(id, "enabled", member, ParamTypeBoolean, link->GetValue() ? 1.0f : 0.0f);
+        PublishMember(id, "enabled", member, ParamTypeBoolean, 1.0f, link->GetValue() ? 1.0f : 0.0f);
     }
 }
 
@@ -322,7 +303,7 @@ void CModelBuilder::ReadReverseAttribute(const IXMLAttributeList* attributes, co
     {
         auto* member = new TCallbackParam<IBoolState, bool>(
             state, &IBoolState::GetState, &IBoolState::SetState, &IBoolState::GetChangeNotifier);
-        PublishMember(id, name.c_str(), member, ParamTypeBoolean, state->GetState() ? 1.0f : 0.0f);
+        PublishMember(id, name.c_str(), member, ParamTypeBoolean, 1.0f, state->GetState() ? 1.0f : 0.0f);
     }
 }
 
@@ -338,7 +319,10 @@ void CModelBuilder::PublishRefreshTime(const char* id, IRefreshable* object, con
 {
     auto* member = new TCallbackParam<IRefreshable, int32_t>(object, &IRefreshable::GetRefreshTime,
                                                              &IRefreshable::SetRefreshTime);
-    PublishMember(id, name, member, ParamTypeInteger, static_cast<float>(object->GetRefreshTime()));
+    // The range the recorders take, so that a control over the member reaches every period they accept.
+    PublishMember(id, name, member, ParamTypeInteger,
+                  static_cast<float>(CCurveFromParamOverTime::kMaxRefreshMs),
+                  static_cast<float>(object->GetRefreshTime()));
 }
 
 void CModelBuilder::OnModelStart(const IXMLAttributeList* attributes)
@@ -377,7 +361,7 @@ void CModelBuilder::OnModelStart(const IXMLAttributeList* attributes)
     auto* ready = dynamic_cast<IBoolValue*>(m_model);
     auto* alive = new TCallbackParam<IBoolValue, bool>(ready, &IBoolValue::GetValue, nullptr,
                                                        &IBoolValue::GetChangeNotifier);
-    PublishMember(nullptr, "alive", alive, ParamTypeBoolean, 0.0f, false);
+    PublishMember(nullptr, "alive", alive, ParamTypeBoolean, 1.0f, 0.0f, false);
 }
 
 void CModelBuilder::OnModelEnd()
@@ -545,7 +529,7 @@ void CModelBuilder::OnParamLink(const IXMLAttributeList* attributes)
     {
         auto* mode =
             new TCallbackParam<CParamLink, bool>(link, &CParamLink::GetDiffMode, &CParamLink::SetDiffMode);
-        PublishMember(id, "mode", mode, ParamTypeBoolean, link->GetDiffMode() ? 1.0f : 0.0f);
+        PublishMember(id, "mode", mode, ParamTypeBoolean, 1.0f, link->GetDiffMode() ? 1.0f : 0.0f);
     }
 }
 
@@ -560,7 +544,8 @@ void CModelBuilder::OnParamMultiLink(const IXMLAttributeList* attributes)
         CTextTokenizer sources(from, ';');
         for (sources.Next(); !sources.IsAtEnd(); sources.Next())
         {
-            AddBinder(new CMultiLinkSourceBinder(m_registry, link, sources.GetToken().GetText()));
+            AddBinder(NewBinder(m_registry, link, &CParamMultiLink::AddSource,
+                                &CObjectRegistry::GetNonModifiableParameter, sources.GetToken().GetText()));
         }
         CTextTokenizer targets(to, ';');
         for (targets.Next(); !targets.IsAtEnd(); targets.Next())
@@ -615,7 +600,7 @@ void CModelBuilder::OnParamConnection(const IXMLAttributeList* attributes)
     {
         auto* mode = new TCallbackParam<CParamConnection, bool>(connection, &CParamConnection::GetDiffMode,
                                                                 &CParamConnection::SetDiffMode);
-        PublishMember(id, "mode", mode, ParamTypeBoolean, connection->GetDiffMode() ? 1.0f : 0.0f);
+        PublishMember(id, "mode", mode, ParamTypeBoolean, 1.0f, connection->GetDiffMode() ? 1.0f : 0.0f);
     }
 }
 
@@ -715,7 +700,7 @@ void CModelBuilder::OnCurveFromParamOverTime(const IXMLAttributeList* attributes
     PublishRefreshTime(id, curve, "refresh_time_ms");
     auto* paused = new TCallbackParam<CCurveFromParamOverTime, bool>(
         curve, &CCurveFromParamOverTime::IsPaused, &CCurveFromParamOverTime::SetPaused);
-    PublishMember(id, "paused", paused, ParamTypeBoolean, curve->IsPaused() ? 1.0f : 0.0f);
+    PublishMember(id, "paused", paused, ParamTypeBoolean, 1.0f, curve->IsPaused() ? 1.0f : 0.0f);
 }
 
 void CModelBuilder::OnSurfaceFromCurveOverTime(const IXMLAttributeList* attributes)
@@ -752,7 +737,7 @@ void CModelBuilder::OnSurfaceFromCurveOverTime(const IXMLAttributeList* attribut
     PublishRefreshTime(id, surface, "refresh_time_ms");
     auto* paused = new TCallbackParam<CSurfaceFromCurveOverTime, bool>(
         surface, &CSurfaceFromCurveOverTime::IsPaused, &CSurfaceFromCurveOverTime::SetPaused);
-    PublishMember(id, "paused", paused, ParamTypeBoolean, surface->IsPaused() ? 1.0f : 0.0f);
+    PublishMember(id, "paused", paused, ParamTypeBoolean, 1.0f, surface->IsPaused() ? 1.0f : 0.0f);
 }
 
 void CModelBuilder::OnPersistentObjects(const IXMLAttributeList* attributes)

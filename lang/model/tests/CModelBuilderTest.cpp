@@ -1,16 +1,23 @@
+#include "core/CClock.h"
 #include "core/CMessageLog.h"
+#include "core/CVirtualClock.h"
+#include "core/CXMLArchive.h"
 #include "core/IDynamicObject.h"
 #include "lang/model/ModelFiles.h"
 #include "lang/model/tests/ModelFileSupport.h"
 #include "lang/model/tests/ModelTestSupport.h"
+#include "params/CConstantParamFunction.h"
 #include "params/CEditorModel.h"
 #include "params/ICurve.h"
 #include "params/IParamFunction.h"
 #include "params/IRefreshable.h"
+#include "params/ParamsRegistration.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,6 +132,9 @@ TEST(CModelBuilderTest, ARealisticModelBuildsItsPersistentAndExposedObjectsAndLi
     EXPECT_EQ(refresh->GetValue(), 250.0f);
     refresh->SetValue(120.9f);
     EXPECT_EQ(refresh->GetValue(), 120.0f);
+    // One range: the largest period the member advertises is one the recorder takes.
+    refresh->SetValue(refresh->GetInfo()->GetMax());
+    EXPECT_EQ(refresh->GetValue(), refresh->GetInfo()->GetMax());
     IParam* paused = model.GetSecondRegistry().GetParameter("history.paused");
     EXPECT_EQ(paused->GetValue(), 1.0f);
     paused->SetValue(0.4f);
@@ -262,4 +272,172 @@ TEST(CModelBuilderTest, RefusedObjectsLeaveNothingBehindAndListedIdentifiersAreS
     // The refused recordings published no member that could outlive them.
     EXPECT_EQ(model.GetSecondRegistry().Find("p.paused"), nullptr);
 }
+
+/** A timer service whose clients all tick when the test says so, one virtual millisecond apart. */
+class CTickingTimer : public ITimerSource
+{
+public:
+    explicit CTickingTimer(CVirtualClock& clock) : m_clock(clock) {}
+    void AddTimer(int32_t, IListener* listener) override { m_clients.push_back(listener); }
+    void RemoveTimer(IListener*& listener, bool deleteIt) override
+    {
+        m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), listener), m_clients.end());
+        if (deleteIt)
+        {
+            delete listener;
+            listener = nullptr;
+        }
+    }
+    void Tick()
+    {
+        m_clock.Advance(1);
+        const std::vector<IListener*> clients(m_clients);
+        for (IListener* client : clients)
+            client->OnNotify();
+    }
+
+private:
+    CVirtualClock& m_clock;
+    std::vector<IListener*> m_clients;
+};
+
+/** A model built on the fake plug-in, with a clock and timer that the test moves. */
+struct SClockedModel
+{
+    SClockedModel() { CClock::Set(&clock); }
+    ~SClockedModel() { CClock::Set(nullptr); }
+    bool Build(const std::string& body)
+    {
+        return ::Build("<MODEL>" + body + "</MODEL>", model, log, &plugin);
+    }
+
+    CVirtualClock clock{1000};
+    CTickingTimer timer{clock};
+    CFakePlugin plugin;
+    CEditorModel model{&timer, nullptr};
+    CMessageLog log;
+};
+
+TEST(CModelBuilderTest, MultiLinksFollowReadOnlySources)
+{
+    struct SRow
+    {
+        const char* name;
+        const char* body;
+        std::function<void(SClockedModel&)> move;
+        float loaded;
+        float moved;
+    };
+    const std::vector<SRow> table = {
+        {"a plug-in output",
+         R"(<PARAM id="t" max="100" persistent="true"/>
+            <PARAM_MULTI_LINK from="output0" to="t" normalized="true"/>)",
+         [](SClockedModel& m)
+         {
+             m.plugin.outputs.GetAt(0)->SetValue(-48.0f);
+             m.timer.Tick();
+         },
+         0.0f, 50.0f},
+        {"the model's alive",
+         R"(<PARAM id="t" type="boolean" persistent="true"/>
+            <PARAM_MULTI_LINK from="alive" to="t"/>)",
+         nullptr, 1.0f, 1.0f},
+        {"a surface value parameter",
+         R"(<CURVE id="c" y_max="10" y_default="2" persistent="true"/>
+            <SURFACE_FROM_CURVE_OVER_TIME id="s" curve_id="c" duration_ms="1000" refresh_time_ms="10"/>
+            <PARAM id="x" min="-1"/><PARAM id="y" max="1"/>
+            <SURFACE_VALUE_PARAM id="probe" surface_id="s" x_param_id="x" y_param_id="y"/>
+            <PARAM id="t" max="10" persistent="true"/>
+            <PARAM_MULTI_LINK from="probe" to="t"/>)",
+         [](SClockedModel& m)
+         {
+             CConstantParamFunction seven(7.0f);
+             m.model.GetRegistry().GetCurve("c")->SetValue(&seven);
+             m.timer.Tick();
+         },
+         2.0f, 7.0f},
+    };
+    for (const SRow& row : table)
+    {
+        SCOPED_TRACE(row.name);
+        SClockedModel m;
+        ASSERT_TRUE(m.Build(row.body)) << Dump(m.log);
+        EXPECT_EQ(m.log.CountLevel(0) + m.log.CountLevel(1), 0) << Dump(m.log);
+        IParam* target = m.model.GetRegistry().GetParameter("t");
+        ASSERT_NE(target, nullptr);
+        EXPECT_FLOAT_EQ(target->GetValue(), row.loaded);
+        if (row.move)
+            row.move(m);
+        EXPECT_FLOAT_EQ(target->GetValue(), row.moved);
+    }
+}
+
+TEST(CModelBuilderTest, NonFiniteNumbersKeepTheDefaultWithAWarningAndTheStateStaysReadable)
+{
+    struct SRow
+    {
+        const char* body;
+        std::vector<std::string> warnings;
+        float min;
+        float max;
+        float defaultValue;
+    };
+    RegisterParamsClasses(); // a curve's state holds its function
+    // A PARAM's description starts at 0..0 with default 0; a CURVE's y axis starts from its x axis.
+    const std::vector<SRow> table = {
+        {R"(<PARAM id="p" min="-1e39" max="5" default="-1e39"/>)",
+         {R"(PARAM: min="-1e39" is not a finite number, the default is used.)",
+          R"(PARAM: default="-1e39" is not a finite number, the default is used.)"},
+         0.0f,
+         5.0f,
+         0.0f},
+        {R"(<PARAM id="p" min="-5" max="inf" default="-2"/>)",
+         {R"(PARAM: max="inf" is not a finite number, the default is used.)"},
+         -5.0f,
+         0.0f,
+         -2.0f},
+        {R"(<CURVE id="p" x_min="-3" x_max="1e400"/>)",
+         {R"(CURVE: x_max="1e400" is not a finite number, the default is used.)"},
+         -3.0f,
+         0.0f,
+         0.0f},
+        {R"(<PARAM id="p" min="-5" max="5"/><PARAM id="q"/><PARAM_MULTI_LINK from="p" to="q" trigger_min="-inf"/>)",
+         {R"(PARAM_MULTI_LINK: trigger_min="-inf" is not a finite number, the default is used.)"},
+         -5.0f,
+         5.0f,
+         0.0f},
+    };
+    for (const SRow& row : table)
+    {
+        SCOPED_TRACE(row.body);
+        SClockedModel m;
+        const std::string body = std::string(row.body) + R"(<PERSISTENT_OBJECTS object_ids="p"/>)";
+        ASSERT_TRUE(m.Build(body)) << Dump(m.log);
+        EXPECT_EQ(m.log.CountLevel(0), 0) << Dump(m.log);
+        std::vector<std::string> warnings;
+        for (const SLine& line : Lines(m.log))
+        {
+            if (line.level == 1)
+                warnings.push_back(line.text);
+        }
+        EXPECT_EQ(warnings, row.warnings);
+
+        const IParamInfo* info = nullptr;
+        if (IParam* parameter = m.model.GetRegistry().GetParameter("p"))
+            info = parameter->GetInfo();
+        else
+            info = m.model.GetRegistry().GetCurve("p")->GetInfo()->GetYInfo();
+        EXPECT_EQ(info->GetMin(), row.min);
+        EXPECT_EQ(info->GetMax(), row.max);
+        EXPECT_EQ(info->GetDefault(), row.defaultValue);
+
+        // The model's state is written and read back whole.
+        CXMLArchive saved("State");
+        EXPECT_TRUE(saved.WriteObject("model", m.model));
+        SClockedModel fresh;
+        fresh.Build(body);
+        EXPECT_TRUE(saved.ReadObject("model", fresh.model));
+    }
+}
+
 } // namespace
