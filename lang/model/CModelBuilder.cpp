@@ -95,6 +95,50 @@ INonModifiableParam* FallbackParameter(IEditorModel& model)
     return dynamic_cast<INonModifiableParam*>(model.GetFallbackParameter());
 }
 
+/**
+ * The curve a surface over time records. Binding it sizes the surface's history for copies of that
+ * curve, which the surface's memory budget may cut short: the log says so.
+ */
+class CSurfaceCurveBinder : public IIdBinder
+{
+public:
+    CSurfaceCurveBinder(const CObjectRegistry& registry, CSurfaceFromCurveOverTime* surface,
+                        const char* curveId, const char* surfaceId, IMessageLog* log)
+        : m_binder(registry, surface, &CSurfaceFromCurveOverTime::SetCurve,
+                   &CObjectRegistry::GetNonModifiableCurve, curveId),
+          m_surface(surface), m_surfaceId(surfaceId), m_log(log)
+    {
+    }
+    void Resolve() override
+    {
+        m_binder.Resolve();
+        if (m_log == nullptr || m_surface->GetBudget() == CSurfaceFromCurveOverTime::EBudget::Within)
+        {
+            return;
+        }
+        std::string message = std::string(m_surfaceId.GetText()) + ": ";
+        const std::string budget = std::to_string(CSurfaceFromCurveOverTime::kMemoryBudget) + " bytes";
+        if (m_surface->GetBudget() == CSurfaceFromCurveOverTime::EBudget::Cut)
+        {
+            message += "the history needs more memory than a surface over time may take (" + budget +
+                       "), it keeps the last " + std::to_string(m_surface->GetPointsCount()) + " points.";
+        }
+        else
+        {
+            message +=
+                "one copy of the recorded curve needs more memory than a surface over time may take (" +
+                budget + "), nothing is recorded.";
+        }
+        m_log->Add(IMessageLog::LEVEL_WARNING, message.c_str(), 0);
+    }
+
+private:
+    TIdBinder<INonModifiableCurve, CSurfaceFromCurveOverTime> m_binder;
+    CSurfaceFromCurveOverTime* m_surface;
+    CTextString m_surfaceId;
+    IMessageLog* m_log;
+};
+
 template <class I, class T>
 IIdBinder* NewBinder(const CObjectRegistry& registry, T* target, void (T::*setter)(I*),
                      I* (CObjectRegistry::*lookup)(const char*) const, const char* id)
@@ -731,8 +775,7 @@ void CModelBuilder::OnSurfaceFromCurveOverTime(const IXMLAttributeList* attribut
     }
     RegisterNonModifiableSurface(id, surface, m_registry);
     ReadPersistenceAttributes(id, attributes);
-    AddBinder(NewBinder(m_registry, surface, &CSurfaceFromCurveOverTime::SetCurve,
-                        &CObjectRegistry::GetNonModifiableCurve, attributes->GetAttribute("curve_id")));
+    AddBinder(new CSurfaceCurveBinder(m_registry, surface, attributes->GetAttribute("curve_id"), id, m_log));
     m_model->AddSurface(surface);
     PublishRefreshTime(id, surface, "refresh_time_ms");
     auto* paused = new TCallbackParam<CSurfaceFromCurveOverTime, bool>(

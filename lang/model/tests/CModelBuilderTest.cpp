@@ -8,6 +8,7 @@
 #include "lang/model/tests/ModelTestSupport.h"
 #include "params/CConstantParamFunction.h"
 #include "params/CEditorModel.h"
+#include "params/CSurfaceFromCurveOverTime.h"
 #include "params/ICurve.h"
 #include "params/IParamFunction.h"
 #include "params/IRefreshable.h"
@@ -15,6 +16,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -440,4 +445,85 @@ TEST(CModelBuilderTest, NonFiniteNumbersKeepTheDefaultWithAWarningAndTheStateSta
     }
 }
 
+/** The four lines: a surface recording an hour of a curve that records an hour at 1 ms. */
+const char* const kHourAtOneMillisecond = R"(<MODEL>
+<CURVE_FROM_PARAM_OVER_TIME id="history" param_id="output0" duration_ms="3600000" refresh_time_ms="1"/>
+<SURFACE_FROM_CURVE_OVER_TIME id="spectrogram" curve_id="history" duration_ms="3600000" refresh_time_ms="1" exposed="true"/>
+</MODEL>)";
+
+/** Builds the four lines, ticks everything `ticks` times; the surface, or null. */
+CSurfaceFromCurveOverTime* BuildAndRecordAnHour(SClockedModel& m, int ticks)
+{
+    if (!Build(kHourAtOneMillisecond, m.model, m.log, &m.plugin))
+        return nullptr;
+    for (int i = 0; i < ticks; ++i)
+    {
+        m.plugin.outputs.GetAt(0)->SetValue(static_cast<float>(-(i % 96)));
+        m.timer.Tick();
+    }
+    return dynamic_cast<CSurfaceFromCurveOverTime*>(
+        m.model.GetSecondRegistry().GetNonModifiableSurface("spectrogram"));
+}
+
+TEST(CModelBuilderTest, ASurfaceOverALongCurveHistoryIsHeldToItsMemoryBudget)
+{
+    SClockedModel m;
+    CSurfaceFromCurveOverTime* surface = BuildAndRecordAnHour(m, 12);
+    ASSERT_NE(surface, nullptr) << Dump(m.log);
+    EXPECT_EQ(m.log.CountLevel(0), 0) << Dump(m.log);
+    ASSERT_EQ(m.log.CountLevel(1), 1) << Dump(m.log);
+    // A copy of the curve holds its whole hour (2^20 points of 8 bytes), so 4 copies fit in 64 MiB.
+    EXPECT_EQ(surface->GetBudget(), CSurfaceFromCurveOverTime::EBudget::Cut);
+    EXPECT_EQ(surface->GetPointsCount(), 4);
+    EXPECT_THAT(Dump(m.log),
+                ::testing::HasSubstr("1: spectrogram: the history needs more memory than a surface "
+                                     "over time may take (67108864 bytes), it keeps the last 4 "
+                                     "points.\n"));
+    // Full: every slot holds a copy, and the whole stays within the budget.
+    EXPECT_EQ(surface->GetHistory().GetPointsCount(), 4);
+    EXPECT_GT(surface->GetMemorySize(), size_t{4} << 23);
+    EXPECT_LE(surface->GetMemorySize(), CSurfaceFromCurveOverTime::kMemoryBudget);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MODEL_TEST_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MODEL_TEST_UNDER_SANITIZER 1
+#endif
+#endif
+
+TEST(CModelBuilderTest, TheFourLinesRunUnderATwoGigabyteAddressSpace)
+{
+#ifdef MODEL_TEST_UNDER_SANITIZER
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit an address-space limit";
+#else
+    // Enough ticks for copies of the curve to pass 2 GB many times over, had they been kept.
+    constexpr int kTicks = 320;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0)
+    {
+        const rlimit limit{rlim_t{2} << 30, rlim_t{2} << 30};
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        try
+        {
+            SClockedModel m;
+            CSurfaceFromCurveOverTime* surface = BuildAndRecordAnHour(m, kTicks);
+            const bool kept = surface != nullptr && m.log.CountLevel(0) == 0 && m.log.CountLevel(1) == 1 &&
+                              surface->GetMemorySize() <= CSurfaceFromCurveOverTime::kMemoryBudget;
+            _exit(kept ? 0 : 1);
+        }
+        catch (...)
+        {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: over budget or not loaded, 2: out of memory, 3: no limit";
+#endif
+}
 } // namespace
