@@ -8,14 +8,19 @@
 #include <vector>
 
 class IListener;
+class INonModifiableParam;
 class IParam;
 class IParamFunction;
+class IParamValue;
 
 /**
  * Ties several parameters together: a change of any source combines the
  * values of all sources (a mux function, optionally over their normalised
  * values), shapes the result with a response function and writes it into
  * every target. Sources' edit gestures are passed on to the targets.
+ *
+ * A source is only read and watched, so read-only parameters (outputs, a
+ * model's "alive") can drive targets; a parameter may be source and target.
  *
  * Enabled is its IBoolValue/IBoolValueSetter (off at construction), reverse
  * its IBoolState. Neither sources nor targets are owned; a parameter must
@@ -42,7 +47,7 @@ public:
     ~CParamMultiLink() override;
 
     /** Null is ignored. When enabled and not triggering on modify, the targets follow at once. */
-    void AddSource(IParam* parameter);
+    void AddSource(INonModifiableParam* parameter);
     /** Null is ignored. When enabled and not triggering on modify, the targets follow at once. */
     void AddTarget(IParam* parameter);
     void RemoveAllSources();
@@ -75,7 +80,7 @@ public:
     bool IsHeld() const { return m_hold; }
 
     /** Writes the combined value into the targets; `source` is the parameter that changed, or null. */
-    void Propagate(IParam* source);
+    void Propagate(INonModifiableParam* source);
 
     INotifier* GetValueNotifier() override { return &m_enabledListeners; }
     INotifier* GetStateNotifier() override { return &m_reverseListeners; }
@@ -84,7 +89,7 @@ private:
     class CSourceCallback;
     struct Source
     {
-        IParam* parameter;
+        INonModifiableParam* parameter;
         IListener* begin;
         IListener* end;
         IListener* value;
@@ -92,11 +97,11 @@ private:
 
     void Join(Source& source);
     void Leave(Source& source);
-    bool PassesTrigger(IParam* parameter) const;
-    float Normalised(IParam* parameter) const;
+    bool PassesTrigger(const IParamValue* parameter) const;
+    float Normalised(const IParamValue* parameter) const;
     float Aggregate();
-    void OnBegin(IParam* source);
-    void OnEnd(IParam* source);
+    void OnBegin(INonModifiableParam* source);
+    void OnEnd(INonModifiableParam* source);
 
     std::vector<Source> m_sources;
     std::vector<IParam*> m_targets;

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -338,4 +340,66 @@ TEST(CSurfaceValueParamTest, EvaluatesTheSurfaceAndMergesGestures)
     const int before = changed.count;
     x.SetValue(6.0f);
     EXPECT_EQ(before + 1, changed.count) << "x kept its subscription as the y input";
+}
+
+TEST(CSurfaceValueParamTest, RebindingAnInputMidGestureEndsThatInputsGesture)
+{
+    enum EInput
+    {
+        Surface,
+        X,
+        Y
+    };
+    // Each row: the inputs whose gestures are running, the input rebound, the gesture events heard after
+    // the rebinding, and whether the parameter still changes.
+    const struct
+    {
+        std::vector<EInput> running;
+        EInput rebound;
+        const char* events;
+        bool changing;
+    } table[] = {
+        {{Surface}, Surface, "[]", false},
+        {{X}, X, "[]", false},
+        {{Y}, Y, "[]", false},
+        {{X, Y}, X, "[", true},
+        {{}, Y, "", false},
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(testing::Message() << "rebound input " << row.rebound);
+        CSurface surface;
+        CSurface otherSurface;
+        CParameter x;
+        CParameter y;
+        CParameter other;
+        CSurfaceValueParam value(&surface, &x, &y);
+        std::string events;
+        CCountingListener begun(&events, "[");
+        CCountingListener ended(&events, "]");
+        CSubscription beginSubscription(value.GetBeginChangeNotifier(), begun);
+        CSubscription endSubscription(value.GetEndChangeNotifier(), ended);
+        for (EInput input : row.running)
+        {
+            if (input == Surface)
+                surface.BeginChange();
+            else
+                (input == X ? x : y).BeginChange();
+        }
+        if (row.rebound == Surface)
+            value.SetSurface(&otherSurface);
+        else if (row.rebound == X)
+            value.SetXParam(&other);
+        else
+            value.SetYParam(&other);
+        EXPECT_EQ(row.events, events);
+        EXPECT_EQ(row.changing, value.IsChanging());
+
+        // The old input's own end no longer reaches the parameter; the others' still do.
+        surface.EndChange();
+        x.EndChange();
+        y.EndChange();
+        EXPECT_FALSE(value.IsChanging());
+        EXPECT_EQ(std::string(row.events) + (row.changing ? "]" : ""), events);
+    }
 }
