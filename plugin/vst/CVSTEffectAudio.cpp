@@ -235,7 +235,7 @@ void CVSTEffect::setBlockSize(int32_t size)
 
 void CVSTEffect::setBlockSizeAndSampleRate(int32_t size, float rate)
 {
-    AudioEffectX::setBlockSizeAndSampleRate(size, rate);
+    setSampleRate(rate);
     setBlockSize(size);
 }
 
