@@ -388,6 +388,109 @@ TEST_P(Plessan, ProcessesARecordingToFiniteSoundAndPlaysAnEndingSignalOutToItsEn
     EXPECT_GT(tail, 0.0);
 }
 
+namespace
+{
+/** The signal delayed by `delay` samples, in blocks of 512 through a resumed effect. */
+double NullAgainstDelayedInput(CPluginHost& host, const SignalChannels& input)
+{
+    const SignalChannels output = ProcessInBlocks(host, input, {512});
+    const int delay = host.Effect()->initialDelay;
+    double residual = 0.0, peak = 0.0;
+    for (size_t c = 0; c < input.size(); ++c)
+        for (size_t t = 0; t + static_cast<size_t>(delay) < input[c].size(); ++t)
+        {
+            residual = std::max(residual, std::fabs(static_cast<double>(output[c][t + delay]) - input[c][t]));
+            peak = std::max(peak, std::fabs(static_cast<double>(input[c][t])));
+        }
+    return 20.0 * std::log10(std::max(residual, 1e-30) / peak);
+}
+
+/** Every band of every side set apart from the others (normalised values); "Center" and "Gain" at 0. */
+void SetShapedBands(CPluginHost& host)
+{
+    const std::vector<std::pair<std::string, float>> values = {
+        {"86 Hz", 0.7f},    {"172 Hz", 0.3f},   {"344 Hz", 0.6f}, {"688 Hz", 0.45f},  {"1.4 kHz", 0.8f},
+        {"2.8 kHz", 0.35f}, {"5.5 kHz", 0.55f}, {"11 kHz", 0.2f}, {"16.5 kHz", 0.65f}};
+    AEffect* effect = host.Effect();
+    for (int i = 1; i < effect->numParams; ++i)
+    {
+        const std::string name = host.ParameterName(i);
+        effect->setParameter(effect, i, 0.5f);
+        for (const auto& value : values)
+            if (name.rfind(value.first, 0) == 0)
+                effect->setParameter(effect, i, value.second);
+    }
+}
+} // namespace
+
+TEST_P(Plessan, FlatNullsAgainstTheInputDelayedByTheReportedLatency)
+{
+    const SPlessan& p = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(p.name))) << host.Error();
+    host.Dispatch(effSetProgram, 0, 1);
+    ASSERT_EQ("Flat", host.ProgramName(1));
+    const SignalChannels recording = Recording(8192, p.channels);
+    for (float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        host.SetSampleRate(rate);
+        EXPECT_LT(NullAgainstDelayedInput(host, recording), -120.0) << rate;
+    }
+}
+
+TEST_P(Plessan, ReportsTheLatencyOfTheSampleRateBeforeTheFirstResume)
+{
+    const SPlessan& p = GetParam();
+    for (const auto& c : {std::pair<float, int>{32000, 64}, {44100, 128}, {96000, 256}, {32000, 64}})
+    {
+        CPluginHost host;
+        ASSERT_TRUE(host.Load(BuiltDeliverablePath(p.name))) << host.Error();
+        host.SetSampleRate(c.first);
+        EXPECT_EQ(c.second, host.Effect()->initialDelay) << c.first;
+    }
+}
+
+TEST_P(Plessan, PlaysOutEveryTailThroughPausesAsTheConvolutionDoes)
+{
+    const SPlessan& p = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(p.name))) << host.Error();
+    SetShapedBands(host);
+    for (float rate : {44100.0f, 96000.0f})
+    {
+        host.SetSampleRate(rate);
+        const int taps = 2 * host.Effect()->initialDelay + 1;
+        // The impulse response, from one block that holds all of it.
+        SignalChannels impulse(static_cast<size_t>(p.channels), std::vector<float>(taps, 0.0f));
+        for (auto& channel : impulse)
+            channel[0] = 1.0f;
+        const std::vector<float> h = ProcessInBlocks(host, impulse, {taps})[0];
+        ASSERT_EQ(0.0f, h[taps - 1]);
+
+        // Sound, a pause longer than the tail, sound, a pause: blocks of 512, the pauses whole blocks.
+        const int phrase = 4096, pause = 2048;
+        const SignalChannels sound = Recording(phrase, p.channels);
+        SignalChannels input(static_cast<size_t>(p.channels));
+        for (size_t c = 0; c < input.size(); ++c)
+            for (int part = 0; part < 2; ++part)
+            {
+                input[c].insert(input[c].end(), sound[c].begin(), sound[c].end());
+                input[c].insert(input[c].end(), pause, 0.0f);
+            }
+        const SignalChannels output = ProcessInBlocks(host, input, {512});
+        double worst = 0.0;
+        for (size_t c = 0; c < input.size(); ++c)
+            for (size_t t = 0; t < input[c].size(); ++t)
+            {
+                double expected = 0.0;
+                for (int k = 0; k < taps && k <= static_cast<int>(t); ++k)
+                    expected += static_cast<double>(h[k]) * input[c][t - k];
+                worst = std::max(worst, std::fabs(expected - output[c][t]));
+            }
+        EXPECT_LT(worst, 1e-5) << rate;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, Plessan, ::testing::ValuesIn(kPlessans),
                          [](const ::testing::TestParamInfo<SPlessan>& info)
                          { return std::string(info.param.name); });
