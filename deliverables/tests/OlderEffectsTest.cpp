@@ -277,6 +277,56 @@ TEST(Wendrix, TenMinutesOfFuzzedAutomationAtTheExtremesStayFinite)
     EXPECT_LE(peak, 10.0f * (8.0f + 1.0f));
 }
 
+TEST(Wendrix, TheFeedbackRingsOutThroughSilenceWithoutAStep)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("wendrix"))) << host.Error();
+    AEffect* effect = host.Effect();
+    // Wet only, 95 % feedback through 4 stages; the LFO stands still with the channels at -90 % and +90 %
+    // depth, where the loop rings longest near DC.
+    const std::vector<std::pair<const char*, float>> settings = {
+        {"Gain", 0.5f},  {"Dry", 0.0f},  {"Wet", 1.0f},   {"Feedback", 0.975f}, {"Stages", 0.125f},
+        {"Depth", 0.9f}, {"Rate", 0.0f}, {"Shape", 0.0f}, {"Stereo", 1.0f}};
+    for (const auto& setting : settings)
+        effect->setParameter(effect, host.FindParameter(setting.first), setting.second);
+    // Eleven whole cycles of a 59 Hz sine: the sound stops at a zero crossing, without a step of its own;
+    // then a pause of a second; twice.
+    const int phrase = 16 * 512, pause = 86 * 512;
+    std::vector<float> burst(static_cast<size_t>(phrase));
+    for (int i = 0; i < phrase; ++i)
+        burst[i] = static_cast<float>(0.1 * std::sin(2.0 * M_PI * 11.0 * i / phrase));
+    SignalChannels input(2);
+    for (auto& channel : input)
+        for (int part = 0; part < 2; ++part)
+        {
+            channel.insert(channel.end(), burst.begin(), burst.end());
+            channel.insert(channel.end(), pause, 0.0f);
+        }
+    const SignalChannels output = ProcessInBlocks(host, input, {512});
+    auto largestStep = [](const std::vector<float>& x, size_t first, size_t last)
+    {
+        float step = 0.0f;
+        for (size_t i = first; i < last; ++i)
+            step = std::max(step, std::fabs(x[i] - x[i - 1]));
+        return step;
+    };
+    for (size_t c = 0; c < 2; ++c)
+        for (int part = 0; part < 2; ++part)
+        {
+            const size_t silence = static_cast<size_t>(part * (phrase + pause) + phrase);
+            const float own = largestStep(output[c], silence - phrase + 1, silence);
+            float ring = 0.0f;
+            for (size_t i = silence; i < silence + 512; ++i)
+                ring = std::max(ring, std::fabs(output[c][i]));
+            // The ring is there (cut, it would step by more than the sound ever does), and every step of it,
+            // its end included, is smaller than the sound's own; then processing stops.
+            EXPECT_GT(ring, own);
+            EXPECT_LE(largestStep(output[c], silence, silence + pause), own) << c << ", pause " << part;
+            for (size_t i = silence + pause - 512; i < silence + pause; ++i)
+                ASSERT_EQ(0.0f, output[c][i]) << c << ", pause " << part;
+        }
+}
+
 namespace
 {
 struct SPlessan

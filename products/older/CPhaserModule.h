@@ -20,6 +20,9 @@
  * limit is reached by any stable setting on a full-scale signal short of
  * resonance at extreme feedback. The coefficient, feedback and stage count
  * are kept within their parameters' ranges.
+ *
+ * The tail is the time the sections and the loop need to fall 120 dB, taken
+ * at the largest coefficient the LFO reaches (at most thirty seconds).
  */
 class CPhaserModule : public CDSPModule
 {
@@ -61,6 +64,14 @@ public:
     void SkipSamples(int32_t count) override;
     /** The sections and feedback restart from rest; the LFO returns to its start. */
     void ResetState() override;
+    /** Samples the sections and the feedback loop ring on after the input stops. */
+    int32_t GetTailSize() const override;
+    /**
+     * The largest radius a pole of the loop (feedback magnitude `feedback`,
+     * `sections` sections whose coefficients stay within +-depth, depth < 1)
+     * can have.
+     */
+    static double LoopRadius(double feedback, double depth, int32_t sections);
 
     static const IParamInfoList& GetParameterDescriptions();
 

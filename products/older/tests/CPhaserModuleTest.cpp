@@ -266,3 +266,38 @@ TEST(CPhaserModule, FuzzedAutomationAtTheExtremesStaysFiniteAndBounded)
     // 0 dB gain: at most the limited chain plus the dry input, +24 dBFS.
     EXPECT_LE(peak, std::pow(10.0f, 24.0f / 20.0f));
 }
+
+TEST(CPhaserModule, TheTailLastsUntilTheSectionsAndTheLoopHaveFallen120Db)
+{
+    // Rate 0 at the LFO's peak or trough: the sections sit at their largest coefficient.
+    const SPhaserSetting cases[] = {
+        {0, 0, 100, 0, 4, 70, 0, 0, 25},     {0, 0, 100, 80, 20, 74, 0, 0, 25},
+        {0, 0, 100, -84, 23, 72, 0, 1, 75},  {0, 0, 100, 99, 3, 40, 0, 0, 75},
+        {0, 0, 100, -95, 32, 90, 0, 0, 25},  {0, 0, 100, 90, 0, 50, 0, 0, 25},
+        {0, 0, 100, 60, 8.5f, 95, 0, 0, 75},
+    };
+    for (const SPhaserSetting& s : cases)
+    {
+        CPhaserModule phaser;
+        phaser.Initialize(kRate, nullptr, true);
+        phaser.SetParameters(ValuesOf(s));
+        const int32_t tail = phaser.GetTailSize();
+        ASSERT_GT(tail, 0);
+        ASSERT_LT(tail, static_cast<int32_t>(30 * kRate))
+            << "feedback " << s.feedback << ", stages " << s.stages;
+        const std::vector<float> h = ImpulseResponse(phaser, tail + 4096);
+        float peak = 0.0f, after = 0.0f;
+        for (int32_t n = 0; n < static_cast<int32_t>(h.size()); ++n)
+            (n < tail ? peak : after) = std::max(n < tail ? peak : after, std::fabs(h[n]));
+        EXPECT_LT(after, 1e-6f * peak) << "feedback " << s.feedback << ", stages " << s.stages;
+    }
+
+    // Nothing rings without sections and feedback; full depth puts a pole on the unit circle: the bound,
+    // thirty seconds.
+    CPhaserModule phaser;
+    phaser.Initialize(kRate, nullptr, true);
+    phaser.SetParameters(dsptest::Values({0, 100, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(0, phaser.GetTailSize());
+    phaser.SetParameters(dsptest::Values({0, 0, 100, 50, 4, 100, 0.4f, 0, 0}));
+    EXPECT_EQ(static_cast<int32_t>(30 * kRate), phaser.GetTailSize());
+}
