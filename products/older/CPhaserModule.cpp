@@ -24,6 +24,13 @@ namespace
 constexpr int32_t kMask = CPhaserModule::kTableSize - 1;
 /** The chain output is held within this (+18 dBFS), so a runaway loop stays finite and audible-sized. */
 constexpr float kChainLimit = 8.0f;
+/**
+ * The loop gain at a feedback of ±100 %: a loop of all-pass sections at
+ * unity gain is only marginally stable and its resonances grow without
+ * bound; at this gain a -20 dBFS input stays below 0 dBFS with full dry and
+ * wet at any stage count, depth and rate.
+ */
+constexpr float kFullFeedbackGain = 0.8f;
 /** Beyond this an LFO position is brought back into one cycle before it becomes an index. */
 constexpr double kLargestDirectPosition = 1073741824.0;
 
@@ -169,6 +176,10 @@ void CPhaserModule::Derive()
     m_dryGain = Finite(gain * row[InputDry]);
     m_wetGain = Finite(gain * row[InputWet]);
     m_feedback = std::clamp(Finite(row[InputFeedback]), -1.0f, 1.0f);
+    if (std::fabs(m_feedback) == 1.0f)
+    {
+        m_feedback *= kFullFeedbackGain;
+    }
     m_depth = std::clamp(Finite(row[InputDepth]), 0.0f, 1.0f);
     const float stages = std::clamp(Finite(row[InputStages]), 0.0f, static_cast<float>(kMaxStages));
     const auto whole = static_cast<int32_t>(stages);
