@@ -451,6 +451,9 @@ TEST(CThreeBandEQModule, SteadyBlocksAllocateNothing)
     std::vector<float> in = Noise(512, 0.5, 1), out(512);
     CStridedChannelView inView(in.data(), 0, 512), outView(out.data(), 0, 512);
     CSingleChannelList inList(&inView, false), outList(&outView, false);
+    // The effect reads the pins before any audio runs, which builds their shared record; a silent block
+    // within the tail reads them again.
+    module->GetPins();
     CAllocationScope scope;
     module->Process(inList, outList, 512, &sources);
     module->ProcessAccumulating(inList, outList, 512, &sources);
