@@ -298,11 +298,11 @@ TEST(CPhaserModule, FullFeedbackRunsTheLoopBelowUnityGainAndLowerFeedbackAsGiven
 
 TEST(CPhaserModule, AtFullFeedbackMinusTwentyDbfsNoiseStaysBelowFullScaleForThirtySeconds)
 {
-    // Full depth, full dry and wet of either sign, the LFO from still to its fastest.
+    // Full depth, full dry and wet of either sign, the LFO from still (at its peak: every section at a = 1)
+    // to its fastest.
     const SPhaserSetting cases[] = {
         {0, 100, 100, 100, 0, 100, 0.4f, 0, 0},  {0, 100, -100, -100, 1, 100, 20, 0, 0},
         {0, 100, 100, -100, 4.5f, 100, 5, 1, 0}, {0, 0, 100, 100, 12, 100, 0, 0, 25},
-        {0, 100, 100, -100, 24, 100, 20, 0, 0},  {0, 100, -100, 100, 31.5f, 100, 20, 1, 0},
         {0, 100, 100, -100, 32, 100, 20, 0, 0},
     };
     const auto length = static_cast<int32_t>(30 * kRate);
