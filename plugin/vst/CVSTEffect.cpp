@@ -212,7 +212,7 @@ void CVSTEffect::resume()
 
     const double rate = getSampleRate();
     m_product->Initialize(rate, m_setupSource, false);
-    setInitialDelay(m_product->GetLatency());
+    ReportLatency();
     CopyInputsTo(m_blockInputs);
     m_product->SetParameters(m_blockInputs);
 
@@ -228,6 +228,30 @@ void CVSTEffect::resume()
     m_sampleCounter = m_pollPeriod;
     // No audio runs yet: what the first poll found reaches the listeners now.
     DeliverNotifications();
+}
+
+void CVSTEffect::setSampleRate(float rate)
+{
+    if (!IsValidSampleRate(rate))
+        return;
+    AudioEffectX::setSampleRate(rate);
+    CScopedLock lock(m_lock);
+    if (m_running.load(std::memory_order_relaxed))
+        return;
+    m_product->Initialize(getSampleRate(), m_setupSource, false);
+    CopyInputsTo(m_handoverInputs);
+    m_product->SetParameters(m_handoverInputs);
+    ReportLatency();
+}
+
+void CVSTEffect::ReportLatency()
+{
+    const int32_t latency = m_product->GetLatency();
+    if (latency == getAeffect()->initialDelay)
+        return;
+    setInitialDelay(latency);
+    if (m_running.load(std::memory_order_acquire))
+        callHost(audioMasterIOChanged);
 }
 
 void CVSTEffect::DeliverNotifications()

@@ -83,6 +83,20 @@ public:
         coefficients[3] = m_c3;
         coefficients[4] = m_c4;
     }
+    /**
+     * The larger magnitude of the two poles, the roots of z^2 - c3 z - c4:
+     * how fast the section's state decays once its input stops.
+     */
+    double GetPoleRadius() const
+    {
+        const double discriminant = m_c3 * m_c3 + 4.0 * m_c4;
+        if (discriminant < 0.0)
+        {
+            // A complex pair: the product of the roots is -c4.
+            return std::sqrt(-m_c4);
+        }
+        return 0.5 * (std::fabs(m_c3) + std::sqrt(discriminant));
+    }
     double GetCoefficient(int32_t index) const
     {
         const double coefficients[5] = {m_c0, m_c1, m_c2, m_c3, m_c4};
