@@ -4,7 +4,9 @@
 // on a system whose windows are not Win32's: the host's window as a window
 // handle, and the bounded pump that the host's idle calls drive. On Windows
 // the host hands in an HWND and its own message loop dispatches ours; here
-// the host hands in a native window and dispatches nothing of ours.
+// the host hands in a native window and dispatches nothing of ours, so the
+// editor's idle call (RunHostIdle) is what runs its timers, posted commands
+// and paints.
 
 #include "platform/WinTypes.h"
 
@@ -27,3 +29,19 @@ HWND AttachHostWindow(void* hostWindow);
  * how many messages it dispatched. GUI thread.
  */
 int PumpPendingMessages(int maxMessages);
+
+/**
+ * The messages one host idle call dispatches at most: enough for every timer
+ * and paint an editor has due, and a bound on a window that keeps asking for
+ * more (what is left waits for the next call).
+ */
+constexpr int kHostIdleMessageLimit = 256;
+
+/**
+ * What a host's editor-idle call runs: one bounded pass of
+ * PumpPendingMessages(kHostIdleMessageLimit). Never waits; with nothing
+ * pending it only looks and returns 0, so hosts may call it 25 to 60 times a
+ * second. Returns how many messages it dispatched. GUI thread (the thread
+ * that opened the editor).
+ */
+int RunHostIdle();

@@ -88,12 +88,27 @@ IGUIBitmap* CGUIResources::GetMaskedBitmap(const char* path, const char* maskPat
 void CGUIResources::Purge(bool force)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    // A masked entry holds no share of its image or mask, so one pass frees everything unused.
+    // An image without a mask sits under its path and under the pair's key, one share each: it is unused
+    // when every share of it is the cache's own. A masked entry holds no share of its image or mask, so one
+    // pass frees everything unused.
+    std::map<const void*, int32_t> cacheShares;
+    for (const auto& entry : m_entries)
+    {
+        if (const auto* shared = dynamic_cast<const IShared*>(entry.second))
+        {
+            ++cacheShares[shared->GetSharedData()];
+        }
+    }
     for (auto it = m_entries.begin(); it != m_entries.end();)
     {
         const auto* shared = dynamic_cast<const IShared*>(it->second);
-        if (force || shared == nullptr || shared->GetShareCount() <= 1)
+        int32_t* ours = shared != nullptr ? &cacheShares[shared->GetSharedData()] : nullptr;
+        if (force || ours == nullptr || shared->GetShareCount() <= *ours)
         {
+            if (ours != nullptr)
+            {
+                --*ours;
+            }
             delete it->second;
             it = m_entries.erase(it);
         }

@@ -39,7 +39,8 @@ public:
      * does not load) the plain image; either way cached under the pair's key.
      */
     IGUIBitmap* GetMaskedBitmap(const char* path, const char* maskPath);
-    /** Drops the entries only the cache holds; every entry with `force`. */
+    /** Drops every entry whose bitmap only the cache holds (under one key or several); every entry with
+     * `force`. */
     void Purge(bool force);
 
     int32_t GetEntryCount();

@@ -426,7 +426,11 @@ void CGUIWindow::SetFocus(bool focus)
 {
     if (focus)
     {
-        ::SetFocus(m_handle);
+        // ::SetFocus(NULL) would take the focus from whichever window holds it.
+        if (m_handle != nullptr)
+        {
+            ::SetFocus(m_handle);
+        }
     }
     else if (HasFocus())
     {

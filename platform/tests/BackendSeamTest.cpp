@@ -202,6 +202,7 @@ TEST_F(BackendSeamTest, APumpDoesABoundedAmountOfWorkAndNeverWaits)
     // clock.
     const DWORD before = GetTickCount();
     EXPECT_EQ(PumpPendingMessages(100), 0);
+    EXPECT_EQ(RunHostIdle(), 0);
     EXPECT_EQ(GetTickCount(), before);
 
     // Pending work is done a bounded amount at a time, in order.
@@ -230,6 +231,7 @@ TEST_F(BackendSeamTest, APumpDoesABoundedAmountOfWorkAndNeverWaits)
     };
     InvalidateRect(top, nullptr, FALSE);
     EXPECT_EQ(PumpPendingMessages(10), 10);
+    EXPECT_EQ(RunHostIdle(), kHostIdleMessageLimit);
     s_answer = nullptr;
     ValidateRect(top, nullptr);
 

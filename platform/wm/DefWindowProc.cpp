@@ -3,6 +3,7 @@
 
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
+#include "platform/wm/detail/TextEncoding.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
@@ -188,7 +189,9 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             buffer[0] = '\0';
             return 0;
         }
-        size_t count = std::min(window->text.size(), static_cast<size_t>(wParam) - 1);
+        // A text cut to the buffer ends between two characters, never inside a UTF-8 sequence.
+        size_t count =
+            FitCharacters(window->text.data(), window->text.size(), static_cast<size_t>(wParam) - 1);
         std::memcpy(buffer, window->text.data(), count);
         buffer[count] = '\0';
         return static_cast<LRESULT>(count);

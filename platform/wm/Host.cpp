@@ -1,5 +1,6 @@
 // The layer's additions for an editor inside a host's window (WinHost.h):
-// the host's window as a window handle and the bounded idle pump.
+// the host's window as a window handle, the bounded pump and the host's idle
+// entry over it.
 
 #include "platform/WinBase.h"
 #include "platform/WinHost.h"
@@ -75,4 +76,9 @@ int PumpPendingMessages(int maxMessages)
         ++count;
     }
     return count;
+}
+
+int RunHostIdle()
+{
+    return PumpPendingMessages(kHostIdleMessageLimit);
 }

@@ -83,6 +83,34 @@ TEST_F(CGUIResourcesTest, MaskedStripIsSharedByTwoUsersAndKeepsThreeEntries)
     EXPECT_EQ(plain->GetSize(), (SGUISize{64, 3200}));
 }
 
+TEST_F(CGUIResourcesTest, AnImageWithoutAMaskIsFreedByOnePurgeOnceNoWidgetHoldsIt)
+{
+    // Without a mask (none named, or one that does not load) the plain image is cached under the pair's
+    // key as well as under its path: several entries, one bitmap.
+    const std::string missing = folder + "/missing_mask.bmp";
+    std::unique_ptr<IGUIBitmap> unmasked(cache.GetMaskedBitmap(strip.c_str(), ""));
+    std::unique_ptr<IGUIBitmap> maskMissing(cache.GetMaskedBitmap(strip.c_str(), missing.c_str()));
+    std::unique_ptr<IGUIBitmap> plain(cache.GetBitmap(strip.c_str()));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(cache.GetEntryCount(), 3);
+    EXPECT_EQ(unmasked->GetHandle(), plain->GetHandle());
+    EXPECT_EQ(maskMissing->GetHandle(), plain->GetHandle());
+
+    // One widget still holds the image: its entries stay and its bitmap still draws.
+    unmasked.reset();
+    maskMissing.reset();
+    cache.Purge(false);
+    EXPECT_EQ(cache.GetEntryCount(), 3);
+    EXPECT_EQ(plain->GetSize(), (SGUISize{64, 3200}));
+    const uint32_t c = StripColour(5, 510);
+    EXPECT_EQ(ContextOf(*plain)->GetPixelAccess()->GetPixel(SGUIPoint{5, 510}),
+              (SRGBColor{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)}));
+
+    plain.reset();
+    cache.Purge(false);
+    EXPECT_EQ(cache.GetEntryCount(), 0);
+}
+
 TEST_F(CGUIResourcesTest, TwoEditorsOpeningAtOnceShareOneDecode)
 {
     IGUIBitmap* results[2] = {nullptr, nullptr};
