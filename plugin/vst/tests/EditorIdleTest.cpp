@@ -6,11 +6,11 @@
 #include "core/IListener.h"
 #include "gui/draw/CGUIDrawable.h"
 #include "gui/window/CGUIMessageWindow.h"
+#include "platform/WinHost.h"
+#include "platform/headless/driver/Headless.h"
 #include "plugin/IPluginGUI.h"
 #include "plugin/vst/AudioEffectX.h"
 #include "plugin/vst/CEditorAdapter.h"
-#include "platform/WinHost.h"
-#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 

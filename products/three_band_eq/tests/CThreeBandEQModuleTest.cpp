@@ -1,8 +1,8 @@
 #include "products/three_band_eq/CThreeBandEQModule.h"
 
+#include "params/IChangeFlag.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
-#include "plugin/dsp/IChangeFlag.h"
 #include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/IPinsInfo.h"
 #include "products/three_band_eq/tests/ThreeBandEQTestSupport.h"

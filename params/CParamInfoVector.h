@@ -2,7 +2,7 @@
 
 #include "core/TVector.h"
 #include "params/CParamInfo.h"
-#include "plugin/dsp/IParamInfoList.h"
+#include "params/IParamInfoList.h"
 
 /**
  * Parameter descriptions held by value. A module binds its list once with

@@ -1,4 +1,4 @@
-#include "plugin/dsp/CParamInfoVector.h"
+#include "params/CParamInfoVector.h"
 
 void CParamInfoVector::Assign(const IParamInfoList& list)
 {
