@@ -4,6 +4,16 @@
 #include "BuiltDeliverables.h"
 #include "deliverables/tests/DeliverableTestSupport.h"
 
+#include "core/CProductPaths.h"
+#include "lang/model/CModelLoader.h"
+#include "params/ParamsRegistration.h"
+#include "plugin/IModelLoader.h"
+#include "plugin/dsp/filters/DSPRegistration.h"
+#include "plugin/vst/CVSTEffect.h"
+#include "products/parametric_eq/CParametricEQPlugin.h"
+#include "testing/CAllocationScope.h"
+#include "testing/CLockScope.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -12,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <fstream>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -179,3 +190,106 @@ TEST_P(DeliverableThreads, ResumeWhileAnotherThreadReadsEveryParameterText)
 INSTANTIATE_TEST_SUITE_P(Built, DeliverableThreads, ::testing::ValuesIn(kBuiltDeliverables),
                          [](const ::testing::TestParamInfo<SBuiltDeliverable>& info)
                          { return std::string(info.param.name); });
+
+namespace
+{
+/**
+ * quadrell_ms's effect made in this process from the parts its library is made of (the mid/side equalizer,
+ * the model loader and the model files of its built data folder), so a test can reach its model loader.
+ */
+class CQuadrellMSInProcess
+{
+public:
+    CQuadrellMSInProcess()
+        : m_paths((std::string(BuiltDeliverablePath("quadrell_ms"))
+                       .substr(0, std::string(BuiltDeliverablePath("quadrell_ms")).rfind('/') + 1) +
+                   "quadrell_ms data")
+                      .c_str(),
+                  "")
+    {
+        static const bool registered = (RegisterParamsClasses(), RegisterDSPClasses(), true);
+        (void)registered;
+        SLibraryServices services;
+        services.paths = &m_paths;
+        services.createModelLoader = &CModelLoader::Create;
+        m_effect = new CVSTEffect(new CParametricEQPlugin, &SharedHostCallback, nullptr, 20.0, nullptr,
+                                  nullptr, services);
+    }
+    ~CQuadrellMSInProcess() { delete m_effect; }
+    CQuadrellMSInProcess(const CQuadrellMSInProcess&) = delete;
+    CQuadrellMSInProcess& operator=(const CQuadrellMSInProcess&) = delete;
+
+    CVSTEffect& Effect() { return *m_effect; }
+    IModelLoader& ModelLoader() { return *m_effect->GetContext().GetModelLoader(); }
+    const char* ModelPath() const { return m_paths.GetModelPath(); }
+
+private:
+    CProductPaths m_paths;
+    CVSTEffect* m_effect;
+};
+} // namespace
+
+// The audio thread runs blocks whose meters move and whose inputs the host automates from that thread, while
+// another thread loads and unloads the model, whose objects subscribe to and leave the parameters' listener
+// lists on the worker: no block allocates or waits for a lock.
+TEST(QuadrellMSThreads, ProcessingNeverWaitsWhileTheModelLoadsAndUnloads)
+{
+    CQuadrellMSInProcess quadrell;
+    ASSERT_TRUE(std::ifstream(quadrell.ModelPath()).good()) << quadrell.ModelPath();
+    CVSTEffect& effect = quadrell.Effect();
+    AEffect* e = effect.getAeffect();
+    constexpr int32_t kBlock = 256;
+    e->dispatcher(e, effSetBlockSize, 0, kBlock, nullptr, 0.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    const int32_t lowGainMid = 10;
+
+    CLatch start(2);
+    std::atomic<bool> stop{false};
+    int64_t blocks = 0, allocations = 0, locks = 0, loads = 0;
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
+            float* in[2] = {left.data(), right.data()};
+            float* out[2] = {outLeft.data(), outRight.data()};
+            start.ArriveAndWait();
+            do
+            {
+                // A level that steps every block (the meters change at every poll) and an automated gain.
+                const float level = 0.05f + 0.9f * static_cast<float>(blocks % 17) / 16.0f;
+                for (int32_t i = 0; i < kBlock; ++i)
+                {
+                    left[i] = level * ((i / 8) % 2 ? 1.0f : -1.0f);
+                    right[i] = 0.5f * left[i];
+                }
+                const CAllocationScope allocationProbe;
+                const CLockScope lockProbe;
+                effect.setParameterAutomated(lowGainMid, static_cast<float>(blocks % 11) / 10.0f);
+                e->processReplacing(e, in, out, kBlock);
+                allocations += allocationProbe.GetCount() + allocationProbe.GetReleaseCount();
+                locks += lockProbe.GetCount();
+                ++blocks;
+            } while (!stop.load());
+        });
+    start.ArriveAndWait();
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
+    do
+    {
+        quadrell.ModelLoader().UnloadModel();
+        quadrell.ModelLoader().LoadModel();
+        ++loads;
+    } while (Clock::now() < end);
+    stop.store(true);
+    audio.join();
+    e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+
+    EXPECT_GT(loads, 0);
+    EXPECT_GT(blocks, 0);
+    void* chunk = nullptr;
+    const intptr_t size = e->dispatcher(e, effGetChunk, 1, 0, &chunk, 0.0f);
+    EXPECT_NE(std::string(static_cast<const char*>(chunk), static_cast<size_t>(size)).find("ms_link"),
+              std::string::npos)
+        << "the model's state is in the chunk";
+    EXPECT_EQ(allocations, 0) << "in " << blocks << " blocks";
+    EXPECT_EQ(locks, 0) << "in " << blocks << " blocks";
+}
