@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -164,6 +165,44 @@ TEST_P(DeliverableTable, ProgramAndBankChunksRoundTrip)
     const std::vector<float> inSlot = ParameterValues(fromBank);
     for (const int index : InputParameters(fromBank))
         EXPECT_NEAR(inSlot[index], values[index], 2e-6f) << fromBank.ParameterName(index);
+}
+
+// Random settings of every input, Bypass included, restored into a fresh instance, and from there into a
+// third one and across a program switch. The first restore rounds each value to what a document holds;
+// from then on the values come back exactly.
+TEST_P(DeliverableTable, RandomSettingsRestoreValueForValue)
+{
+    CPluginHost source;
+    Load(source);
+    AEffect* effect = source.Effect();
+    std::mt19937 random(static_cast<uint32_t>(std::hash<std::string>()(GetParam().name)));
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const int index : InputParameters(source))
+        effect->setParameter(effect, index, index == 0 ? std::round(unit(random)) : unit(random));
+    const std::vector<float> set = ParameterValues(source);
+    const std::string chunk = Chunk(source, true);
+
+    CPluginHost restored;
+    Load(restored);
+    ASSERT_TRUE(SetChunk(restored, chunk, true));
+    const std::vector<float> values = ParameterValues(restored);
+    for (const int index : InputParameters(restored))
+        EXPECT_NEAR(values[index], set[index], 1e-5f) << restored.ParameterName(index);
+    EXPECT_EQ(Chunk(restored, true), chunk);
+
+    CPluginHost again;
+    Load(again);
+    ASSERT_TRUE(SetChunk(again, chunk, true));
+    const std::vector<float> third = ParameterValues(again);
+    for (const int index : InputParameters(again))
+        EXPECT_EQ(third[index], values[index]) << again.ParameterName(index);
+
+    restored.Dispatch(effSetProgram, 0, 1);
+    restored.Dispatch(effSetProgram, 0, 0);
+    const std::vector<float> back = ParameterValues(restored);
+    for (const int index : InputParameters(restored))
+        EXPECT_EQ(back[index], values[index]) << restored.ParameterName(index);
+    EXPECT_EQ(Chunk(restored, true), chunk);
 }
 
 TEST_P(DeliverableTable, BankChunksAreBoundedAndHoldOnlyTheirPrograms)

@@ -190,6 +190,9 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
 {
     m_hostInputBindings.SetAutomationEnabled(false);
     m_hostOutputBindings.SetAutomationEnabled(false);
+    // From before the inputs change until after the model's own values: no model link moves a value this
+    // state holds.
+    m_modelLoader->BeginStateRestore();
 
     int32_t version = 1;
     archive.ReadInt("version", version);
@@ -245,6 +248,7 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
         archive.ReadObject("model", *m_modelLoader);
     if (m_gui)
         archive.ReadObject("GUI", *m_gui);
+    m_modelLoader->EndStateRestore();
 
     m_hostInputBindings.SetAutomationEnabled(true);
     m_hostOutputBindings.SetAutomationEnabled(true);
