@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace
@@ -18,27 +19,30 @@ void Count()
 
 /**
  * The definition this program's own replaces: the next one in the lookup
- * order, found once. Without it the program cannot go on.
+ * order, found by the first thread that needs it (threads that race to it
+ * find the same one). Without it the program cannot go on.
  */
-template <class F> F Next(F& cached, const char* name)
+template <class F> F Next(std::atomic<F>& cached, const char* name)
 {
-    if (cached == nullptr)
+    F function = cached.load(std::memory_order_relaxed);
+    if (function == nullptr)
     {
-        cached = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-        if (cached == nullptr)
+        function = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+        if (function == nullptr)
             std::abort();
+        cached.store(function, std::memory_order_relaxed);
     }
-    return cached;
+    return function;
 }
 
 using MutexFunction = int (*)(pthread_mutex_t*);
 using TimedMutexFunction = int (*)(pthread_mutex_t*, const struct timespec*);
 using RWLockFunction = int (*)(pthread_rwlock_t*);
 
-MutexFunction s_mutexLock = nullptr;
-TimedMutexFunction s_mutexTimedLock = nullptr;
-RWLockFunction s_readLock = nullptr;
-RWLockFunction s_writeLock = nullptr;
+std::atomic<MutexFunction> s_mutexLock{nullptr};
+std::atomic<TimedMutexFunction> s_mutexTimedLock{nullptr};
+std::atomic<RWLockFunction> s_readLock{nullptr};
+std::atomic<RWLockFunction> s_writeLock{nullptr};
 } // namespace
 
 extern "C"
