@@ -58,9 +58,10 @@ public:
     IParamInfoList& GetSetupParameters() override { return m_inner.GetSetupParameters(); }
     const IParamInfoList& GetSetupParameters() const override { return m_inner.GetSetupParameters(); }
     /**
-     * Forwards to the inner module, then rebuilds the relabelled lists from its
-     * current ones (in place: the descriptions keep their addresses). With the
-     * input defaults the centre returns to "Center"'s default as well.
+     * Forwards to the inner module; with the input defaults the centre returns
+     * to "Center"'s default as well. The relabelled lists stay as the
+     * constructor built them (the inner module's lists never change): hosts
+     * and the model layer read them on other threads while a host resumes.
      */
     void Initialize(double sampleRate, const IConstValueArray* setupValues, bool applyInputDefaults) override
     {
@@ -69,7 +70,6 @@ public:
         {
             SetCenter(CenterDescription().GetDefault());
         }
-        RelabelLists();
     }
     void Release() override
     {
