@@ -6,3 +6,4 @@
 #include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 #include "platform/WinUser.h"
+#include "platform/WinUserModal.h"
