@@ -10,36 +10,34 @@ namespace
  * when the poles are not strictly inside the unit circle.
  *
  * The form (g = tan(w/2), damping k, outputs mixed by m0, m1, m2):
- *   v1 = a1 s1 + a2 (x - s2),  v2 = s2 + a2 s1 + a3 (x - s2),
+ *   v1 = f1 s1 + f2 (x - s2),  v2 = s2 + f2 s1 + f3 (x - s2),
  *   s1' = 2 v1 - s1,  s2' = 2 v2 - s2,  y = m0 x + m1 v1 + m2 v2,
- * with a1 = 1 / (1 + g (g + k)), a2 = g a1, a3 = g a2. Its state matrix has a
- * 2-norm of at most 1 for every g > 0 and k >= 0, which is what makes the
- * state safe to carry over any change.
+ * with f1 = 1 / (1 + g (g + k)), f2 = g f1, f3 = g f2. Its state matrix M
+ * has M^T M = I - 4 g k f1^2 v v^T with v = (1, -g): a 2-norm of at most 1
+ * for every g > 0 and k >= 0, which is what makes the state safe to carry
+ * over any change.
  */
 bool StateToOutputs(const double c[5], double t[2][2])
 {
-    // 1 + a1 z^-1 + a2 z^-2 in the usual signs; stable exactly when both sums and 1 - a2 are positive.
-    const double a1 = -c[3];
-    const double a2 = -c[4];
-    const double plus = 1.0 + a1 + a2;
-    const double minus = 1.0 - a1 + a2;
-    if (!(plus > 0.0 && minus > 0.0 && a2 < 1.0))
+    // 1 + a1 + a2 and 1 - a1 + a2 of the usual 1 + a1 z^-1 + a2 z^-2 (a1 = -c3, a2 = -c4): stable exactly
+    // when both are positive and a2 < 1. With them g^2 = plus / minus and 1 + g (g + k) = 4 / minus.
+    const double plus = 1.0 - c[3] - c[4];
+    const double minus = 1.0 + c[3] - c[4];
+    if (!(plus > 0.0 && minus > 0.0 && c[4] > -1.0))
     {
         return false;
     }
-    const double g = std::sqrt(plus / minus);
-    const double k = 2.0 * (1.0 - a2) / (g * minus);
-    const double d = 1.0 + g * (g + k);
+    const double overMinus = 1.0 / minus;
+    const double overPlus = 1.0 / plus;
+    const double g = std::sqrt(plus * overMinus);
+    const double overG = g * minus * overPlus;
     // The numerator b0 + b1 z^-1 + b2 z^-2 as the form's mix of input, band pass and low pass.
-    const double b0 = c[0] * d;
-    const double b1 = c[1] * d;
-    const double b2 = c[2] * d;
-    const double m0 = (b0 - b1 + b2) * 0.25;
-    const double m2 = (b0 + b1 + b2) / (4.0 * g * g) - m0;
-    const double m1 = (b0 - b2) / (2.0 * g) - m0 * k;
-    const double f1 = 1.0 / d;
+    const double m0 = (c[0] - c[1] + c[2]) * overMinus;
+    const double m2 = (c[0] + c[1] + c[2]) * overPlus - m0;
+    const double m1 = 2.0 * ((c[0] - c[2]) - m0 * (1.0 + c[4])) * overMinus * overG;
+    const double f1 = 0.25 * minus;
     const double f2 = g * f1;
-    const double f3 = g * f2;
+    const double f3 = 0.25 * plus;
     // Output weights of the state, then the state one sample later.
     const double p0 = m1 * f1 + m2 * f2;
     const double p1 = m2 * (1.0 - f3) - m1 * f2;
@@ -55,11 +53,11 @@ bool StateToOutputs(const double c[5], double t[2][2])
 }
 
 /**
- * The least-norm x with A x = y for a 2x2 A, damped where A is (nearly)
- * singular: a direction that hardly shows in y gets no more than its share,
- * so the result is never larger than what y holds.
+ * The least-norm inverse of a 2x2 matrix, (A^T A + d I)^-1 A^T, damped where A
+ * is (nearly) singular: a direction that hardly shows in A's image gets no
+ * more than its share, so nothing is amplified beyond what A holds.
  */
-void SolveLeastNorm(const double a[2][2], const double y[2], double x[2])
+void LeastNormInverse(const double a[2][2], double inverse[2][2])
 {
     double n00 = a[0][0] * a[0][0] + a[1][0] * a[1][0];
     const double n01 = a[0][0] * a[0][1] + a[1][0] * a[1][1];
@@ -67,65 +65,104 @@ void SolveLeastNorm(const double a[2][2], const double y[2], double x[2])
     const double damping = (n00 + n11) * 1e-14 + 1e-300;
     n00 += damping;
     n11 += damping;
-    const double r0 = a[0][0] * y[0] + a[1][0] * y[1];
-    const double r1 = a[0][1] * y[0] + a[1][1] * y[1];
-    const double det = n00 * n11 - n01 * n01;
-    x[0] = (n11 * r0 - n01 * r1) / det;
-    x[1] = (n00 * r1 - n01 * r0) / det;
+    const double overDet = 1.0 / (n00 * n11 - n01 * n01);
+    // (N^-1) A^T with N^-1 = [[n11, -n01], [-n01, n00]] / det.
+    inverse[0][0] = (n11 * a[0][0] - n01 * a[0][1]) * overDet;
+    inverse[0][1] = (n11 * a[1][0] - n01 * a[1][1]) * overDet;
+    inverse[1][0] = (n00 * a[0][1] - n01 * a[0][0]) * overDet;
+    inverse[1][1] = (n00 * a[1][1] - n01 * a[1][0]) * overDet;
 }
 } // namespace
 
 void CBiquadSection::Retune(double c0, double c1, double c2, double c3, double c4)
 {
-    const bool unchanged = c0 == m_c0 && c1 == m_c1 && c2 == m_c2 && c3 == m_c3 && c4 == m_c4;
-    const bool atRest = m_x1 == 0.0 && m_x2 == 0.0 && m_y1 == 0.0 && m_y2 == 0.0;
-    const double from[5] = {m_c0, m_c1, m_c2, m_c3, m_c4};
-    const double to[5] = {c0, c1, c2, c3, c4};
-    SetCoefficients(c0, c1, c2, c3, c4);
-    double before[2][2];
-    double after[2][2];
-    if (unchanged || atRest || !StateToOutputs(from, before) || !StateToOutputs(to, after))
+    if (c0 == m_c0 && c1 == m_c1 && c2 == m_c2 && c3 == m_c3 && c4 == m_c4)
     {
         return;
     }
-    // What the old filter would still play without input: its next two outputs, from the kept past.
-    const double next = from[1] * m_x1 + from[2] * m_x2 + from[3] * m_y1 + from[4] * m_y2;
-    const double outputs[2] = {next, from[2] * m_x1 + from[4] * m_y1 + from[3] * next};
-    double state[2];
-    SolveLeastNorm(before, outputs, state);
-    // The same internal state under the new coefficients, as the two values a direct form carries forward.
-    const double y0 = after[0][0] * state[0] + after[0][1] * state[1];
-    const double y1 = after[1][0] * state[0] + after[1][1] * state[1];
-    const double carried[2] = {y0, y1 - c3 * y0};
-    // The past closest to the kept one that carries them: z + N^T (N N^T)^-1 (carried - N z), where N maps
-    // (x1, x2, y1, y2) to what the new coefficients carry forward.
+    const bool atRest = m_x1 == 0.0 && m_x2 == 0.0 && m_y1 == 0.0 && m_y2 == 0.0;
+    const double from[5] = {m_c0, m_c1, m_c2, m_c3, m_c4};
+    const double to[5] = {c0, c1, c2, c3, c4};
+    // Under moving parameters every change follows the last one: its map is the one this change starts from.
+    double before[2][2] = {{m_map[0][0], m_map[0][1]}, {m_map[1][0], m_map[1][1]}};
+    const bool haveBefore = !atRest && (m_mapValid || StateToOutputs(from, before));
+    SetCoefficients(c0, c1, c2, c3, c4);
+    if (atRest)
+    {
+        return;
+    }
+    double after[2][2];
+    if (!StateToOutputs(to, after))
+    {
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        for (int j = 0; j < 2; ++j)
+        {
+            m_map[i][j] = after[i][j];
+        }
+    }
+    m_mapValid = true;
+    if (!haveBefore)
+    {
+        return;
+    }
+
+    // Everything up to the last two products depends on the coefficients alone, so it is worked out while
+    // the section's last sample is still under way. The kept past is z = (x1, x2, y1, y2).
+    // The old filter's next two outputs without input, from z.
+    const double next[4] = {from[1], from[2], from[3], from[4]};
+    const double old[2][4] = {
+        {next[0], next[1], next[2], next[3]},
+        {from[2] + from[3] * next[0], from[3] * next[1], from[4] + from[3] * next[2], from[3] * next[3]}};
+    // Its internal state, and the same state's next two outputs under the new coefficients.
+    double inverse[2][2];
+    LeastNormInverse(before, inverse);
+    double across[2][2];
+    for (int i = 0; i < 2; ++i)
+    {
+        for (int j = 0; j < 2; ++j)
+        {
+            across[i][j] = after[i][0] * inverse[0][j] + after[i][1] * inverse[1][j];
+        }
+    }
+    // As the two values a direct form carries forward: y0 and y1 - c3 y0.
+    const double carry[2][2] = {{across[0][0], across[0][1]},
+                                {across[1][0] - c3 * across[0][0], across[1][1] - c3 * across[0][1]}};
+    // The past closest to z that carries them: z + N^T (N N^T)^-1 (carried - N z), where N maps the past
+    // to what the new coefficients carry forward; the residual is (carry old - N) z.
     const double n[2][4] = {{c1, c2, c3, c4}, {c2, 0.0, c4, 0.0}};
-    double z[4] = {m_x1, m_x2, m_y1, m_y2};
-    double residual[2] = {carried[0], carried[1]};
-    double gram[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+    double residual[2][4];
     for (int i = 0; i < 2; ++i)
     {
         for (int j = 0; j < 4; ++j)
         {
-            residual[i] -= n[i][j] * z[j];
-        }
-        for (int k = 0; k < 2; ++k)
-        {
-            for (int j = 0; j < 4; ++j)
-            {
-                gram[i][k] += n[i][j] * n[k][j];
-            }
+            residual[i][j] = carry[i][0] * old[0][j] + carry[i][1] * old[1][j] - n[i][j];
         }
     }
-    const double damping = (gram[0][0] + gram[1][1]) * 1e-14 + 1e-300;
-    gram[0][0] += damping;
-    gram[1][1] += damping;
-    const double det = gram[0][0] * gram[1][1] - gram[0][1] * gram[1][0];
-    const double l0 = (gram[1][1] * residual[0] - gram[0][1] * residual[1]) / det;
-    const double l1 = (gram[0][0] * residual[1] - gram[1][0] * residual[0]) / det;
+    double g00 = c1 * c1 + c2 * c2 + c3 * c3 + c4 * c4;
+    const double g01 = c1 * c2 + c3 * c4;
+    double g11 = c2 * c2 + c4 * c4;
+    const double damping = (g00 + g11) * 1e-14 + 1e-300;
+    g00 += damping;
+    g11 += damping;
+    const double overDet = 1.0 / (g00 * g11 - g01 * g01);
+    double correction[4][2];
     for (int j = 0; j < 4; ++j)
     {
-        z[j] += n[0][j] * l0 + n[1][j] * l1;
+        correction[j][0] = (n[0][j] * g11 - n[1][j] * g01) * overDet;
+        correction[j][1] = (n[1][j] * g00 - n[0][j] * g01) * overDet;
+    }
+
+    double z[4] = {m_x1, m_x2, m_y1, m_y2};
+    const double r0 =
+        residual[0][0] * z[0] + residual[0][1] * z[1] + residual[0][2] * z[2] + residual[0][3] * z[3];
+    const double r1 =
+        residual[1][0] * z[0] + residual[1][1] * z[1] + residual[1][2] * z[2] + residual[1][3] * z[3];
+    for (int j = 0; j < 4; ++j)
+    {
+        z[j] += correction[j][0] * r0 + correction[j][1] * r1;
     }
     if (std::isfinite(z[0] + z[1] + z[2] + z[3]))
     {

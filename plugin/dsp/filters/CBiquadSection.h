@@ -69,6 +69,7 @@ public:
     /** The coefficients as they stand; the state is kept as it is (see Retune). */
     void SetCoefficients(double c0, double c1, double c2, double c3, double c4)
     {
+        m_mapValid = false;
         m_c0 = c0;
         m_c1 = c1;
         m_c2 = c2;
@@ -154,4 +155,7 @@ private:
     double m_y1 = 0.0;
     double m_y2 = 0.0;
     EFlushRule m_flushRule = FlushWithOutput;
+    /** What Retune works out for the coefficients in force, kept for the next change while m_mapValid. */
+    double m_map[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+    bool m_mapValid = false;
 };
