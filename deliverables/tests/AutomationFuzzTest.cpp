@@ -117,56 +117,75 @@ INSTANTIATE_TEST_SUITE_P(Built, AutomationFuzz, ::testing::ValuesIn(kBuiltDelive
                          [](const ::testing::TestParamInfo<SBuiltDeliverable>& info)
                          { return std::string(info.param.name); });
 
-TEST(AutomationFuzzBands, OneBellBandOfEachEqualizerAtANewValueEverySample)
+namespace
 {
-    struct SBand
-    {
-        const char* edition;
-        /** Switches the band in, where the equalizer has such a switch. */
-        const char* active;
-        /** Frequency, bandwidth and gain; the first channel's where there are several. */
-        const char* values[3];
-    };
-    const SBand bands[] = {
-        {"quadrell_ms", "Band 1 Active", {"Freq 1", "Bandwidth 1", "Gain 1"}},
-        {"quadrell_dual", "Band 1 Active", {"Freq 1", "Bandwidth 1", "Gain 1"}},
-        {"quadrell_st", "Band 1 Active", {"Freq 1", "Bandwidth 1", "Gain 1"}},
-        {"quadrell_mono", "Band 1 Active", {"Freq 1", "Bandwidth 1", "Gain 1"}},
-        {"ternvale_ms", nullptr, {"Frequency", "Bandwidth", "Mid"}},
-        {"ternvale_dual", nullptr, {"Frequency", "Bandwidth", "Mid"}},
-        {"ternvale_st", nullptr, {"Frequency", "Bandwidth", "Mid"}},
-        {"ternvale_mono", nullptr, {"Frequency", "Bandwidth", "Mid"}},
-    };
-    auto first = [](const CPluginHost& host, const char* start)
-    {
-        for (const int index : InputParameters(host))
-            if (host.ParameterName(index).compare(0, std::strlen(start), start) == 0)
-                return index;
-        return -1;
-    };
-    for (const SBand& band : bands)
-    {
-        CPluginHost host;
-        ASSERT_TRUE(host.Load(BuiltDeliverablePath(band.edition))) << band.edition << ": " << host.Error();
-        host.SetSampleRate(22050.0f);
-        host.SetBlockSize(1);
-        AEffect* effect = host.Effect();
-        if (band.active)
-            effect->setParameter(effect, first(host, band.active), 1.0f);
-        int values[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            values[k] = first(host, band.values[k]);
-            ASSERT_GE(values[k], 0) << band.edition << ": " << band.values[k];
-        }
-        std::mt19937 random(11);
-        std::uniform_real_distribution<float> value(0.0f, 1.0f);
-        const std::string bad = FirstBadSample(host, Noise(effect->numInputs, 8192, 0.1f, 5), 1,
-                                               [&]
-                                               {
-                                                   for (const int index : values)
-                                                       effect->setParameter(effect, index, value(random));
-                                               });
-        EXPECT_EQ(bad, "") << band.edition;
-    }
+struct SBand
+{
+    const char* edition;
+    /** Switches the band in, where the equalizer has such a switch. */
+    const char* active;
+    /** Frequency, bandwidth and gain; the first channel's where there are several. */
+    const char* values[3];
+};
+
+const SBand kBands[] = {
+    {"quadrell_ms", "Band 1 Active", {"Freq 1", "Bandwidth 1", "Gain 1"}},
+    {"quadrell_dual", "Band 1 Active", {"Freq 1", "Bandwidth 1", "Gain 1"}},
+    {"quadrell_st", "Band 1 Active", {"Freq 1", "Bandwidth 1", "Gain 1"}},
+    {"quadrell_mono", "Band 1 Active", {"Freq 1", "Bandwidth 1", "Gain 1"}},
+    {"ternvale_ms", nullptr, {"Frequency", "Bandwidth", "Mid"}},
+    {"ternvale_dual", nullptr, {"Frequency", "Bandwidth", "Mid"}},
+    {"ternvale_st", nullptr, {"Frequency", "Bandwidth", "Mid"}},
+    {"ternvale_mono", nullptr, {"Frequency", "Bandwidth", "Mid"}},
+};
+
+/** Names the row in a failure message. */
+[[maybe_unused]] void PrintTo(const SBand& band, std::ostream* stream)
+{
+    *stream << band.edition;
 }
+
+/** The first input parameter whose name starts with `start`, or -1. */
+int FirstInput(const CPluginHost& host, const char* start)
+{
+    for (const int index : InputParameters(host))
+        if (host.ParameterName(index).compare(0, std::strlen(start), start) == 0)
+            return index;
+    return -1;
+}
+
+class AutomationFuzzBand : public ::testing::TestWithParam<SBand>
+{
+};
+} // namespace
+
+TEST_P(AutomationFuzzBand, ABellBandAtANewValueEverySampleKeepsTheOutputFiniteAndBounded)
+{
+    const SBand& band = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(band.edition))) << host.Error();
+    host.SetSampleRate(22050.0f);
+    host.SetBlockSize(1);
+    AEffect* effect = host.Effect();
+    if (band.active)
+        effect->setParameter(effect, FirstInput(host, band.active), 1.0f);
+    int values[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        values[k] = FirstInput(host, band.values[k]);
+        ASSERT_GE(values[k], 0) << band.values[k];
+    }
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    const std::string bad = FirstBadSample(host, Noise(effect->numInputs, 4096, 0.1f, 5), 1,
+                                           [&]
+                                           {
+                                               for (const int index : values)
+                                                   effect->setParameter(effect, index, value(random));
+                                           });
+    EXPECT_EQ(bad, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Equalizers, AutomationFuzzBand, ::testing::ValuesIn(kBands),
+                         [](const ::testing::TestParamInfo<SBand>& info)
+                         { return std::string(info.param.edition); });

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,47 +190,65 @@ float LargestDifference(const SignalChannels& a, const SignalChannels& b)
 
 struct SFamily
 {
+    const char* name;
     std::vector<const char*> editions;
     /** What makes the family's sound ring on after its input: a narrow boost where it has one. */
     Settings settings;
 };
 
 const SFamily kFamilies[] = {
-    {{"quadrell_ms", "quadrell_dual", "quadrell_st", "quadrell_mono"},
+    {"quadrell",
+     {"quadrell_ms", "quadrell_dual", "quadrell_st", "quadrell_mono"},
      {{"Band 1 Active", 1.0f}, {"Bandwidth 1", 0.02f}, {"Gain 1", 0.8f}}},
-    {{"lumbrae_st", "lumbrae_mono"}, {}},
-    {{"brenmoor_st", "brenmoor_mono"}, {}},
-    {{"ternvale_ms", "ternvale_dual", "ternvale_st", "ternvale_mono"}, {{"Bandwidth", 0.02f}, {"Mid", 0.8f}}},
-    {{"plessan_ms", "plessan_dual", "plessan_st", "plessan_mono"}, {{"1.4 kHz", 0.8f}}},
-    {{"ostrel_st", "ostrel_mono", "vimbrel_ms"}, {}},
-    {{"wendrix"}, {}},
-    {{"corvask_16", "corvask_32", "corvask_64"}, {}},
+    {"lumbrae", {"lumbrae_st", "lumbrae_mono"}, {}},
+    {"brenmoor", {"brenmoor_st", "brenmoor_mono"}, {}},
+    {"ternvale",
+     {"ternvale_ms", "ternvale_dual", "ternvale_st", "ternvale_mono"},
+     {{"Bandwidth", 0.02f}, {"Mid", 0.8f}}},
+    {"plessan", {"plessan_ms", "plessan_dual", "plessan_st", "plessan_mono"}, {{"1.4 kHz", 0.8f}}},
+    {"meters", {"ostrel_st", "ostrel_mono", "vimbrel_ms"}, {}},
+    {"wendrix", {"wendrix"}, {}},
+    {"corvask", {"corvask_16", "corvask_32", "corvask_64"}, {}},
+};
+
+/** Names the row in a failure message. */
+[[maybe_unused]] void PrintTo(const SFamily& family, std::ostream* stream)
+{
+    *stream << family.name;
+}
+
+class PausesOfAFamily : public ::testing::TestWithParam<SFamily>
+{
 };
 } // namespace
 
-TEST(Pauses, EveryPauseOfEveryFamilyPlaysOutAsTheFirstAndLeavesTheMetersAtTheirFloor)
+TEST_P(PausesOfAFamily, EveryPausePlaysOutAsTheFirstAndLeavesTheMetersAtTheirFloor)
 {
-    for (const SFamily& family : kFamilies)
-        for (const char* edition : family.editions)
-            for (const ECall call : {ECall::Replacing, ECall::Accumulating})
-            {
-                SCOPED_TRACE(std::string(edition) + ", " + Name(call));
-                CPluginHost host;
-                const std::vector<SCycle> cycles =
-                    PlayPhrasesAndPauses(host, edition, family.settings, call, 2, kRate / 2);
-                ASSERT_EQ(cycles.size(), 2u);
-                // The effect's floor: what its meters read before any sound.
-                CPluginHost fresh;
-                ASSERT_TRUE(fresh.Load(BuiltDeliverablePath(edition)));
-                const std::vector<float> floor = Readings(fresh, LevelMeters(fresh));
-                for (size_t i = 0; i < cycles.size(); ++i)
-                    for (size_t m = 0; m < floor.size(); ++m)
-                        EXPECT_NEAR(cycles[i].meters[m], floor[m], 1e-6f)
-                            << fresh.ParameterName(LevelMeters(fresh)[m]) << " after pause " << i + 1;
-                EXPECT_LE(LargestDifference(cycles[1].phrase, cycles[0].phrase), 1e-6f);
-                EXPECT_LE(LargestDifference(cycles[1].pause, cycles[0].pause), 1e-6f);
-            }
+    for (const char* edition : GetParam().editions)
+        for (const ECall call : {ECall::Replacing, ECall::Accumulating})
+        {
+            SCOPED_TRACE(std::string(edition) + ", " + Name(call));
+            CPluginHost host;
+            const std::vector<SCycle> cycles =
+                PlayPhrasesAndPauses(host, edition, GetParam().settings, call, 2, kRate / 2);
+            ASSERT_EQ(cycles.size(), 2u);
+            // The effect's floor: what its meters read before any sound.
+            CPluginHost fresh;
+            ASSERT_TRUE(fresh.Load(BuiltDeliverablePath(edition)));
+            const std::vector<int> meters = LevelMeters(fresh);
+            const std::vector<float> floor = Readings(fresh, meters);
+            for (size_t i = 0; i < cycles.size(); ++i)
+                for (size_t m = 0; m < floor.size(); ++m)
+                    EXPECT_NEAR(cycles[i].meters[m], floor[m], 1e-6f)
+                        << fresh.ParameterName(meters[m]) << " after pause " << i + 1;
+            EXPECT_LE(LargestDifference(cycles[1].phrase, cycles[0].phrase), 1e-6f);
+            EXPECT_LE(LargestDifference(cycles[1].pause, cycles[0].pause), 1e-6f);
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, PausesOfAFamily, ::testing::ValuesIn(kFamilies),
+                         [](const ::testing::TestParamInfo<SFamily>& info)
+                         { return std::string(info.param.name); });
 
 TEST(Pauses, BrenmoorCarriesItsGainReductionOverAGapAsWhenNoPauseCameFirst)
 {
