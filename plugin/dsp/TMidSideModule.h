@@ -282,6 +282,23 @@ public:
     }
 
 protected:
+    /**
+     * Values 1.. of every source vector, trailing all-zero vectors dropped, so a
+     * block in which only "Center" moves hands the inner module one vector.
+     */
+    const IValueVectorList* BuildInnerSources(const IValueVectorList* sources)
+    {
+        m_innerSources.Resize(0);
+        if (sources != nullptr && sources->GetCount() > 0)
+        {
+            const IConstValueArray* first = sources->GetAt(0);
+            const int32_t count = first != nullptr ? first->GetCount() - 1 : 0;
+            m_innerSources.CopyWindow(count > 0 ? count : 0, sources, 1);
+            m_innerSources.TrimZeroVectors();
+        }
+        return &m_innerSources;
+    }
+
     T m_inner;
 
 private:
@@ -348,23 +365,6 @@ private:
         m_outputs.Assign(m_inner.GetOutputParameters());
         m_curves.Assign(m_inner.GetOutputCurves());
     }
-    /**
-     * Values 1.. of every source vector, trailing all-zero vectors dropped, so a
-     * block in which only "Center" moves hands the inner module one vector.
-     */
-    const IValueVectorList* BuildInnerSources(const IValueVectorList* sources)
-    {
-        m_innerSources.Resize(0);
-        if (sources != nullptr && sources->GetCount() > 0)
-        {
-            const IConstValueArray* first = sources->GetAt(0);
-            const int32_t count = first != nullptr ? first->GetCount() - 1 : 0;
-            m_innerSources.CopyWindow(count > 0 ? count : 0, sources, 1);
-            m_innerSources.TrimZeroVectors();
-        }
-        return &m_innerSources;
-    }
-
     CMidSideParamInfoVector m_inputs;
     CMidSideParamInfoVector m_outputs;
     CMidSideCurveInfoVector m_curves;
