@@ -2,6 +2,7 @@
 
 #include "gui/window/CGUIMessage.h"
 #include "gui/window/CGUIWindow.h"
+#include "platform/WinGdi.h"
 
 namespace widget_test
 {
@@ -41,6 +42,9 @@ void WidgetTest::SetUp()
         WNDCLASSA wndClass{};
         wndClass.lpfnWndProc = &HostProcedure;
         wndClass.lpszClassName = "WidgetTestHost";
+        // The editor's background the widgets sit on: what a transparent widget shows through.
+        LOGBRUSH brush{BS_SOLID, kHostBackground, 0};
+        wndClass.hbrBackground = CreateBrushIndirect(&brush);
         RegisterClassA(&wndClass);
         registered = true;
     }

@@ -172,6 +172,7 @@ public:
 protected:
     static constexpr int kHostX = 100;
     static constexpr int kHostY = 100;
+    static constexpr COLORREF kHostBackground = RGB(24, 32, 40);
 
     void SetUp() override;
     void TearDown() override { headless::Reset(); }
