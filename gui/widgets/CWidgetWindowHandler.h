@@ -7,8 +7,10 @@ class IRedrawable;
 /**
  * The window handler of the widgets: every window event goes to the handler
  * it replaces, except the enable change, on which the widget redraws (and so
- * can switch to or from its disabled look). Neither the previous handler nor
- * the widget is owned.
+ * can switch to or from its disabled look). The widget also redraws once its
+ * window is created: a window created disabled gets no enable change, and
+ * would look enabled until its first event. Neither the previous handler
+ * nor the widget is owned.
  */
 class CWidgetWindowHandler : public CGUIWindowHandlerForwarder
 {
@@ -18,6 +20,7 @@ public:
     {
     }
 
+    bool OnCreate(CGUICreateEvent& event) override;
     void OnEnable(CGUIEnableEvent& event) override;
 
 private:

@@ -56,12 +56,18 @@ TEST_F(CDrawableWidgetTest, TheWindowShowsItsDrawableTakesItsSizeAndRepaintsWhen
     EXPECT_EQ(headless::CaptureWindow(host).At(15, 15) & 0xFFFFFF, 0x000000u);
 }
 
-TEST_F(CDrawableWidgetTest, AnEnableChangeRedrawsTheWidget)
+TEST_F(CDrawableWidgetTest, TheWidgetRedrawsOnceItsWindowIsCreatedAndOnEachEnableChange)
 {
     CGUIColorDrawable colour;
     CColourWidget widget;
     widget.SetDrawable(&colour);
+    // Created disabled, as a skin may ask: no enable change comes, so the creation has to bring it up to
+    // date.
+    widget.SetEnabled(false);
     CreateIn(widget, 10, 10, 30, 20);
+    EXPECT_EQ(widget.redraws, 1);
+    widget.SetEnabled(true);
+    headless::PumpUntilIdle();
     const int before = widget.redraws;
     widget.SetEnabled(false);
     headless::PumpUntilIdle();
