@@ -278,6 +278,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_ENABLE:
+        // Scroll bars and client edges show the window's state.
+        InvalidateFrame(hwnd);
+        return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
         {

@@ -44,7 +44,7 @@ int Count(const TabData& data)
 /** The top of the panel, in client coordinates: the tabs stand on it. */
 int PanelTop(const TabData& data)
 {
-    return kRowTop + LineHeight(data.font) + 5;
+    return kRowTop + LineHeight(data.font) + 4;
 }
 
 RECT ItemRect(const TabData& data, int index)
@@ -141,7 +141,7 @@ void Paint(HWND hwnd, HDC hdc, const TabData& data)
         drawTab(data.selection, rect, GetSysColor(COLOR_WINDOW));
         if (GetFocus() == hwnd)
         {
-            DrawFocusFrame(hdc, RECT{rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3});
+            DrawFocusFrame(hdc, RECT{rect.left + 3, rect.top + 2, rect.right - 3, rect.bottom - 2});
         }
     }
 }
