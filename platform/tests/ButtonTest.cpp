@@ -19,7 +19,8 @@ protected:
     {
         m_answer = [this, button](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT>
         {
-            if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == button && HIWORD(wParam) == BN_CLICKED)
+            if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == button &&
+                HIWORD(wParam) == BN_CLICKED)
             {
                 m_checksAtClick.push_back(SendMessageA(button, BM_GETCHECK, 0, 0));
             }

@@ -9,7 +9,7 @@ namespace
 
 constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
 
-const char* const kResponses[] = {"Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast", "Linear",
+const char* const kResponses[] = {"Fast 5", "Fast 4", "Fast 3", "Fast 2", "Fast 1", "Fast",  "Linear",
                                   "Slow",   "Slow 1", "Slow 2", "Slow 3", "Slow 4", "Slow 5"};
 
 class ComboBoxTest : public ControlTest
@@ -18,8 +18,8 @@ protected:
     /** A combo box as the settings pages make it: default size, then sized, then the font. */
     HWND MakeCombo(int items, int width = 70, int height = 10, int x = 10, int y = 10)
     {
-        HWND combo = Control("ComboBox", kComboStyle, WS_EX_CLIENTEDGE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, "",
-                             nullptr, 5);
+        HWND combo = Control("ComboBox", kComboStyle, WS_EX_CLIENTEDGE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                             "", nullptr, 5);
         SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         MoveWindow(combo, x, y, width, height, TRUE);
         for (int i = 0; i < items; ++i)
@@ -63,7 +63,8 @@ TEST_F(ComboBoxTest, ItemMessages)
     // Inserting before the selection keeps the same item selected; -1 appends; past the end fails.
     EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("Fast 1")), 0);
     EXPECT_EQ(Selection(combo), 2);
-    EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Slow 1")), 3);
+    EXPECT_EQ(
+        SendMessageA(combo, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Slow 1")), 3);
     EXPECT_EQ(SendMessageA(combo, CB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("x")), CB_ERR);
     EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 4);
 
@@ -197,8 +198,7 @@ TEST_F(ComboBoxTest, TheDroppedListChoosesWithEnterAndCancelsWithEscape)
     Press(VK_RETURN);
     EXPECT_EQ(DroppedList(combo), nullptr);
     EXPECT_EQ(Selection(combo), 8);
-    EXPECT_EQ(Commands(combo),
-              (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK}));
+    EXPECT_EQ(Commands(combo), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK}));
 
     ClearNotifications();
     headless::KeyDown(VK_MENU);
@@ -227,8 +227,7 @@ TEST_F(ComboBoxTest, ClickingAnItemChoosesItAndClickingOutsideCancels)
     EXPECT_EQ(Selection(combo), 3);
     EXPECT_FALSE(IsWindow(list));
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(Commands(combo),
-              (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK}));
+    EXPECT_EQ(Commands(combo), (std::vector<WORD>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE, CBN_SELENDOK}));
 
     ClearNotifications();
     headless::AdvanceTime(1000);
@@ -265,7 +264,8 @@ TEST_F(ComboBoxTest, EverySelectionChangeIsFollowedBySelEndOk)
         [&] { Type("s"); },
         [&] { Click(m_dialog, 300, 250); },
         [&] { headless::MouseWheel(WHEEL_DELTA); },
-        [&] {
+        [&]
+        {
             if (HWND list = DroppedList(combo))
             {
                 Click(list, 10, 1 + ItemHeight() * 2 + 3);

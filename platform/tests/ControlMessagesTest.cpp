@@ -15,7 +15,8 @@ struct Kind
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
 const Kind kKinds[] = {
-    {"edit", "Edit", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS},
+    {"edit", "Edit", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+     DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS},
     {"push button", "Button", kChild | BS_PUSHBUTTON, 0, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
     {"default push button", "Button", kChild | BS_DEFPUSHBUTTON, 0, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
     {"check box", "Button", kChild | BS_AUTOCHECKBOX, 0, DLGC_BUTTON},

@@ -160,8 +160,8 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndIsClampedToMaxMinusPagePlusOne)
     headless::MouseUp(headless::MouseButton::Left);
     headless::PumpUntilIdle();
     const std::vector<Request> expected = {
-        {WM_VSCROLL, SB_THUMBTRACK, 15, 15},   {WM_VSCROLL, SB_THUMBTRACK, 30, 30},
-        {WM_VSCROLL, SB_THUMBTRACK, 45, 45},   {WM_VSCROLL, SB_THUMBTRACK, 90, 90},
+        {WM_VSCROLL, SB_THUMBTRACK, 15, 15},    {WM_VSCROLL, SB_THUMBTRACK, 30, 30},
+        {WM_VSCROLL, SB_THUMBTRACK, 45, 45},    {WM_VSCROLL, SB_THUMBTRACK, 90, 90},
         {WM_VSCROLL, SB_THUMBPOSITION, 90, 90}, {WM_VSCROLL, SB_ENDSCROLL, 0, 90},
     };
     EXPECT_EQ(m_requests, expected);
@@ -197,8 +197,8 @@ TEST_F(ScrollBarTest, PressingTheTrackOrAnArrowScrollsAndRepeatsWhileHeld)
     EXPECT_EQ(VerticalRequests().size(), 4u);
     headless::MouseUp(headless::MouseButton::Left);
     headless::PumpUntilIdle();
-    EXPECT_EQ(VerticalRequests(), (std::vector<WORD>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN,
-                                                     SB_ENDSCROLL}));
+    EXPECT_EQ(VerticalRequests(),
+              (std::vector<WORD>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
     EXPECT_EQ(Info(m_window, SB_VERT).nPos, 14);
 
     // Held on the track above the thumb: pages until the thumb reaches the pointer.

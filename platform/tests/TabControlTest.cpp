@@ -8,7 +8,8 @@ class TabControlTest : public ControlTest
 protected:
     HWND MakeTabs(std::initializer_list<const char*> texts, int width = 300, int height = 200)
     {
-        HWND tabs = Control(WC_TABCONTROLA, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 10, 10, 200, 200, "", nullptr, 9);
+        HWND tabs =
+            Control(WC_TABCONTROLA, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 10, 10, 200, 200, "", nullptr, 9);
         SendMessageA(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         MoveWindow(tabs, 10, 10, width, height, TRUE);
         int index = 0;
@@ -18,7 +19,8 @@ protected:
             item.mask = TCIF_TEXT | TCIF_IMAGE;
             item.pszText = const_cast<char*>(text);
             item.iImage = -1;
-            EXPECT_EQ(SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)),
+            EXPECT_EQ(SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(index),
+                                   reinterpret_cast<LPARAM>(&item)),
                       index);
             ++index;
         }
@@ -28,7 +30,8 @@ protected:
     static RECT ItemRect(HWND tabs, int index)
     {
         RECT rect{};
-        EXPECT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)));
+        EXPECT_TRUE(
+            SendMessageA(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)));
         return rect;
     }
 };

@@ -22,7 +22,9 @@ protected:
         // deactivates the control until the release, leaving resets it.
         m_answer = [this](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
         {
-            auto tipOf = [this](HWND window) { return window == m_tool ? m_tip : window == m_other ? m_otherTip : nullptr; };
+            auto tipOf = [this](HWND window) {
+                return window == m_tool ? m_tip : window == m_other ? m_otherTip : nullptr;
+            };
             HWND tip = tipOf(hwnd);
             if (tip == nullptr)
             {
@@ -62,8 +64,8 @@ protected:
     /** A tooltip made as the framework makes it, with one tool: the window itself. */
     HWND MakeTip(DWORD style, HWND tool, const char* text)
     {
-        HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, tool, nullptr, nullptr, nullptr);
+        HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, tool, nullptr, nullptr, nullptr);
         EXPECT_NE(tip, nullptr);
         TOOLINFOA info = Info(tool, "No text");
         info.uFlags = TTF_IDISHWND | TTF_TRANSPARENT;
@@ -253,9 +255,9 @@ TEST_F(TooltipTest, WithoutAlwaysTipOnlyTheActiveWindowsToolsShowTips)
 TEST_F(TooltipTest, ToolAndCreationMessages)
 {
     // Made visible, the control still shows nothing until a tip is due.
-    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON | WS_VISIBLE,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_other, nullptr, nullptr,
-                               nullptr);
+    HWND tip = CreateWindowExA(
+        0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON | WS_VISIBLE, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_other, nullptr, nullptr, nullptr);
     ASSERT_NE(tip, nullptr);
     EXPECT_FALSE(Shown(tip));
     EXPECT_EQ(GetActiveWindow(), m_dialog);
@@ -279,7 +281,8 @@ TEST_F(TooltipTest, ToolAndCreationMessages)
     EXPECT_EQ(GetObjectA(own, sizeof(description), &description), static_cast<int>(sizeof(description)));
     EXPECT_LT(description.lfHeight, 0);
     SendMessageA(tip, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    EXPECT_EQ(SendMessageA(tip, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT)));
+    EXPECT_EQ(SendMessageA(tip, WM_GETFONT, 0, 0),
+              reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT)));
 
     // Without TTS_NOPREFIX "&" is dropped: the tip is as wide as the text without it.
     HWND prefixed = MakeTip(TTS_ALWAYSTIP, m_tool, "&Gain && trim");
