@@ -128,7 +128,14 @@ void CGUITimer::OnNotify()
             continue;
         }
         entry.elapsed = 0;
-        entry.listener->OnNotify();
+        try
+        {
+            entry.listener->OnNotify();
+        }
+        catch (...)
+        {
+            // A client that throws gives up its tick; the others still get theirs.
+        }
         if (destroyed)
         {
             if (outer != nullptr)

@@ -9,6 +9,34 @@
 #include <algorithm>
 #include <system_error>
 
+namespace
+{
+// The worker runs whatever a model or a plug-in hands it; an exception that left the thread would end
+// the host's process. What throws has given up its work, and the worker goes on with the next.
+
+void RunSafely(ICommand& command)
+{
+    try
+    {
+        command.Run();
+    }
+    catch (...)
+    {
+    }
+}
+
+void NotifySafely(IListener& listener)
+{
+    try
+    {
+        listener.OnNotify();
+    }
+    catch (...)
+    {
+    }
+}
+} // namespace
+
 CTaskThread::CTaskThread() : m_multiplexer(this)
 {
     Start();
@@ -219,7 +247,7 @@ void CTaskThread::Loop()
             }
             if (hasCall)
             {
-                call.command->Run();
+                RunSafely(*call.command);
                 if (call.completion != nullptr)
                 {
                     call.completion->Set();
@@ -247,7 +275,7 @@ void CTaskThread::Loop()
             }
             if (due != nullptr)
             {
-                due->OnNotify();
+                NotifySafely(*due);
                 if (destroyed)
                 {
                     return;

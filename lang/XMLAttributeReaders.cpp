@@ -22,14 +22,32 @@ bool AttributeEquals(const IXMLAttributeList* attributes, const char* name, cons
     return value != nullptr && text != nullptr && strcmp(value, text) == 0;
 }
 
+EAttributeNumber ReadFloatAttribute(const IXMLAttributeList* attributes, const char* name, float& value)
+{
+    const char* text = Find(attributes, name);
+    if (text == nullptr)
+    {
+        return EAttributeNumber::Absent;
+    }
+    double parsed = 0.0;
+    if (ParseDouble(text, parsed) == 0)
+    {
+        return EAttributeNumber::Unreadable;
+    }
+    // Checked after narrowing: a double beyond the float range becomes infinite.
+    const float narrowed = static_cast<float>(parsed);
+    if (!std::isfinite(narrowed))
+    {
+        return EAttributeNumber::NotFinite;
+    }
+    value = narrowed;
+    return EAttributeNumber::Read;
+}
+
 float GetFloatAttribute(const IXMLAttributeList* attributes, const char* name, float defaultValue)
 {
-    double value = 0.0;
-    if (ParseDouble(Find(attributes, name), value) == 0 || std::isnan(value))
-    {
-        return defaultValue;
-    }
-    return static_cast<float>(value);
+    float value = defaultValue;
+    return ReadFloatAttribute(attributes, name, value) == EAttributeNumber::Read ? value : defaultValue;
 }
 
 CRGBColor GetColorAttribute(const IXMLAttributeList* attributes, const char* name, CRGBColor defaultColor)

@@ -15,12 +15,26 @@ struct CRGBColor
 /** True when the attribute is present and equal to `text` (byte-wise, case-sensitive). */
 bool AttributeEquals(const IXMLAttributeList* attributes, const char* name, const char* text);
 
+/** What reading an attribute as a number found. */
+enum class EAttributeNumber
+{
+    Absent,
+    /** No number could be read from the text. */
+    Unreadable,
+    /** A number was read, but as a float it is infinite or NaN ("inf", "nan", "-1e39"). */
+    NotFinite,
+    Read
+};
+
 /**
  * The attribute read as a number like strtod, in the C locale whatever the
  * process locale: leading white space and trailing text are allowed
- * ("12abc" gives 12). The default when the attribute is absent, when no
- * number can be read, or when the number is not a number (NaN).
+ * ("12abc" gives 12). `value` changes only when the result is Read: a
+ * number that is not finite as a float is never handed out.
  */
+EAttributeNumber ReadFloatAttribute(const IXMLAttributeList* attributes, const char* name, float& value);
+
+/** ReadFloatAttribute's value, or the default when the attribute is absent, unreadable or not finite. */
 float GetFloatAttribute(const IXMLAttributeList* attributes, const char* name, float defaultValue);
 
 /**

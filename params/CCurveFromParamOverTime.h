@@ -25,8 +25,8 @@ class CCurveFromParamOverTime : public virtual INonModifiableCurve, public IRefr
 public:
     /** Longest duration kept, in ms; longer (and non-finite) durations are clamped. */
     static constexpr float kMaxDurationMs = 3600000.0f;
-    /** Longest refresh period in ms. */
-    static constexpr int32_t kMaxRefreshMs = 60000;
+    /** Longest refresh period in ms, for both recorders; also the range their published period advertises. */
+    static constexpr int32_t kMaxRefreshMs = 1000000;
 
     CCurveFromParamOverTime(INonModifiableParam* source, ITimerSource* timer);
     CCurveFromParamOverTime(const CCurveFromParamOverTime&) = delete;

@@ -86,6 +86,16 @@ CParamFunctionList::CParamFunctionList(const CParamFunctionList& other)
     }
 }
 
+size_t CParamFunctionList::GetMemoryFootprint() const
+{
+    size_t bytes = sizeof(*this) + m_functions.size() * sizeof(IParamFunction*);
+    for (const IParamFunction* function : m_functions)
+    {
+        bytes += MemoryFootprintOf(function);
+    }
+    return bytes;
+}
+
 CParamFunctionList::~CParamFunctionList()
 {
     Clear();

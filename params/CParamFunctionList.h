@@ -2,6 +2,7 @@
 
 #include "core/CListenerList.h"
 #include "core/ISerializable.h"
+#include "params/IMemoryFootprint.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ class IParamFunction;
  * Document form: the sub-object "functions" holding "itemCount" and "item0",
  * "item1", ..., each a polymorphic one-argument function pointer.
  */
-class CParamFunctionList : public virtual ISerializable
+class CParamFunctionList : public virtual ISerializable, public IMemoryFootprint
 {
 public:
     explicit CParamFunctionList(int32_t count = 0, bool owned = false);
@@ -34,6 +35,8 @@ public:
     /** Replaces entry i (deleting the old one when owned); ignored outside 0..count-1. */
     void SetAt(int32_t index, IParamFunction* function);
     bool IsOwner() const { return m_owned; }
+    /** The object, its list and every entry (a copy clones even borrowed entries). */
+    size_t GetMemoryFootprint() const override;
 
     bool Write(IOutputArchive& archive) const override;
     /**

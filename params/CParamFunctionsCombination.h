@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/I2ParamsFunction.h"
+#include "params/IMemoryFootprint.h"
 #include "params/IParamFunction.h"
 
 /** Whether a CParamFunctionsCombination releases its three parts. */
@@ -19,7 +20,7 @@ enum class EPartsOwnership
  * Identity function for both parts and the shared Average function. Copies
  * and objects that have read a document own clones of their parts.
  */
-class CParamFunctionsCombination : public virtual IParamFunction
+class CParamFunctionsCombination : public virtual IParamFunction, public IMemoryFootprint
 {
 public:
     static constexpr const char* CLASS_ID = "{FA439331-DF20-4e00-8922-1FEEE83F9B39}";
@@ -58,6 +59,12 @@ public:
     IParamFunction* GetPart2() { return m_part2; }
     const I2ParamsFunction* GetCombineFunction() const { return m_combine; }
     bool OwnsParts() const { return m_ownership == EPartsOwnership::Owned; }
+    /** The object and its three parts (a copy clones even borrowed parts). */
+    size_t GetMemoryFootprint() const override
+    {
+        return sizeof(*this) + MemoryFootprintOf(m_part1) + MemoryFootprintOf(m_part2) +
+               MemoryFootprintOf(m_combine);
+    }
 
 private:
     void ReleaseParts();

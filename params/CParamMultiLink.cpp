@@ -3,11 +3,22 @@
 #include "core/IListener.h"
 #include "core/INotifier.h"
 #include "params/CFunctionsLibrary.h"
+#include "params/CRestoredValues.h"
+#include "params/INonModifiableParam.h"
 #include "params/IParam.h"
 #include "params/IParamInfo.h"
 #include "params/TParamFunction.h"
 
 #include <cstring>
+
+namespace
+{
+/** Whether a source and a target are one object, whichever of its interfaces each is seen through. */
+bool IsSameObject(const INonModifiableParam* source, const IParam* target)
+{
+    return source != nullptr && dynamic_cast<const void*>(source) == dynamic_cast<const void*>(target);
+}
+} // namespace
 
 /** One of a source's three subscriptions: tells the link which source spoke. */
 class CParamMultiLink::CSourceCallback : public IListener
@@ -20,8 +31,8 @@ public:
         Value
     };
 
-    CSourceCallback(CParamMultiLink* link, IParam* source, EKind kind)
-        : m_link(link), m_source(source), m_kind(kind)
+    CSourceCallback(CParamMultiLink* link, INonModifiableParam* source, EKind kind)
+        : m_link(link), m_source(source), m_kind(kind), m_seen(source->GetValue())
     {
     }
 
@@ -36,15 +47,26 @@ public:
             m_link->OnEnd(m_source);
             break;
         case Value:
+        {
+            // Only a change since the source last spoke (or joined): a notification that comes late or
+            // twice for one change writes nothing over a value set since.
+            const float value = m_source->GetValue();
+            if (value == m_seen)
+            {
+                break;
+            }
+            m_seen = value;
             m_link->Propagate(m_source);
             break;
+        }
         }
     }
 
 private:
     CParamMultiLink* m_link;
-    IParam* m_source;
+    INonModifiableParam* m_source;
     EKind m_kind;
+    float m_seen;
 };
 
 float CParamMultiLink::MuxMax(const float* values, int32_t count)
@@ -146,17 +168,17 @@ void CParamMultiLink::Join(Source& source)
     source.value = new CSourceCallback(this, source.parameter, CSourceCallback::Value);
     source.parameter->GetBeginChangeNotifier()->AddListener(source.begin);
     source.parameter->GetEndChangeNotifier()->AddListener(source.end);
-    static_cast<IObservable*>(source.parameter)->GetChangeNotifier()->AddListener(source.value);
+    source.parameter->GetChangeNotifier()->AddListener(source.value);
 }
 
 void CParamMultiLink::Leave(Source& source)
 {
     source.parameter->GetBeginChangeNotifier()->RemoveListener(source.begin, true);
     source.parameter->GetEndChangeNotifier()->RemoveListener(source.end, true);
-    static_cast<IObservable*>(source.parameter)->GetChangeNotifier()->RemoveListener(source.value, true);
+    source.parameter->GetChangeNotifier()->RemoveListener(source.value, true);
 }
 
-void CParamMultiLink::AddSource(IParam* parameter)
+void CParamMultiLink::AddSource(INonModifiableParam* parameter)
 {
     if (parameter == nullptr)
     {
@@ -266,16 +288,16 @@ void CParamMultiLink::SetTriggerMax(float value)
     m_hasTriggerMax = true;
 }
 
-float CParamMultiLink::Normalised(IParam* parameter) const
+float CParamMultiLink::Normalised(const IParamValue* parameter) const
 {
-    const IParamInfo* info = static_cast<const IParamValue*>(parameter)->GetInfo();
+    const IParamInfo* info = parameter->GetInfo();
     const float min = info->GetMin();
     const float range = info->GetMax() - min;
     const float v = parameter->GetValue() - min;
     return range != 0.0f ? v / range : v;
 }
 
-bool CParamMultiLink::PassesTrigger(IParam* parameter) const
+bool CParamMultiLink::PassesTrigger(const IParamValue* parameter) const
 {
     if (parameter == nullptr)
     {
@@ -300,7 +322,7 @@ float CParamMultiLink::Aggregate()
     return m_reverse ? 1.0f - r : r;
 }
 
-void CParamMultiLink::Propagate(IParam* source)
+void CParamMultiLink::Propagate(INonModifiableParam* source)
 {
     if (m_hold || !PassesTrigger(source) || m_propagating)
     {
@@ -315,7 +337,8 @@ void CParamMultiLink::Propagate(IParam* source)
         const std::vector<IParam*> targets(m_targets);
         for (IParam* target : targets)
         {
-            if (target == source || (onlyOutside && PassesTrigger(target)))
+            if (IsSameObject(source, target) || (onlyOutside && PassesTrigger(target)) ||
+                (m_restored != nullptr && m_restored->Holds(target)))
             {
                 continue;
             }
@@ -333,7 +356,7 @@ void CParamMultiLink::Propagate(IParam* source)
     m_propagating = false;
 }
 
-void CParamMultiLink::OnBegin(IParam* source)
+void CParamMultiLink::OnBegin(INonModifiableParam* source)
 {
     if (m_passingBegin)
     {
@@ -342,7 +365,7 @@ void CParamMultiLink::OnBegin(IParam* source)
     m_passingBegin = true;
     for (IParam* target : m_targets)
     {
-        if (target != source)
+        if (!IsSameObject(source, target))
         {
             target->BeginChange();
         }
@@ -350,7 +373,7 @@ void CParamMultiLink::OnBegin(IParam* source)
     m_passingBegin = false;
 }
 
-void CParamMultiLink::OnEnd(IParam* source)
+void CParamMultiLink::OnEnd(INonModifiableParam* source)
 {
     if (m_passingEnd)
     {
@@ -359,7 +382,7 @@ void CParamMultiLink::OnEnd(IParam* source)
     m_passingEnd = true;
     for (IParam* target : m_targets)
     {
-        if (target != source)
+        if (!IsSameObject(source, target))
         {
             target->EndChange();
         }

@@ -7,15 +7,21 @@
 #include <cstdint>
 #include <vector>
 
+class CRestoredValues;
 class IListener;
+class INonModifiableParam;
 class IParam;
 class IParamFunction;
+class IParamValue;
 
 /**
  * Ties several parameters together: a change of any source combines the
  * values of all sources (a mux function, optionally over their normalised
  * values), shapes the result with a response function and writes it into
  * every target. Sources' edit gestures are passed on to the targets.
+ *
+ * A source is only read and watched, so read-only parameters (outputs, a
+ * model's "alive") can drive targets; a parameter may be source and target.
  *
  * Enabled is its IBoolValue/IBoolValueSetter (off at construction), reverse
  * its IBoolState. Neither sources nor targets are owned; a parameter must
@@ -42,7 +48,7 @@ public:
     ~CParamMultiLink() override;
 
     /** Null is ignored. When enabled and not triggering on modify, the targets follow at once. */
-    void AddSource(IParam* parameter);
+    void AddSource(INonModifiableParam* parameter);
     /** Null is ignored. When enabled and not triggering on modify, the targets follow at once. */
     void AddTarget(IParam* parameter);
     void RemoveAllSources();
@@ -70,12 +76,18 @@ public:
     void SetTriggerMin(float value);
     void SetTriggerMax(float value);
 
+    /**
+     * While a restore ends (not null): the values it holds, which Propagate
+     * leaves as they are. Not owned.
+     */
+    void SetRestoredValues(const CRestoredValues* restored) { m_restored = restored; }
+
     /** While held, value changes of the sources reach no target (gestures still pass). */
     void SetHold(bool hold) { m_hold = hold; }
     bool IsHeld() const { return m_hold; }
 
     /** Writes the combined value into the targets; `source` is the parameter that changed, or null. */
-    void Propagate(IParam* source);
+    void Propagate(INonModifiableParam* source);
 
     INotifier* GetValueNotifier() override { return &m_enabledListeners; }
     INotifier* GetStateNotifier() override { return &m_reverseListeners; }
@@ -84,7 +96,7 @@ private:
     class CSourceCallback;
     struct Source
     {
-        IParam* parameter;
+        INonModifiableParam* parameter;
         IListener* begin;
         IListener* end;
         IListener* value;
@@ -92,11 +104,11 @@ private:
 
     void Join(Source& source);
     void Leave(Source& source);
-    bool PassesTrigger(IParam* parameter) const;
-    float Normalised(IParam* parameter) const;
+    bool PassesTrigger(const IParamValue* parameter) const;
+    float Normalised(const IParamValue* parameter) const;
     float Aggregate();
-    void OnBegin(IParam* source);
-    void OnEnd(IParam* source);
+    void OnBegin(INonModifiableParam* source);
+    void OnEnd(INonModifiableParam* source);
 
     std::vector<Source> m_sources;
     std::vector<IParam*> m_targets;
@@ -117,4 +129,5 @@ private:
     bool m_hasTriggerMin = false;
     bool m_hasTriggerMax = false;
     std::vector<float> m_values;
+    const CRestoredValues* m_restored = nullptr;
 };

@@ -14,9 +14,10 @@ CSurfaceValueParam::CSurfaceValueParam(INonModifiableSurface* surface, INonModif
 
 CSurfaceValueParam::~CSurfaceValueParam()
 {
-    SetSurface(nullptr);
-    SetXParam(nullptr);
-    SetYParam(nullptr);
+    // Only leaving: nobody is told of a gesture that ends with the object.
+    Subscribe(m_surface, m_surface, m_surfaceValue, m_surfaceBegin, m_surfaceEnd, false);
+    Subscribe(m_x, m_x, m_xValue, m_xBegin, m_xEnd, false);
+    Subscribe(m_y, m_y, m_yValue, m_yBegin, m_yEnd, false);
 }
 
 void CSurfaceValueParam::Subscribe(IObservable* input, IChangeState* gestures, IListener& value,
@@ -40,11 +41,15 @@ void CSurfaceValueParam::Subscribe(IObservable* input, IChangeState* gestures, I
     }
 }
 
+// Each setter ends the gesture of the input it replaces: that input's end of change no longer reaches
+// this object, so its flag would otherwise keep the parameter changing for good.
+
 void CSurfaceValueParam::SetSurface(INonModifiableSurface* surface)
 {
     Subscribe(m_surface, m_surface, m_surfaceValue, m_surfaceBegin, m_surfaceEnd, false);
     m_surface = surface;
     Subscribe(m_surface, m_surface, m_surfaceValue, m_surfaceBegin, m_surfaceEnd, true);
+    End(m_surfaceChanging);
 }
 
 void CSurfaceValueParam::SetXParam(INonModifiableParam* x)
@@ -52,6 +57,7 @@ void CSurfaceValueParam::SetXParam(INonModifiableParam* x)
     Subscribe(m_x, m_x, m_xValue, m_xBegin, m_xEnd, false);
     m_x = x;
     Subscribe(m_x, m_x, m_xValue, m_xBegin, m_xEnd, true);
+    End(m_xChanging);
 }
 
 void CSurfaceValueParam::SetYParam(INonModifiableParam* y)
@@ -59,6 +65,7 @@ void CSurfaceValueParam::SetYParam(INonModifiableParam* y)
     Subscribe(m_y, m_y, m_yValue, m_yBegin, m_yEnd, false);
     m_y = y;
     Subscribe(m_y, m_y, m_yValue, m_yBegin, m_yEnd, true);
+    End(m_yChanging);
 }
 
 float CSurfaceValueParam::GetValue() const

@@ -22,7 +22,10 @@ public:
     CSurfaceValueParam& operator=(const CSurfaceValueParam&) = delete;
     ~CSurfaceValueParam() override;
 
-    /** Moves the subscriptions to the new input (null: none); nothing is notified. */
+    /**
+     * Moves the subscriptions to the new input (null: none). The value is not notified; a gesture of the
+     * old input ends here, notified when it was the last one running.
+     */
     void SetSurface(INonModifiableSurface* surface);
     void SetXParam(INonModifiableParam* x);
     void SetYParam(INonModifiableParam* y);

@@ -75,6 +75,13 @@ void CSweptCurves::DeleteCurves()
         delete curve;
     }
     m_curves.clear();
+    m_curvesBytes = 0;
+}
+
+size_t CSweptCurves::GetMemoryFootprint() const
+{
+    return sizeof(*this) + m_curves.size() * sizeof(IParamFunction*) + m_timeline.GetTimesBytes() +
+           m_curvesBytes + MemoryFootprintOf(m_defaultCurve);
 }
 
 void CSweptCurves::SetCapacity(uint32_t n)
@@ -96,8 +103,10 @@ bool CSweptCurves::AddPoint(float t, const IParamFunction* curve)
         return false;
     }
     IParamFunction*& stored = m_curves[static_cast<size_t>(slot)];
+    m_curvesBytes -= MemoryFootprintOf(stored);
     delete stored;
     stored = curve->Clone();
+    m_curvesBytes += MemoryFootprintOf(stored);
     m_listeners.Trigger();
     return true;
 }
@@ -135,6 +144,7 @@ I2ParamsFunction* CSweptCurves::Clone() const
     {
         copy->m_curves.push_back(curve != nullptr ? curve->Clone() : nullptr);
     }
+    copy->m_curvesBytes = m_curvesBytes;
     copy->m_timeline = m_timeline;
     return copy;
 }
@@ -189,6 +199,10 @@ bool CSweptCurves::Read(IInputArchive& archive)
         m_defaultCurve = nullptr;
         MakeEmpty();
         return false;
+    }
+    for (const IParamFunction* curve : m_curves)
+    {
+        m_curvesBytes += MemoryFootprintOf(curve);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "params/IMemoryFootprint.h"
 #include "params/IObservable2ParamsFunction.h"
 #include "params/detail/CSweptTimeline.h"
 
@@ -15,11 +16,16 @@ class IParamFunction;
  * snapshots of one-argument functions in place of values and an owned
  * default curve where nothing was recorded. Recording allocates only the
  * clone of the recorded curve. No lock, as CSweptValues.
+ *
+ * It keeps count of the bytes its recorded curves take, so that its owner can
+ * hold the whole history to a budget.
  */
-class CSweptCurves : public virtual IObservable2ParamsFunction
+class CSweptCurves : public virtual IObservable2ParamsFunction, public IMemoryFootprint
 {
 public:
     static constexpr const char* CLASS_ID = "{D4E5AB2C-72BD-446e-BC18-BA7745DCA94A}";
+    /** What one slot of the ring takes besides its curve: the time and the curve's pointer. */
+    static constexpr size_t kSlotBytes = sizeof(float) + sizeof(void*);
 
     /** Empty, without capacity, with a constant 0 as the default curve. */
     CSweptCurves();
@@ -55,6 +61,8 @@ public:
      */
     bool Read(IInputArchive& archive) override;
     INotifier* GetChangeNotifier() override { return &m_listeners; }
+    /** The object, its rings, every recorded curve and the default curve. */
+    size_t GetMemoryFootprint() const override;
 
 private:
     void DeleteCurves();
@@ -64,5 +72,7 @@ private:
     CListenerList m_listeners;
     IParamFunction* m_defaultCurve;
     std::vector<IParamFunction*> m_curves;
+    /** The footprint of the curves in m_curves. */
+    size_t m_curvesBytes = 0;
     CSweptTimeline m_timeline;
 };

@@ -108,6 +108,11 @@ float CSweptValues::GetValue(float x) const
     }
 }
 
+size_t CSweptValues::GetMemoryFootprint() const
+{
+    return sizeof(*this) + m_values.size() * sizeof(float) + m_timeline.GetTimesBytes();
+}
+
 IParamFunction* CSweptValues::Clone() const
 {
     CSweptValues* copy = new CSweptValues();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "params/IMemoryFootprint.h"
 #include "params/IObservableParamFunction.h"
 #include "params/detail/CSweptTimeline.h"
 
@@ -17,7 +18,7 @@
  * No lock: recording and evaluation run on the owner's timer thread; a reader
  * on another thread works on a Clone.
  */
-class CSweptValues : public virtual IObservableParamFunction
+class CSweptValues : public virtual IObservableParamFunction, public IMemoryFootprint
 {
 public:
     static constexpr const char* CLASS_ID = "{852FDB81-5DDA-4440-9598-AF98A8CFBC3D}";
@@ -57,6 +58,8 @@ public:
      */
     bool Read(IInputArchive& archive) override;
     INotifier* GetChangeNotifier() override { return &m_listeners; }
+    /** The object and both rings. */
+    size_t GetMemoryFootprint() const override;
 
 private:
     void MakeEmpty();

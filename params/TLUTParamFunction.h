@@ -4,6 +4,7 @@
 #include "core/IOutputArchive.h"
 #include "core/IReadable.h"
 #include "core/IWritable.h"
+#include "params/IMemoryFootprint.h"
 #include "params/IParamFunction.h"
 #include "params/TConstrainedSplineInterpolator.h"
 #include "params/TLinearInterpolator.h"
@@ -32,7 +33,7 @@ template <> struct TLUTParamFunctionTraits<TLookupTable<float, TLinearInterpolat
  *
  * The owner writes the table through GetTable; GetValue allocates nothing.
  */
-template <class TTable> class TLUTParamFunction : public virtual IParamFunction
+template <class TTable> class TLUTParamFunction : public virtual IParamFunction, public IMemoryFootprint
 {
 public:
     static constexpr const char* CLASS_ID = TLUTParamFunctionTraits<TTable>::CLASS_ID;
@@ -63,6 +64,7 @@ public:
 
     TTable& GetTable() { return m_table; }
     const TTable& GetTable() const { return m_table; }
+    size_t GetMemoryFootprint() const override { return sizeof(*this) + m_table.GetStorageBytes(); }
 
 private:
     struct Record : public IReadable, public IWritable

@@ -2,6 +2,7 @@
 
 #include "core/TArray.h"
 
+#include <cstddef>
 #include <cstdint>
 
 /**
@@ -131,6 +132,8 @@ public:
     }
     /** The whole storage, guards included (count + kGuards values, none when empty). */
     const T* GetStorage() const { return m_storage.GetData(); }
+    /** The bytes of the storage, guards and reserved room included. */
+    size_t GetStorageBytes() const { return static_cast<size_t>(m_storage.GetCapacity()) * sizeof(T); }
 
     T GetValue(T x) const
     {

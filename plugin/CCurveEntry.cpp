@@ -1,7 +1,7 @@
 #include "plugin/CCurveEntry.h"
 
+#include "params/FunctionValueCopy.h"
 #include "params/IParamFunction.h"
-#include "plugin/FunctionValueCopy.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
 #include "plugin/CCurveEntryArray.h"
 
+#include "params/IChangeFlag.h"
+#include "params/IChangeFlagList.h"
+#include "params/ICurveFunctionList.h"
+#include "params/ICurveInfoList.h"
 #include "params/IParamFunction.h"
-#include "plugin/dsp/IChangeFlag.h"
-#include "plugin/dsp/IChangeFlagList.h"
-#include "plugin/dsp/ICurveFunctionList.h"
-#include "plugin/dsp/ICurveInfoList.h"
 
 #include <algorithm>
 

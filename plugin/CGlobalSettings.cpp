@@ -45,9 +45,10 @@ private:
 };
 
 /**
- * Reads one entry per existing record; the list keeps its size. Each record
- * is read into a copy first and takes it only when the whole record read, so
- * a damaged entry never leaves a half-read mapping behind.
+ * Reads one entry per existing record; the list keeps its size. A record
+ * reads field by field, as the effect state's mappings do: a field that
+ * cannot be read keeps its value and every other field, and every other
+ * record, still comes from the file. The result says whether all read.
  */
 class CMappingListReader : public IReadable
 {
@@ -66,15 +67,10 @@ public:
                 result = false;
                 continue;
             }
+            // Read into a copy (the record clamps what it reads) and taken over whole, read or not.
             CMIDICCSetting copy(*record);
-            if (archive.ReadObject(MakeItemKey(kItemPrefix, i).GetText(), copy))
-            {
-                *record = copy;
-            }
-            else
-            {
-                result = false;
-            }
+            result = archive.ReadObject(MakeItemKey(kItemPrefix, i).GetText(), copy) && result;
+            *record = copy;
         }
         return result;
     }

@@ -4,9 +4,9 @@
 #include "core/CLockedListenerList.h"
 #include "core/CTextString.h"
 #include "params/CMIDICCSettingList.h"
+#include "params/CParamInfoVector.h"
 #include "params/IClassIdentified.h"
 #include "plugin/IGlobalSettings.h"
-#include "plugin/dsp/CParamInfoVector.h"
 
 #include <mutex>
 

@@ -19,6 +19,12 @@ struct SPluginGUISize
  * The per-instance GUI object as the plug-in core sees it: the editor
  * adapter drives it from the host's editor calls, and its state is the
  * "GUI" record of the effect's state document. Host GUI thread.
+ *
+ * OnIdle (IIdleHandler) ends every host idle call (effEditIdle). A Linux
+ * host dispatches none of the editor's window messages, so the GUI object
+ * runs the window layer's bounded idle pass there (RunHostIdle of the
+ * platform: the editor's timers, posted commands and paints); it never
+ * waits and costs next to nothing when nothing is pending.
  */
 class IPluginGUI : public virtual IIdleHandler, public virtual IWritable, public virtual IReadable
 {

@@ -3,10 +3,10 @@
 #include "core/CValueVector.h"
 #include "core/CValueVectorSet.h"
 #include "params/IParamInfo.h"
+#include "params/IParamInfoList.h"
 #include "plugin/dsp/CSingleChannelList.h"
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/IDSPModule.h"
-#include "plugin/dsp/IParamInfoList.h"
 
 #include <cmath>
 #include <cstdint>

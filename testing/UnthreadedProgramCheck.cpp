@@ -52,9 +52,8 @@ public:
     ::testing::AddGlobalTestEnvironment(new CUnthreadedProgramCheck);
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int pthread_create(pthread_t* thread,
-                                                                      const pthread_attr_t* attributes,
-                                                                      void* (*start)(void*), void* argument)
+extern "C" __attribute__((visibility("default"))) int
+pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*), void* argument)
 {
     typedef int (*Create)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const Create s_create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));

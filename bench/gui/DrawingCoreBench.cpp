@@ -2,11 +2,11 @@
 // a knob filmstrip redraw and a whole editor-sized composition of bitmaps.
 // "items_per_second" counts whole draws.
 
-#include "gui/widgets/CGUIBitmap.h"
-#include "gui/widgets/CGUIDrawContext.h"
-#include "gui/widgets/CImageListDrawable.h"
-#include "gui/widgets/CTiledImage.h"
-#include "gui/widgets/GUIBitmapFunctions.h"
+#include "gui/draw/CGUIBitmap.h"
+#include "gui/draw/CGUIDrawContext.h"
+#include "gui/draw/CImageListDrawable.h"
+#include "gui/draw/CTiledImage.h"
+#include "gui/draw/GUIBitmapFunctions.h"
 
 #include <benchmark/benchmark.h>
 

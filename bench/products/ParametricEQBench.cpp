@@ -10,9 +10,9 @@
 #include "core/CValueVector.h"
 #include "core/CValueVectorSet.h"
 #include "params/IParamInfo.h"
+#include "params/IParamInfoList.h"
 #include "plugin/dsp/CAudioChannelArray.h"
 #include "plugin/dsp/CStridedChannelView.h"
-#include "plugin/dsp/IParamInfoList.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 
 #include <benchmark/benchmark.h>

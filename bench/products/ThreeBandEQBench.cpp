@@ -11,9 +11,9 @@
 
 #include "core/CValueVectorSet.h"
 #include "params/IParamInfo.h"
+#include "params/IParamInfoList.h"
 #include "plugin/dsp/CAudioChannelArray.h"
 #include "plugin/dsp/CStridedChannelView.h"
-#include "plugin/dsp/IParamInfoList.h"
 #include "plugin/dsp/IPreset.h"
 #include "plugin/dsp/IPresetList.h"
 #include "products/three_band_eq/CThreeBandEQPlugin.h"

@@ -15,6 +15,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -273,6 +274,58 @@ TEST_F(CTaskThreadTest, TheWorkersMultiplexerRunsModelTimersInTenMillisecondStep
                         worker.GetTimerMultiplexer().RemoveTimer(reference, false);
                     }),
                 true);
+}
+
+/** A timer client that gives up with an exception, as one out of memory does. */
+class CThrowingListener : public CTimedListener
+{
+public:
+    using CTimedListener::CTimedListener;
+    void OnNotify() override
+    {
+        CTimedListener::OnNotify();
+        throw std::bad_alloc();
+    }
+};
+
+TEST_F(CTaskThreadTest, ACallOrTimerThatThrowsLeavesTheWorkerRunning)
+{
+    CTaskThread worker;
+    worker.Send(new CFunctionCommand([] { throw std::bad_alloc(); }), true);
+
+    // A timer of the worker's own and one of its multiplexer throw at every tick; the multiplexer's other
+    // client still gets its ticks.
+    CThrowingListener own(m_clock, 0);
+    CThrowingListener multiplexed(m_clock, 0);
+    CTimedListener neighbour(m_clock, 0);
+    worker.AddTimer(20, &own);
+    worker.Send(new CFunctionCommand(
+                    [&]
+                    {
+                        worker.GetTimerMultiplexer().AddTimer(20, &multiplexed);
+                        worker.GetTimerMultiplexer().AddTimer(20, &neighbour);
+                    }),
+                true);
+    ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
+    Advance(40);
+    EXPECT_EQ(own.Times().size(), 2u);
+    EXPECT_EQ(multiplexed.Times().size(), 2u);
+    EXPECT_EQ(neighbour.Times().size(), 2u);
+
+    bool ran = false;
+    worker.Send(new CFunctionCommand(
+                    [&]
+                    {
+                        ran = true;
+                        IListener* reference = &multiplexed;
+                        worker.GetTimerMultiplexer().RemoveTimer(reference, false);
+                        reference = &neighbour;
+                        worker.GetTimerMultiplexer().RemoveTimer(reference, false);
+                    }),
+                true);
+    EXPECT_TRUE(ran);
+    IListener* reference = &own;
+    worker.RemoveTimer(reference, false);
 }
 
 TEST_F(CTaskThreadTest, DestroyingTheWorkerFromItselfDiscardsQueuedCallsAndReleasesSenders)

@@ -62,3 +62,47 @@ TEST(Lumbrae, PassesSoundThroughAndReadsTheSinesPitch)
     EXPECT_LT(low, 440.0);
     EXPECT_GT(high, 440.0);
 }
+
+TEST(Lumbrae, AfterAToneAndAPauseEveryFrequencyReadsZero)
+{
+    // Offset and slope raise the curves: their fall to the floor takes longer than the plain release. Without
+    // release the curves fall at the first silent frame, after which no frame completes before the tail ends.
+    const struct
+    {
+        const char* what;
+        float offset;
+        float slope;
+        float release;
+    } cases[] = {{"flat", 0.5f, 0.5f, 0.1f},
+                 {"offset +40 dB", 1.0f, 0.5f, 0.1f},
+                 {"slope +6 dB/oct", 0.5f, 0.8f, 0.1f},
+                 {"flat without release", 0.5f, 0.5f, 0.0f}};
+    for (const char* name : {"lumbrae_st", "lumbrae_mono"})
+        for (const auto& c : cases)
+        {
+            CPluginHost host;
+            ASSERT_TRUE(host.Load(BuiltDeliverablePath(name))) << host.Error();
+            AEffect* effect = host.Effect();
+            effect->setParameter(effect, FindParameter(host, "Offset"), c.offset);
+            effect->setParameter(effect, FindParameter(host, "Slope"), c.slope);
+            effect->setParameter(effect, FindParameter(host, "Release"), c.release);
+            // A second of a full-scale 1 kHz tone, then six seconds of silence.
+            SignalChannels input(static_cast<size_t>(effect->numInputs), std::vector<float>(7 * 44100, 0.0f));
+            for (auto& channel : input)
+                for (int i = 0; i < 44100; ++i)
+                    channel[i] = static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * i / 44100.0));
+            ProcessInBlocks(host, input, {512});
+            int frequencies = 0;
+            for (int i = 0; i < effect->numParams; ++i)
+            {
+                const std::string parameter = host.ParameterName(i);
+                if (parameter.rfind("OUT:", 0) == 0 && parameter.find(" Freq") != std::string::npos)
+                {
+                    ++frequencies;
+                    EXPECT_EQ(0.0, std::stod(host.ParameterDisplay(i)))
+                        << name << ", " << c.what << ": " << parameter;
+                }
+            }
+            EXPECT_EQ(effect->numInputs == 2 ? 9 : 3, frequencies);
+        }
+}

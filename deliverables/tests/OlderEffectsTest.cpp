@@ -277,6 +277,56 @@ TEST(Wendrix, TenMinutesOfFuzzedAutomationAtTheExtremesStayFinite)
     EXPECT_LE(peak, 10.0f * (8.0f + 1.0f));
 }
 
+TEST(Wendrix, TheFeedbackRingsOutThroughSilenceWithoutAStep)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath("wendrix"))) << host.Error();
+    AEffect* effect = host.Effect();
+    // Wet only, 95 % feedback through 4 stages; the LFO stands still with the channels at -90 % and +90 %
+    // depth, where the loop rings longest near DC.
+    const std::vector<std::pair<const char*, float>> settings = {
+        {"Gain", 0.5f},  {"Dry", 0.0f},  {"Wet", 1.0f},   {"Feedback", 0.975f}, {"Stages", 0.125f},
+        {"Depth", 0.9f}, {"Rate", 0.0f}, {"Shape", 0.0f}, {"Stereo", 1.0f}};
+    for (const auto& setting : settings)
+        effect->setParameter(effect, host.FindParameter(setting.first), setting.second);
+    // Eleven whole cycles of a 59 Hz sine: the sound stops at a zero crossing, without a step of its own;
+    // then a pause of a second; twice.
+    const int phrase = 16 * 512, pause = 86 * 512;
+    std::vector<float> burst(static_cast<size_t>(phrase));
+    for (int i = 0; i < phrase; ++i)
+        burst[i] = static_cast<float>(0.1 * std::sin(2.0 * M_PI * 11.0 * i / phrase));
+    SignalChannels input(2);
+    for (auto& channel : input)
+        for (int part = 0; part < 2; ++part)
+        {
+            channel.insert(channel.end(), burst.begin(), burst.end());
+            channel.insert(channel.end(), pause, 0.0f);
+        }
+    const SignalChannels output = ProcessInBlocks(host, input, {512});
+    auto largestStep = [](const std::vector<float>& x, size_t first, size_t last)
+    {
+        float step = 0.0f;
+        for (size_t i = first; i < last; ++i)
+            step = std::max(step, std::fabs(x[i] - x[i - 1]));
+        return step;
+    };
+    for (size_t c = 0; c < 2; ++c)
+        for (int part = 0; part < 2; ++part)
+        {
+            const size_t silence = static_cast<size_t>(part * (phrase + pause) + phrase);
+            const float own = largestStep(output[c], silence - phrase + 1, silence);
+            float ring = 0.0f;
+            for (size_t i = silence; i < silence + 512; ++i)
+                ring = std::max(ring, std::fabs(output[c][i]));
+            // The ring is there (cut, it would step by more than the sound ever does), and every step of it,
+            // its end included, is smaller than the sound's own; then processing stops.
+            EXPECT_GT(ring, own);
+            EXPECT_LE(largestStep(output[c], silence, silence + pause), own) << c << ", pause " << part;
+            for (size_t i = silence + pause - 512; i < silence + pause; ++i)
+                ASSERT_EQ(0.0f, output[c][i]) << c << ", pause " << part;
+        }
+}
+
 namespace
 {
 struct SPlessan
@@ -386,6 +436,109 @@ TEST_P(Plessan, ProcessesARecordingToFiniteSoundAndPlaysAnEndingSignalOutToItsEn
                 tail += std::fabs(inBlocks[c][511 + t]);
         }
     EXPECT_GT(tail, 0.0);
+}
+
+namespace
+{
+/** The signal delayed by `delay` samples, in blocks of 512 through a resumed effect. */
+double NullAgainstDelayedInput(CPluginHost& host, const SignalChannels& input)
+{
+    const SignalChannels output = ProcessInBlocks(host, input, {512});
+    const int delay = host.Effect()->initialDelay;
+    double residual = 0.0, peak = 0.0;
+    for (size_t c = 0; c < input.size(); ++c)
+        for (size_t t = 0; t + static_cast<size_t>(delay) < input[c].size(); ++t)
+        {
+            residual = std::max(residual, std::fabs(static_cast<double>(output[c][t + delay]) - input[c][t]));
+            peak = std::max(peak, std::fabs(static_cast<double>(input[c][t])));
+        }
+    return 20.0 * std::log10(std::max(residual, 1e-30) / peak);
+}
+
+/** Every band of every side set apart from the others (normalised values); "Center" and "Gain" at 0. */
+void SetShapedBands(CPluginHost& host)
+{
+    const std::vector<std::pair<std::string, float>> values = {
+        {"86 Hz", 0.7f},    {"172 Hz", 0.3f},   {"344 Hz", 0.6f}, {"688 Hz", 0.45f},  {"1.4 kHz", 0.8f},
+        {"2.8 kHz", 0.35f}, {"5.5 kHz", 0.55f}, {"11 kHz", 0.2f}, {"16.5 kHz", 0.65f}};
+    AEffect* effect = host.Effect();
+    for (int i = 1; i < effect->numParams; ++i)
+    {
+        const std::string name = host.ParameterName(i);
+        effect->setParameter(effect, i, 0.5f);
+        for (const auto& value : values)
+            if (name.rfind(value.first, 0) == 0)
+                effect->setParameter(effect, i, value.second);
+    }
+}
+} // namespace
+
+TEST_P(Plessan, FlatNullsAgainstTheInputDelayedByTheReportedLatency)
+{
+    const SPlessan& p = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(p.name))) << host.Error();
+    host.Dispatch(effSetProgram, 0, 1);
+    ASSERT_EQ("Flat", host.ProgramName(1));
+    const SignalChannels recording = Recording(8192, p.channels);
+    for (float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        host.SetSampleRate(rate);
+        EXPECT_LT(NullAgainstDelayedInput(host, recording), -120.0) << rate;
+    }
+}
+
+TEST_P(Plessan, ReportsTheLatencyOfTheSampleRateBeforeTheFirstResume)
+{
+    const SPlessan& p = GetParam();
+    for (const auto& c : {std::pair<float, int>{32000, 64}, {44100, 128}, {96000, 256}, {32000, 64}})
+    {
+        CPluginHost host;
+        ASSERT_TRUE(host.Load(BuiltDeliverablePath(p.name))) << host.Error();
+        host.SetSampleRate(c.first);
+        EXPECT_EQ(c.second, host.Effect()->initialDelay) << c.first;
+    }
+}
+
+TEST_P(Plessan, PlaysOutEveryTailThroughPausesAsTheConvolutionDoes)
+{
+    const SPlessan& p = GetParam();
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(p.name))) << host.Error();
+    SetShapedBands(host);
+    for (float rate : {44100.0f, 96000.0f})
+    {
+        host.SetSampleRate(rate);
+        const int taps = 2 * host.Effect()->initialDelay + 1;
+        // The impulse response, from one block that holds all of it.
+        SignalChannels impulse(static_cast<size_t>(p.channels), std::vector<float>(taps, 0.0f));
+        for (auto& channel : impulse)
+            channel[0] = 1.0f;
+        const std::vector<float> h = ProcessInBlocks(host, impulse, {taps})[0];
+        ASSERT_EQ(0.0f, h[taps - 1]);
+
+        // Sound, a pause longer than the tail, sound, a pause: blocks of 512, the pauses whole blocks.
+        const int phrase = 4096, pause = 2048;
+        const SignalChannels sound = Recording(phrase, p.channels);
+        SignalChannels input(static_cast<size_t>(p.channels));
+        for (size_t c = 0; c < input.size(); ++c)
+            for (int part = 0; part < 2; ++part)
+            {
+                input[c].insert(input[c].end(), sound[c].begin(), sound[c].end());
+                input[c].insert(input[c].end(), pause, 0.0f);
+            }
+        const SignalChannels output = ProcessInBlocks(host, input, {512});
+        double worst = 0.0;
+        for (size_t c = 0; c < input.size(); ++c)
+            for (size_t t = 0; t < input[c].size(); ++t)
+            {
+                double expected = 0.0;
+                for (int k = 0; k < taps && k <= static_cast<int>(t); ++k)
+                    expected += static_cast<double>(h[k]) * input[c][t - k];
+                worst = std::max(worst, std::fabs(expected - output[c][t]));
+            }
+        EXPECT_LT(worst, 1e-5) << rate;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Plessan, ::testing::ValuesIn(kPlessans),

@@ -1,11 +1,12 @@
 #include "gui/window/CGUIChildWindowIterator.h"
 
-#include "gui/window/CGUIWindow.h"
+#include "gui/window/IGUIWindow.h"
+#include "platform/WinUser.h"
 
 void CGUIChildWindowIterator::First()
 {
     HWND parent = m_parent != nullptr ? m_parent->GetHandle() : nullptr;
-    m_current = parent != nullptr ? CGUIWindow::FromHandle(::GetWindow(parent, GW_CHILD)) : nullptr;
+    m_current = parent != nullptr ? m_fromHandle(::GetWindow(parent, GW_CHILD)) : nullptr;
 }
 
 void CGUIChildWindowIterator::Next()
@@ -31,5 +32,5 @@ void CGUIChildWindowIterator::Step(unsigned command)
         return;
     }
     HWND handle = m_current->GetHandle();
-    m_current = handle != nullptr ? CGUIWindow::FromHandle(::GetWindow(handle, command)) : nullptr;
+    m_current = handle != nullptr ? m_fromHandle(::GetWindow(handle, command)) : nullptr;
 }

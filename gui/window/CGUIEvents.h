@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gui/types/GUITypes.h"
 #include "gui/window/CGUIMessage.h"
-#include "gui/window/GUITypes.h"
 #include "platform/WinUser.h"
 
 class IGUIWindow;

@@ -1,5 +1,7 @@
 #include "gui/window/CGUIMessageWindow.h"
 
+#include "gui/draw/CGUIBitmap.h"
+#include "gui/draw/CGUIDrawContext.h"
 #include "gui/window/CGUIWindowClassRegistry.h"
 #include "gui/window/GUIWindowHelpers.h"
 #include "gui/window/detail/ModuleHandle.h"
@@ -70,7 +72,7 @@ CGUIMessageWindow::CGUIMessageWindow() : m_cursor(CGUICursor::LoadSystem(IDC_ARR
 CGUIMessageWindow::~CGUIMessageWindow()
 {
     m_deleteNotifier.Trigger();
-    DeleteBuffer();
+    m_buffer.reset();
     HWND handle = m_handle;
     if (handle != nullptr)
     {
@@ -216,7 +218,7 @@ void CGUIMessageWindow::SetHandleObject(HWND handle, CGUIWindow* object)
 {
     if (object != nullptr)
     {
-        ::SetPropA(handle, kPropertyName, object);
+        ::SetPropA(handle, kPropertyName, static_cast<IGUIWindow*>(object));
     }
     else
     {
@@ -252,7 +254,8 @@ LRESULT CALLBACK CGUIMessageWindow::InitialProcedure(HWND hwnd, UINT message, WP
 
 LRESULT CALLBACK CGUIMessageWindow::SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CGUIWindow* object = static_cast<CGUIWindow*>(::GetPropA(hwnd, kPropertyName));
+    // The property holds the object's IGUIWindow; the dispatcher is the core's.
+    auto* object = dynamic_cast<CGUIWindow*>(static_cast<IGUIWindow*>(::GetPropA(hwnd, kPropertyName)));
     if (object == nullptr)
     {
         return ::DefWindowProcA(hwnd, message, wParam, lParam);
@@ -280,7 +283,7 @@ void CGUIMessageWindow::SetOffscreenBuffer(int type)
     m_offscreenType = type;
     if (type == 0)
     {
-        DeleteBuffer();
+        m_buffer.reset();
     }
 }
 
@@ -295,7 +298,7 @@ void CGUIMessageWindow::InvalidateTree(const SGUIRect& rect, bool allChildren)
 
 void CGUIMessageWindow::SetSize(const SGUISize& size)
 {
-    IGUIWindowBackground* background = GetBackgroundDrawable();
+    IGUIDrawableElement* background = GetBackgroundDrawable();
     if (m_handle == nullptr && background != nullptr)
     {
         background->SetSize(size);
@@ -313,13 +316,13 @@ bool CGUIMessageWindow::IsTransparent()
     {
         return true;
     }
-    IGUIWindowBackground* background = GetBackgroundDrawable();
+    IGUIDrawableElement* background = GetBackgroundDrawable();
     return background != nullptr && background->IsTransparent();
 }
 
 bool CGUIMessageWindow::HitsWindow(const SGUIPoint& point)
 {
-    IGUIWindowBackground* background = GetBackgroundDrawable();
+    IGUIDrawableElement* background = GetBackgroundDrawable();
     if (background == nullptr || HasCapture())
     {
         return true;
@@ -626,25 +629,8 @@ void CGUIMessageWindow::Dispatch(CGUIMessage& record)
         record.result = 0;
         break;
     case WM_PRINTCLIENT:
-    {
-        IGUIWindowBackground* background = GetBackgroundDrawable();
-        if (background == nullptr)
-        {
-            record.DefaultProcessing();
-            break;
-        }
-        HDC hdc = reinterpret_cast<HDC>(record.wParam);
-        RECT clip{};
-        SGUISize client = GetClientSize();
-        SGUIRect area{0, 0, client.width, client.height};
-        if (::GetClipBox(hdc, &clip) != NULLREGION && !::IsRectEmpty(&clip))
-        {
-            area = FromRECT(clip);
-        }
-        background->Draw(hdc, area);
-        record.result = 0;
+        PrintClient(record);
         break;
-    }
     default:
         if (m_handle != nullptr)
         {
@@ -738,7 +724,7 @@ void CGUIMessageWindow::RecordGeometry()
 void CGUIMessageWindow::OnMoveOrSize(CGUIMessage& record)
 {
     bool size = record.message == WM_SIZE;
-    IGUIWindowBackground* background = GetBackgroundDrawable();
+    IGUIDrawableElement* background = GetBackgroundDrawable();
     if (size && background != nullptr)
     {
         background->SetSize(SGUISize{static_cast<int16_t>(LOWORD(record.lParam)),
@@ -781,47 +767,52 @@ void CGUIMessageWindow::OnMoveOrSize(CGUIMessage& record)
     record.result = 0;
 }
 
-void CGUIMessageWindow::DeleteBuffer()
+void CGUIMessageWindow::PrintClient(CGUIMessage& record)
 {
-    if (m_buffer != nullptr)
+    IGUIDrawableElement* background = GetBackgroundDrawable();
+    if (background == nullptr)
     {
-        ::DeleteObject(m_buffer);
-        m_buffer = nullptr;
+        record.DefaultProcessing();
+        return;
     }
+    CGUIWindowDC context(reinterpret_cast<HDC>(record.wParam));
+    SGUIRect area = context.GetClipRect();
+    if (area.IsEmpty())
+    {
+        const SGUISize client = GetClientSize();
+        area = SGUIRect{0, 0, client.width, client.height};
+    }
+    background->Draw(context, &area);
+    record.result = 0;
 }
 
-void CGUIMessageWindow::PrepareBuffer(const SGUISize& clientSize)
+void CGUIMessageWindow::PrepareBuffer(const SGUISize& clientSize, const IGUIDrawContext& reference)
 {
-    if (m_buffer != nullptr && (m_bufferSize != clientSize || (m_offscreenType == 1 && m_bufferIsSection) ||
-                                (m_offscreenType == 2 && !m_bufferIsSection)))
+    if (m_buffer != nullptr &&
+        (m_buffer->GetSize() != clientSize || (m_offscreenType == 1 && m_bufferIsSection) ||
+         (m_offscreenType == 2 && !m_bufferIsSection)))
     {
-        DeleteBuffer();
+        m_buffer.reset();
     }
     if (m_buffer != nullptr || clientSize.width <= 0 || clientSize.height <= 0)
     {
         return;
     }
-    HDC windowDC = ::GetDC(m_handle);
     if (m_offscreenType == 1)
     {
-        m_buffer = ::CreateCompatibleBitmap(windowDC, clientSize.width, clientSize.height);
+        m_buffer = std::make_unique<CGUICompatibleBitmap>(&reference, clientSize);
         m_bufferIsSection = false;
     }
     else
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = clientSize.width;
-        info.bmiHeader.biHeight = -clientSize.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_buffer = ::CreateDIBSection(windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        // The drawing core's DIB section: its rows run bottom-up, as the direct pixel paths expect.
+        m_buffer = std::make_unique<CGUIDIBSection>(clientSize, 32);
         m_bufferIsSection = true;
     }
-    ::ReleaseDC(m_handle, windowDC);
-    m_bufferSize = clientSize;
+    if (m_buffer->GetHandle() == nullptr)
+    {
+        m_buffer.reset();
+    }
     m_bufferDirty = true;
 }
 
@@ -834,107 +825,94 @@ void CGUIMessageWindow::Paint(CGUIMessage& record)
     }
     PAINTSTRUCT paint{};
     HDC hdc = ::BeginPaint(m_handle, &paint);
-    SGUIRect paintRect = FromRECT(paint.rcPaint);
+    const SGUIRect paintRect = FromRECT(paint.rcPaint);
     if (hdc != nullptr && !paintRect.IsEmpty())
     {
+        CGUIWindowDC paintContext(hdc, m_handle);
         RECT clientRect{};
         ::GetClientRect(m_handle, &clientRect);
-        SGUISize client{clientRect.right, clientRect.bottom};
-        HDC target = hdc;
-        HDC bufferDC = nullptr;
-        HGDIOBJ previous = nullptr;
+        const SGUISize client{clientRect.right, clientRect.bottom};
+        IGUIDrawContext* target = &paintContext;
+        std::unique_ptr<IGUIDrawContext> bufferContext;
         if (m_offscreenType != 0)
         {
-            PrepareBuffer(client);
+            PrepareBuffer(client, paintContext);
             if (m_buffer != nullptr)
             {
-                bufferDC = ::CreateCompatibleDC(hdc);
-                previous = ::SelectObject(bufferDC, m_buffer);
-                target = bufferDC;
+                bufferContext.reset(m_buffer->CreateDrawContext(&paintContext));
+                target = bufferContext.get();
             }
         }
-        if (bufferDC == nullptr || m_bufferDirty)
+        if (bufferContext == nullptr || m_bufferDirty)
         {
-            PaintWindow(this, target, paintRect);
+            PaintWindow(this, *target, paintRect);
             if (paintRect.x <= 0 && paintRect.y <= 0 && paintRect.x + paintRect.width >= client.width &&
                 paintRect.y + paintRect.height >= client.height)
             {
                 m_bufferDirty = false;
             }
         }
-        if (bufferDC != nullptr)
+        if (bufferContext != nullptr)
         {
-            ::BitBlt(hdc, paintRect.x, paintRect.y, paintRect.width, paintRect.height, bufferDC, paintRect.x,
-                     paintRect.y, SRCCOPY);
-            ::SelectObject(bufferDC, previous);
-            ::DeleteDC(bufferDC);
+            const SGUIPoint corner{paintRect.x, paintRect.y};
+            paintContext.BlitFrom(*bufferContext, corner, corner,
+                                  SGUISize{paintRect.width, paintRect.height});
         }
     }
     ::EndPaint(m_handle, &paint);
     record.result = 0;
 }
 
-void PaintWindow(IGUIWindow* window, HDC context, const SGUIRect& rect)
+namespace
 {
-    IGUIWindow* parent = window->IsChild() ? window->GetParent() : nullptr;
-    if (window->IsTransparent() && parent != nullptr)
-    {
-        SGUIPoint position = window->GetPosition();
-        int saved = ::SaveDC(context);
-        ::OffsetViewportOrgEx(context, -position.x, -position.y, nullptr);
-        SGUIRect inParent{rect.x + position.x, rect.y + position.y, rect.width, rect.height};
-        PaintWindow(parent, context, inParent);
-        HWND self = window->GetHandle();
-        HWND parentHandle = parent->GetHandle();
-        HWND first = ::GetWindow(parentHandle, GW_CHILD);
-        for (HWND sibling = first != nullptr ? ::GetWindow(first, GW_HWNDLAST) : nullptr;
-             sibling != nullptr && sibling != self; sibling = ::GetWindow(sibling, GW_HWNDPREV))
-        {
-            IGUIWindow* below = CGUIWindow::FromHandle(sibling);
-            if (below == nullptr || !below->IsShown())
-            {
-                continue;
-            }
-            SGUIRect siblingRect = WindowRectInParent(below);
-            SGUIRect overlap = IntersectRects(inParent, siblingRect);
-            if (overlap.IsEmpty())
-            {
-                continue;
-            }
-            ::OffsetViewportOrgEx(context, siblingRect.x, siblingRect.y, nullptr);
-            PaintTree(below, context,
-                      SGUIRect{overlap.x - siblingRect.x, overlap.y - siblingRect.y, overlap.width,
-                               overlap.height});
-            ::OffsetViewportOrgEx(context, -siblingRect.x, -siblingRect.y, nullptr);
-        }
-        ::RestoreDC(context, saved);
-    }
-    window->GetDrawable()->Draw(context, &rect);
-}
-
-void PaintTree(IGUIWindow* window, HDC context, const SGUIRect& rect)
+/** Paints the shown children of `parent` that meet `rect` (parent coordinates), from the bottom of the
+ * z-order up to, but not including, `stop` (null: all of them). */
+void PaintChildren(IGUIWindow* parent, IGUIDrawContext& context, const SGUIRect& rect, HWND stop)
 {
-    window->GetDrawable()->Draw(context, &rect);
-    HWND first = ::GetWindow(window->GetHandle(), GW_CHILD);
-    for (HWND child = first != nullptr ? ::GetWindow(first, GW_HWNDLAST) : nullptr; child != nullptr;
-         child = ::GetWindow(child, GW_HWNDPREV))
+    HWND first = ::GetWindow(parent->GetHandle(), GW_CHILD);
+    for (HWND child = first != nullptr ? ::GetWindow(first, GW_HWNDLAST) : nullptr;
+         child != nullptr && child != stop; child = ::GetWindow(child, GW_HWNDPREV))
     {
         IGUIWindow* below = CGUIWindow::FromHandle(child);
         if (below == nullptr || !below->IsShown())
         {
             continue;
         }
-        SGUIRect childRect = WindowRectInParent(below);
-        SGUIRect overlap = IntersectRects(rect, childRect);
+        const SGUIRect childRect = WindowRectInParent(below);
+        const SGUIRect overlap = IntersectRects(rect, childRect);
         if (overlap.IsEmpty())
         {
             continue;
         }
-        ::OffsetViewportOrgEx(context, childRect.x, childRect.y, nullptr);
+        context.OffsetOrigin(SGUIPoint{childRect.x, childRect.y});
         PaintTree(below, context,
                   SGUIRect{overlap.x - childRect.x, overlap.y - childRect.y, overlap.width, overlap.height});
-        ::OffsetViewportOrgEx(context, -childRect.x, -childRect.y, nullptr);
+        context.OffsetOrigin(SGUIPoint{-childRect.x, -childRect.y});
     }
+}
+} // namespace
+
+void PaintWindow(IGUIWindow* window, IGUIDrawContext& context, const SGUIRect& rect)
+{
+    IGUIWindow* parent = window->IsChild() ? window->GetParent() : nullptr;
+    if (window->IsTransparent() && parent != nullptr)
+    {
+        const SGUIPoint position = window->GetPosition();
+        int32_t saved = 0;
+        context.SaveState(saved);
+        context.OffsetOrigin(SGUIPoint{-position.x, -position.y});
+        const SGUIRect inParent{rect.x + position.x, rect.y + position.y, rect.width, rect.height};
+        PaintWindow(parent, context, inParent);
+        PaintChildren(parent, context, inParent, window->GetHandle());
+        context.RestoreState(saved);
+    }
+    window->GetDrawable()->Draw(context, &rect);
+}
+
+void PaintTree(IGUIWindow* window, IGUIDrawContext& context, const SGUIRect& rect)
+{
+    window->GetDrawable()->Draw(context, &rect);
+    PaintChildren(window, context, rect, nullptr);
 }
 
 bool CGUIMessageWindow::RunModalLoop(bool disableOwner)

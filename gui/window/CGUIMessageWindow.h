@@ -1,11 +1,13 @@
 #pragma once
 
+#include "gui/draw/IGUIBitmap.h"
+#include "gui/draw/IGUIDrawable.h"
 #include "gui/window/CGUICursor.h"
 #include "gui/window/CGUIThreadInvoker.h"
 #include "gui/window/CGUIWindow.h"
+#include "gui/window/GUIWindowHelpers.h"
 #include "gui/window/IGUIKeyboardHandler.h"
 #include "gui/window/IGUIMouseHandler.h"
-#include "gui/window/IGUIWindowBackground.h"
 #include "gui/window/IGUIWindowHandler.h"
 
 #include <memory>
@@ -13,13 +15,15 @@
 /**
  * A working window: creates its native window (child, frame, dialog or a
  * subclassed system control), binds itself to it through the window
- * property "_CGUIWindow::Ptr_" (holding the object pointer) and
+ * property "_CGUIWindow::Ptr_" (holding the object's IGUIWindow) and
  * subclassing, and dispatches every message to its window, mouse and
  * keyboard handler objects. Tracks the mouse, routes unwanted keys to the
  * parent, reflects WM_COMMAND and WM_NOTIFY to the sending control, paints
- * through its background (optionally via an offscreen buffer, with the
- * parent and the siblings below painted under a transparent child), and
- * owns its cursor and GUI-thread invoker.
+ * the window tree through the drawables (its background drawable, which is
+ * what a widget implements, and each window's native drawable) into a
+ * drawing context, optionally via an offscreen buffer, with the parent and
+ * the siblings below painted under a transparent child, and owns its cursor
+ * and GUI-thread invoker.
  */
 class CGUIMessageWindow : public CGUIWindow
 {
@@ -28,15 +32,18 @@ public:
     static constexpr UINT kReflectedNotify = 0xBC4E;
     /** Sent to the control named by WM_COMMAND's lParam, with the same parameters. */
     static constexpr UINT kReflectedCommand = 0xBD11;
-    static constexpr const char* kPropertyName = "_CGUIWindow::Ptr_";
+    static constexpr const char* kPropertyName = kGUIWindowPropertyName;
 
     CGUIMessageWindow();
     ~CGUIMessageWindow() override;
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     const CGUICursor* GetCursor() override { return m_cursor.get(); }
-    /** The window's background element; none in this class. */
-    virtual IGUIWindowBackground* GetBackgroundDrawable() { return nullptr; }
+    /**
+     * What the window paints itself with and hit-tests against; none in this
+     * class. A window without one is painted by its class and hit everywhere.
+     */
+    virtual IGUIDrawableElement* GetBackgroundDrawable() { return nullptr; }
     virtual IGUIWindowHandler* GetWindowHandler() { return &m_windowHandler; }
     virtual IGUIMouseHandler* GetMouseHandler() { return &m_mouseHandler; }
     virtual IGUIKeyboardHandler* GetKeyboardHandler() { return &m_keyboardHandler; }
@@ -96,8 +103,8 @@ private:
     void OnMouseLeaveMessage(CGUIMessage& record);
     void OnMoveOrSize(CGUIMessage& record);
     void Paint(CGUIMessage& record);
-    void PrepareBuffer(const SGUISize& clientSize);
-    void DeleteBuffer();
+    void PrintClient(CGUIMessage& record);
+    void PrepareBuffer(const SGUISize& clientSize, const IGUIDrawContext& reference);
     void RecordGeometry();
 
     bool m_autoFocus = false;
@@ -108,9 +115,9 @@ private:
     const CGUICursor* m_savedCursor = nullptr;
     std::unique_ptr<CGUICursor> m_cursor;
     int m_offscreenType = 0;
-    HBITMAP m_buffer = nullptr;
+    /** Type 1: a bitmap compatible with the window; type 2: a 32-bit DIB section (bottom-up rows). */
+    std::unique_ptr<IGUIBitmap> m_buffer;
     bool m_bufferIsSection = false;
-    SGUISize m_bufferSize;
     bool m_bufferDirty = true;
     CGUIDefaultWindowHandler m_windowHandler;
     CGUIDefaultMouseHandler m_mouseHandler;
@@ -132,7 +139,11 @@ private:
     bool m_doubleClicks;
 };
 
-/** Paints a window with what lies below it when it is a transparent child, then the window itself. */
-void PaintWindow(IGUIWindow* window, HDC context, const SGUIRect& rect);
+/**
+ * Paints a window with what lies below it when it is a transparent child,
+ * then the window itself, through the windows' drawables. `rect` is in the
+ * window's coordinates, whose origin is the context's.
+ */
+void PaintWindow(IGUIWindow* window, IGUIDrawContext& context, const SGUIRect& rect);
 /** Paints a window and its shown children from the bottom of the z-order up. */
-void PaintTree(IGUIWindow* window, HDC context, const SGUIRect& rect);
+void PaintTree(IGUIWindow* window, IGUIDrawContext& context, const SGUIRect& rect);

@@ -1,9 +1,16 @@
 #include "gui/window/CGUINativeWindowDrawable.h"
 
 #include "core/TMemberCallback.h"
+#include "gui/draw/CGUIBitmap.h"
+#include "gui/draw/IGUIDrawContext.h"
 #include "gui/window/CWindowOpacity.h"
 #include "gui/window/IGUIWindow.h"
 #include "platform/WinUser.h"
+
+namespace
+{
+constexpr LPARAM kPrintFlags = PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND;
+} // namespace
 
 CGUINativeWindowDrawable::CGUINativeWindowDrawable(IGUIWindow* window, CWindowOpacity* opacity)
     : m_window(window), m_opacity(opacity)
@@ -15,77 +22,67 @@ CGUINativeWindowDrawable::CGUINativeWindowDrawable(IGUIWindow* window, CWindowOp
 CGUINativeWindowDrawable::~CGUINativeWindowDrawable()
 {
     m_opacity->GetChangeNotifier()->RemoveListener(m_opacityListener, true);
-    FreeCapture();
 }
 
 void CGUINativeWindowDrawable::OnOpacityChanged()
 {
     if (m_opacity->GetOpacity() == 1.0f)
     {
-        FreeCapture();
+        m_capture.reset();
     }
 }
 
-void CGUINativeWindowDrawable::FreeCapture()
-{
-    if (m_capture != nullptr)
-    {
-        ::DeleteObject(m_capture);
-        m_capture = nullptr;
-    }
-}
-
-void CGUINativeWindowDrawable::Draw(HDC context, const SGUIRect* rect)
+void CGUINativeWindowDrawable::Draw(IGUIDrawContext& context, const SGUIRect* rect)
 {
     if (!m_window->IsShown())
     {
         return;
     }
-    SGUISize size = m_window->GetSize();
-    SGUIRect area = rect != nullptr ? *rect : SGUIRect{0, 0, size.width, size.height};
-    int saved = ::SaveDC(context);
-    ::IntersectClipRect(context, area.x, area.y, area.x + area.width, area.y + area.height);
-    int alpha = static_cast<int>(m_opacity->GetOpacity() * 255.0f + 0.5f);
-    HWND handle = m_window->GetHandle();
-    LPARAM flags = PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND;
+    const SGUISize size = m_window->GetSize();
+    const SGUIRect area = rect != nullptr ? *rect : SGUIRect{0, 0, size.width, size.height};
+    int32_t saved = 0;
+    context.SaveState(saved);
+    context.IntersectClipRect(area);
+    const int alpha = static_cast<int>(m_opacity->GetOpacity() * 255.0f + 0.5f);
     if (alpha >= 255)
     {
-        ::SendMessageA(handle, WM_PRINT, reinterpret_cast<WPARAM>(context), flags);
+        ::SendMessageA(m_window->GetHandle(), WM_PRINT, reinterpret_cast<WPARAM>(context.GetHDC()),
+                       kPrintFlags);
     }
     else if (size.width > 0 && size.height > 0)
     {
-        if (m_capture != nullptr && m_captureSize != size)
-        {
-            FreeCapture();
-        }
-        if (m_capture == nullptr)
-        {
-            BITMAPINFO info{};
-            info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            info.bmiHeader.biWidth = size.width;
-            info.bmiHeader.biHeight = -size.height;
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
-            void* bits = nullptr;
-            m_capture = ::CreateDIBSection(context, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-            m_captureSize = size;
-        }
-        if (m_capture != nullptr)
-        {
-            HDC captureDC = ::CreateCompatibleDC(context);
-            HGDIOBJ previous = ::SelectObject(captureDC, m_capture);
-            RECT whole{0, 0, size.width, size.height};
-            ::FillRect(captureDC, &whole, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-            ::SendMessageA(handle, WM_PRINT, reinterpret_cast<WPARAM>(captureDC), flags);
-            BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(alpha < 0 ? 0 : alpha), 0};
-            ::AlphaBlend(context, 0, 0, size.width, size.height, captureDC, 0, 0, size.width, size.height,
-                         blend);
-            ::SelectObject(captureDC, previous);
-            ::DeleteDC(captureDC);
-        }
+        DrawBlended(context, size, static_cast<uint8_t>(alpha < 0 ? 0 : alpha));
     }
-    ::RestoreDC(context, saved);
+    context.RestoreState(saved);
+}
+
+void CGUINativeWindowDrawable::DrawBlended(IGUIDrawContext& context, const SGUISize& size, uint8_t alpha)
+{
+    if (m_capture != nullptr && m_capture->GetSize() != size)
+    {
+        m_capture.reset();
+    }
+    if (m_capture == nullptr)
+    {
+        m_capture = std::make_unique<CGUIDIBSection>(size, 32);
+    }
+    if (m_capture->GetBits() == nullptr)
+    {
+        return;
+    }
+    std::unique_ptr<IGUIDrawContext> capture(m_capture->CreateDrawContext(&context));
+    // What lies below, as painted so far: the parts the window does not cover come back unchanged.
+    capture->BlitFrom(context, SGUIPoint{0, 0}, SGUIPoint{0, 0}, size);
+    ::SendMessageA(m_window->GetHandle(), WM_PRINT, reinterpret_cast<WPARAM>(capture->GetHDC()), kPrintFlags);
+    // Drawing leaves the alpha bytes undefined; the capture is opaque, so that the blend weighs every pixel
+    // by the opacity alone.
+    auto* pixels = static_cast<uint32_t*>(m_capture->GetBits());
+    const size_t count = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
+    for (size_t i = 0; i < count; ++i)
+    {
+        pixels[i] |= 0xFF000000u;
+    }
+    context.AlphaBlendFrom(*capture, SGUIPoint{0, 0}, SGUIPoint{0, 0}, size, alpha);
 }
 
 bool CGUINativeWindowDrawable::HitTest(const SGUIPoint& point)

@@ -1,41 +1,44 @@
 #pragma once
 
-#include "gui/window/GUITypes.h"
-#include "platform/WinGdi.h"
+#include "gui/draw/IGUIDrawable.h"
 
+#include <memory>
+
+class CGUIDIBSection;
 class CWindowOpacity;
 class IGUIWindow;
 class IListener;
 
 /**
- * Paints a native window into a device context with WM_PRINT, blended with
- * the window's opacity, and hit-tests it with WM_NCHITTEST. Below opacity 1
- * the window is printed into a capture bitmap kept between paints (freed
- * when the opacity returns to exactly 1).
+ * The drawable of every window: paints the native window into a drawing
+ * context with WM_PRINT, blended with the window's opacity, and hit-tests it
+ * with WM_NCHITTEST. Below opacity 1 the window is printed over a copy of
+ * what the context already shows there, into a capture bitmap kept between
+ * paints (freed when the opacity returns to exactly 1), and that capture is
+ * blended in: what the window leaves uncovered keeps its colour.
  */
-class CGUINativeWindowDrawable
+class CGUINativeWindowDrawable : public IGUIDrawable
 {
 public:
     CGUINativeWindowDrawable(IGUIWindow* window, CWindowOpacity* opacity);
     CGUINativeWindowDrawable(const CGUINativeWindowDrawable&) = delete;
     CGUINativeWindowDrawable& operator=(const CGUINativeWindowDrawable&) = delete;
-    virtual ~CGUINativeWindowDrawable();
+    ~CGUINativeWindowDrawable() override;
 
     /** Draws the window with its top-left corner at the context's origin; a null area means the whole window.
      */
-    virtual void Draw(HDC context, const SGUIRect* rect);
+    void Draw(IGUIDrawContext& context, const SGUIRect* rect) override;
     /** A point in the window's client coordinates. */
-    virtual bool HitTest(const SGUIPoint& point);
+    bool HitTest(const SGUIPoint& point) override;
 
     bool HasCaptureBitmap() const { return m_capture != nullptr; }
 
 private:
     void OnOpacityChanged();
-    void FreeCapture();
+    void DrawBlended(IGUIDrawContext& context, const SGUISize& size, uint8_t alpha);
 
     IGUIWindow* m_window;
     CWindowOpacity* m_opacity;
-    HBITMAP m_capture = nullptr;
-    SGUISize m_captureSize;
+    std::unique_ptr<CGUIDIBSection> m_capture;
     IListener* m_opacityListener = nullptr;
 };

@@ -1,20 +1,20 @@
 #include "gui/window/CGUIPeriodicUpdate.h"
 
+#include "core/INotifier.h"
 #include "core/TMemberCallback.h"
 #include "gui/window/CGUIWindowTimers.h"
 
-CGUIPeriodicUpdate::CGUIPeriodicUpdate(IMIDICCEvent* source, CGUIWindowTimers& timers)
-    : m_source(source), m_timers(timers)
+CGUIPeriodicUpdate::CGUIPeriodicUpdate(INotifier* sourceChanges, CGUIWindowTimers& timers)
+    : m_sourceChanges(sourceChanges), m_timers(timers)
 {
-    m_sourceListener =
-        BindMemberCallback(this, m_source->GetChangeNotifier(), &CGUIPeriodicUpdate::OnSourceChanged);
+    m_sourceListener = BindMemberCallback(this, m_sourceChanges, &CGUIPeriodicUpdate::OnSourceChanged);
     m_timerListener = new TMemberCallback<CGUIPeriodicUpdate>(this, &CGUIPeriodicUpdate::OnTimer);
     m_timers.Add(kDefaultPeriodMs, m_timerListener);
 }
 
 CGUIPeriodicUpdate::~CGUIPeriodicUpdate()
 {
-    m_source->GetChangeNotifier()->RemoveListener(m_sourceListener, true);
+    m_sourceChanges->RemoveListener(m_sourceListener, true);
     m_timers.Remove(m_timerListener, true);
 }
 

@@ -4,7 +4,6 @@
 #include "core/TMemberCallback.h"
 #include "gui/window/CGUIChildWindowIterator.h"
 #include "gui/window/CGUICursor.h"
-#include "gui/window/CGUIExternalWindow.h"
 #include "gui/window/GUIWindowHelpers.h"
 #include "gui/window/detail/CFunctionCommand.h"
 #include "gui/window/detail/ModuleHandle.h"
@@ -47,20 +46,6 @@ CGUIWindow::~CGUIWindow()
     {
         ::DestroyWindow(m_handle);
     }
-}
-
-IGUIWindow* CGUIWindow::FromHandle(HWND handle)
-{
-    if (handle == nullptr || !::IsWindow(handle))
-    {
-        return nullptr;
-    }
-    IGUIWindow* attached = GetAttachedWindow(handle);
-    if (attached != nullptr)
-    {
-        return attached;
-    }
-    return new CGUIExternalWindow(handle);
 }
 
 void CGUIWindow::SetTopMost()
@@ -142,7 +127,7 @@ IGUIWindow* CGUIWindow::GetOwner()
 
 IGUIWindowIterator* CGUIWindow::GetChildren()
 {
-    return new CGUIChildWindowIterator(this);
+    return new CGUIChildWindowIterator(this, &CGUIWindow::FromHandle);
 }
 
 void CGUIWindow::SetVisible(bool visible)
@@ -441,7 +426,11 @@ void CGUIWindow::SetFocus(bool focus)
 {
     if (focus)
     {
-        ::SetFocus(m_handle);
+        // ::SetFocus(NULL) would take the focus from whichever window holds it.
+        if (m_handle != nullptr)
+        {
+            ::SetFocus(m_handle);
+        }
     }
     else if (HasFocus())
     {

@@ -35,7 +35,9 @@ public:
     /**
      * The window object of a native window: the toolkit object attached to
      * it, or for a foreign window an external window made on demand (one per
-     * handle). Null for a null or invalid handle.
+     * handle). Null for a null or invalid handle. Defined beside the external
+     * windows it makes (GUIWindowFactory.cpp): the core includes none of its
+     * subclasses.
      */
     static IGUIWindow* FromHandle(HWND handle);
 

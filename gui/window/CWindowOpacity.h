@@ -2,13 +2,13 @@
 
 #include "core/CListenerList.h"
 
-class CGUIWindow;
+class IRedrawable;
 
 /** A window's opacity, 0 (invisible) to 1 (opaque). A change redraws the window and notifies. */
 class CWindowOpacity
 {
 public:
-    explicit CWindowOpacity(CGUIWindow* owner) : m_owner(owner) {}
+    explicit CWindowOpacity(IRedrawable* owner) : m_owner(owner) {}
     CWindowOpacity(const CWindowOpacity&) = delete;
     CWindowOpacity& operator=(const CWindowOpacity&) = delete;
     virtual ~CWindowOpacity() = default;
@@ -19,7 +19,7 @@ public:
     virtual INotifier* GetChangeNotifier() { return &m_listeners; }
 
 private:
-    CGUIWindow* m_owner;
+    IRedrawable* m_owner;
     CListenerList m_listeners;
     float m_opacity = 1.0f;
 };

@@ -1,6 +1,7 @@
 #include "gui/window/GUIWindowHelpers.h"
 
-#include "gui/window/CGUIMessageWindow.h"
+#include "gui/window/IGUIWindow.h"
+#include "platform/WinUser.h"
 
 #include <algorithm>
 
@@ -58,8 +59,7 @@ IGUIWindow* GetAttachedWindow(HWND handle)
     {
         return nullptr;
     }
-    CGUIWindow* object = static_cast<CGUIWindow*>(::GetPropA(handle, CGUIMessageWindow::kPropertyName));
-    return object;
+    return static_cast<IGUIWindow*>(::GetPropA(handle, kGUIWindowPropertyName));
 }
 
 void InvalidateTransparentSiblings(const SGUIRect& rect, IGUIWindow* window)

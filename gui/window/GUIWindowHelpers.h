@@ -1,9 +1,13 @@
 #pragma once
 
-#include "gui/window/GUITypes.h"
+#include "gui/types/GUITypes.h"
 #include "platform/WinTypes.h"
 
 class IGUIWindow;
+
+/** The window property that binds a native window to its toolkit object: it holds the object's IGUIWindow*.
+ */
+constexpr const char* kGUIWindowPropertyName = "_CGUIWindow::Ptr_";
 
 /** The overlap of two rectangles; disjoint ones give width or height 0 at the larger origin. */
 SGUIRect IntersectRects(const SGUIRect& a, const SGUIRect& b);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/window/GUITypes.h"
+#include "gui/types/GUITypes.h"
 
 class IGUILayoutContainer;
 

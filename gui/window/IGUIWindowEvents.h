@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gui/types/GUITypes.h"
 #include "gui/window/CGUIListenerSet.h"
-#include "gui/window/GUITypes.h"
 
 class INotifier;
 struct CGUIMessage;

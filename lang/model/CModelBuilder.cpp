@@ -31,9 +31,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -69,17 +67,6 @@ bool ReadInteger(const IXMLAttributeList* attributes, const char* name, int32_t&
     return true;
 }
 
-bool ReadFloat(const IXMLAttributeList* attributes, const char* name, float& value)
-{
-    const float read = GetFloatAttribute(attributes, name, std::numeric_limits<float>::quiet_NaN());
-    if (std::isnan(read))
-    {
-        return false;
-    }
-    value = read;
-    return true;
-}
-
 std::string Joined(const char* prefix, const char* name)
 {
     return std::string(prefix != nullptr ? prefix : "") + name;
@@ -109,32 +96,47 @@ INonModifiableParam* FallbackParameter(IEditorModel& model)
 }
 
 /**
- * A multi link's source: looked up as a parameter that may be read, and added when its object can also
- * be edited, since the link passes its sources' gestures on to the other parameters it ties.
+ * The curve a surface over time records. Binding it sizes the surface's history for copies of that
+ * curve, which the surface's memory budget may cut short: the log says so.
  */
-class CMultiLinkSourceBinder : public IIdBinder
+class CSurfaceCurveBinder : public IIdBinder
 {
 public:
-    CMultiLinkSourceBinder(const CObjectRegistry& registry, CParamMultiLink* link, const char* id)
-        : m_registry(registry), m_link(link), m_id(id)
+    CSurfaceCurveBinder(const CObjectRegistry& registry, CSurfaceFromCurveOverTime* surface,
+                        const char* curveId, const char* surfaceId, IMessageLog* log)
+        : m_binder(registry, surface, &CSurfaceFromCurveOverTime::SetCurve,
+                   &CObjectRegistry::GetNonModifiableCurve, curveId),
+          m_surface(surface), m_surfaceId(surfaceId), m_log(log)
     {
     }
     void Resolve() override
     {
-        if (m_registry.GetNonModifiableParameter(m_id.GetText()) == nullptr)
+        m_binder.Resolve();
+        if (m_log == nullptr || m_surface->GetBudget() == CSurfaceFromCurveOverTime::EBudget::Within)
         {
             return;
         }
-        if (IParam* parameter = m_registry.GetParameter(m_id.GetText()))
+        std::string message = std::string(m_surfaceId.GetText()) + ": ";
+        const std::string budget = std::to_string(CSurfaceFromCurveOverTime::kMemoryBudget) + " bytes";
+        if (m_surface->GetBudget() == CSurfaceFromCurveOverTime::EBudget::Cut)
         {
-            m_link->AddSource(parameter);
+            message += "the history needs more memory than a surface over time may take (" + budget +
+                       "), it keeps the last " + std::to_string(m_surface->GetPointsCount()) + " points.";
         }
+        else
+        {
+            message +=
+                "one copy of the recorded curve needs more memory than a surface over time may take (" +
+                budget + "), nothing is recorded.";
+        }
+        m_log->Add(IMessageLog::LEVEL_WARNING, message.c_str(), 0);
     }
 
 private:
-    const CObjectRegistry& m_registry;
-    CParamMultiLink* m_link;
-    CTextString m_id;
+    TIdBinder<INonModifiableCurve, CSurfaceFromCurveOverTime> m_binder;
+    CSurfaceFromCurveOverTime* m_surface;
+    CTextString m_surfaceId;
+    IMessageLog* m_log;
 };
 
 template <class I, class T>
@@ -207,7 +209,7 @@ const char* CModelBuilder::ElementName() const
 }
 
 template <class P>
-void CModelBuilder::PublishMember(const char* id, const char* member, P* parameter, int32_t type,
+void CModelBuilder::PublishMember(const char* id, const char* member, P* parameter, int32_t type, float max,
                                   float defaultValue, bool modifiable)
 {
     m_model->AddDetachable(parameter);
@@ -215,7 +217,7 @@ void CModelBuilder::PublishMember(const char* id, const char* member, P* paramet
     CParamInfo& info = parameter->GetModifiableInfo();
     info.SetName(name.c_str());
     info.SetMin(0.0f);
-    info.SetMax(type == ParamTypeInteger ? 1000000.0f : 1.0f);
+    info.SetMax(max);
     info.SetDefault(defaultValue);
     info.SetType(type);
     if (modifiable)
@@ -225,6 +227,29 @@ void CModelBuilder::PublishMember(const char* id, const char* member, P* paramet
     else
     {
         RegisterNonModifiableParameter(name.c_str(), parameter, m_registry);
+    }
+}
+
+bool CModelBuilder::ReadFloat(const IXMLAttributeList* attributes, const char* name, float& value)
+{
+    switch (ReadFloatAttribute(attributes, name, value))
+    {
+    case EAttributeNumber::Read:
+        return true;
+    case EAttributeNumber::NotFinite:
+    {
+        // An infinite range or default could never be saved with the model's state.
+        CTextString message(ElementName());
+        message.Append(": ");
+        message.Append(name);
+        message.Append("=\"");
+        message.Append(attributes->GetAttribute(name));
+        message.Append("\" is not a finite number, the default is used.");
+        Log(IMessageLog::LEVEL_WARNING, message.GetText());
+        return false;
+    }
+    default:
+        return false;
     }
 }
 
@@ -308,7 +333,7 @@ template <class L> void CModelBuilder::ReadEnabledAttribute(const IXMLAttributeL
         const NotifierGetter notifier =
             static_cast<INotifier* (CBoolValueBase::*)()>(&CBoolValueBase::GetChangeNotifier);
         auto* member = new TCallbackParam<L, bool>(link, &L::GetValue, &L::SetValue, notifier);
-        PublishMember(id, "enabled", member, ParamTypeBoolean, link->GetValue() ? 1.0f : 0.0f);
+        PublishMember(id, "enabled", member, ParamTypeBoolean, 1.0f, link->GetValue() ? 1.0f : 0.0f);
     }
 }
 
@@ -322,7 +347,7 @@ void CModelBuilder::ReadReverseAttribute(const IXMLAttributeList* attributes, co
     {
         auto* member = new TCallbackParam<IBoolState, bool>(
             state, &IBoolState::GetState, &IBoolState::SetState, &IBoolState::GetChangeNotifier);
-        PublishMember(id, name.c_str(), member, ParamTypeBoolean, state->GetState() ? 1.0f : 0.0f);
+        PublishMember(id, name.c_str(), member, ParamTypeBoolean, 1.0f, state->GetState() ? 1.0f : 0.0f);
     }
 }
 
@@ -338,7 +363,10 @@ void CModelBuilder::PublishRefreshTime(const char* id, IRefreshable* object, con
 {
     auto* member = new TCallbackParam<IRefreshable, int32_t>(object, &IRefreshable::GetRefreshTime,
                                                              &IRefreshable::SetRefreshTime);
-    PublishMember(id, name, member, ParamTypeInteger, static_cast<float>(object->GetRefreshTime()));
+    // The range the recorders take, so that a control over the member reaches every period they accept.
+    PublishMember(id, name, member, ParamTypeInteger,
+                  static_cast<float>(CCurveFromParamOverTime::kMaxRefreshMs),
+                  static_cast<float>(object->GetRefreshTime()));
 }
 
 void CModelBuilder::OnModelStart(const IXMLAttributeList* attributes)
@@ -377,7 +405,7 @@ void CModelBuilder::OnModelStart(const IXMLAttributeList* attributes)
     auto* ready = dynamic_cast<IBoolValue*>(m_model);
     auto* alive = new TCallbackParam<IBoolValue, bool>(ready, &IBoolValue::GetValue, nullptr,
                                                        &IBoolValue::GetChangeNotifier);
-    PublishMember(nullptr, "alive", alive, ParamTypeBoolean, 0.0f, false);
+    PublishMember(nullptr, "alive", alive, ParamTypeBoolean, 1.0f, 0.0f, false);
 }
 
 void CModelBuilder::OnModelEnd()
@@ -545,7 +573,7 @@ void CModelBuilder::OnParamLink(const IXMLAttributeList* attributes)
     {
         auto* mode =
             new TCallbackParam<CParamLink, bool>(link, &CParamLink::GetDiffMode, &CParamLink::SetDiffMode);
-        PublishMember(id, "mode", mode, ParamTypeBoolean, link->GetDiffMode() ? 1.0f : 0.0f);
+        PublishMember(id, "mode", mode, ParamTypeBoolean, 1.0f, link->GetDiffMode() ? 1.0f : 0.0f);
     }
 }
 
@@ -560,7 +588,8 @@ void CModelBuilder::OnParamMultiLink(const IXMLAttributeList* attributes)
         CTextTokenizer sources(from, ';');
         for (sources.Next(); !sources.IsAtEnd(); sources.Next())
         {
-            AddBinder(new CMultiLinkSourceBinder(m_registry, link, sources.GetToken().GetText()));
+            AddBinder(NewBinder(m_registry, link, &CParamMultiLink::AddSource,
+                                &CObjectRegistry::GetNonModifiableParameter, sources.GetToken().GetText()));
         }
         CTextTokenizer targets(to, ';');
         for (targets.Next(); !targets.IsAtEnd(); targets.Next())
@@ -615,7 +644,7 @@ void CModelBuilder::OnParamConnection(const IXMLAttributeList* attributes)
     {
         auto* mode = new TCallbackParam<CParamConnection, bool>(connection, &CParamConnection::GetDiffMode,
                                                                 &CParamConnection::SetDiffMode);
-        PublishMember(id, "mode", mode, ParamTypeBoolean, connection->GetDiffMode() ? 1.0f : 0.0f);
+        PublishMember(id, "mode", mode, ParamTypeBoolean, 1.0f, connection->GetDiffMode() ? 1.0f : 0.0f);
     }
 }
 
@@ -715,7 +744,7 @@ void CModelBuilder::OnCurveFromParamOverTime(const IXMLAttributeList* attributes
     PublishRefreshTime(id, curve, "refresh_time_ms");
     auto* paused = new TCallbackParam<CCurveFromParamOverTime, bool>(
         curve, &CCurveFromParamOverTime::IsPaused, &CCurveFromParamOverTime::SetPaused);
-    PublishMember(id, "paused", paused, ParamTypeBoolean, curve->IsPaused() ? 1.0f : 0.0f);
+    PublishMember(id, "paused", paused, ParamTypeBoolean, 1.0f, curve->IsPaused() ? 1.0f : 0.0f);
 }
 
 void CModelBuilder::OnSurfaceFromCurveOverTime(const IXMLAttributeList* attributes)
@@ -746,13 +775,12 @@ void CModelBuilder::OnSurfaceFromCurveOverTime(const IXMLAttributeList* attribut
     }
     RegisterNonModifiableSurface(id, surface, m_registry);
     ReadPersistenceAttributes(id, attributes);
-    AddBinder(NewBinder(m_registry, surface, &CSurfaceFromCurveOverTime::SetCurve,
-                        &CObjectRegistry::GetNonModifiableCurve, attributes->GetAttribute("curve_id")));
+    AddBinder(new CSurfaceCurveBinder(m_registry, surface, attributes->GetAttribute("curve_id"), id, m_log));
     m_model->AddSurface(surface);
     PublishRefreshTime(id, surface, "refresh_time_ms");
     auto* paused = new TCallbackParam<CSurfaceFromCurveOverTime, bool>(
         surface, &CSurfaceFromCurveOverTime::IsPaused, &CSurfaceFromCurveOverTime::SetPaused);
-    PublishMember(id, "paused", paused, ParamTypeBoolean, surface->IsPaused() ? 1.0f : 0.0f);
+    PublishMember(id, "paused", paused, ParamTypeBoolean, 1.0f, surface->IsPaused() ? 1.0f : 0.0f);
 }
 
 void CModelBuilder::OnPersistentObjects(const IXMLAttributeList* attributes)

@@ -59,11 +59,19 @@ public:
     void OnPersistentObjects(const IXMLAttributeList* attributes);
     void OnExposedObjects(const IXMLAttributeList* attributes);
 
-    /** Type, range, default and texts of a description from the attributes named by `prefix`. */
-    static void ReadParamInfoAttributes(const char* prefix, const IXMLAttributeList* attributes,
-                                        IModifiableParamInfo& info);
+    /**
+     * Type, range, default and texts of a description from the attributes named by `prefix`; a number
+     * that is not finite keeps the description's value, with a warning.
+     */
+    void ReadParamInfoAttributes(const char* prefix, const IXMLAttributeList* attributes,
+                                 IModifiableParamInfo& info);
 
 private:
+    /**
+     * A float attribute as strtod reads it: true when a number was read. A number that is not finite as a
+     * float counts as unreadable and logs a warning.
+     */
+    bool ReadFloat(const IXMLAttributeList* attributes, const char* name, float& value);
     bool ReadLinkEnds(const IXMLAttributeList* attributes, const char*& from, const char*& to);
     bool ReadConnectionEnds(const IXMLAttributeList* attributes, const char*& first, const char*& second);
     /** `L` is a link class: its enabled switch is its own bool value (CBoolValueBase, its first base). */
@@ -79,8 +87,8 @@ private:
      * the member name (the member name alone for a null id).
      */
     template <class P>
-    void PublishMember(const char* id, const char* member, P* parameter, int32_t type, float defaultValue,
-                       bool modifiable = true);
+    void PublishMember(const char* id, const char* member, P* parameter, int32_t type, float max,
+                       float defaultValue, bool modifiable = true);
     void AddBinder(IIdBinder* binder) { m_binders.emplace_back(binder); }
     void LogError(const char* text);
     void Log(int32_t level, const char* text);

@@ -33,6 +33,19 @@ bool FileExists(const char* path)
     return path != nullptr && path[0] != '\0' && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+/** Runs a load; one that throws (out of memory) counts as an error of its log, so its model is discarded. */
+template <class F> void Guarded(CMessageLog& log, F load)
+{
+    try
+    {
+        load();
+    }
+    catch (...)
+    {
+        log.Add(IMessageLog::LEVEL_ERROR, "Fatal error: the model could not be built", 0);
+    }
+}
+
 const char* KeyOf(const CEditorModel& model)
 {
     return model.GetName()[0] != '\0' ? model.GetName() : "model";
@@ -122,8 +135,12 @@ void CModelLoader::LoadModel()
             m_model.reset(new CEditorModel(worker, worker));
             GetModelPath(m_modelPath);
             CMessageLog log;
-            LoadModelFile(&log, m_modelPath.GetText(), m_model.get(), &m_context, &m_changeListener,
-                          &m_stateChangeListener, m_sharedModel);
+            Guarded(log,
+                    [&]()
+                    {
+                        LoadModelFile(&log, m_modelPath.GetText(), m_model.get(), &m_context,
+                                      &m_changeListener, &m_stateChangeListener, m_sharedModel);
+                    });
             if (log.CountLevel(IMessageLog::LEVEL_ERROR) > 0)
             {
                 // A model with an error is not run half built; the plug-in works without it.
@@ -187,7 +204,7 @@ void CModelLoader::LoadSharedModel()
                 CTaskThread* worker = m_worker.Get();
                 std::unique_ptr<CEditorModel> model(new CEditorModel(worker, worker));
                 CMessageLog log;
-                LoadSharedModelFile(&log, m_sharedModelPath.GetText(), model.get());
+                Guarded(log, [&]() { LoadSharedModelFile(&log, m_sharedModelPath.GetText(), model.get()); });
                 if (log.CountLevel(IMessageLog::LEVEL_ERROR) > 0)
                 {
                     m_sharedModelPath.Assign("");
@@ -224,6 +241,39 @@ void CModelLoader::UnloadSharedModel()
                 delete model;
             }
             m_sharedModelPath.Assign("");
+        });
+}
+
+void CModelLoader::BeginStateRestore()
+{
+    if (!m_usesWorker)
+    {
+        return;
+    }
+    RunOnWorker(
+        [this]()
+        {
+            if (m_model != nullptr)
+            {
+                m_model->BeginRestore();
+            }
+        });
+}
+
+void CModelLoader::EndStateRestore()
+{
+    if (!m_usesWorker)
+    {
+        return;
+    }
+    // A model loaded since BeginStateRestore has no restore under way: EndRestore changes nothing there.
+    RunOnWorker(
+        [this]()
+        {
+            if (m_model != nullptr)
+            {
+                m_model->EndRestore();
+            }
         });
 }
 

@@ -86,8 +86,22 @@ TEST(XMLAttributeReadersTest, GetFloatAttribute)
         const char* text;
         float expected;
     } cases[] = {
-        {"1.5", 1.5f}, {"  -2.25", -2.25f}, {"12abc", 12.0f}, {"1e3", 1000.0f}, {"", 7.0f},
-        {"abc", 7.0f}, {".5", 0.5f},        {"nan", 7.0f},    {"1,5", 1.0f},    {"0x10", 16.0f},
+        {"1.5", 1.5f},
+        {"  -2.25", -2.25f},
+        {"12abc", 12.0f},
+        {"1e3", 1000.0f},
+        {"", 7.0f},
+        {"abc", 7.0f},
+        {".5", 0.5f},
+        {"nan", 7.0f},
+        {"1,5", 1.0f},
+        {"0x10", 16.0f},
+        // Not finite, or not finite once narrowed to a float: the default, as for unreadable text.
+        {"inf", 7.0f},
+        {"-infinity", 7.0f},
+        {"-1e39", 7.0f},
+        {"1e400", 7.0f},
+        {"3e38", 3e38f},
     };
     for (const auto& c : cases)
     {
@@ -97,6 +111,25 @@ TEST(XMLAttributeReadersTest, GetFloatAttribute)
     const CXMLAttributeList list = One("v", "1");
     EXPECT_EQ(7.0f, GetFloatAttribute(&list, "w", 7.0f));
     EXPECT_EQ(7.0f, GetFloatAttribute(nullptr, "v", 7.0f));
+
+    // What the reader found, for callers that report it; the value is left alone unless a number was read.
+    const struct
+    {
+        const char* text;
+        EAttributeNumber expected;
+    } kinds[] = {{"2", EAttributeNumber::Read},
+                 {"x", EAttributeNumber::Unreadable},
+                 {"-1e39", EAttributeNumber::NotFinite},
+                 {"nan", EAttributeNumber::NotFinite}};
+    for (const auto& c : kinds)
+    {
+        const CXMLAttributeList one = One("v", c.text);
+        float value = 7.0f;
+        EXPECT_EQ(c.expected, ReadFloatAttribute(&one, "v", value)) << c.text;
+        EXPECT_EQ(c.expected == EAttributeNumber::Read ? 2.0f : 7.0f, value) << c.text;
+    }
+    float value = 7.0f;
+    EXPECT_EQ(EAttributeNumber::Absent, ReadFloatAttribute(&list, "w", value));
 }
 
 TEST(XMLAttributeReadersTest, NumbersAreReadInTheCLocaleWhateverTheProcessLocale)

@@ -43,6 +43,8 @@ public:
     /** No capacity and no points (the state after a rejected document). */
     void Clear();
     int32_t GetCapacity() const { return static_cast<int32_t>(m_times.size()); }
+    /** The bytes of the times ring. */
+    size_t GetTimesBytes() const { return m_times.size() * sizeof(float); }
 
     /**
      * Takes the slot of a new point at time t and returns it; -1 (nothing

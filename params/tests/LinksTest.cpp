@@ -1,6 +1,7 @@
 #include "params/CCurveLink.h"
 #include "params/CParamConnection.h"
 #include "params/CParamLink.h"
+#include "params/CParamMultiLink.h"
 #include "params/CSurfaceValueParam.h"
 
 #include "params/CConstantParamFunction.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -45,6 +49,59 @@ public:
     void SetValue(float value) override { CLinkedRangedParam::SetValue(std::round(value)); }
 };
 } // namespace
+
+namespace
+{
+/**
+ * A parameter that tells its listeners of every write, also of an equal value, as the mirrors of a
+ * plug-in's parameters may tell of one change twice or late.
+ */
+class CTellingParam : public CLinkedRangedParam
+{
+public:
+    using CLinkedRangedParam::CLinkedRangedParam;
+    void SetValue(float value) override
+    {
+        CLinkedRangedParam::SetValue(value);
+        m_told.Trigger();
+    }
+    INotifier* GetChangeNotifier() override { return &m_told; }
+
+private:
+    CListenerList m_told;
+};
+} // namespace
+
+// Each kind of link writes when its source's value changed since it last saw it, not on a notification
+// alone: a value set on the target since stays (a connection has carried it back into its source).
+TEST(LinksTest, ANotificationWithoutAChangeWritesNothing)
+{
+    CTellingParam source(0.0f, 10.0f, 0.0f);
+    CTellingParam target(0.0f, 10.0f, 0.0f);
+    CParamLink link(&source, &target);
+    CParamConnection connection(&source, &target);
+    CParamMultiLink multiLink;
+    multiLink.AddSource(&source);
+    multiLink.AddTarget(&target);
+    const std::function<void(bool)> kinds[] = {[&](bool on) { link.SetEnabled(on); },
+                                               [&](bool on) { connection.SetEnabled(on); },
+                                               [&](bool on) { multiLink.SetEnabled(on); }};
+    for (size_t kind = 0; kind < 3; ++kind)
+    {
+        kinds[kind](true);
+        source.SetValue(4.0f);
+        EXPECT_EQ(4.0f, target.GetValue()) << kind;
+        target.SetValue(7.0f);
+        EXPECT_EQ(kind == 1 ? 7.0f : 4.0f, source.GetValue()) << "only the connection goes both ways";
+        source.SetValue(source.GetValue());
+        EXPECT_EQ(7.0f, target.GetValue()) << kind;
+        source.SetValue(5.0f);
+        EXPECT_EQ(5.0f, target.GetValue()) << kind;
+        kinds[kind](false);
+        source.SetValue(0.0f);
+        target.SetValue(0.0f);
+    }
+}
 
 TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
 {
@@ -338,4 +395,66 @@ TEST(CSurfaceValueParamTest, EvaluatesTheSurfaceAndMergesGestures)
     const int before = changed.count;
     x.SetValue(6.0f);
     EXPECT_EQ(before + 1, changed.count) << "x kept its subscription as the y input";
+}
+
+TEST(CSurfaceValueParamTest, RebindingAnInputMidGestureEndsThatInputsGesture)
+{
+    enum EInput
+    {
+        Surface,
+        X,
+        Y
+    };
+    // Each row: the inputs whose gestures are running, the input rebound, the gesture events heard after
+    // the rebinding, and whether the parameter still changes.
+    const struct
+    {
+        std::vector<EInput> running;
+        EInput rebound;
+        const char* events;
+        bool changing;
+    } table[] = {
+        {{Surface}, Surface, "[]", false},
+        {{X}, X, "[]", false},
+        {{Y}, Y, "[]", false},
+        {{X, Y}, X, "[", true},
+        {{}, Y, "", false},
+    };
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(testing::Message() << "rebound input " << row.rebound);
+        CSurface surface;
+        CSurface otherSurface;
+        CParameter x;
+        CParameter y;
+        CParameter other;
+        CSurfaceValueParam value(&surface, &x, &y);
+        std::string events;
+        CCountingListener begun(&events, "[");
+        CCountingListener ended(&events, "]");
+        CSubscription beginSubscription(value.GetBeginChangeNotifier(), begun);
+        CSubscription endSubscription(value.GetEndChangeNotifier(), ended);
+        for (EInput input : row.running)
+        {
+            if (input == Surface)
+                surface.BeginChange();
+            else
+                (input == X ? x : y).BeginChange();
+        }
+        if (row.rebound == Surface)
+            value.SetSurface(&otherSurface);
+        else if (row.rebound == X)
+            value.SetXParam(&other);
+        else
+            value.SetYParam(&other);
+        EXPECT_EQ(row.events, events);
+        EXPECT_EQ(row.changing, value.IsChanging());
+
+        // The old input's own end no longer reaches the parameter; the others' still do.
+        surface.EndChange();
+        x.EndChange();
+        y.EndChange();
+        EXPECT_FALSE(value.IsChanging());
+        EXPECT_EQ(std::string(row.events) + (row.changing ? "]" : ""), events);
+    }
 }

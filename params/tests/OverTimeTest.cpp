@@ -193,3 +193,33 @@ TEST_F(OverTimeTest, SurfaceRecordsTheCurveAndDescribesTimeAgainstItsAxes)
     m_timer.Tick(m_clock);
     EXPECT_EQ(0.0f, surface.GetValue()->GetValue(-1.0f, 0.5f));
 }
+
+TEST_F(OverTimeTest, ASurfaceCutsItsWindowWhenTheRecordedCurveGrowsPastItsMemoryBudget)
+{
+    CParameter level;
+    CCurveFromParamOverTime history(&level, &m_timer);
+    history.SetDuration(3600000.0f);
+    history.SetRefreshTime(1000);
+    CSurfaceFromCurveOverTime surface(&history, &m_timer);
+    EXPECT_EQ(CSurfaceFromCurveOverTime::EBudget::Within, surface.GetBudget());
+    EXPECT_EQ(100, surface.GetPointsCount());
+    for (int i = 0; i < 3; ++i)
+        m_timer.Tick(m_clock);
+    EXPECT_EQ(3, surface.GetHistory().GetPointsCount());
+
+    // A control on the curve's period makes each copy hold a million points: the next copy would not fit.
+    history.SetRefreshTime(1);
+    m_timer.Tick(m_clock);
+    EXPECT_EQ(CSurfaceFromCurveOverTime::EBudget::Cut, surface.GetBudget());
+    EXPECT_EQ(4, surface.GetPointsCount());
+    for (int i = 0; i < 5; ++i)
+        m_timer.Tick(m_clock);
+    EXPECT_EQ(4, surface.GetHistory().GetPointsCount());
+    EXPECT_LE(surface.GetMemorySize(), CSurfaceFromCurveOverTime::kMemoryBudget);
+
+    // A shorter window of the curve lets the surface keep its whole window again once it is set anew.
+    history.SetRefreshTime(1000);
+    surface.SetCurve(&history);
+    EXPECT_EQ(CSurfaceFromCurveOverTime::EBudget::Within, surface.GetBudget());
+    EXPECT_EQ(100, surface.GetPointsCount());
+}

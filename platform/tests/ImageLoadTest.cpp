@@ -1,5 +1,5 @@
 #include "platform/Windows.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "GdiTestHelpers.h"
 #include "platform/Windows.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +126,48 @@ TEST(TextTest, TheExtentIsTheSumOfTheGlyphAdvances)
     SIZE empty{1, 1};
     EXPECT_TRUE(GetTextExtentPoint32A(surface.dc(), "", 0, &empty));
     EXPECT_EQ(empty.cx, 0);
+}
+
+TEST(TextTest, TextIsUtf8AndABytePastAWellFormedSequenceIsWindows1252)
+{
+    // Each text measures and draws exactly as its characters written one byte each (Windows-1252).
+    struct Case
+    {
+        const char* text;
+        const char* asWindows1252;
+    };
+    const Case cases[] = {
+        {"20 \xC2\xB5s", "20 \xB5s"},
+        {"Preset \xC3\xA9t\xC3\xA9", "Preset \xE9t\xE9"},
+        {"\xE2\x82\xAC 5", "\x80 5"},
+        {"Preset \xE9", "Preset \xE9"},
+        // Not well-formed, so every byte is its own character: a lead without its continuation, an
+        // overlong form, a surrogate, a stray continuation byte.
+        {"\xC3(", "\xC3("},
+        {"\xC0\xAF", "\xC0\xAF"},
+        {"\xED\xA0\x80", "\xED\xA0\x80"},
+        {"\xA9\xC3\xA9", "\xA9\xE9"},
+    };
+    for (const Case& c : cases)
+    {
+        TextSurface utf8(120, 24, -14, ANTIALIASED_QUALITY);
+        TextSurface single(120, 24, -14, ANTIALIASED_QUALITY);
+        TextOutA(utf8.dc(), 2, 2, c.text, static_cast<int>(std::strlen(c.text)));
+        TextOutA(single.dc(), 2, 2, c.asWindows1252, static_cast<int>(std::strlen(c.asWindows1252)));
+        EXPECT_EQ(utf8.Extent(c.text).cx, single.Extent(c.asWindows1252).cx) << c.asWindows1252;
+        EXPECT_EQ(utf8.Pixels(), single.Pixels()) << c.asWindows1252;
+    }
+
+    // "\xB5s" as UTF-8 is two characters wide, not three.
+    TextSurface surface(10, 10);
+    EXPECT_EQ(surface.Extent("\xC2\xB5s").cx, surface.Extent("\xC2\xB5").cx + surface.Extent("s").cx);
+    EXPECT_LT(surface.Extent("\xC2\xB5s").cx, surface.Extent("\xC3\x82\xC2\xB5s").cx);
+
+    // Lines, prefixes and alignment count characters.
+    RECT calc{0, 0, 0, 0};
+    DrawTextA(surface.dc(), "&Pr\xC3\xA9set\n20 \xC2\xB5s", -1, &calc, DT_CALCRECT);
+    EXPECT_EQ(calc.right, std::max(surface.Extent("Pr\xE9set").cx, surface.Extent("20 \xB5s").cx));
+    EXPECT_EQ(calc.bottom, 2 * surface.Extent("P").cy);
 }
 
 TEST(TextTest, DrawTextPlacesLinesInTheirBoxes)
@@ -339,6 +381,21 @@ TEST(TextTest, NonAntialiasedTextMatchesItsGoldenImageExactly)
     TextSurface surface(300, 70);
     DrawSamples(surface.dc(), NONANTIALIASED_QUALITY);
     ExpectGolden(headless::CaptureBitmap(surface.bitmap()), "text-mono.png", 0, 0.0);
+}
+
+TEST(TextTest, Utf8TextMatchesItsGoldenImage)
+{
+    // A unit with the micro sign as the value formatter writes it, a program name with "é" in UTF-8 and one
+    // with the byte 0xE9 alone: three lines that read "20 µs", "Préset é", "Préset é".
+    TextSurface surface(120, 64, -14, ANTIALIASED_QUALITY);
+    const char* lines[] = {"20 \xC2\xB5s", "Pr\xC3\xA9set \xC3\xA9", "Pr\xE9set \xE9"};
+    int y = 2;
+    for (const char* line : lines)
+    {
+        TextOutA(surface.dc(), 4, y, line, static_cast<int>(std::strlen(line)));
+        y += 20;
+    }
+    ExpectGolden(headless::CaptureBitmap(surface.bitmap()), "text-utf8.png", 48, 0.5);
 }
 
 TEST(TextTest, GreyscaleTextMatchesItsGoldenImageWithinATolerance)

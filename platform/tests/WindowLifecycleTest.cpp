@@ -213,6 +213,18 @@ TEST_F(WindowLifecycleTest, WindowTextIsCopiedWithinTheBuffer)
     EXPECT_EQ(GetWindowTextA(hwnd, buffer, 0), 0);
     SetWindowTextA(hwnd, nullptr);
     EXPECT_EQ(GetWindowTextLengthA(hwnd), 0);
+
+    // A cut text ends between characters: "é" takes two bytes in UTF-8, one where it stands alone.
+    char name[16];
+    SetWindowTextA(hwnd, "Preset \xC3\xA9");
+    EXPECT_EQ(GetWindowTextLengthA(hwnd), 9);
+    EXPECT_EQ(GetWindowTextA(hwnd, name, 9), 7);
+    EXPECT_STREQ(name, "Preset ");
+    EXPECT_EQ(GetWindowTextA(hwnd, name, 10), 9);
+    EXPECT_STREQ(name, "Preset \xC3\xA9");
+    SetWindowTextA(hwnd, "Preset \xE9!");
+    EXPECT_EQ(GetWindowTextA(hwnd, name, 9), 8);
+    EXPECT_STREQ(name, "Preset \xE9");
 }
 
 } // namespace

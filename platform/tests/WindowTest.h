@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Windows.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 

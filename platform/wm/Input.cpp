@@ -5,6 +5,7 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
+#include "platform/wm/detail/Controls.h"
 #include "platform/wm/detail/HotKeys.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
@@ -17,8 +18,6 @@ using wm::InputKind;
 namespace
 {
 
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
 constexpr UINT kDoubleClickTime = 500;
 constexpr int kDoubleClickWidth = 4;
 constexpr int kDoubleClickHeight = 4;
@@ -153,6 +152,10 @@ void RouteMouse(const InputEvent& event)
             state.keys[ButtonKey(event.button)] &= static_cast<BYTE>(~0x80);
         }
     }
+    if (RouteScrollBarTracking(event))
+    {
+        return;
+    }
     // The window really under the pointer decides mouse tracking, also while another one has the capture.
     Hit under = HitTestPoint(event.point);
     HWND capture = nullptr;
@@ -205,7 +208,9 @@ void RouteMouse(const InputEvent& event)
             {
                 root = RootOf(state, window);
                 Window* rootWindow = Find(state, root);
-                if (state.active == root || (rootWindow->style & WS_DISABLED) != 0)
+                // Drop-down lists and tooltips take clicks without taking activation.
+                if (state.active == root || (rootWindow->style & WS_DISABLED) != 0 ||
+                    (rootWindow->exStyle & WS_EX_NOACTIVATE) != 0)
                 {
                     root = nullptr;
                 }
@@ -407,7 +412,7 @@ HWND Activate(HWND root, WORD how)
         if (previous != nullptr && state.focus != nullptr && IsSelfOrDescendant(state, state.focus, previous))
         {
             lostFocus = state.focus;
-            state.focus = nullptr;
+            SetFocusState(state, nullptr);
         }
     }
     if (previous != nullptr && IsWindow(previous))
@@ -504,7 +509,7 @@ HWND SetCapture(HWND hwnd)
             return nullptr;
         }
         previous = state.capture;
-        state.capture = hwnd;
+        SetCaptureState(state, hwnd);
     }
     if (previous != nullptr && previous != hwnd && IsWindow(previous))
     {
@@ -520,7 +525,7 @@ BOOL ReleaseCapture()
     {
         Lock lock(state.mutex);
         previous = state.capture;
-        state.capture = nullptr;
+        SetCaptureState(state, nullptr);
     }
     if (previous != nullptr && IsWindow(previous))
     {
@@ -545,7 +550,7 @@ HWND SetFocus(HWND hwnd)
         {
             Lock lock(state.mutex);
             previous = state.focus;
-            state.focus = nullptr;
+            SetFocusState(state, nullptr);
         }
         if (previous != nullptr && IsWindow(previous))
         {
@@ -592,7 +597,7 @@ HWND SetFocus(HWND hwnd)
         {
             return previous;
         }
-        state.focus = hwnd;
+        SetFocusState(state, hwnd);
     }
     if (previous != nullptr && IsWindow(previous))
     {
@@ -754,9 +759,9 @@ int GetSystemMetrics(int index)
     case SM_CYFRAME:
         return kFrameThickness;
     case SM_CXSCREEN:
-        return kScreenWidth;
+        return Backend().GetDisplayMetrics().width;
     case SM_CYSCREEN:
-        return kScreenHeight;
+        return Backend().GetDisplayMetrics().height;
     case SM_CXDOUBLECLK:
         return kDoubleClickWidth;
     case SM_CYDOUBLECLK:

@@ -3,6 +3,7 @@
 
 #include "platform/WinUser.h"
 #include "platform/wm/detail/GdiState.h"
+#include "platform/wm/detail/WindowManagerState.h"
 
 #include <atomic>
 #include <iterator>
@@ -109,7 +110,14 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
-    return s_cursor.exchange(cursor);
+    State& state = GetState();
+    Lock lock(state.mutex);
+    HCURSOR previous = s_cursor.exchange(cursor);
+    if (previous != cursor)
+    {
+        Backend().OnCursorChanged(cursor);
+    }
+    return previous;
 }
 
 HCURSOR GetCursor()

@@ -1,12 +1,15 @@
 // Fonts and text output: font objects, TextOutA (with escapement),
-// GetTextExtentPoint32A, DrawTextA and private fonts. Text is Windows-1252;
-// glyphs come from FreeType through the font engine.
+// GetTextExtentPoint32A, DrawTextA and private fonts. Text is UTF-8, any
+// byte outside a well-formed sequence read as Windows-1252 (TextEncoding.h);
+// lengths passed in count bytes. Glyphs come from FreeType through the font
+// engine.
 
 #include "platform/WinBase.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
 #include "platform/wm/detail/CFontEngine.h"
 #include "platform/wm/detail/GdiState.h"
+#include "platform/wm/detail/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +55,7 @@ int Width(const std::vector<int>& advances, size_t first, size_t last)
  * `underlined` holds indexes of characters to underline. The GDI mutex is
  * held.
  */
-bool DrawRun(DeviceContext& dc, int x, int y, const char* text, size_t length,
+bool DrawRun(DeviceContext& dc, int x, int y, const char32_t* text, size_t length,
              const std::vector<size_t>& underlined)
 {
     const LOGFONTA& font = dc.attributes.font->description;
@@ -137,19 +140,19 @@ bool DrawRun(DeviceContext& dc, int x, int y, const char* text, size_t length,
 }
 
 /** The text without its "&" prefixes, and the indexes (in the result) of the characters to underline. */
-std::string StripPrefixes(const std::string& text, std::vector<size_t>* underlined)
+std::u32string StripPrefixes(const std::u32string& text, std::vector<size_t>* underlined)
 {
-    std::string shown;
+    std::u32string shown;
     for (size_t i = 0; i < text.size(); ++i)
     {
-        if (text[i] != '&')
+        if (text[i] != U'&')
         {
             shown += text[i];
             continue;
         }
-        if (i + 1 < text.size() && text[i + 1] == '&')
+        if (i + 1 < text.size() && text[i + 1] == U'&')
         {
-            shown += '&';
+            shown += U'&';
             ++i;
             continue;
         }
@@ -191,7 +194,8 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length)
     {
         return FALSE;
     }
-    return DrawRun(*dc, x, y, text, static_cast<size_t>(length), {}) ? TRUE : FALSE;
+    const std::u32string characters = DecodeText(text, static_cast<size_t>(length));
+    return DrawRun(*dc, x, y, characters.data(), characters.size(), {}) ? TRUE : FALSE;
 }
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size)
@@ -203,10 +207,11 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, SIZE* size)
         return FALSE;
     }
     const LOGFONTA& font = dc->attributes.font->description;
+    const std::u32string characters = DecodeText(text, static_cast<size_t>(length));
     FontMetrics metrics;
     std::vector<int> advances;
     if (!CFontEngine::Get().Metrics(font, &metrics) ||
-        !CFontEngine::Get().Advances(font, text, static_cast<size_t>(length), &advances))
+        !CFontEngine::Get().Advances(font, characters.data(), characters.size(), &advances))
     {
         return FALSE;
     }
@@ -223,9 +228,9 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
     {
         return 0;
     }
-    std::string raw = length < 0 ? std::string(text) : std::string(text, static_cast<size_t>(length));
+    const std::u32string raw = DecodeText(text, length < 0 ? std::strlen(text) : static_cast<size_t>(length));
     std::vector<size_t> underlined;
-    const std::string shown = (format & DT_NOPREFIX) != 0 ? raw : StripPrefixes(raw, &underlined);
+    const std::u32string shown = (format & DT_NOPREFIX) != 0 ? raw : StripPrefixes(raw, &underlined);
     const LOGFONTA& font = dc->attributes.font->description;
     FontMetrics metrics;
     std::vector<int> advances;
@@ -243,8 +248,8 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
     size_t start = 0;
     while (start <= shown.size())
     {
-        size_t end = single ? shown.size() : shown.find_first_of("\r\n", start);
-        if (end == std::string::npos)
+        size_t end = single ? shown.size() : shown.find_first_of(U"\r\n", start);
+        if (end == std::u32string::npos)
         {
             end = shown.size();
         }
@@ -257,20 +262,20 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
                 if (Width(advances, lineStart, end) > available)
                 {
                     // The last space whose text before it fits; a lone long word keeps its line.
-                    fit = std::string::npos;
+                    fit = std::u32string::npos;
                     int widthBefore = 0;
                     for (size_t i = lineStart; i < end && widthBefore <= available; ++i)
                     {
-                        if (shown[i] == ' ')
+                        if (shown[i] == U' ')
                         {
                             fit = i;
                         }
                         widthBefore += advances[i];
                     }
-                    if (fit == std::string::npos)
+                    if (fit == std::u32string::npos)
                     {
-                        fit = shown.find(' ', lineStart);
-                        fit = fit == std::string::npos || fit > end ? end : fit;
+                        fit = shown.find(U' ', lineStart);
+                        fit = fit == std::u32string::npos || fit > end ? end : fit;
                     }
                 }
                 lines.push_back(Line{lineStart, fit, Width(advances, lineStart, fit)});
@@ -279,7 +284,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
                     break;
                 }
                 lineStart = fit;
-                while (lineStart < end && shown[lineStart] == ' ')
+                while (lineStart < end && shown[lineStart] == U' ')
                 {
                     ++lineStart;
                 }
@@ -297,7 +302,7 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
         {
             break;
         }
-        start = end + (shown.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        start = end + (shown.compare(end, 2, U"\r\n") == 0 ? 2 : 1);
     }
 
     const int lineHeight = metrics.height;

@@ -1,59 +1,27 @@
 #pragma once
 
-// The in-process window manager as a backend sees it: the one seam a backend
-// implements (its clock, waiting for events, presenting a root window's
-// pixels) and the few services a backend or its test driver calls to feed
-// the manager. Framework code never includes this header; it sees only the
-// Win32-shaped headers.
+// The in-process window manager as a backend sees it: the few services a
+// backend or its test driver calls to choose the backend and to feed the
+// manager (the seam itself is IBackend.h). Framework code never includes
+// this header; it sees only the Win32-shaped headers.
 
 #include "platform/WinTypes.h"
+#include "platform/wm/IBackend.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
-#include <mutex>
+#include <string>
 #include <vector>
 
 namespace wm
 {
 
 /**
- * What a backend gives the window manager. The headless backend implements
- * it over a virtual clock and a test script; a windowing-system backend over
- * the system's event queue and its drawing surfaces.
+ * The backend the manager runs on until SetBackend installs another: the
+ * one backend the build links defines it (platform/CMakeLists.txt chooses).
  */
-class IBackend
-{
-public:
-    virtual ~IBackend() = default;
+IBackend& DefaultBackend();
 
-    /** Milliseconds of the monotonic clock behind timers, message times and GetTickCount64. Any thread. */
-    virtual uint64_t Now() = 0;
-
-    /**
-     * GUI thread, with the window manager's lock held in `lock`, when no
-     * message is ready. Waits until `ready` may hold: the manager notifies
-     * `changed` whenever something arrives; `timeoutMs` is the time until the
-     * next timer falls due (negative: none). The lock may be released while
-     * waiting and is held again on return. False when waiting failed, which
-     * makes the blocking call fail.
-     */
-    virtual bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
-                               int64_t timeoutMs, const std::function<bool()>& ready) = 0;
-
-    /**
-     * GUI thread, no lock held: the pixels of a root window changed inside
-     * `dirty` (client coordinates). `pixels` is the root's buffer, 32 bits
-     * per pixel (0xAARRGGBB words), `width` by `height`, top row first.
-     */
-    virtual void Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty) = 0;
-};
-
-/**
- * Installs the backend (not owned; it must outlive every window). Without
- * one the manager runs on the process's monotonic clock, waits on its own
- * queue and presents nothing.
- */
+/** Installs a backend (not owned; it must outlive every window); null returns to the default one. */
 void SetBackend(IBackend* backend);
 
 /**
@@ -107,5 +75,15 @@ bool ReadWindowPixels(HWND hwnd, int* width, int* height, std::vector<uint32_t>*
 
 /** The same for any GDI bitmap (16- and 24-bit pixels read with alpha 0). */
 bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<uint32_t>* pixels);
+
+/**
+ * Any thread: starts the program `argv[0]` (looked up in PATH when it holds
+ * no '/') with the arguments `argv`, as a grandchild that the init process
+ * reaps: the intermediate child exits at once and is reaped here, so the
+ * caller never waits for the program and leaves no zombie. The program gets
+ * no descriptor but the standard three, and an empty signal mask. No shell
+ * is involved. False when the program is not found or cannot be started.
+ */
+bool StartDetachedProcess(const std::vector<std::string>& argv);
 
 } // namespace wm

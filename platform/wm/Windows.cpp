@@ -3,6 +3,7 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
+#include "platform/wm/detail/Controls.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 
 using namespace wm::detail;
+using wm::TopLevelChange;
 
 namespace
 {
@@ -185,6 +187,7 @@ void FreeTree(HWND hwnd)
     siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
     window->windowClass->windowCount--;
     ForgetWindow(state, hwnd);
+    NotifyTopLevel(state, window, TopLevelChange::Destroyed);
     state.windows.erase(hwnd);
     WakeQueue(state);
 }
@@ -255,6 +258,15 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance)
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
+    return CreateWindowRecord(nullptr, exStyle, className, windowName, style, x, y, width, height, parent,
+                              menu, instance, param);
+}
+
+HWND wm::detail::CreateWindowRecord(void* hostWindow, DWORD exStyle, LPCSTR className, LPCSTR windowName,
+                                    DWORD style, int x, int y, int width, int height, HWND parent, HMENU menu,
+                                    HINSTANCE instance, LPVOID param)
+{
+    RegisterSystemClasses();
     State& state = GetState();
     HWND hwnd = nullptr;
     bool child = (style & WS_CHILD) != 0;
@@ -322,7 +334,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             state.topLevel.insert(state.topLevel.begin() + static_cast<std::ptrdiff_t>(index), hwnd);
         }
         windowClass->windowCount++;
+        window->hostWindow = hostWindow;
+        Window* record = window.get();
         state.windows[hwnd] = std::move(window);
+        NotifyTopLevel(state, record, TopLevelChange::Created);
     }
 
     CREATESTRUCTA create{param,
@@ -432,7 +447,7 @@ BOOL DestroyWindow(HWND hwnd)
         if (state.capture != nullptr && IsSelfOrDescendant(state, state.capture, hwnd))
         {
             lostCapture = state.capture;
-            state.capture = nullptr;
+            SetCaptureState(state, nullptr);
         }
     }
     if (lostCapture != nullptr)
@@ -646,13 +661,29 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         bool isShown = IsShownChain(state, window);
         hidden = wasShown && !isShown;
         shown = !wasShown && isShown;
+        if (hidden)
+        {
+            NotifyTopLevel(state, window, TopLevelChange::Hidden);
+        }
+        if (moved)
+        {
+            NotifyTopLevel(state, window, TopLevelChange::Moved);
+        }
+        if (sized)
+        {
+            NotifyTopLevel(state, window, TopLevelChange::Resized);
+        }
+        if (shown)
+        {
+            NotifyTopLevel(state, window, TopLevelChange::Shown);
+        }
         if ((position.flags & SWP_NOREDRAW) == 0)
         {
             if (wasShown && (hidden || moved || sized || reordered))
             {
                 InvalidateUncovered(state, window->parent, oldScreen);
             }
-            if (isShown && (shown || moved || sized || reordered))
+            if (isShown && (shown || moved || sized || reordered || (position.flags & SWP_FRAMECHANGED) != 0))
             {
                 InvalidateWindow(state, window, nullptr, true, true);
             }
@@ -871,6 +902,12 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
     case GWL_STYLE:
         previous = static_cast<LONG>(window->style);
         window->style = static_cast<DWORD>(value);
+        if (((window->style ^ static_cast<DWORD>(previous)) & WS_VISIBLE) != 0)
+        {
+            NotifyTopLevel(state, window,
+                           (window->style & WS_VISIBLE) != 0 ? TopLevelChange::Shown
+                                                             : TopLevelChange::Hidden);
+        }
         break;
     case GWL_EXSTYLE:
         previous = static_cast<LONG>(window->exStyle);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/dsp/IChangeFlag.h"
+#include "params/IChangeFlag.h"
 
 /** A change flag, clear at construction. The module sets it, the reader tests and clears it (audio thread).
  */

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "params/IChangeFlagList.h"
 #include "plugin/dsp/CChangeFlag.h"
-#include "plugin/dsp/IChangeFlagList.h"
 
 /** A fixed list of owned heap change flags, copied from an array or clear. */
 class CChangeFlagPtrList : public IChangeFlagList

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/TVector.h"
+#include "params/IChangeFlagList.h"
 #include "plugin/dsp/CChangeFlag.h"
-#include "plugin/dsp/IChangeFlagList.h"
 
 /** A module's curve change flags held by value, all clear at construction. */
 class CChangeFlagVector : public IChangeFlagList

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/dsp/ICurveFunctionList.h"
+#include "params/ICurveFunctionList.h"
 
 /** A fixed number of function slots that the owner fills; the functions are not owned. */
 class CCurveFunctionList : public ICurveFunctionList

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "params/CCurveInfo.h"
-#include "plugin/dsp/ICurveInfoList.h"
+#include "params/ICurveInfoList.h"
 
 /**
  * A fixed list of owned heap copies of curve descriptions: the static

@@ -2,7 +2,7 @@
 
 #include "core/TVector.h"
 #include "params/CCurveInfo.h"
-#include "plugin/dsp/ICurveInfoList.h"
+#include "params/ICurveInfoList.h"
 
 /**
  * Curve descriptions held by value. A module binds its list once with

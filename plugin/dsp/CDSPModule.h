@@ -2,12 +2,12 @@
 
 #include "plugin/dsp/IDSPModule.h"
 
+#include "params/CParamInfoVector.h"
+#include "params/IChangeFlagList.h"
+#include "params/ICurveFunctionList.h"
+#include "params/IParamInfoList.h"
 #include "plugin/dsp/CAccumulationBuffer.h"
 #include "plugin/dsp/CCurveInfoVector.h"
-#include "plugin/dsp/CParamInfoVector.h"
-#include "plugin/dsp/IChangeFlagList.h"
-#include "plugin/dsp/ICurveFunctionList.h"
-#include "plugin/dsp/IParamInfoList.h"
 
 #include <cstdint>
 

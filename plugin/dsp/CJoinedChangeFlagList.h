@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/dsp/IChangeFlagList.h"
+#include "params/IChangeFlagList.h"
 
 /**
  * Two change-flag lists seen as one: the first's flags, then the second's.

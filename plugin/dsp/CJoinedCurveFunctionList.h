@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/dsp/ICurveFunctionList.h"
+#include "params/ICurveFunctionList.h"
 
 /**
  * Two curve-function lists seen as one: the first's functions, then the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/dsp/IParamInfoList.h"
+#include "params/IParamInfoList.h"
 
 /** Two description lists seen as one: the first's items, then the second's. Neither is owned. */
 class CJoinedParamInfoList : public IParamInfoList

@@ -2,7 +2,7 @@
 
 #include "core/TVector.h"
 #include "params/CCurveInfo.h"
-#include "plugin/dsp/ICurveInfoList.h"
+#include "params/ICurveInfoList.h"
 
 /**
  * Copies of a stereo module's curve descriptions with their channel labels in

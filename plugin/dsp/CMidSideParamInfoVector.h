@@ -2,7 +2,7 @@
 
 #include "core/TVector.h"
 #include "params/CParamInfo.h"
-#include "plugin/dsp/IParamInfoList.h"
+#include "params/IParamInfoList.h"
 
 /**
  * Copies of a stereo module's parameter descriptions with their channel

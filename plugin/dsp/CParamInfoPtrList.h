@@ -1,7 +1,7 @@
 #pragma once
 
 #include "params/CParamInfo.h"
-#include "plugin/dsp/IParamInfoList.h"
+#include "params/IParamInfoList.h"
 
 /**
  * A fixed list of owned heap copies of descriptions: the static descriptor

@@ -2,7 +2,7 @@
 
 #include "core/TVector.h"
 #include "params/CCurveInfo.h"
-#include "plugin/dsp/ICurveInfoList.h"
+#include "params/ICurveInfoList.h"
 
 /**
  * The curve descriptions of a two-channel module made from a mono list: every

@@ -2,7 +2,7 @@
 
 #include "core/TVector.h"
 #include "params/CParamInfo.h"
-#include "plugin/dsp/IParamInfoList.h"
+#include "params/IParamInfoList.h"
 
 /**
  * The parameter descriptions of a two-channel module made from a mono list:

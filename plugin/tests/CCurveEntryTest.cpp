@@ -14,6 +14,7 @@
 #include "plugin/dsp/CCurveFunctionList.h"
 #include "plugin/dsp/CCurveInfoPtrList.h"
 #include "plugin/dsp/filters/CBiquadGain.h"
+#include "plugin/dsp/filters/DSPRegistration.h"
 #include "plugin/tests/PluginTestSupport.h"
 #include "testing/CAllocationScope.h"
 
@@ -132,6 +133,8 @@ class CResponseFixture : public ::testing::Test
 protected:
     CResponseFixture() : product(2, false), decibels(2, false)
     {
+        // The responses' value copiers, as a deliverable's start-up registers them.
+        RegisterDSPClasses();
         SetSection(low, 1.0, 0.5);
         SetSection(high, 1.0, 0.0);
         product.SetAt(0, &low);

@@ -206,7 +206,7 @@ TEST_F(CGlobalSettingsTest, ASkinOutsideTheDataFolderIsStoredAsItIs)
     EXPECT_STREQ("/home/someone/skins/Mine.xml", skin.GetText());
 }
 
-TEST_F(CGlobalSettingsTest, ReadsAnyRootFewerItemsAndKeepsDamagedRecords)
+TEST_F(CGlobalSettingsTest, ReadsAnyRootFewerItemsAndDamagedRecords)
 {
     // Another root name; one input item only; the output item has an unknown curve name.
     WriteFile(PrefsPath(), kDeclaration +
@@ -233,12 +233,48 @@ TEST_F(CGlobalSettingsTest, ReadsAnyRootFewerItemsAndKeepsDamagedRecords)
     EXPECT_EQ("ch16 cc64 on curve8 1..0", Describe(*in.GetAt(0)));
     EXPECT_EQ("ch0 cc65 off curve6 -12..12", Describe(*in.GetAt(1)))
         << "missing item keeps the factory record";
-    EXPECT_EQ("ch1 cc65 off curve6 -60..0", Describe(*out.GetAt(0))) << "damaged item is not half applied";
+    EXPECT_EQ("ch9 cc1 on curve6 -1..0", Describe(*out.GetAt(0)))
+        << "an unknown curve name reads as linear; the item's other fields are read";
 
     CTextString skin;
     settings->GetSkinFile(skin);
     EXPECT_STREQ((dataFolder + "/Skins/default.xml").c_str(), skin.GetText())
         << "no skinFile: the factory skin";
+}
+
+TEST_F(CGlobalSettingsTest, OneUnreadableNumberLeavesOnlyItsFieldAndKeepsEveryOtherMapping)
+{
+    // item0's maximum cannot be read; its other fields and every other record are as written.
+    WriteFile(PrefsPath(),
+              kDeclaration + "<GlobalSettings>\n"
+                             "    <version>1</version>\n"
+                             "    <skinFile>Skins/Night.xml</skinFile>\n"
+                             "    <inputCCSettings>\n"
+                             "        <itemCount>2</itemCount>\n"
+                             "        <item0><channel>4</channel><version>1</version><number>20</number>"
+                             "<enabled>1</enabled><curve>Exp</curve><min>0.25</min><max>high</max></item0>\n"
+                             "        <item1><channel>3</channel><version>1</version><number>7</number>"
+                             "<enabled>1</enabled><curve>Square</curve><min>-6</min><max>6</max></item1>\n"
+                             "    </inputCCSettings>\n"
+                             "    <outputCCSettings>\n"
+                             "        <itemCount>1</itemCount>\n"
+                             "        <item0><channel>9</channel><version>1</version><number>1</number>"
+                             "<enabled>1</enabled><curve>Log</curve><min>-40</min><max>0</max></item0>\n"
+                             "    </outputCCSettings>\n"
+                             "</GlobalSettings>\n");
+    auto settings = MakeSettings();
+    EXPECT_FALSE(settings->Load()) << "the unreadable number is reported";
+
+    CMIDICCSettingList in(2);
+    CMIDICCSettingList out(1);
+    settings->CopyInputCCDefaultsTo(in);
+    settings->CopyOutputCCDefaultsTo(out);
+    EXPECT_EQ("ch4 cc20 on curve7 0.25..1", Describe(*in.GetAt(0))) << "only the maximum keeps its value";
+    EXPECT_EQ("ch3 cc7 on curve8 -6..6", Describe(*in.GetAt(1)));
+    EXPECT_EQ("ch9 cc1 on curve5 -40..0", Describe(*out.GetAt(0)));
+    CTextString skin;
+    settings->GetSkinFile(skin);
+    EXPECT_STREQ((dataFolder + "/Skins/Night.xml").c_str(), skin.GetText());
 }
 
 TEST_F(CGlobalSettingsTest, AnUnreadableFileResetsTheDefaults)

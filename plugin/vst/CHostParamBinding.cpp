@@ -1,8 +1,8 @@
 #include "plugin/vst/CHostParamBinding.h"
 
 #include "params/IParamInfo.h"
+#include "params/IParamInfoList.h"
 #include "plugin/ParamRange.h"
-#include "plugin/dsp/IParamInfoList.h"
 #include "plugin/vst/CVSTEffect.h"
 
 CHostParamBinding::CHostParamBinding(CVSTEffect* effect, IParamInfoList* list, int32_t listIndex,

@@ -2,10 +2,10 @@
 
 #include "core/CTextString.h"
 #include "params/IParamInfo.h"
+#include "params/IParamInfoList.h"
 #include "params/IValueFormatter.h"
 #include "plugin/ParamRange.h"
 #include "plugin/SGenerationProfile.h"
-#include "plugin/dsp/IParamInfoList.h"
 #include "plugin/vst/AudioEffect.h"
 
 #include <algorithm>

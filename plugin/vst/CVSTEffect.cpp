@@ -7,14 +7,14 @@
 #include "core/CTaskThread.h"
 #include "core/TMemberCallback.h"
 #include "params/CParamInfo.h"
+#include "params/IChangeFlagList.h"
+#include "params/ICurveFunctionList.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
 #include "plugin/CGlobalSettings.h"
 #include "plugin/IPluginGUI.h"
 #include "plugin/ParamRange.h"
 #include "plugin/dsp/CModuleInfo.h"
-#include "plugin/dsp/IChangeFlagList.h"
-#include "plugin/dsp/ICurveFunctionList.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IPinsInfo.h"
 #include "plugin/dsp/IPresetList.h"
@@ -203,7 +203,8 @@ void CVSTEffect::suspend()
 
 void CVSTEffect::resume()
 {
-    m_chunkBuffer.Assign("");
+    // The last chunk stays as it was until the next getChunk: a host may still be reading it on another
+    // thread while its audio thread restarts the processing.
     {
         CScopedLock lock(m_lock);
         m_running.store(true, std::memory_order_release);
@@ -212,7 +213,7 @@ void CVSTEffect::resume()
 
     const double rate = getSampleRate();
     m_product->Initialize(rate, m_setupSource, false);
-    setInitialDelay(m_product->GetLatency());
+    ReportLatency();
     CopyInputsTo(m_blockInputs);
     m_product->SetParameters(m_blockInputs);
 
@@ -228,6 +229,30 @@ void CVSTEffect::resume()
     m_sampleCounter = m_pollPeriod;
     // No audio runs yet: what the first poll found reaches the listeners now.
     DeliverNotifications();
+}
+
+void CVSTEffect::setSampleRate(float rate)
+{
+    if (!IsValidSampleRate(rate))
+        return;
+    AudioEffectX::setSampleRate(rate);
+    CScopedLock lock(m_lock);
+    if (m_running.load(std::memory_order_relaxed))
+        return;
+    m_product->Initialize(getSampleRate(), m_setupSource, false);
+    CopyInputsTo(m_handoverInputs);
+    m_product->SetParameters(m_handoverInputs);
+    ReportLatency();
+}
+
+void CVSTEffect::ReportLatency()
+{
+    const int32_t latency = m_product->GetLatency();
+    if (latency == getAeffect()->initialDelay)
+        return;
+    setInitialDelay(latency);
+    if (m_running.load(std::memory_order_acquire))
+        callHost(audioMasterIOChanged);
 }
 
 void CVSTEffect::DeliverNotifications()

@@ -89,6 +89,12 @@ public:
      * prepared for blocks of `size` at once; while running, at the next resume.
      */
     void setBlockSize(int32_t size) override;
+    /**
+     * Host thread. While suspended the product is initialised at the new rate
+     * at once, so the latency the host reads is the one it will run with;
+     * while running, the rate applies at the next resume.
+     */
+    void setSampleRate(float rate) override;
     void setBlockSizeAndSampleRate(int32_t size, float rate) override;
 
     // Host parameters: any thread.
@@ -185,6 +191,11 @@ private:
     void CopyInputsTo(CValueVector& values) const;
     /** While suspended, hands the inputs to the product at once and refreshes outputs and curves. */
     void ApplyInputsIfSuspended();
+    /**
+     * Sets the initial delay to the product's latency; when that changes
+     * while the effect runs, tells the host (ioChanged) so it reads it again.
+     */
+    void ReportLatency();
     void PollOutputs(bool notify, ECurvePublishMode mode);
     /**
      * Audio thread: one block of either host call, in slices of the prepared

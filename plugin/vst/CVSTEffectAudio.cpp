@@ -174,19 +174,26 @@ void CVSTEffect::ProcessSlice(float** inputs, float** outputs, int32_t count, EB
         }
         m_product->SkipSamples(count);
     }
-    else if (call == EBlockCall::Replacing)
-    {
-        if (silent)
-            m_product->ProcessSilence(outputList, count, &m_paramSources);
-        else
-            m_product->Process(inputList, outputList, count, &m_paramSources);
-    }
     else
     {
-        if (silent)
-            m_product->ProcessSilenceAccumulating(outputList, count, &m_paramSources);
+        // Without a crossfader the effect keeps the module's silence count itself: every block with
+        // sound starts it again, so each later pause plays the whole tail out as the first one did.
+        if (!silent)
+            m_product->ResetSilenceCounter();
+        if (call == EBlockCall::Replacing)
+        {
+            if (silent)
+                m_product->ProcessSilence(outputList, count, &m_paramSources);
+            else
+                m_product->Process(inputList, outputList, count, &m_paramSources);
+        }
         else
-            m_product->ProcessAccumulating(inputList, outputList, count, &m_paramSources);
+        {
+            if (silent)
+                m_product->ProcessSilenceAccumulating(outputList, count, &m_paramSources);
+            else
+                m_product->ProcessAccumulating(inputList, outputList, count, &m_paramSources);
+        }
     }
 
     if (pins.GetOutputCount() == 0 && wanted)
@@ -235,7 +242,7 @@ void CVSTEffect::setBlockSize(int32_t size)
 
 void CVSTEffect::setBlockSizeAndSampleRate(int32_t size, float rate)
 {
-    AudioEffectX::setBlockSizeAndSampleRate(size, rate);
+    setSampleRate(rate);
     setBlockSize(size);
 }
 

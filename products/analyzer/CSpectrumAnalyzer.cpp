@@ -312,6 +312,8 @@ bool CSpectrumAnalyzer::UpdateSpectrum()
     }
     ++m_averageCount;
     m_samplesSinceUpdate = 0;
+    // The frequencies follow every new instant curve, the last one before the input stops included.
+    m_statisticsChanged = true;
     return true;
 }
 
@@ -459,9 +461,16 @@ void CSpectrumAnalyzer::SetPeakDecay(float dBPerSample)
 
 int32_t CSpectrumAnalyzer::GetTailSize() const
 {
-    const double floor = std::fabs(static_cast<double>(kFloor));
-    const double a = floor * m_releaseTime * 0.05;
-    const double b = m_peakDecay > 1e-5f ? floor / m_peakDecay : 0.0;
+    // A full-scale bin starts at 0 dB, raised by the offset and by the slope at the highest bin; the curves
+    // reach the floor once that has fallen to it.
+    const int32_t bins = m_powers.GetSize();
+    const double slopeBoost = m_slopeExponent > 0.0f && bins > 2
+                                  ? 10.0 * m_slopeExponent * std::log10(static_cast<double>(bins - 1))
+                                  : 0.0;
+    const double boost = 10.0 * std::log10(static_cast<double>(m_offset)) + slopeBoost;
+    const double fall = std::fabs(static_cast<double>(kFloor)) + (boost > 0.0 ? boost : 0.0);
+    const double a = fall * m_releaseTime * 0.05;
+    const double b = m_peakDecay > 1e-5f ? fall / m_peakDecay : 0.0;
     double tail = (a > b ? a : b);
     tail = std::isfinite(tail) ? std::trunc(tail) : 0.0;
     // Limited so that hostile times cannot overflow the count.

@@ -52,7 +52,11 @@ public:
                    float maxFrequency);
     /** Feeds every frame; completes frames and updates the bin powers. Audio thread. */
     void PushSample(float x);
-    /** Rebuilds the three curves from the bin powers; false when nothing changed since the last call. */
+    /**
+     * Rebuilds the three curves from the bin powers; false when nothing
+     * changed since the last call. A rebuild marks the statistics for the
+     * next UpdateStatistics.
+     */
     bool UpdateSpectrum();
     /** Recomputes the three frequencies from the instant curve when something changed. */
     void UpdateStatistics();
@@ -66,7 +70,11 @@ public:
     void SetSlope(float dBPerOctave);
     void SetOffset(float offsetdB);
     void SetPeakDecay(float dBPerSample);
-    /** Samples the engine needs after the input falls silent. */
+    /**
+     * Samples the engine needs after the input falls silent: until a
+     * full-scale bin, raised by the offset and by the slope at the highest
+     * bin, has fallen to the floor, both smoothed and as a decaying peak.
+     */
     int32_t GetTailSize() const;
 
     const CCurve& GetInstantCurve() const { return m_instant; }

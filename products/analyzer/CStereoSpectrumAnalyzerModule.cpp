@@ -2,13 +2,13 @@
 
 #include "params/CCurveInfo.h"
 #include "params/CParamInfo.h"
+#include "params/IChangeFlag.h"
 #include "params/T2ParamsFunction.h"
 #include "plugin/dsp/CCurveInfoPtrList.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/dsp/CStereoCurveInfoVector.h"
 #include "plugin/dsp/CStereoParamInfoVector.h"
-#include "plugin/dsp/IChangeFlag.h"
 
 #include <string>
 #include <vector>

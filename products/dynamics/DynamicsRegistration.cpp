@@ -1,8 +1,8 @@
 #include "products/dynamics/DynamicsRegistration.h"
 
 #include "core/TStaticFactory.h"
+#include "params/FunctionValueCopy.h"
 #include "params/IParamFunction.h"
-#include "plugin/FunctionValueCopy.h"
 #include "products/dynamics/CAffineParamFunction.h"
 #include "products/dynamics/CJoinedParamFunctions.h"
 #include "products/dynamics/CdBCompFunction.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "params/IMemoryFootprint.h"
 #include "params/IObservableParamFunction.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@
  * history and publishes it by copying into storage prepared beforehand. A
  * full ring drops its oldest point.
  */
-class CLevelHistory : public virtual IObservableParamFunction
+class CLevelHistory : public virtual IObservableParamFunction, public IMemoryFootprint
 {
 public:
     static constexpr const char* CLASS_ID = "{6F1D3A52-4B8E-4C27-9E0A-7D35B2C61E94}";
@@ -63,6 +64,10 @@ public:
     /** The keys of Write; a document whose parts do not fit together leaves the history empty (false). */
     bool Read(IInputArchive& archive) override;
     INotifier* GetChangeNotifier() override { return &m_listeners; }
+    size_t GetMemoryFootprint() const override
+    {
+        return sizeof(*this) + m_times.capacity() * sizeof(int64_t) + m_values.capacity() * sizeof(float);
+    }
 
 private:
     int32_t Slot(int32_t i) const { return (m_first + i) % kCapacity; }

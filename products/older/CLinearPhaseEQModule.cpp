@@ -12,7 +12,6 @@
 #include "plugin/dsp/IAudioChannelList.h"
 #include "plugin/dsp/MonoPins.h"
 #include "plugin/dsp/SourceValue.h"
-#include "products/older/detail/COlderGainTable.h"
 #include "products/older/detail/CRadix2FFT.h"
 
 #include <algorithm>
@@ -76,6 +75,18 @@ inline float DotAndAdvance(float* a, const float* b, const float* step, int32_t 
 constexpr float kBandFrequencies[CLinearPhaseEQModule::kBandCount] = {86,   172,  344,   688,  1376,
                                                                       2752, 5504, 11008, 16500};
 
+/**
+ * 10^(dB / 20), worked out in double and rounded once, so 0 dB is exactly 1
+ * and a flat setting passes the signal unchanged. The argument is clamped to
+ * -60..60 dB and NaN reads as -60 dB, as in the other older products' table.
+ */
+float LinearGain(float decibels)
+{
+    const double clamped =
+        std::isnan(decibels) ? -60.0 : std::clamp(static_cast<double>(decibels), -60.0, 60.0);
+    return static_cast<float>(std::pow(10.0, clamped * 0.05));
+}
+
 int32_t NextPowerOfTwo(int32_t value)
 {
     int32_t power = 1;
@@ -90,7 +101,6 @@ int32_t NextPowerOfTwo(int32_t value)
 CLinearPhaseEQModule::CLinearPhaseEQModule()
 {
     m_inputParameters.Assign(GetParameterDescriptions());
-    COlderGainTable::Prepare();
 }
 
 void CLinearPhaseEQModule::FormatBandLabel(float frequency, char* text, int32_t size)
@@ -189,25 +199,16 @@ void CLinearPhaseEQModule::OnInitialize(const IConstValueArray&)
     m_magnitudes.assign(static_cast<size_t>(c), 0.0f);
     m_response.assign(static_cast<size_t>(n), 0.0f);
     m_increment.assign(static_cast<size_t>(n), 0.0f);
-    m_workReal.assign(static_cast<size_t>(n), 0.0);
-    m_workImag.assign(static_cast<size_t>(n), 0.0);
+    m_spectrum.assign(static_cast<size_t>(n), 0.0);
     m_outReal.assign(static_cast<size_t>(n), 0.0);
     m_outImag.assign(static_cast<size_t>(n), 0.0);
     m_delaySize = std::max(m_delaySize, NextPowerOfTwo(n));
     SizeDelayLine(m_delay);
-    m_tableMask = 4 * c - 1;
-    m_cosine.resize(static_cast<size_t>(4 * c));
-    m_sine.resize(static_cast<size_t>(4 * c));
-    for (int32_t k = 0; k < 4 * c; ++k)
-    {
-        m_cosine[k] = static_cast<float>(std::cos(k * M_PI / (2.0 * c)));
-        m_sine[k] = static_cast<float>(std::sin(k * M_PI / (2.0 * c)));
-    }
     m_window.resize(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i)
     {
         const double s = std::sin(M_PI * i / n);
-        m_window[i] = static_cast<float>(std::sqrt(2.0) * s * s);
+        m_window[i] = s * s;
     }
     m_latency = c;
     m_tailSize = n;
@@ -254,23 +255,29 @@ void CLinearPhaseEQModule::DesignInto(float* reversed)
     const int32_t c = m_halfLength;
     const int32_t n = 2 * c;
     const float* q = m_magnitudes.data();
-    for (int32_t g = 0; g < c; ++g)
+    // A real, even spectrum: bin k and bin n - k carry the same gain, the band above the last table entry
+    // (Nyquist included) keeps that entry's. The delay of c samples is the factor (-1)^k, so the inverse
+    // transform is real and symmetric about tap c.
+    for (int32_t k = 0; k < c; ++k)
     {
-        const int32_t k = (g * (n - 1)) & m_tableMask;
-        m_workReal[g] = static_cast<double>(q[g]) * m_cosine[k];
-        m_workImag[g] = -static_cast<double>(q[g]) * m_sine[k];
+        m_spectrum[k] = (k & 1) != 0 ? -static_cast<double>(q[k]) : static_cast<double>(q[k]);
     }
-    for (int32_t l = 0; l < c; ++l)
+    m_spectrum[c] = (c & 1) != 0 ? -static_cast<double>(q[c - 1]) : static_cast<double>(q[c - 1]);
+    for (int32_t k = c + 1; k < n; ++k)
     {
-        const int32_t k = (l * (n - 1)) & m_tableMask;
-        m_workReal[c + l] = -static_cast<double>(q[c - 1 - l]) * m_cosine[k];
-        m_workImag[c + l] = static_cast<double>(q[c - 1 - l]) * m_sine[k];
+        m_spectrum[k] = m_spectrum[n - k];
     }
-    CRadix2FFT::Transform(n, m_workReal.data(), m_workImag.data(), m_outReal.data(), m_outImag.data(), true);
-    for (int32_t i = 0; i < n; ++i)
+    CRadix2FFT::Transform(n, m_spectrum.data(), nullptr, m_outReal.data(), m_outImag.data(), true);
+    // Taps c .. n - 1 from the transform, taps 1 .. c - 1 as their mirror images, so the response is exactly
+    // symmetric whatever the transform's rounding; tap 0 and tap n are the window's zeros, and tap n is
+    // left out of the stored response.
+    for (int32_t m = 0; m < c; ++m)
     {
-        reversed[n - 1 - i] = static_cast<float>(m_outReal[i] * m_window[i]);
+        const auto tap = static_cast<float>(m_outReal[c + m] * m_window[c + m]);
+        reversed[n - 1 - (c + m)] = tap;
+        reversed[n - 1 - (c - m)] = tap;
     }
+    reversed[n - 1] = 0.0f;
 }
 
 std::vector<float> CLinearPhaseEQModule::DesignFor(const float* linearValues)
@@ -294,7 +301,7 @@ void CLinearPhaseEQModule::SetParameters(const IConstValueArray& values)
     }
     for (int32_t j = 0; j < InputCount; ++j)
     {
-        m_linear[j] = COlderGainTable::FromdB(SourceValue(values, j));
+        m_linear[j] = LinearGain(SourceValue(values, j));
     }
     FillMagnitudes(m_linear);
     DesignInto(m_response.data());
@@ -317,7 +324,7 @@ bool CLinearPhaseEQModule::PrepareBlock(const IValueVectorList* sources, int32_t
     for (int32_t j = 0; j < InputCount; ++j)
     {
         const float start = SourceValue(s0 != nullptr ? *s0 : s_none, j);
-        m_linear[j] = COlderGainTable::FromdB(start);
+        m_linear[j] = LinearGain(start);
         if (ramp)
         {
             float end = start + n * SourceValue(s1 != nullptr ? *s1 : s_none, j);
@@ -325,7 +332,7 @@ bool CLinearPhaseEQModule::PrepareBlock(const IValueVectorList* sources, int32_t
             {
                 end += n * n * SourceValue(*s2, j) * 0.5f;
             }
-            m_linearIncrement[j] = (COlderGainTable::FromdB(end) - m_linear[j]) / n;
+            m_linearIncrement[j] = (LinearGain(end) - m_linear[j]) / n;
         }
     }
     m_rampStartGain = m_linear[0];

@@ -9,24 +9,22 @@
  * The linear-phase equalizer on one channel: an overall gain and nine fixed
  * bands (86 Hz doubled seven times, and 16.5 kHz at 44.1 kHz; they follow
  * the bin spacing at other rates), turned by frequency sampling into a
- * finite impulse response of N = 2c taps (c about fs / 344, a power of two)
- * and applied by direct convolution. When parameters move during a block the
- * response and the gain move linearly, sample by sample, to their values for
- * the block's end.
+ * finite impulse response and applied by direct convolution. When parameters
+ * move during a block the response and the gain move linearly, sample by
+ * sample, to their values for the block's end.
  *
- * The design is the product's own: the spectrum's upper half mirrors the
- * lower one with the signs of the design formulas rather than as its
- * conjugate, and only the real part of the inverse transform is kept. With
- * every band at 0 dB the response is therefore flat within about 0.02 dB
- * from 1 % to 49 % of the sample rate, +0.476 dB at DC and at half the
- * sample rate, with a constant group delay of (N - 1) / 2 samples and a
- * phase 45 degrees ahead of a pure delay: a property of the design, not a
- * fault.
+ * The design samples the band gains at the bins of a 2c-point transform
+ * (c about fs / 344, a power of two) as a real, even spectrum with the phase
+ * of a delay of c samples, transforms it back and shapes it with a Hann
+ * window centred on tap c: 2c + 1 taps, exactly symmetric about tap c, the
+ * two end taps being the window's zeros. Every setting is therefore exactly
+ * linear-phase with a delay of c samples, the latency, and with every band
+ * and the gain at 0 dB the filter is that delay alone. Gains are converted
+ * exactly (0 dB is 1), not through the older products' table.
  *
- * The latency is c samples; the tail is the filter length N, so the last
- * samples inside the filter are played out before silence clears it.
- * Sample rates too low for a design use the smallest design (c = 8), very
- * high ones the largest (c = 4096).
+ * The tail is 2c samples, so the last samples inside the filter are played
+ * out before silence clears it. Sample rates too low for a design use the
+ * smallest design (c = 8), very high ones the largest (c = 4096).
  */
 class CLinearPhaseEQModule : public CDSPModule
 {
@@ -69,8 +67,9 @@ public:
     static const IParamInfoList& GetParameterDescriptions();
 
     int32_t GetHalfLength() const { return m_halfLength; }
+    /** Taps of the stored response, 2c: the design's 2c + 1 without the zero last tap. */
     int32_t GetFilterLength() const { return 2 * m_halfLength; }
-    /** The current impulse response, tap 0 first. */
+    /** The current impulse response, tap 0 first (2c taps). */
     std::vector<float> GetResponse() const;
     /** The current overall gain (linear). */
     float GetOverallGain() const { return m_linear[0]; }
@@ -102,11 +101,16 @@ private:
              const IValueVectorList* sources);
     /** Magnitude table from v[1..9] (linear band gains). */
     void FillMagnitudes(const float* values);
-    /** The design of the magnitude table into `reversed` (tap N - 1 first). */
+    /** The design of the magnitude table into `reversed` (tap 2c - 1 first). */
     void DesignInto(float* reversed);
 
     int32_t m_halfLength = 0;
-    /** Response and per-sample increment, stored last tap first so the convolution reads forwards. */
+    /**
+     * Response and per-sample increment over taps 0 .. 2c - 1 (tap 2c is 0),
+     * stored last tap first so the convolution reads forwards: the centre tap
+     * c sits at index c - 1 and taps c + m and c - m at indexes c - 1 - m and
+     * c - 1 + m, equal, so a kernel may fold the pairs.
+     */
     std::vector<float> m_response;
     std::vector<float> m_increment;
     float m_linear[InputCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -114,13 +118,11 @@ private:
     /** The overall gain at the start of a ramp: it moves as start + done x increment, free of summed
      * rounding. */
     float m_rampStartGain = 1.0f;
-    int32_t m_tableMask = 0;
-    std::vector<float> m_cosine;
-    std::vector<float> m_sine;
-    std::vector<float> m_window;
+    /** sin^2(pi t / 2c), t = 0 .. 2c - 1: 1 at the centre tap, 0 at tap 0. */
+    std::vector<double> m_window;
     std::vector<float> m_magnitudes;
-    std::vector<double> m_workReal;
-    std::vector<double> m_workImag;
+    /** The even spectrum of a design, bins 0 .. 2c - 1 (real). */
+    std::vector<double> m_spectrum;
     std::vector<double> m_outReal;
     std::vector<double> m_outImag;
 };

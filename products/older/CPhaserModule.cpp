@@ -11,6 +11,7 @@
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
 #include "plugin/dsp/MonoPins.h"
+#include "plugin/dsp/RingLength.h"
 #include "products/older/detail/COlderGainTable.h"
 
 #include <algorithm>
@@ -23,6 +24,13 @@ namespace
 constexpr int32_t kMask = CPhaserModule::kTableSize - 1;
 /** The chain output is held within this (+18 dBFS), so a runaway loop stays finite and audible-sized. */
 constexpr float kChainLimit = 8.0f;
+/**
+ * The loop gain at a feedback of ±100 %: a loop of all-pass sections at
+ * unity gain is only marginally stable and its resonances grow without
+ * bound; at this gain a -20 dBFS input stays below 0 dBFS with full dry and
+ * wet at any stage count, depth and rate.
+ */
+constexpr float kFullFeedbackGain = 0.8f;
 /** Beyond this an LFO position is brought back into one cycle before it becomes an index. */
 constexpr double kLargestDirectPosition = 1073741824.0;
 
@@ -168,6 +176,10 @@ void CPhaserModule::Derive()
     m_dryGain = Finite(gain * row[InputDry]);
     m_wetGain = Finite(gain * row[InputWet]);
     m_feedback = std::clamp(Finite(row[InputFeedback]), -1.0f, 1.0f);
+    if (std::fabs(m_feedback) == 1.0f)
+    {
+        m_feedback *= kFullFeedbackGain;
+    }
     m_depth = std::clamp(Finite(row[InputDepth]), 0.0f, 1.0f);
     const float stages = std::clamp(Finite(row[InputStages]), 0.0f, static_cast<float>(kMaxStages));
     const auto whole = static_cast<int32_t>(stages);
@@ -222,6 +234,50 @@ void CPhaserModule::SkipSamples(int32_t count)
     {
         m_readPosition = 0.0;
     }
+}
+
+int32_t CPhaserModule::GetTailSize() const
+{
+    const int32_t sections = m_stageCount + (m_stageFraction != 0.0f ? 1 : 0);
+    const double feedback = std::fabs(static_cast<double>(m_feedback));
+    if (sections == 0 && feedback == 0.0)
+    {
+        return 0;
+    }
+    const int32_t limit = RingLength::Longest(m_sampleRate);
+    // The LFO moves every coefficient within +-depth: the slowest sections and the longest loop are the
+    // bound, whatever the LFO's position.
+    const double depth = m_depth;
+    if (!(depth < 1.0))
+    {
+        return limit;
+    }
+    const double radius = sections == 0 ? feedback : std::max(depth, LoopRadius(feedback, depth, sections));
+    // The chain's group delay, twice: the time its sections take to spread an impulse out.
+    const double spread = 2.0 * sections * (1.0 + depth) / (1.0 - depth) + 1.0;
+    const double tail = static_cast<double>(RingLength::Of(radius, limit)) + spread;
+    return tail < static_cast<double>(limit) ? static_cast<int32_t>(tail) : limit;
+}
+
+double CPhaserModule::LoopRadius(double feedback, double depth, int32_t sections)
+{
+    if (feedback == 0.0)
+    {
+        return 0.0;
+    }
+    // A pole of the closed loop at radius R needs feedback x |A(z)|^sections / R = 1 somewhere on that
+    // circle; each section's |A| there is at most (1 - depth R) / (R - depth). That bound falls as R grows,
+    // so its root is the largest radius any pole can have.
+    double low = depth;
+    double high = 1.0;
+    for (int32_t i = 0; i < 64; ++i)
+    {
+        const double r = 0.5 * (low + high);
+        const double excess =
+            std::log(feedback) + sections * std::log((1.0 - depth * r) / (r - depth)) - std::log(r);
+        (excess > 0.0 ? low : high) = r;
+    }
+    return high;
 }
 
 template <bool Accumulate>

@@ -13,13 +13,18 @@
  * Inputs: "Gain" (dB), "Dry", "Wet", "Feedback" (%), "Stages", "Depth" (%),
  * "Rate" (Hz), "Shape" (0 sine, 1 triangle), "Phase" (% of a cycle).
  *
- * At a feedback of ±100 % and full depth the loop is only marginally
- * stable, and a sweeping coefficient can pump it further. The chain's output
- * is therefore held within ±8 (+18 dBFS) before it feeds back and mixes, and
- * a block that leaves a section non-finite restarts the sections; neither
- * limit is reached by any stable setting on a full-scale signal short of
- * resonance at extreme feedback. The coefficient, feedback and stage count
- * are kept within their parameters' ranges.
+ * A feedback of ±100 % would close the loop at unity gain, only marginally
+ * stable, and a sweeping coefficient pumps it further: there the loop runs
+ * at a gain of 0.8, so a -20 dBFS input leaves below 0 dBFS; every feedback
+ * below 100 % is used as given. The chain's output is also held within ±8
+ * (+18 dBFS) before it feeds back and mixes, and a block that leaves a
+ * section non-finite restarts the sections; neither limit is reached by any
+ * stable setting on a full-scale signal short of resonance at extreme
+ * feedback. The coefficient, feedback and stage count are kept within their
+ * parameters' ranges.
+ *
+ * The tail is the time the sections and the loop need to fall 120 dB, taken
+ * at the largest coefficient the LFO reaches (at most thirty seconds).
  */
 class CPhaserModule : public CDSPModule
 {
@@ -61,6 +66,14 @@ public:
     void SkipSamples(int32_t count) override;
     /** The sections and feedback restart from rest; the LFO returns to its start. */
     void ResetState() override;
+    /** Samples the sections and the feedback loop ring on after the input stops. */
+    int32_t GetTailSize() const override;
+    /**
+     * The largest radius a pole of the loop (feedback magnitude `feedback`,
+     * `sections` sections whose coefficients stay within +-depth, depth < 1)
+     * can have.
+     */
+    static double LoopRadius(double feedback, double depth, int32_t sections);
 
     static const IParamInfoList& GetParameterDescriptions();
 

@@ -1,6 +1,6 @@
 #include "products/older/MeterEditions.h"
 
-#include "plugin/FunctionValueCopy.h"
+#include "params/FunctionValueCopy.h"
 #include "plugin/dsp/TMidSideModule.h"
 #include "plugin/dsp/TStereoPairModule.h"
 #include "products/older/CLevelHistory.h"

@@ -6,6 +6,7 @@
 #include "params/CCurveInfo.h"
 #include "params/CFunctionsLibrary.h"
 #include "params/CParamInfo.h"
+#include "params/IChangeFlag.h"
 #include "params/TParamFunction.h"
 #include "plugin/dsp/CCurveInfoPtrList.h"
 #include "plugin/dsp/CModuleInfo.h"
@@ -14,8 +15,8 @@
 #include "plugin/dsp/CPresetList.h"
 #include "plugin/dsp/ChannelOperations.h"
 #include "plugin/dsp/IAudioChannelList.h"
-#include "plugin/dsp/IChangeFlag.h"
 #include "plugin/dsp/MonoPins.h"
+#include "plugin/dsp/RingLength.h"
 #include "plugin/dsp/SourceValue.h"
 
 #include <algorithm>
@@ -380,6 +381,16 @@ void CThreeBandEQModule::ProcessAccumulating(const IAudioChannelList& inputs, IA
     m_workBuffer.GetBuffer(0).Resize(count);
     RunChain(inputs, m_workBuffer, count, sources);
     AddChannels(m_workBuffer, outputs, count);
+}
+
+int32_t CThreeBandEQModule::GetTailSize() const
+{
+    // The filters run in series, so their rings add up; the gain stage keeps no state.
+    const int32_t limit = RingLength::Longest(m_sampleRate);
+    const int64_t total = static_cast<int64_t>(RingLength::Of(m_peak.GetSection().GetPoleRadius(), limit)) +
+                          RingLength::Of(m_lowShelf.GetSection().GetPoleRadius(), limit) +
+                          RingLength::Of(m_highShelf.GetSection().GetPoleRadius(), limit);
+    return static_cast<int32_t>(std::min<int64_t>(total, limit));
 }
 
 void CThreeBandEQModule::SkipSamples(int32_t count)

@@ -26,7 +26,7 @@
  * turn). The stages' own filters tick with the older products' flush rule.
  *
  * Initialize does not apply this module's defaults: its owner calls
- * SetParameters afterwards.
+ * SetParameters afterwards. The tail follows the filters' decay.
  */
 class CThreeBandEQModule : public CDSPModule
 {
@@ -68,6 +68,12 @@ public:
                              const IValueVectorList* sources) override;
     /** The three filters restart from rest (the gain stage keeps no state). */
     void SkipSamples(int32_t count) override;
+    /**
+     * The samples the filters' state needs to fall 120 dB after the input
+     * stops, from their current poles (at most thirty seconds), so silence
+     * plays their ring out before it stops processing.
+     */
+    int32_t GetTailSize() const override;
     /** Audio thread: the stages' curves, then this module's flags for those that changed. */
     void UpdateCurves() override;
     ICurveFunctionList& GetCurveFunctions() override { return m_curveFunctions; }

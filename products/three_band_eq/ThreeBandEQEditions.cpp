@@ -1,6 +1,6 @@
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 
-#include "plugin/FunctionValueCopy.h"
+#include "params/FunctionValueCopy.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/TStereoPairModule.h"
 #include "products/three_band_eq/CStereoThreeBandEQModule.h"

@@ -1,7 +1,9 @@
 #include "ToolkitTestSupport.h"
 
 #include "core/IListener.h"
+#include "gui/draw/CGUIDrawContext.h"
 #include "gui/window/CGUIExternalWindow.h"
+#include "gui/window/GUIWindowHelpers.h"
 
 #include <functional>
 #include <memory>
@@ -249,6 +251,116 @@ TEST_F(CGUIMessageWindowTest, AChildAtHalfOpacityIsBlendedOverItsParentAndTheSib
     EXPECT_EQ(headless::CaptureWindow(host).At(30, 50) & 0xFFFFFF, 0x00C800u);
 }
 
+/** Covers the left half of its window with one colour and leaves the right half to what lies below. */
+class CLeftHalf : public CGUIDrawable
+{
+public:
+    explicit CLeftHalf(const SRGBColor& colour) : m_colour(colour) {}
+    void Draw(IGUIDrawContext& context, const SGUIRect* rect) override
+    {
+        const SGUISize size = GetSize();
+        context.FillRect(IntersectRects(AreaOf(rect), SGUIRect{0, 0, size.width / 2, size.height}), m_colour);
+    }
+    bool HitTest(const SGUIPoint& point) override { return point.x < GetSize().width / 2; }
+    bool IsTransparent() override { return true; }
+
+private:
+    SRGBColor m_colour;
+};
+
+TEST_F(CGUIMessageWindowTest, AHalfCoveredChildAtHalfOpacityKeepsTheParentsColourWhereItIsUncovered)
+{
+    CSolidBackground red(RGB(200, 0, 0));
+    CTestWindow parent;
+    parent.background = &red;
+    CreateChild(parent, 0, 0, 200, 100);
+    CLeftHalf blue(SRGBColor{0, 0, 200});
+    CTestWindow child;
+    child.background = &blue;
+    CreateChild(child, 50, 25, 100, 50, parent.GetHandle());
+    child.GetOpacity()->SetOpacity(0.5f);
+    headless::PumpUntilIdle();
+
+    headless::Image image = headless::CaptureWindow(host);
+    EXPECT_EQ(image.At(60, 50) & 0xFFFFFF, 0x640064u) << "the covered half blends blue over red";
+    EXPECT_EQ(image.At(140, 50) & 0xFFFFFF, 0xC80000u) << "the uncovered half shows the parent as it is";
+    EXPECT_EQ(image.At(20, 50) & 0xFFFFFF, 0xC80000u);
+    if (HasFailure())
+    {
+        headless::WritePng(image, "opacity-half-covered.png");
+    }
+}
+
+/** White, with a black pixel at (5, 10) and a blue anti-aliased line, drawn through the direct pixel paths.
+ */
+class CPixelAndLine : public CGUIDrawable
+{
+public:
+    void Draw(IGUIDrawContext& context, const SGUIRect* rect) override
+    {
+        context.FillRect(AreaOf(rect), SRGBColor{255, 255, 255});
+        context.GetPixelAccess()->SetPixel(SGUIPoint{5, 10}, SRGBColor{0, 0, 0});
+        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(SRGBColor{0, 0, 160}));
+        pen->DrawLine(SGUIFloatPoint{10.25f, 20.5f}, SGUIFloatPoint{70.75f, 80.25f});
+    }
+    bool HitTest(const SGUIPoint&) override { return true; }
+    bool IsTransparent() override { return false; }
+};
+
+TEST_F(CGUIMessageWindowTest, PixelsAndFloatLinesLandInPlaceWhateverTheOffscreenBuffer)
+{
+    CSolidBackground red(RGB(200, 0, 0));
+    CTestWindow parent;
+    parent.background = &red;
+    CreateChild(parent, 0, 0, 200, 150);
+    struct Case
+    {
+        int offscreenType;
+        float opacity;
+    };
+    // Where the child's drawing shows (pixels other than its plain background), in the first case.
+    std::vector<bool> expected;
+    for (const Case c : {Case{0, 1.0f}, Case{1, 1.0f}, Case{2, 1.0f}, Case{0, 0.5f}, Case{2, 0.5f}})
+    {
+        SCOPED_TRACE(testing::Message() << "offscreen type " << c.offscreenType << ", opacity " << c.opacity);
+        CPixelAndLine drawable;
+        CTestWindow child;
+        child.background = &drawable;
+        child.SetOffscreenBuffer(c.offscreenType);
+        child.GetOpacity()->SetOpacity(c.opacity);
+        CreateChild(child, 20, 30, 100, 100, parent.GetHandle());
+        headless::PumpUntilIdle();
+
+        const headless::Image image = headless::CaptureWindow(host);
+        const uint32_t plain = image.At(20 + 99, 30) & 0xFFFFFF;
+        if (c.opacity == 1.0f)
+        {
+            EXPECT_EQ(plain, 0xFFFFFFu);
+            EXPECT_EQ(image.At(20 + 5, 30 + 10) & 0xFFFFFF, 0u);
+        }
+        std::vector<bool> drawn;
+        for (int y = 0; y < 100; ++y)
+        {
+            for (int x = 0; x < 100; ++x)
+            {
+                drawn.push_back((image.At(20 + x, 30 + y) & 0xFFFFFF) != plain);
+            }
+        }
+        if (expected.empty())
+        {
+            expected = drawn;
+            EXPECT_TRUE(expected[10 * 100 + 5]);
+            EXPECT_FALSE(expected[89 * 100 + 5]);
+            EXPECT_TRUE(expected[50 * 100 + 40]) << "the line passes (40, 50)";
+        }
+        EXPECT_EQ(drawn, expected);
+        if (HasFailure())
+        {
+            headless::WritePng(image, "offscreen-" + std::to_string(c.offscreenType) + ".png");
+        }
+    }
+}
+
 TEST_F(CGUIMessageWindowTest, AnOffscreenBufferReRendersAfterInvalidateTreeAndOnlyCopiesOnAPartialRepaint)
 {
     CSolidBackground red(RGB(200, 0, 0));
@@ -294,9 +406,12 @@ TEST_F(CGUIMessageWindowTest, TheNativeDrawableDrawsNothingForAHiddenWindowAndHi
     window.SetVisible(false);
     headless::PumpUntilIdle();
     int draws = red.draws;
-    HDC screen = GetDC(nullptr);
-    window.GetDrawable()->Draw(screen, nullptr);
-    ReleaseDC(nullptr, screen);
+    HDC screenDC = GetDC(nullptr);
+    {
+        CGUIWindowDC screen(screenDC);
+        window.GetDrawable()->Draw(screen, nullptr);
+    }
+    ReleaseDC(nullptr, screenDC);
     EXPECT_EQ(red.draws, draws);
     EXPECT_FALSE(window.GetDrawable()->HasCaptureBitmap());
 }

@@ -1,29 +1,49 @@
 #include "ToolkitTestSupport.h"
 
+#include "core/CLockedListenerList.h"
 #include "core/IListener.h"
 #include "core/INotifier.h"
 #include "gui/window/CGUIPeriodicUpdate.h"
-#include "plugin/CMIDICCEvent.h"
 
+#include <atomic>
 #include <thread>
 
 namespace
 {
 
+/** A value written on another thread and notified there, as the last MIDI controller event is. */
+class CSharedValue
+{
+public:
+    int32_t GetValue() const { return m_value.load(); }
+    void SetValue(int32_t value)
+    {
+        if (m_value.exchange(value) != value)
+        {
+            m_changes.Trigger();
+        }
+    }
+    INotifier* GetChangeNotifier() { return &m_changes; }
+
+private:
+    std::atomic<int32_t> m_value{0};
+    CLockedListenerList m_changes;
+};
+
 class CCountingListener : public IListener
 {
 public:
-    explicit CCountingListener(IMIDICCEvent* event) : m_event(event) {}
+    explicit CCountingListener(const CSharedValue* value) : m_value(value) {}
     void OnNotify() override
     {
         ++count;
-        lastValue = m_event->GetValue();
+        lastValue = m_value->GetValue();
     }
     int count = 0;
     int32_t lastValue = -1;
 
 private:
-    IMIDICCEvent* m_event;
+    const CSharedValue* m_value;
 };
 
 class CGUIPeriodicUpdateTest : public ToolkitTest
@@ -36,13 +56,13 @@ protected:
     }
 
     CTestWindow m_window;
-    CMIDICCEvent m_event;
+    CSharedValue m_source;
 };
 
 TEST_F(CGUIPeriodicUpdateTest, TenChangesFromAnotherThreadGiveOneNotificationAtTheNextTick)
 {
-    CGUIPeriodicUpdate update(&m_event, m_window.GetTimers());
-    CCountingListener listener(&update);
+    CGUIPeriodicUpdate update(m_source.GetChangeNotifier(), m_window.GetTimers());
+    CCountingListener listener(&m_source);
     update.GetChangeNotifier()->AddListener(&listener);
 
     headless::AdvanceTime(10);
@@ -51,7 +71,7 @@ TEST_F(CGUIPeriodicUpdateTest, TenChangesFromAnotherThreadGiveOneNotificationAtT
         {
             for (int32_t value = 1; value <= 10; ++value)
             {
-                m_event.SetValue(value);
+                m_source.SetValue(value);
             }
         });
     audio.join();
@@ -63,23 +83,23 @@ TEST_F(CGUIPeriodicUpdateTest, TenChangesFromAnotherThreadGiveOneNotificationAtT
     EXPECT_EQ(listener.count, 1);
 
     // A change after the flag was taken is seen at the following tick.
-    m_event.SetChannel(3);
+    m_source.SetValue(3);
     headless::AdvanceTime(50);
     EXPECT_EQ(listener.count, 2);
-    EXPECT_EQ(update.GetChannel(), 3);
+    EXPECT_EQ(listener.lastValue, 3);
     update.GetChangeNotifier()->RemoveListener(&listener);
 }
 
 TEST_F(CGUIPeriodicUpdateTest, WithoutChangesNoTickNotifiesAndAnotherPeriodTicksAtItsOwnRate)
 {
-    CGUIPeriodicUpdate update(&m_event, m_window.GetTimers());
-    CCountingListener listener(&update);
+    CGUIPeriodicUpdate update(m_source.GetChangeNotifier(), m_window.GetTimers());
+    CCountingListener listener(&m_source);
     update.GetChangeNotifier()->AddListener(&listener);
     headless::AdvanceTime(1000);
     EXPECT_EQ(listener.count, 0);
 
     update.SetPeriod(200);
-    m_event.SetNumber(7);
+    m_source.SetValue(7);
     headless::AdvanceTime(150);
     EXPECT_EQ(listener.count, 0);
     headless::AdvanceTime(50);
@@ -89,8 +109,8 @@ TEST_F(CGUIPeriodicUpdateTest, WithoutChangesNoTickNotifiesAndAnotherPeriodTicks
 
 TEST_F(CGUIPeriodicUpdateTest, ChangesRacingTheTicksAreNeverLost)
 {
-    CGUIPeriodicUpdate update(&m_event, m_window.GetTimers());
-    CCountingListener listener(&update);
+    CGUIPeriodicUpdate update(m_source.GetChangeNotifier(), m_window.GetTimers());
+    CCountingListener listener(&m_source);
     update.GetChangeNotifier()->AddListener(&listener);
     std::atomic<bool> done{false};
     std::thread audio(
@@ -98,7 +118,7 @@ TEST_F(CGUIPeriodicUpdateTest, ChangesRacingTheTicksAreNeverLost)
         {
             for (int32_t value = 1; value <= 2000; ++value)
             {
-                m_event.SetValue(value % 128);
+                m_source.SetValue(value % 128);
             }
             done = true;
         });

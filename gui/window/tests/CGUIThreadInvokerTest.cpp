@@ -2,7 +2,7 @@
 
 #include "core/ICommand.h"
 #include "platform/WinUser.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "gui/window/CGUIWindowClassRegistry.h"
 
 #include "platform/WinBase.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -236,6 +236,21 @@ TEST_F(CGUIWindowTest, ReleasingCaptureLeavesAnotherWindowsCaptureAlone)
     EXPECT_EQ(other.GetCaptureWindow(), static_cast<IGUIWindow*>(&other));
 }
 
+TEST_F(CGUIWindowTest, AWindowWithoutANativeWindowNeitherTakesNorDropsTheFocus)
+{
+    CTestWindow holder;
+    CreateChild(holder, 0, 0, 10, 10);
+    holder.SetFocus(true);
+    ASSERT_TRUE(holder.HasFocus());
+
+    CTestWindow unborn;
+    unborn.SetFocus(true);
+    EXPECT_TRUE(holder.HasFocus());
+    unborn.SetFocus(false);
+    EXPECT_TRUE(holder.HasFocus());
+    EXPECT_FALSE(unborn.HasFocus());
+}
+
 TEST_F(CGUIWindowTest, InvalidateTreeReachesTransparentChildrenOrAllOfThem)
 {
     CSolidBackground red(RGB(255, 0, 0));

@@ -7,7 +7,7 @@
 #include "core/IListener.h"
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "gui/draw/CGUIDrawable.h"
+#include "gui/draw/IGUIDrawContext.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "gui/window/CGUIMouseHandlerForwarder.h"
 #include "platform/WinGdi.h"
-#include "platform/headless/Headless.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +13,14 @@
 #include <vector>
 
 /** A background of one colour, hit inside `hitArea` (the whole window when it is empty). */
-class CSolidBackground : public IGUIWindowBackground
+class CSolidBackground : public CGUIDrawable
 {
 public:
-    explicit CSolidBackground(COLORREF colour) : m_colour(colour) {}
-    void Draw(HDC context, const SGUIRect& rect) override
+    explicit CSolidBackground(COLORREF colour) : m_colour(SRGBColor::FromCOLORREF(colour)) {}
+    void Draw(IGUIDrawContext& context, const SGUIRect* rect) override
     {
         ++draws;
-        LOGBRUSH description{BS_SOLID, m_colour, 0};
-        HBRUSH brush = CreateBrushIndirect(&description);
-        RECT native{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
-        FillRect(context, &native, brush);
-        DeleteObject(brush);
+        context.FillRect(AreaOf(rect), m_colour);
     }
     bool HitTest(const SGUIPoint& point) override
     {
@@ -31,14 +29,18 @@ public:
                 point.y < hitArea.y + hitArea.height);
     }
     bool IsTransparent() override { return false; }
-    void SetSize(const SGUISize& size) override { lastSize = size; }
+    void SetSize(const SGUISize& size) override
+    {
+        lastSize = size;
+        CGUIDrawable::SetSize(size);
+    }
 
     SGUIRect hitArea;
     SGUISize lastSize;
     int draws = 0;
 
 private:
-    COLORREF m_colour;
+    SRGBColor m_colour;
 };
 
 /** Records the mouse events by name. */
@@ -78,7 +80,7 @@ public:
 class CTestWindow : public CGUIChildWindow
 {
 public:
-    IGUIWindowBackground* GetBackgroundDrawable() override { return background; }
+    IGUIDrawableElement* GetBackgroundDrawable() override { return background; }
     IGUIMouseHandler* GetMouseHandler() override
     {
         return mouse != nullptr ? mouse : CGUIChildWindow::GetMouseHandler();
@@ -88,7 +90,7 @@ public:
         return keyboard != nullptr ? keyboard : CGUIChildWindow::GetKeyboardHandler();
     }
 
-    IGUIWindowBackground* background = nullptr;
+    IGUIDrawableElement* background = nullptr;
     IGUIMouseHandler* mouse = nullptr;
     IGUIKeyboardHandler* keyboard = nullptr;
 };

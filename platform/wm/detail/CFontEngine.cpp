@@ -247,20 +247,6 @@ FT_Int32 LoadFlags(const LOGFONTA& font)
 
 } // namespace
 
-char32_t UnicodeOf(unsigned char byte)
-{
-    static const char16_t kHigh[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-    };
-    if (byte >= 0x80 && byte < 0xA0)
-    {
-        return kHigh[byte - 0x80];
-    }
-    return byte;
-}
-
 CFontEngine& CFontEngine::Get()
 {
     static CFontEngine engine;
@@ -286,7 +272,8 @@ bool CFontEngine::Metrics(const LOGFONTA& font, FontMetrics* metrics)
     return true;
 }
 
-bool CFontEngine::Advances(const LOGFONTA& font, const char* text, size_t length, std::vector<int>* advances)
+bool CFontEngine::Advances(const LOGFONTA& font, const char32_t* text, size_t length,
+                           std::vector<int>* advances)
 {
     FT_Face face = Prepare(font);
     if (face == nullptr)
@@ -297,7 +284,7 @@ bool CFontEngine::Advances(const LOGFONTA& font, const char* text, size_t length
     advances->clear();
     for (size_t i = 0; i < length; ++i)
     {
-        FT_UInt glyph = FT_Get_Char_Index(face, UnicodeOf(static_cast<unsigned char>(text[i])));
+        FT_UInt glyph = FT_Get_Char_Index(face, text[i]);
         int advance = 0;
         if (FT_Load_Glyph(face, glyph, LoadFlags(font)) == 0)
         {
@@ -308,7 +295,7 @@ bool CFontEngine::Advances(const LOGFONTA& font, const char* text, size_t length
     return true;
 }
 
-bool CFontEngine::Render(const LOGFONTA& font, const char* text, size_t length, int64_t x26, int64_t y26,
+bool CFontEngine::Render(const LOGFONTA& font, const char32_t* text, size_t length, int64_t x26, int64_t y26,
                          const CoverageSink& sink, int64_t* endX26, int64_t* endY26)
 {
     FT_Face face = Prepare(font);
@@ -335,7 +322,7 @@ bool CFontEngine::Render(const LOGFONTA& font, const char* text, size_t length, 
     const bool mono = font.lfQuality == NONANTIALIASED_QUALITY;
     for (size_t i = 0; i < length; ++i)
     {
-        FT_UInt glyph = FT_Get_Char_Index(face, UnicodeOf(static_cast<unsigned char>(text[i])));
+        FT_UInt glyph = FT_Get_Char_Index(face, text[i]);
         if (FT_Load_Glyph(face, glyph, LoadFlags(font)) != 0 ||
             FT_Render_Glyph(face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
         {

@@ -2,7 +2,7 @@
 
 // Fonts through FreeType and fontconfig, the one place that includes them:
 // a LOGFONTA becomes an installed (or privately added) font file at a pixel
-// size, and text in Windows-1252 becomes positioned glyph coverage.
+// size, and decoded text (TextEncoding.h) becomes positioned glyph coverage.
 
 #include "platform/WinGdi.h"
 
@@ -30,9 +30,6 @@ struct FontMetrics
 /** Coverage of one glyph pixel at a surface point (relative to the text's pen origin). */
 using CoverageSink = std::function<void(int64_t x, int64_t y, uint32_t coverage)>;
 
-/** The Unicode character of a Windows-1252 byte. */
-char32_t UnicodeOf(unsigned char byte);
-
 /**
  * The text functions' view of a font. Every call expects the GDI mutex
  * held: FreeType objects are not thread-safe.
@@ -45,13 +42,13 @@ public:
     /** False when no font file can be found at all. */
     bool Metrics(const LOGFONTA& font, FontMetrics* metrics);
     /** The advance of each character in whole pixels (unrotated). */
-    bool Advances(const LOGFONTA& font, const char* text, size_t length, std::vector<int>* advances);
+    bool Advances(const LOGFONTA& font, const char32_t* text, size_t length, std::vector<int>* advances);
     /**
      * Renders the text with its baseline origin at (x, y) in 26.6 fixed
      * point surface coordinates (y down), rotated by the font's escapement,
      * and hands every covered pixel to the sink. Returns the end of the pen.
      */
-    bool Render(const LOGFONTA& font, const char* text, size_t length, int64_t x26, int64_t y26,
+    bool Render(const LOGFONTA& font, const char32_t* text, size_t length, int64_t x26, int64_t y26,
                 const CoverageSink& sink, int64_t* endX26, int64_t* endY26);
 
     /** Adds the faces of a font file privately; the number of faces. */

@@ -23,43 +23,14 @@ State& GetState()
 namespace
 {
 
-/** Without a backend: the real clock, the manager's own queue, nothing presented. */
-class CBuiltInBackend : public IBackend
-{
-public:
-    uint64_t Now() override
-    {
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now().time_since_epoch())
-                                         .count());
-    }
-
-    bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
-                       int64_t timeoutMs, const std::function<bool()>& ready) override
-    {
-        if (timeoutMs >= 0)
-        {
-            changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
-        }
-        else
-        {
-            changed.wait(lock, ready);
-        }
-        return true;
-    }
-
-    void Present(HWND, const uint32_t*, int, int, const RECT&) override {}
-};
-
 std::atomic<IBackend*> s_backend{nullptr};
 
 } // namespace
 
 IBackend& Backend()
 {
-    static CBuiltInBackend* builtIn = new CBuiltInBackend;
     IBackend* backend = s_backend.load();
-    return backend != nullptr ? *backend : *builtIn;
+    return backend != nullptr ? *backend : DefaultBackend();
 }
 
 uint64_t Now(const State&)
@@ -128,7 +99,7 @@ bool IsDisabledChain(State& state, Window* window)
     return false;
 }
 
-RECT NonClientInsets(DWORD style)
+RECT NonClientInsets(DWORD style, DWORD exStyle)
 {
     int frame = 0;
     if ((style & WS_THICKFRAME) != 0)
@@ -142,6 +113,10 @@ RECT NonClientInsets(DWORD style)
     else if ((style & WS_BORDER) != 0)
     {
         frame = kBorderThickness;
+    }
+    if ((exStyle & WS_EX_CLIENTEDGE) != 0)
+    {
+        frame += kClientEdgeThickness;
     }
     RECT insets{frame, frame, frame, frame};
     if ((style & WS_CAPTION) == WS_CAPTION)
@@ -159,9 +134,14 @@ RECT NonClientInsets(DWORD style)
     return insets;
 }
 
+bool HasDrawnFrame(const Window* window)
+{
+    return (window->style & (WS_VSCROLL | WS_HSCROLL)) != 0 || (window->exStyle & WS_EX_CLIENTEDGE) != 0;
+}
+
 POINT ClientPositionInParent(const Window* window)
 {
-    RECT insets = NonClientInsets(window->style);
+    RECT insets = NonClientInsets(window->style, window->exStyle);
     return POINT{window->rect.left + insets.left, window->rect.top + insets.top};
 }
 
@@ -188,7 +168,7 @@ RECT ScreenRect(State& state, Window* window)
 
 RECT ClientRect(const Window* window)
 {
-    RECT insets = NonClientInsets(window->style);
+    RECT insets = NonClientInsets(window->style, window->exStyle);
     int width = window->rect.right - window->rect.left - insets.left - insets.right;
     int height = window->rect.bottom - window->rect.top - insets.top - insets.bottom;
     return RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
@@ -249,6 +229,21 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
         return;
     }
     RECT client = ClientRect(window);
+    if (HasDrawnFrame(window))
+    {
+        // A repaint of the whole window, or one that reaches past the client area, includes the frame.
+        RECT insets = NonClientInsets(window->style, window->exStyle);
+        RECT whole{-insets.left, -insets.top, client.right + insets.right, client.bottom + insets.bottom};
+        RECT inside;
+        RECT touched;
+        if (rect == nullptr
+                ? withChildren
+                : IntersectRect(&touched, rect, &whole) &&
+                      !(IntersectRect(&inside, &touched, &client) && EqualRect(&inside, &touched)))
+        {
+            window->frameDirty = true;
+        }
+    }
     RECT area;
     if (rect != nullptr)
     {
@@ -326,6 +321,35 @@ WPARAM MouseKeys(const State& state)
 void WakeQueue(State& state)
 {
     state.queueChanged.notify_all();
+    Backend().Wake();
+}
+
+void NotifyTopLevel(State&, const Window* window, TopLevelChange change)
+{
+    if (window->parent != nullptr)
+    {
+        return;
+    }
+    Backend().OnTopLevelChanged(change, TopLevelWindow{window->handle, window->owner, window->style,
+                                                       window->exStyle, window->rect, window->hostWindow});
+}
+
+void SetCaptureState(State& state, HWND capture)
+{
+    if (state.capture != capture)
+    {
+        state.capture = capture;
+        Backend().OnCaptureChanged(capture);
+    }
+}
+
+void SetFocusState(State& state, HWND focus)
+{
+    if (state.focus != focus)
+    {
+        state.focus = focus;
+        Backend().OnFocusChanged(focus);
+    }
 }
 
 bool NextDue(State& state, uint64_t* due)
@@ -384,11 +408,11 @@ void ForgetWindow(State& state, HWND hwnd)
     }
     if (state.capture == hwnd)
     {
-        state.capture = nullptr;
+        SetCaptureState(state, nullptr);
     }
     if (state.focus == hwnd)
     {
-        state.focus = nullptr;
+        SetFocusState(state, nullptr);
     }
     if (state.active == hwnd)
     {
@@ -502,6 +526,13 @@ void Reset()
     state.sends.clear();
     state.sendsChanged.notify_all();
     // Windows of another thread, or ones stuck in destruction, are dropped without messages.
+    for (HWND handle : state.topLevel)
+    {
+        if (Window* window = Find(state, handle))
+        {
+            NotifyTopLevel(state, window, TopLevelChange::Destroyed);
+        }
+    }
     state.windows.clear();
     state.topLevel.clear();
     for (auto& windowClass : state.classes)
@@ -514,8 +545,8 @@ void Reset()
     state.timers.clear();
     state.hasGuiThread = false;
     state.guiThread = std::thread::id();
-    state.capture = nullptr;
-    state.focus = nullptr;
+    SetCaptureState(state, nullptr);
+    SetFocusState(state, nullptr);
     state.active = nullptr;
     state.cursor = POINT{0, 0};
     state.mouseWindow = nullptr;

@@ -7,6 +7,7 @@
 // record up again by handle.
 
 #include "platform/WinUser.h"
+#include "platform/WinUserControls.h"
 #include "platform/wm/WindowManager.h"
 #include "platform/wm/detail/GdiState.h"
 
@@ -25,6 +26,22 @@ namespace wm
 {
 namespace detail
 {
+
+/** What a control of the layer keeps about itself (Controls.h); freed with its window record. */
+struct ControlData;
+
+/** A standard scroll bar's values (SCROLLINFO); `trackPos` counts while the thumb is dragged. */
+struct ScrollBarState
+{
+    int min = 0;
+    int max = 0;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool tracking = false;
+    /** Set by SetScrollInfo: GetScrollInfo then answers without the style bit. */
+    bool set = false;
+};
 
 struct WindowClass
 {
@@ -64,6 +81,13 @@ struct Window
     bool destroying = false;
     /** A root window's pixels (32 bits, top-down, client size); made when first drawn. */
     std::shared_ptr<Bitmap> buffer;
+    /** For the stand-in of a host's window (AttachHostWindow): what the host handed in. */
+    void* hostWindow = nullptr;
+    /** The drawn non-client parts (client edge, scroll bars) need WM_NCPAINT. */
+    bool frameDirty = false;
+    /** SB_HORZ and SB_VERT. */
+    ScrollBarState scrollBars[2];
+    std::shared_ptr<ControlData> control;
 };
 
 struct Timer
@@ -164,6 +188,7 @@ constexpr int kDialogFrameThickness = 3;
 constexpr int kFrameThickness = 4;
 constexpr int kCaptionHeight = 20;
 constexpr int kScrollBarThickness = 17;
+constexpr int kClientEdgeThickness = 2;
 
 /** The process's one window manager; never destroyed, so static destructors may still use it. */
 State& GetState();
@@ -192,10 +217,13 @@ bool IsDisabledChain(State& state, Window* window);
 POINT ClientOrigin(State& state, Window* window);
 /**
  * The thickness of the non-client area on each side for a style: the frame
- * (WS_THICKFRAME, else WS_DLGFRAME, else WS_BORDER), the caption when both
- * WS_CAPTION bits are set, and the scroll bars (WS_VSCROLL, WS_HSCROLL).
+ * (WS_THICKFRAME, else WS_DLGFRAME, else WS_BORDER), the client edge
+ * (WS_EX_CLIENTEDGE) inside it, the caption when both WS_CAPTION bits are
+ * set, and the scroll bars (WS_VSCROLL, WS_HSCROLL).
  */
-RECT NonClientInsets(DWORD style);
+RECT NonClientInsets(DWORD style, DWORD exStyle);
+/** Whether the window has non-client parts that are drawn: a client edge or scroll bars. */
+bool HasDrawnFrame(const Window* window);
 /** The client area's top-left corner in the parent's client coordinates (screen for a top-level window). */
 POINT ClientPositionInParent(const Window* window);
 RECT ScreenRect(State& state, Window* window);
@@ -213,13 +241,20 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
 /** Invalidates what a vanished or moved window uncovered: `screenRect` on its parent, or on the top-level
  * windows. */
 void InvalidateUncovered(State& state, HWND parent, RECT screenRect);
+/** Wakes the GUI thread's waits: the manager's own and the backend's. */
 void WakeQueue(State& state);
+/** Tells the backend of a change to a top-level window (nothing for a child window). */
+void NotifyTopLevel(State& state, const Window* window, TopLevelChange change);
+/** Moves the mouse capture (null: none) and tells the backend when it changed. */
+void SetCaptureState(State& state, HWND capture);
+/** Moves the keyboard focus (null: none) and tells the backend when it changed. */
+void SetFocusState(State& state, HWND focus);
 /** The MK_ flags of the current button and key state. */
 WPARAM MouseKeys(const State& state);
 /** Removes the window from all queues and tables and releases senders waiting for it. */
 void ForgetWindow(State& state, HWND hwnd);
 
-/** The installed backend, or the built-in one on the real clock. */
+/** The installed backend, or the build's default one. */
 IBackend& Backend();
 
 // Calls that may run window procedures: the mutex must NOT be held.
@@ -235,6 +270,19 @@ void ActivateAnotherThan(HWND hwnd);
 void MoveFocusOutOf(HWND hwnd);
 /** Blocks until a message is ready, waiting through the backend. False when the backend fails the wait. */
 bool WaitForMessages();
+/**
+ * The same, but also returns once `done` holds; `done` is called with the
+ * state's mutex held and must not call out of the manager (the backend's
+ * PollModal excepted).
+ */
+bool WaitForMessagesOr(const std::function<bool(State&)>& done);
+/**
+ * CreateWindowExA for the stand-in of a host's window too: a top-level
+ * window whose record carries `hostWindow` from its Created notification on.
+ */
+HWND CreateWindowRecord(void* hostWindow, DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
+                        int x, int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                        LPVOID param);
 
 } // namespace detail
 } // namespace wm

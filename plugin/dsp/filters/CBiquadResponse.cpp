@@ -65,6 +65,18 @@ void CBiquadResponse::CopyValues(const CBiquadResponse& other)
     m_invSampleRate = other.m_invSampleRate;
 }
 
+bool CBiquadResponse::CopyFunctionValues(IParamFunction& target, const IParamFunction& source)
+{
+    auto* response = dynamic_cast<CBiquadResponse*>(&target);
+    const auto* sourceResponse = dynamic_cast<const CBiquadResponse*>(&source);
+    if (response == nullptr || sourceResponse == nullptr)
+    {
+        return false;
+    }
+    response->CopyValues(*sourceResponse);
+    return true;
+}
+
 bool CBiquadResponse::Evaluate(float x, Response& response) const
 {
     const double f = static_cast<double>(x) * m_invSampleRate;

@@ -35,6 +35,11 @@ public:
     double GetInvSampleRate() const { return m_invSampleRate; }
     /** Copies the six values from another response. */
     void CopyValues(const CBiquadResponse& other);
+    /**
+     * The value copier of both response classes (RegisterFunctionValueCopier):
+     * copies when both are responses; allocates nothing, takes no lock.
+     */
+    static bool CopyFunctionValues(IParamFunction& target, const IParamFunction& source);
 
 protected:
     CBiquadResponse() = default;

@@ -6,7 +6,8 @@
  * Registers the serialisable classes of the DSP library with the class
  * factory: CBiquadGain and CBiquadPhaseShift, each under its class
  * identifier paired with itself and paired with the IParamFunction
- * identifier. A deliverable's start-up calls it once, after
+ * identifier; and their value copiers for curve publication
+ * (RegisterFunctionValueCopier). A deliverable's start-up calls it once, after
  * RegisterParamsClasses and before any document is read (self-registering
  * statics would be dropped from a static library by the linker).
  *

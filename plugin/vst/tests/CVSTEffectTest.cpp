@@ -1177,3 +1177,61 @@ TEST_F(EffectFixture, AMappingWithAnUnreadableNumberKeepsItsOtherFields)
     // The audio thread sees the record without a commit.
     EXPECT_EQ(effect->GetMIDIMappings().AcquireSnapshot().inputs[1].number, 21);
 }
+
+namespace
+{
+/** A product whose latency is one sample per kilohertz of its rate. */
+class CRateLatencyProduct : public CTestProduct
+{
+public:
+    void OnInitialize(const IConstValueArray&) override
+    {
+        m_latency = static_cast<int32_t>(m_sampleRate / 1000.0);
+        ++initializations;
+        handedGainDb = 0.0f;
+    }
+    void SetParameters(const IConstValueArray& values) override
+    {
+        handedGainDb = values.GetValue(0);
+        CTestProduct::SetParameters(values);
+    }
+    int initializations = 0;
+    float handedGainDb = 0.0f;
+};
+} // namespace
+
+TEST_F(EffectFixture, TheLatencyFollowsTheSampleRateAtOnceAndTheHostHearsOfAChangeWhileRunning)
+{
+    auto* product = new CRateLatencyProduct;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    EXPECT_EQ(e->initialDelay, 44);
+    effect->setParameter(1, 0.625f);
+
+    // Suspended: the rate applies at once, with the current inputs; the host reads the delay itself.
+    g_calls.clear();
+    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 96000.0f);
+    EXPECT_EQ(e->initialDelay, 96);
+    EXPECT_EQ(product->GetSampleRate(), 96000.0);
+    EXPECT_EQ(product->handedGainDb, effect->GetCurrentInput(0));
+    EXPECT_NE(product->handedGainDb, 0.0f);
+    e->dispatcher(e, effSetBlockSizeAndSampleRate, 0, 512, nullptr, 32000.0f);
+    EXPECT_EQ(e->initialDelay, 32);
+    const int before = product->initializations;
+    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(product->initializations, before);
+    EXPECT_EQ(e->initialDelay, 32);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(e->initialDelay, 32);
+    EXPECT_EQ(CountCalls(audioMasterIOChanged), 0);
+
+    // Running: the product keeps its rate until the next resume, which tells the host of the new delay.
+    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    EXPECT_EQ(product->GetSampleRate(), 32000.0);
+    EXPECT_EQ(e->initialDelay, 32);
+    e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(e->initialDelay, 48);
+    EXPECT_EQ(CountCalls(audioMasterIOChanged), 1);
+    e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+}

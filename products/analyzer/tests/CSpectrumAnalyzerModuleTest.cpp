@@ -1,10 +1,10 @@
 #include "products/analyzer/CSpectrumAnalyzerModule.h"
 
 #include "core/CValueVectorSet.h"
+#include "params/IChangeFlag.h"
 #include "params/ICurveInfo.h"
 #include "params/IParamInfo.h"
 #include "plugin/dsp/CSilentChannelList.h"
-#include "plugin/dsp/IChangeFlag.h"
 #include "plugin/dsp/IInputPinInfo.h"
 #include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/IPinsInfo.h"

@@ -1,10 +1,10 @@
 #include "products/analyzer/CStereoSpectrumAnalyzerModule.h"
 
 #include "core/CValueVectorSet.h"
+#include "params/IChangeFlag.h"
 #include "params/ICurveInfo.h"
 #include "params/IParamInfo.h"
 #include "plugin/dsp/CAudioChannelArray.h"
-#include "plugin/dsp/IChangeFlag.h"
 #include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/IPinsInfo.h"
 #include "testing/DSPTestSupport.h"

@@ -1,7 +1,7 @@
 #include "DynamicsTestSupport.h"
 
 #include "params/ICurveInfo.h"
-#include "plugin/dsp/ICurveInfoList.h"
+#include "params/ICurveInfoList.h"
 #include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/IPinsInfo.h"
 #include "products/dynamics/CDynamicsModule.h"

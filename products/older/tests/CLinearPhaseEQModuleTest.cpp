@@ -9,7 +9,6 @@
 #include "products/older/CDualLinearPhaseEQModule.h"
 #include "products/older/CLinearPhaseEQPlugin.h"
 #include "products/older/CStereoLinearPhaseEQModule.h"
-#include "products/older/detail/COlderGainTable.h"
 #include "products/older/tests/OlderEffectsTestSupport.h"
 #include "testing/DSPTestSupport.h"
 
@@ -33,9 +32,17 @@ std::unique_ptr<CLinearPhaseEQModule> MakeModule(double rate = kRate)
     return module;
 }
 
+/** 10^(dB / 20): the module converts its gains exactly. */
+double Gain(double decibels)
+{
+    return std::pow(10.0, decibels / 20.0);
+}
+
 /**
  * The design formulas evaluated directly in double precision: the magnitude
- * table, the spectrum with its delay term, a plain inverse DFT and the window.
+ * table, the even spectrum of a delay of c samples (the band above the last
+ * table entry keeps its gain), a plain inverse DFT and the Hann window
+ * centred on tap c. Taps 0 .. 2c - 1 (tap 2c is the window's zero).
  */
 std::vector<double> DirectDesign(const std::vector<double>& v, int c)
 {
@@ -59,15 +66,11 @@ std::vector<double> DirectDesign(const std::vector<double>& v, int c)
     for (int j = e + 1; j < c; ++j)
         q[j] = v[i + 1];
     std::vector<std::complex<double>> spectrum(static_cast<size_t>(n));
-    for (int g = 0; g < c; ++g)
+    for (int k = 0; k < n; ++k)
     {
-        const double angle = static_cast<double>((g * (n - 1)) % (4 * c)) * M_PI / (2.0 * c);
-        spectrum[g] = {q[g] * std::cos(angle), -q[g] * std::sin(angle)};
-    }
-    for (int l = 0; l < c; ++l)
-    {
-        const double angle = static_cast<double>((l * (n - 1)) % (4 * c)) * M_PI / (2.0 * c);
-        spectrum[c + l] = {-q[c - 1 - l] * std::cos(angle), q[c - 1 - l] * std::sin(angle)};
+        const int bin = k <= c ? k : n - k;
+        const double gain = q[static_cast<size_t>(std::min(bin, c - 1))];
+        spectrum[k] = std::polar(gain, -2.0 * M_PI * k * c / n);
     }
     std::vector<double> h(static_cast<size_t>(n));
     for (int t = 0; t < n; ++t)
@@ -76,7 +79,7 @@ std::vector<double> DirectDesign(const std::vector<double>& v, int c)
         for (int k = 0; k < n; ++k)
             sum += spectrum[k] * std::polar(1.0, 2.0 * M_PI * k * t / n);
         const double s = std::sin(M_PI * t / n);
-        h[t] = sum.real() / n * std::sqrt(2.0) * s * s;
+        h[t] = sum.real() / n * s * s;
     }
     return h;
 }
@@ -96,8 +99,17 @@ std::vector<float> Linear(std::initializer_list<float> decibels)
 {
     std::vector<float> values;
     for (float d : decibels)
-        values.push_back(COlderGainTable::FromdB(d));
+        values.push_back(static_cast<float>(Gain(d)));
     return values;
+}
+
+/** The largest difference between tap latency + m and tap latency - m. */
+double Asymmetry(const std::vector<float>& h, int latency)
+{
+    double worst = 0.0;
+    for (int m = 1; m <= latency && latency + m < static_cast<int>(h.size()); ++m)
+        worst = std::max(worst, std::fabs(static_cast<double>(h[latency + m]) - h[latency - m]));
+    return worst;
 }
 } // namespace
 
@@ -165,39 +177,68 @@ TEST(CLinearPhaseEQModule, DesignSizeFollowsTheSampleRateWithinWorkingLimits)
     }
 }
 
-TEST(CLinearPhaseEQModule, FlatImpulseResponseIsTheDesignFormulasEvaluatedDirectly)
+TEST(CLinearPhaseEQModule, FlatIsAPureDelayOfTheLatency)
 {
-    for (double rate : {44100.0, 32000.0, 96000.0})
+    for (double rate : {44100.0, 32000.0, 48000.0, 96000.0})
     {
         auto eq = MakeModule(rate);
-        const int c = eq->GetHalfLength();
-        const std::vector<double> expected =
-            DirectDesign(std::vector<double>(10, COlderGainTable::FromdB(0)), c);
-        const std::vector<float> h = ImpulseResponse(*eq, 2 * c);
-        const double gain = eq->GetOverallGain();
-        for (int t = 0; t < 2 * c; ++t)
-            ASSERT_NEAR(gain * expected[t], h[t], 1e-6) << t << " at " << rate;
+        const int c = eq->GetLatency();
+        ASSERT_EQ(c, eq->GetHalfLength());
+        EXPECT_EQ(1.0f, eq->GetOverallGain());
+        // The design formulas give a single tap at c, and so does the module.
+        const std::vector<double> expected = DirectDesign(std::vector<double>(10, 1.0), c);
+        const std::vector<float> h = ImpulseResponse(*eq, 4 * c);
+        for (int t = 0; t < 4 * c; ++t)
+        {
+            const double ideal = t == c ? 1.0 : 0.0;
+            if (t < 2 * c)
+            {
+                ASSERT_NEAR(ideal, expected[t], 1e-12) << t << " at " << rate;
+            }
+            ASSERT_NEAR(ideal, h[t], 1e-7) << t << " at " << rate;
+        }
     }
 }
 
-TEST(CLinearPhaseEQModule, FlatResponseHasTheDesignsRippleDelayAndPhase)
+TEST(CLinearPhaseEQModule, EverySettingIsSymmetricAboutTheLatencyAndFollowsTheDesignFormulas)
+{
+    const std::vector<std::vector<float>> settings = {
+        {0, 12, -6, 3, 0, -20, 9, 0, 4, -40},
+        {-3, -40, 40, -40, 40, -40, 40, -40, 40, -40},
+        {6, 0, 0, 0, 0, 0, 0, 0, 0, 18},
+    };
+    for (double rate : {44100.0, 32000.0, 96000.0})
+        for (const std::vector<float>& decibels : settings)
+        {
+            auto eq = MakeModule(rate);
+            eq->SetParameters(CValueVector(10, decibels.data()));
+            const int c = eq->GetLatency();
+            const std::vector<float> h = ImpulseResponse(*eq, 2 * c + 1);
+            EXPECT_EQ(0.0f, h[0]);
+            EXPECT_EQ(0.0f, h[2 * c]);
+            EXPECT_LT(Asymmetry(h, c), 1e-7) << rate;
+            std::vector<double> values;
+            for (float d : decibels)
+                values.push_back(Gain(d));
+            const std::vector<double> expected = DirectDesign(values, c);
+            double peak = 0.0;
+            for (int t = 0; t < 2 * c; ++t)
+                peak = std::max(peak, std::fabs(values[0] * expected[t]));
+            for (int t = 0; t < 2 * c; ++t)
+                ASSERT_NEAR(values[0] * expected[t], h[t], 2e-6 * peak) << t << " at " << rate;
+        }
+}
+
+TEST(CLinearPhaseEQModule, ARampingResponseStaysSymmetric)
 {
     auto eq = MakeModule();
-    const int n = eq->GetFilterLength();
-    const std::vector<float> h = ImpulseResponse(*eq, n);
-    const double unity = COlderGainTable::FromdB(0) * COlderGainTable::FromdB(0);
-    for (double fraction = 0.01; fraction <= 0.49; fraction += 0.01)
-    {
-        const double f = fraction * kRate;
-        const std::complex<double> r = Response(h, f, kRate) / unity;
-        EXPECT_NEAR(0.0, dsptest::ToDb(std::abs(r)), 0.025) << f;
-        // A delay of (N - 1) / 2 samples, and the phase 45 degrees ahead of it.
-        const double delayPhase = -2.0 * M_PI * f / kRate * (n - 1) / 2.0;
-        const double offset = std::arg(r * std::polar(1.0, -delayPhase));
-        EXPECT_NEAR(M_PI / 4.0, offset, 0.01) << f;
-    }
-    EXPECT_NEAR(0.476, dsptest::ToDb(std::abs(Response(h, 0.0, kRate)) / unity), 0.01);
-    EXPECT_NEAR(0.476, dsptest::ToDb(std::abs(Response(h, kRate / 2, kRate)) / unity), 0.01);
+    CValueVectorSet sources =
+        dsptest::Sources({{0, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                          {0.05f, 0.1f, -0.08f, 0.03f, 0, 0.07f, -0.01f, 0.09f, -0.2f, 0.02f}});
+    const std::vector<float> x = dsptest::Noise(700, 0.5);
+    dsptest::RunModule(*eq, x, 700, &sources);
+    const std::vector<float> h = eq->GetResponse();
+    EXPECT_EQ(0.0f, Asymmetry(h, eq->GetLatency()));
 }
 
 TEST(CLinearPhaseEQModule, GainsScaleAndShapeTheResponse)
@@ -210,7 +251,7 @@ TEST(CLinearPhaseEQModule, GainsScaleAndShapeTheResponse)
     auto loud = MakeModule();
     loud->SetParameters(dsptest::Values({40, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     const std::vector<float> louder = ImpulseResponse(*loud, loud->GetFilterLength());
-    const double factor = COlderGainTable::FromdB(40) / COlderGainTable::FromdB(0);
+    const double factor = Gain(40);
     for (size_t t = 0; t < reference.size(); ++t)
         ASSERT_NEAR(factor * reference[t], louder[t], 1e-5) << t;
 
@@ -218,11 +259,11 @@ TEST(CLinearPhaseEQModule, GainsScaleAndShapeTheResponse)
     // is the design formulas' (the window spreads the peak over its neighbouring bins).
     auto band = MakeModule();
     band->SetParameters(dsptest::Values({0, 0, 0, 0, 0, 12, 0, 0, 0, 0}));
-    EXPECT_EQ(COlderGainTable::FromdB(12), band->GetMagnitudes()[8]);
-    EXPECT_EQ(COlderGainTable::FromdB(0), band->GetMagnitudes()[64]);
+    EXPECT_EQ(static_cast<float>(Gain(12)), band->GetMagnitudes()[8]);
+    EXPECT_EQ(1.0f, band->GetMagnitudes()[64]);
     const std::vector<float> shaped = ImpulseResponse(*band, band->GetFilterLength());
-    std::vector<double> values(10, COlderGainTable::FromdB(0));
-    values[5] = COlderGainTable::FromdB(12);
+    std::vector<double> values(10, 1.0);
+    values[5] = Gain(12);
     const std::vector<double> direct = DirectDesign(values, band->GetHalfLength());
     const std::vector<float> directFloat(direct.begin(), direct.end());
     const double gain = band->GetOverallGain();
@@ -332,7 +373,7 @@ TEST(CLinearPhaseEQEditions, StereoEqualsDualWithEqualSettingsAndDualSidesAreInd
     RunChannels(flat, in, d, 512);
     EXPECT_EQ(d[1], c[1]);
     for (size_t n = 0; n < 5000; ++n)
-        ASSERT_NEAR(COlderGainTable::FromdB(6) / COlderGainTable::FromdB(0) * d[0][n], c[0][n], 1e-5) << n;
+        ASSERT_NEAR(Gain(6) * d[0][n], c[0][n], 1e-5) << n;
 
     CLinearPhaseEQPlugin midSide;
     midSide.Initialize(kRate, nullptr, true);

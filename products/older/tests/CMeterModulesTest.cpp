@@ -4,11 +4,11 @@
 #include "products/older/CVUMeterModule.h"
 #include "products/older/MeterEditions.h"
 
+#include "params/IChangeFlag.h"
 #include "params/ICurveInfo.h"
 #include "params/IParamInfo.h"
 #include "plugin/CCurveEntry.h"
 #include "plugin/CCurveEntryArray.h"
-#include "plugin/dsp/IChangeFlag.h"
 #include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/IPinsInfo.h"
 #include "testing/CAllocationScope.h"

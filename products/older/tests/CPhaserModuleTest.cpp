@@ -266,3 +266,95 @@ TEST(CPhaserModule, FuzzedAutomationAtTheExtremesStaysFiniteAndBounded)
     // 0 dB gain: at most the limited chain plus the dry input, +24 dBFS.
     EXPECT_LE(peak, std::pow(10.0f, 24.0f / 20.0f));
 }
+
+TEST(CPhaserModule, FullFeedbackRunsTheLoopBelowUnityGainAndLowerFeedbackAsGiven)
+{
+    // Rate 0 holds the LFO at the sine's peak or trough: the responses of the formulas, with the loop gain
+    // of +-100 % at 0.8 and every other feedback as set.
+    const SPhaserSetting cases[] = {
+        {0, 0, 100, 100, 4, 60, 0, 0, 25}, {0, 100, -100, -100, 7, 80, 0, 0, 75},
+        {0, 0, 100, 99, 4, 60, 0, 0, 25},  {0, 100, -100, -99, 7, 80, 0, 0, 75},
+        {0, 50, 100, 100, 0, 0, 0, 0, 25}, {0, 0, 100, -100, 2.5f, 90, 0, 1, 25},
+    };
+    for (const SPhaserSetting& s : cases)
+    {
+        CPhaserModule phaser;
+        phaser.Initialize(kRate, nullptr, true);
+        phaser.SetParameters(ValuesOf(s));
+        const std::vector<float> h = ImpulseResponse(phaser, 1 << 16);
+        SPhaserSetting expected = s;
+        if (std::fabs(s.feedback) == 100.0f)
+            expected.feedback = 0.8f * s.feedback;
+        const double a = (s.phase == 25 ? 1.0 : -1.0) * s.depth * 0.01;
+        for (double f : {0.0, 50.0, 300.0, 1000.0, 2500.0, 6000.0, 12000.0, 19000.0})
+        {
+            const double w = 2.0 * dsptest::kPi * f / kRate;
+            EXPECT_NEAR(dsptest::ToDb(std::abs(AnalyticResponse(expected, a, w))),
+                        dsptest::ToDb(std::abs(Response(h, f, kRate))), 0.01)
+                << f << " Hz, feedback " << s.feedback << ", stages " << s.stages;
+        }
+    }
+}
+
+TEST(CPhaserModule, AtFullFeedbackMinusTwentyDbfsNoiseStaysBelowFullScaleForThirtySeconds)
+{
+    // Full depth, full dry and wet of either sign, the LFO from still (at its peak: every section at a = 1)
+    // to its fastest.
+    const SPhaserSetting cases[] = {
+        {0, 100, 100, 100, 0, 100, 0.4f, 0, 0},  {0, 100, -100, -100, 1, 100, 20, 0, 0},
+        {0, 100, 100, -100, 4.5f, 100, 5, 1, 0}, {0, 0, 100, 100, 12, 100, 0, 0, 25},
+        {0, 100, 100, -100, 32, 100, 20, 0, 0},
+    };
+    const auto length = static_cast<int32_t>(30 * kRate);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    std::vector<float> x(static_cast<size_t>(length));
+    for (float& sample : x)
+        sample = noise(random);
+    for (const SPhaserSetting& s : cases)
+    {
+        CPhaserModule phaser;
+        phaser.Initialize(kRate, nullptr, true);
+        phaser.SetParameters(ValuesOf(s));
+        const std::vector<float> y = dsptest::RunModule(phaser, x, 4096);
+        float peak = 0.0f;
+        for (float sample : y)
+            peak = std::max(peak, std::fabs(sample));
+        EXPECT_LT(peak, 1.0f) << "feedback " << s.feedback << ", stages " << s.stages << ", rate " << s.rate;
+    }
+}
+
+TEST(CPhaserModule, TheTailLastsUntilTheSectionsAndTheLoopHaveFallen120Db)
+{
+    // Rate 0 at the LFO's peak or trough: the sections sit at their largest coefficient.
+    const SPhaserSetting cases[] = {
+        {0, 0, 100, 0, 4, 70, 0, 0, 25},     {0, 0, 100, 80, 20, 74, 0, 0, 25},
+        {0, 0, 100, -84, 23, 72, 0, 1, 75},  {0, 0, 100, 99, 3, 40, 0, 0, 75},
+        {0, 0, 100, -100, 32, 90, 0, 0, 25}, {0, 0, 100, 90, 0, 50, 0, 0, 25},
+        {0, 0, 100, 60, 8.5f, 95, 0, 0, 75},
+    };
+    for (const SPhaserSetting& s : cases)
+    {
+        CPhaserModule phaser;
+        phaser.Initialize(kRate, nullptr, true);
+        phaser.SetParameters(ValuesOf(s));
+        const int32_t tail = phaser.GetTailSize();
+        ASSERT_GT(tail, 0);
+        ASSERT_LT(tail, static_cast<int32_t>(30 * kRate))
+            << "feedback " << s.feedback << ", stages " << s.stages;
+        const std::vector<float> h = ImpulseResponse(phaser, tail + 4096);
+        float peak = 0.0f, after = 0.0f;
+        for (int32_t n = 0; n < static_cast<int32_t>(h.size()); ++n)
+            (n < tail ? peak : after) = std::max(n < tail ? peak : after, std::fabs(h[n]));
+        EXPECT_LT(after, 1e-6f * peak) << "feedback " << s.feedback << ", stages " << s.stages;
+    }
+
+    // Nothing rings without sections and feedback; full depth puts a pole on the unit circle: the bound,
+    // thirty seconds.
+    CPhaserModule phaser;
+    phaser.Initialize(kRate, nullptr, true);
+    phaser.SetParameters(dsptest::Values({0, 100, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(0, phaser.GetTailSize());
+    phaser.SetParameters(dsptest::Values({0, 0, 100, 50, 4, 100, 0.4f, 0, 0}));
+    EXPECT_EQ(static_cast<int32_t>(30 * kRate), phaser.GetTailSize());
+}

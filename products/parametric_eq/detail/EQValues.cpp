@@ -1,7 +1,7 @@
 #include "products/parametric_eq/detail/EQValues.h"
 
 #include "params/IParamInfo.h"
-#include "plugin/dsp/IParamInfoList.h"
+#include "params/IParamInfoList.h"
 
 CValueVector EQDefaults(const IParamInfoList& list)
 {

@@ -1,10 +1,10 @@
 #include "EQTestSupport.h"
 
 #include "core/CValueVectorSet.h"
+#include "params/IChangeFlagList.h"
+#include "params/ICurveFunctionList.h"
+#include "params/ICurveInfoList.h"
 #include "params/IParamInfo.h"
-#include "plugin/dsp/IChangeFlagList.h"
-#include "plugin/dsp/ICurveFunctionList.h"
-#include "plugin/dsp/ICurveInfoList.h"
 #include "plugin/dsp/IInputPinInfo.h"
 #include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/IOutputPinInfo.h"

@@ -1,8 +1,8 @@
 #include "products/three_band_eq/CThreeBandEQModule.h"
 
+#include "params/IChangeFlag.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
-#include "plugin/dsp/IChangeFlag.h"
 #include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/IPinsInfo.h"
 #include "products/three_band_eq/tests/ThreeBandEQTestSupport.h"
@@ -332,8 +332,7 @@ TEST(CThreeBandEQModule, ALowShelfRampEndsNoLowerThanTenHertz)
 
 TEST(CThreeBandEQModule, SilencePastTheTailClearsTheFiltersAndWritesZeros)
 {
-    // The tail is 0, so the first silent block already skips: a ringing bell is
-    // cut there, as the product has always done.
+    // Silent blocks play the bell's ring out for the tail; the block after it skips.
     auto module = MakeModule(Values({0, 1000, 0.05f, 0, 30, 0}));
     auto fresh = MakeModule(Values({0, 1000, 0.05f, 0, 30, 0}));
     Channels impulse(1, std::vector<float>(64, 0.0f));
@@ -345,6 +344,12 @@ TEST(CThreeBandEQModule, SilencePastTheTailClearsTheFiltersAndWritesZeros)
     CStridedChannelView view(silent.data(), 0, 64);
     CSingleChannelList list(&view, false);
     module->ResetSilenceCounter();
+    const int32_t tail = module->GetTailSize();
+    int32_t played = 0;
+    while (played <= tail && module->ProcessSilence(list, 64, nullptr))
+        played += 64;
+    EXPECT_EQ((tail + 63) / 64 * 64, played);
+    std::fill(silent.begin(), silent.end(), 0.5f);
     EXPECT_FALSE(module->ProcessSilence(list, 64, nullptr));
     for (float sample : silent)
     {
@@ -447,6 +452,9 @@ TEST(CThreeBandEQModule, SteadyBlocksAllocateNothing)
     std::vector<float> in = Noise(512, 0.5, 1), out(512);
     CStridedChannelView inView(in.data(), 0, 512), outView(out.data(), 0, 512);
     CSingleChannelList inList(&inView, false), outList(&outView, false);
+    // The effect reads the pins before any audio runs, which builds their shared record; a silent block
+    // within the tail reads them again.
+    module->GetPins();
     CAllocationScope scope;
     module->Process(inList, outList, 512, &sources);
     module->ProcessAccumulating(inList, outList, 512, &sources);
@@ -502,4 +510,29 @@ TEST(CThreeBandEQModule, ShelvesEndACurvedRampAtTheExtrapolatedCentreAndBandwidt
     auto settled = MakeModule(end, 96000.0);
     ExpectCoefficientsNear(ramped->GetLowShelf(), settled->GetLowShelf(), 2e-4, "low shelf");
     ExpectCoefficientsNear(ramped->GetHighShelf(), settled->GetHighShelf(), 2e-4, "high shelf");
+}
+
+TEST(CThreeBandEQModule, TheTailLastsUntilTheFiltersHaveFallen120Db)
+{
+    // A narrow +20 dB bell, the narrowest bell at the lowest frequency, shelves at the range's ends.
+    const std::vector<std::vector<float>> cases = {
+        {0, 1000, 0.05f, 0, 20, 0}, {0, 200, 0.01f, 0, 40, 0}, {-40, 6000, 3.75f, 40, -40, -40},
+        {0, 200, 5, 15, 0, 12},     {0, 500, 1, 0, 0, 0},
+    };
+    for (const std::vector<float>& values : cases)
+    {
+        auto module = MakeModule(CValueVector(6, values.data()));
+        const int32_t tail = module->GetTailSize();
+        ASSERT_GT(tail, 0);
+        ASSERT_LT(tail, static_cast<int32_t>(30 * kRate)) << values[1] << " Hz, " << values[2] << " octaves";
+        Channels input(1, std::vector<float>(static_cast<size_t>(tail) + 8192, 0.0f));
+        input[0][0] = 1.0f;
+        Channels output(1, std::vector<float>(input[0].size()));
+        RunChannels(*module, input, output, 512);
+        float peak = 0.0f, after = 0.0f;
+        for (size_t n = 0; n < output[0].size(); ++n)
+            (static_cast<int32_t>(n) < tail ? peak : after) =
+                std::max(static_cast<int32_t>(n) < tail ? peak : after, std::fabs(output[0][n]));
+        EXPECT_LT(after, 1e-6f * peak) << values[1] << " Hz, " << values[2] << " octaves";
+    }
 }

@@ -34,5 +34,39 @@ class CheckIncludesTest(unittest.TestCase):
         self.assertEqual(check_includes.main(), 1)
 
 
+LAYERS = os.path.join(HERE, "fixture-layers")
+
+
+class LayeringRulesTest(unittest.TestCase):
+    """A GUI tree that breaks each layering rule once, in its build files or its includes."""
+
+    def test_reports_exactly_the_broken_rules(self):
+        problems = check_includes.check(os.path.join(LAYERS, "boundaries.txt"), LAYERS)
+        layers = "gui/types < gui/draw < gui/window < gui/widgets < gui/skin"
+        self.assertEqual(
+            sorted(problems),
+            [
+                "build file of deliverables/: depends on platform/headless/driver/, but deliverables/ must not "
+                "use platform/headless/driver/ (only tests and tools do)",
+                "build file of gui/widgets/: depends on plugin/dsp/, but gui/widgets/ must not use plugin/dsp/ "
+                "(the GUI links nothing of the DSP)",
+                'deliverables/Entry.cpp:3: "platform/headless/driver/Driver.h": deliverables/ must not use '
+                "platform/headless/driver/ (only tests and tools do)",
+                f'gui/draw/Canvas.h:4: "gui/widgets/Knob.h": gui/draw/ must not use gui/widgets/ (the GUI\'s '
+                f"layers are {layers})",
+                'gui/widgets/Knob.h:4: "plugin/dsp/Filter.h": gui/widgets/ must not use plugin/dsp/ (the GUI '
+                "links nothing of the DSP)",
+                "gui/window/: include circle Base -> Far -> Derived -> Base (among Base, Derived, Far)",
+                'gui/window/Base.cpp:3: "gui/window/Far.h" defines Far, a subclass of Base; a class never '
+                "includes its own subclass",
+            ],
+        )
+
+    def test_tests_and_the_layers_below_are_in_bounds(self):
+        # Tests may include subclasses and the driver; the toolkit may use the drawing core.
+        problems = check_includes.check(os.path.join(LAYERS, "boundaries.txt"), LAYERS)
+        self.assertFalse([p for p in problems if "tests/" in p or "Derived.h" in p])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,9 +1,9 @@
 #include "testing/DSPTestSupport.h"
 
+#include "params/IChangeFlag.h"
+#include "params/IChangeFlagList.h"
+#include "params/ICurveFunctionList.h"
 #include "params/IParamFunction.h"
-#include "plugin/dsp/IChangeFlag.h"
-#include "plugin/dsp/IChangeFlagList.h"
-#include "plugin/dsp/ICurveFunctionList.h"
 #include "plugin/dsp/dynamics/CGainModule.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "testing/DSPTestSupport.h"
 
 #include "core/CValueVector.h"
+#include "params/IChangeFlag.h"
+#include "params/IChangeFlagList.h"
 #include "plugin/dsp/CAudioChannelArray.h"
-#include "plugin/dsp/IChangeFlag.h"
-#include "plugin/dsp/IChangeFlagList.h"
 #include "plugin/dsp/IModuleInfo.h"
 #include "plugin/dsp/filters/CBiquadGain.h"
 #include "plugin/dsp/filters/CHighPassFilter.h"

@@ -2,6 +2,7 @@
 #include "core/CXMLArchive.h"
 #include "core/TObjectPointerReader.h"
 #include "core/TObjectPointerWriter.h"
+#include "params/FunctionValueCopy.h"
 #include "plugin/dsp/filters/CBiquadGain.h"
 #include "plugin/dsp/filters/CBiquadPhaseShift.h"
 #include "plugin/dsp/filters/DSPRegistration.h"
@@ -74,6 +75,23 @@ TEST(BiquadResponse, ClonesKeepTheValuesAndTheClass)
     std::unique_ptr<IParamFunction> phaseClone(phase.Clone());
     EXPECT_STREQ(CBiquadPhaseShift::CLASS_ID, phaseClone->GetClassID());
     EXPECT_EQ(phase.GetValue(3000.0f), phaseClone->GetValue(3000.0f));
+}
+
+TEST(BiquadResponse, RegisteredResponsesCopyTheirValuesInPlace)
+{
+    RegisterDSPClasses();
+    CBiquadGain gain;
+    CBiquadPhaseShift phase;
+    const CBiquadGain gainSource = Make<CBiquadGain>(0.5, 0.1, 0.2, 0.3, -0.2, 48000.0);
+    const CBiquadPhaseShift phaseSource = Make<CBiquadPhaseShift>(0.5, 0.1, 0.2, 0.3, -0.2, 48000.0);
+    ASSERT_TRUE(CopyFunctionValues(gain, gainSource));
+    ASSERT_TRUE(CopyFunctionValues(phase, phaseSource));
+    EXPECT_FALSE(CopyFunctionValues(gain, phaseSource)) << "classes differ";
+    for (float f : {0.0f, 1000.0f, 20000.0f})
+    {
+        EXPECT_EQ(gainSource.GetValue(f), gain.GetValue(f));
+        EXPECT_EQ(phaseSource.GetValue(f), phase.GetValue(f));
+    }
 }
 
 TEST(BiquadResponse, RegisteredFunctionsRoundTripThroughTheArchive)

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "gui/draw/IGUIDrawContext.h"
+
+/**
+ * A GDI pen for integer lines that also draws anti-aliased float lines by
+ * reading and writing pixels through GDI. The pen belongs to the caller and
+ * must not outlive its context's HDC.
+ */
+class CGUIPen : public IGUIPen, public IGUIFloatPen
+{
+public:
+    /** `style` 0..4 maps to PS_SOLID..PS_DASHDOTDOT; width.x is the pen width. */
+    CGUIPen(const SRGBColor& colour, const SGUIPoint& width, HDC hdc, int32_t style);
+    CGUIPen(const CGUIPen&) = delete;
+    CGUIPen& operator=(const CGUIPen&) = delete;
+    ~CGUIPen() override;
+
+    void DrawLine(const SGUIPoint& from, const SGUIPoint& to) override;
+    void DrawPolyline(const SGUIPoint* points, int32_t count) override;
+    void DrawPoint(const SGUIPoint& point) override;
+
+    void DrawLine(const SGUIFloatPoint& from, const SGUIFloatPoint& to) override;
+    void DrawPolyline(const SGUIFloatPoint* points, int32_t count) override;
+    void DrawPoint(const SGUIFloatPoint& point) override;
+
+protected:
+    HPEN m_pen;
+    HDC m_hdc;
+    SRGBColor m_colour;
+};
+
+class IGUIBitmap;
+
+/**
+ * The anti-aliasing pens of contexts whose bitmap is a DIB section: float
+ * lines blend straight into the pixel memory. The integer side stays GDI
+ * (solid, one pixel). The bitmap is the context's and outlives the pen; its
+ * pixel memory and size are cached at construction.
+ */
+class CGUIAntiAliasedPenBase : public CGUIPen
+{
+public:
+    CGUIAntiAliasedPenBase(const SRGBColor& colour, HDC hdc, const IGUIBitmap& bitmap);
+    using CGUIPen::DrawLine;
+    using CGUIPen::DrawPoint;
+    using CGUIPen::DrawPolyline;
+
+protected:
+    const IGUIBitmap& m_bitmap;
+    void* m_bits;
+    int32_t m_width;
+    int32_t m_height;
+};
+
+class CGUIAntiAliasedPen32 : public CGUIAntiAliasedPenBase
+{
+public:
+    using CGUIAntiAliasedPenBase::CGUIAntiAliasedPenBase;
+    using CGUIPen::DrawLine;
+    using CGUIPen::DrawPoint;
+    using CGUIPen::DrawPolyline;
+    void DrawLine(const SGUIFloatPoint& from, const SGUIFloatPoint& to) override;
+    void DrawPolyline(const SGUIFloatPoint* points, int32_t count) override;
+    void DrawPoint(const SGUIFloatPoint& point) override;
+};
+
+class CGUIAntiAliasedPen24 : public CGUIAntiAliasedPenBase
+{
+public:
+    using CGUIAntiAliasedPenBase::CGUIAntiAliasedPenBase;
+    using CGUIPen::DrawLine;
+    using CGUIPen::DrawPoint;
+    using CGUIPen::DrawPolyline;
+    void DrawLine(const SGUIFloatPoint& from, const SGUIFloatPoint& to) override;
+    void DrawPolyline(const SGUIFloatPoint* points, int32_t count) override;
+    void DrawPoint(const SGUIFloatPoint& point) override;
+};
+
+class CGUIAntiAliasedPen16 : public CGUIAntiAliasedPenBase
+{
+public:
+    using CGUIAntiAliasedPenBase::CGUIAntiAliasedPenBase;
+    using CGUIPen::DrawLine;
+    using CGUIPen::DrawPoint;
+    using CGUIPen::DrawPolyline;
+    void DrawLine(const SGUIFloatPoint& from, const SGUIFloatPoint& to) override;
+    void DrawPolyline(const SGUIFloatPoint* points, int32_t count) override;
+    void DrawPoint(const SGUIFloatPoint& point) override;
+};

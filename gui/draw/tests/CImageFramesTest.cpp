@@ -1,0 +1,309 @@
+#include "gui/draw/CImageFrames.h"
+
+#include "gui/draw/CGUIDrawContext.h"
+#include "gui/draw/CGUIDrawable.h"
+#include "gui/draw/CGUIResources.h"
+#include "gui/draw/CImageListDrawable.h"
+#include "gui/draw/CTiledImage.h"
+#include "gui/draw/HsvColor.h"
+#include "gui/testing/DrawingTestSupport.h"
+
+#include "core/IListener.h"
+
+#include <gtest/gtest.h>
+
+using namespace drawing_test;
+
+namespace
+{
+
+/** What a drawable asked of its context: the kind, the source image, the rectangles and the alpha. */
+struct Call
+{
+    char kind;
+    HBITMAP image;
+    SGUIRect part;
+    SGUIPoint destination;
+    int alpha;
+
+    std::vector<int> Values() const
+    {
+        return {part.x, part.y, part.width, part.height, destination.x, destination.y, alpha};
+    }
+};
+
+class RecordingContext : public CGUIDrawContext
+{
+public:
+    RecordingContext() : CGUIDrawContext(nullptr) {}
+    BOOL BlitFrom(const IGUIDrawContext& source, const SGUIPoint& from, const SGUIPoint& to,
+                  const SGUISize& size) override
+    {
+        calls.push_back({'B', Image(source), SGUIRect{from.x, from.y, size.width, size.height}, to, -1});
+        return TRUE;
+    }
+    BOOL AlphaBlendFrom(const IGUIDrawContext& source, const SGUIPoint& from, const SGUIPoint& to,
+                        const SGUISize& size, uint8_t alpha) override
+    {
+        calls.push_back({'A', Image(source), SGUIRect{from.x, from.y, size.width, size.height}, to, alpha});
+        return TRUE;
+    }
+    void FillRect(const SGUIRect& rect, const SRGBColor&) override
+    {
+        calls.push_back({'F', nullptr, rect, SGUIPoint{}, -1});
+    }
+
+    std::vector<Call> calls;
+
+private:
+    static HBITMAP Image(const IGUIDrawContext& source)
+    {
+        return source.GetBitmap() != nullptr ? source.GetBitmap()->GetHandle() : nullptr;
+    }
+};
+
+struct CountingListener : IListener
+{
+    void OnNotify() override { ++count; }
+    int count = 0;
+};
+
+struct Frame : IFrameSource
+{
+    float GetFrame() const override { return position; }
+    float position = 0.0f;
+};
+
+TEST(CGUIDrawable, ColourFillsTheAskedAreaAndNotifiesOnlyOnChange)
+{
+    CGUIColorDrawable colour;
+    CountingListener sizes;
+    CountingListener redraws;
+    colour.GetSizeNotifier().AddListener(&sizes);
+    colour.GetRedrawNotifier().AddListener(&redraws);
+    colour.SetSize(SGUISize{10, 10});
+    colour.SetSize(SGUISize{10, 10});
+    colour.SetColor(SRGBColor{});
+    colour.SetColor(SRGBColor{1, 2, 3});
+    colour.SetColor(SRGBColor{1, 2, 3});
+    EXPECT_EQ(sizes.count, 1);
+    EXPECT_EQ(redraws.count, 1);
+
+    RecordingContext context;
+    colour.Draw(context, nullptr);
+    const SGUIRect big{2, 2, 50, 50};
+    colour.Draw(context, &big);
+    ASSERT_EQ(context.calls.size(), 2u);
+    EXPECT_EQ(context.calls[0].Values(), (std::vector<int>{0, 0, 10, 10, 0, 0, -1}));
+    EXPECT_EQ(context.calls[1].Values(), (std::vector<int>{2, 2, 50, 50, 0, 0, -1}));
+    EXPECT_TRUE(colour.HitTest(SGUIPoint{500, -3}));
+    colour.GetSizeNotifier().RemoveListener(&sizes);
+    colour.GetRedrawNotifier().RemoveListener(&redraws);
+}
+
+TEST(CGUIDrawable, HsvConversions)
+{
+    struct Case
+    {
+        float h, s, v;
+        SRGBColor rgb;
+    };
+    const Case cases[] = {{0.0f, 1.0f, 255.0f, {255, 0, 0}},
+                          {2.0f, 1.0f, 255.0f, {0, 255, 0}},
+                          {4.0f, 1.0f, 255.0f, {0, 0, 255}},
+                          {0.0f, 0.0f, 99.9f, {99, 99, 99}},
+                          {5.5f, 0.5f, 200.0f, {200, 100, 150}}};
+    for (const Case& c : cases)
+    {
+        SRGBColor out{7, 7, 7};
+        HsvToRgb(out, c.h, c.s, c.v);
+        EXPECT_EQ(out, c.rgb) << c.h;
+    }
+    SRGBColor untouched{7, 8, 9};
+    HsvToRgb(untouched, 6.5f, 1.0f, 255.0f);
+    EXPECT_EQ(untouched, (SRGBColor{7, 8, 9}));
+
+    float h = -1.0f, s = -1.0f, v = -1.0f;
+    RgbToHsv(SRGBColor{0, 0, 255}, h, s, v);
+    EXPECT_FLOAT_EQ(h, 4.0f);
+    EXPECT_FLOAT_EQ(s, 1.0f);
+    EXPECT_FLOAT_EQ(v, 255.0f);
+    RgbToHsv(SRGBColor{255, 0, 128}, h, s, v);
+    EXPECT_NEAR(h, 5.498f, 0.001f);
+    EXPECT_FLOAT_EQ(s, 1.0f);
+    RgbToHsv(SRGBColor{90, 90, 90}, h, s, v);
+    EXPECT_EQ(h, 0.0f);
+    EXPECT_EQ(s, 0.0f);
+}
+
+TEST(CTiledImage, RepeatTilesFromTheOriginInNineDraws)
+{
+    CGUIDIBSection image(SGUISize{10, 10}, 32);
+    CTiledImage tiled;
+    tiled.GetImages().SetImage(0, image, nullptr);
+    tiled.SetRepeat(true);
+    RecordingContext context;
+    const SGUIRect area{5, 5, 20, 20};
+    tiled.Draw(context, &area);
+    const std::vector<std::vector<int>> expected = {
+        {5, 5, 5, 5, 5, 5, -1},   {0, 5, 10, 5, 10, 5, -1},   {0, 5, 5, 5, 20, 5, -1},
+        {5, 0, 5, 10, 5, 10, -1}, {0, 0, 10, 10, 10, 10, -1}, {0, 0, 5, 10, 20, 10, -1},
+        {5, 0, 5, 5, 5, 20, -1},  {0, 0, 10, 5, 10, 20, -1},  {0, 0, 5, 5, 20, 20, -1}};
+    ASSERT_EQ(context.calls.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(context.calls[i].kind, 'B');
+        EXPECT_EQ(context.calls[i].image, image.GetHandle());
+        EXPECT_EQ(context.calls[i].Values(), expected[i]) << i;
+    }
+    EXPECT_FALSE(tiled.IsTransparent());
+    tiled.UpdateSizeFromImage();
+    EXPECT_EQ(tiled.GetSize(), (SGUISize{10, 10}));
+}
+
+TEST(CTiledImage, RepeatedHitTestReducesThePointModuloTheImage)
+{
+    CGUIDIBSection image(SGUISize{20, 8}, 32);
+    CGUIDIBSection mask(SGUISize{20, 8}, 32);
+    Fill32(mask, 0);
+    Pixel32(mask, 5, 3) = 0x00FFFFFF;
+    CTiledImage tiled;
+    tiled.GetImages().SetImage(0, image, &mask);
+    EXPECT_FALSE(tiled.HitTest(SGUIPoint{25, 3}));
+    tiled.SetRepeat(true);
+    EXPECT_TRUE(tiled.HitTest(SGUIPoint{25, 3}));
+    EXPECT_TRUE(tiled.HitTest(SGUIPoint{5, 11}));
+    EXPECT_FALSE(tiled.HitTest(SGUIPoint{26, 3}));
+    CTiledImage empty;
+    EXPECT_TRUE(empty.IsTransparent());
+    empty.SetRepeat(true);
+    EXPECT_FALSE(empty.HitTest(SGUIPoint{1, 1}));
+}
+
+class ImageListTest : public ::testing::Test
+{
+protected:
+    ImageListTest() : drawable(frame)
+    {
+        drawable.GetImages().SetCount(4);
+        for (int i = 0; i < 4; ++i)
+        {
+            images.emplace_back(new CGUIDIBSection(SGUISize{10, 6}, 32));
+            drawable.GetImages().SetAlphaImage(i, *images.back(), nullptr, 255);
+        }
+        drawable.SetSize(SGUISize{10, 6});
+    }
+
+    std::vector<Call> DrawAt(float position)
+    {
+        frame.position = position;
+        RecordingContext context;
+        drawable.Draw(context, nullptr);
+        return context.calls;
+    }
+
+    Frame frame;
+    CImageListDrawable drawable;
+    std::vector<std::unique_ptr<CGUIDIBSection>> images;
+};
+
+TEST_F(ImageListTest, CrossFadeBlendsTheTwoNeighbours)
+{
+    drawable.SetSmooth(true);
+    auto calls = DrawAt(2.25f);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].image, images[2]->GetHandle());
+    EXPECT_EQ(calls[0].alpha, 191);
+    EXPECT_EQ(calls[1].image, images[3]->GetHandle());
+    EXPECT_EQ(calls[1].alpha, 64);
+    calls = DrawAt(2.0f);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].alpha, 255);
+    calls = DrawAt(3.0f);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].image, images[3]->GetHandle());
+    EXPECT_TRUE(DrawAt(4.0f).empty());
+    EXPECT_TRUE(DrawAt(-0.5f).empty());
+}
+
+TEST_F(ImageListTest, WithoutSmoothingThePositionRoundsToAnEntry)
+{
+    auto calls = DrawAt(2.5f);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].image, images[3]->GetHandle());
+    calls = DrawAt(2.49f);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].image, images[2]->GetHandle());
+    EXPECT_TRUE(DrawAt(7.0f).empty());
+    EXPECT_TRUE(drawable.IsTransparent());
+
+    CImageFrames& list = drawable.GetImages();
+    list.SetImage(4, *images[0], nullptr);
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.GetImageSize(4), (SGUISize{0, 0}));
+    EXPECT_FALSE(list.IsSameImage(0, 1));
+    list.SetImage(1, *images[0], nullptr);
+    EXPECT_TRUE(list.IsSameImage(0, 1));
+    list.SetCount(2);
+    EXPECT_EQ(images[3]->GetShareCount(), 1);
+}
+
+TEST(CImageFrames, MaskGreyDecidesHits)
+{
+    CGUIDIBSection image(SGUISize{4, 3}, 32);
+    CGUIDIBSection mask(SGUISize{4, 3}, 32);
+    Pixel32(mask, 0, 0) = 0x00333333;
+    Pixel32(mask, 1, 0) = 0x00343434;
+    Pixel32(mask, 2, 2) = 0x00FFFFFF;
+    CImageFrames list;
+    list.SetCount(2);
+    list.SetImage(0, image, &mask);
+    list.SetImage(1, image, nullptr);
+    const float threshold = CImageFrames::kHitThreshold;
+    EXPECT_FALSE(list.HitTest(0, SGUIPoint{0, 0}, SGUIPoint{}, threshold));
+    EXPECT_TRUE(list.HitTest(0, SGUIPoint{1, 0}, SGUIPoint{}, threshold));
+    EXPECT_TRUE(list.HitTest(0, SGUIPoint{12, 22}, SGUIPoint{10, 20}, threshold));
+    EXPECT_TRUE(list.HitTest(1, SGUIPoint{3, 2}, SGUIPoint{}, threshold));
+    EXPECT_FALSE(list.HitTest(1, SGUIPoint{3, 3}, SGUIPoint{}, threshold));
+    EXPECT_FALSE(list.HitTest(1, SGUIPoint{-1, 0}, SGUIPoint{}, threshold));
+    EXPECT_FALSE(list.HitTest(2, SGUIPoint{0, 0}, SGUIPoint{}, threshold));
+    EXPECT_FALSE(list.HitTest(-1, SGUIPoint{0, 0}, SGUIPoint{}, threshold));
+}
+
+TEST(CKnobDrawable, FrameTenOfTheMaskedStripIsThePremultipliedCrop)
+{
+    const std::string folder = MakeTempFolder();
+    const std::string strip = folder + "/knob.bmp";
+    const std::string mask = folder + "/knob_mask.bmp";
+    ASSERT_TRUE(WriteBmp24(strip, 64, 3200, StripColour));
+    ASSERT_TRUE(WriteBmp24(mask, 64, 3200, StripMaskColour));
+    CGUIResources cache;
+    std::unique_ptr<IGUIBitmap> masked(cache.GetMaskedBitmap(strip.c_str(), mask.c_str()));
+    ASSERT_NE(masked, nullptr);
+
+    std::unique_ptr<IGUIBitmap> hitMask(cache.GetBitmap(mask.c_str()));
+    CKnobDrawable knob;
+    knob.GetImages().SetCount(1);
+    knob.GetImages().SetAlphaImage(0, *masked, hitMask.get(), 255);
+    knob.SetFramesCount(64);
+    knob.SetFrameNumber(10);
+    knob.SetSize(SGUISize{64, 50});
+    CGUIDIBSection target(SGUISize{64, 50}, 32);
+    {
+        auto context = ContextOf(target);
+        knob.Draw(*context, nullptr);
+    }
+    for (int y = 0; y < 50; ++y)
+    {
+        for (int x = 0; x < 64; ++x)
+        {
+            ASSERT_EQ(Pixel32(target, x, y), Pixel32(*masked, x, y + 500)) << x << "," << y;
+        }
+    }
+    // The hit test looks at the same frame: the mask ramp is dark on the left.
+    EXPECT_FALSE(knob.HitTest(SGUIPoint{5, 10}));
+    EXPECT_TRUE(knob.HitTest(SGUIPoint{40, 10}));
+    EXPECT_TRUE(knob.IsTransparent());
+}
+
+} // namespace

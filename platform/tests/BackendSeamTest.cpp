@@ -1,0 +1,247 @@
+// The backend seam as the headless backend sees it: host windows turned into
+// handles, top-level windows mirrored, cursor, capture and focus followed,
+// the display's size, and the bounded pump a host's idle call drives.
+
+#include "WindowTest.h"
+
+#include "platform/WinHost.h"
+#include "platform/wm/IBackend.h"
+
+#include <thread>
+
+namespace
+{
+
+using wm::TopLevelChange;
+
+class BackendSeamTest : public WindowTest
+{
+protected:
+    headless::CHeadlessBackend& backend = headless::Backend();
+
+    wm::TopLevelWindow Mirrored(HWND hwnd)
+    {
+        wm::TopLevelWindow window;
+        EXPECT_TRUE(backend.FindTopLevel(hwnd, &window)) << "not mirrored";
+        return window;
+    }
+
+    bool IsMirrored(HWND hwnd)
+    {
+        wm::TopLevelWindow window;
+        return backend.FindTopLevel(hwnd, &window);
+    }
+};
+
+void ExpectRect(const RECT& rect, LONG left, LONG top, LONG right, LONG bottom)
+{
+    EXPECT_EQ(rect.left, left);
+    EXPECT_EQ(rect.top, top);
+    EXPECT_EQ(rect.right, right);
+    EXPECT_EQ(rect.bottom, bottom);
+}
+
+TEST_F(BackendSeamTest, AHostWindowHandleHostsAChildWindowTree)
+{
+    void* host = backend.AddHostWindow(RECT{100, 50, 500, 350});
+    HWND parent = AttachHostWindow(host);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(AttachHostWindow(host), parent) << "one handle per host window";
+    SetLastError(0);
+    EXPECT_EQ(AttachHostWindow(reinterpret_cast<void*>(0x7777)), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    EXPECT_EQ(AttachHostWindow(nullptr), nullptr);
+
+    // A shown top-level window without frame over the host window's client area.
+    RECT rect{};
+    ASSERT_TRUE(GetWindowRect(parent, &rect));
+    ExpectRect(rect, 100, 50, 500, 350);
+    ASSERT_TRUE(GetClientRect(parent, &rect));
+    ExpectRect(rect, 0, 0, 400, 300);
+    EXPECT_TRUE(IsWindowVisible(parent));
+    EXPECT_EQ(GetParent(parent), nullptr);
+    wm::TopLevelWindow mirrored = Mirrored(parent);
+    EXPECT_EQ(mirrored.hostWindow, host);
+    EXPECT_EQ(mirrored.style & WS_CHILD, 0u);
+    EXPECT_NE(mirrored.style & WS_VISIBLE, 0u);
+
+    // The editor's child windows live in it, in the host window's screen place, and take its input.
+    HWND editor = Create(WS_CHILD | WS_VISIBLE, parent, 0, 0, 200, 100);
+    HWND control = Create(WS_CHILD | WS_VISIBLE, editor, 10, 10, 50, 20);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(GetParent(control), editor);
+    EXPECT_EQ(GetParent(editor), parent);
+    EXPECT_FALSE(IsMirrored(editor)) << "child windows are the manager's alone";
+    POINT origin{0, 0};
+    ASSERT_TRUE(ClientToScreen(control, &origin));
+    EXPECT_EQ(origin.x, 110);
+    EXPECT_EQ(origin.y, 60);
+    EXPECT_EQ(WindowFromPoint(POINT{115, 65}), control);
+    headless::PumpUntilIdle();
+    ClearLog();
+    headless::MouseMove(115, 65);
+    headless::MouseDown(headless::MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(Receivers(WM_LBUTTONDOWN), std::vector<HWND>{control});
+
+    // Destroying the handle takes the tree with it and releases the host window for a new handle.
+    const int destroyed = backend.CountOf(TopLevelChange::Destroyed);
+    ASSERT_TRUE(DestroyWindow(parent));
+    EXPECT_FALSE(IsWindow(control));
+    EXPECT_FALSE(IsMirrored(parent));
+    EXPECT_EQ(backend.CountOf(TopLevelChange::Destroyed), destroyed + 1);
+    HWND again = AttachHostWindow(host);
+    EXPECT_NE(again, nullptr);
+    EXPECT_NE(again, parent);
+    EXPECT_TRUE(m_failures.empty());
+}
+
+TEST_F(BackendSeamTest, APopupsLifeReachesTheBackend)
+{
+    HWND owner = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, 0, 0, 300, 200);
+    const int created = backend.CountOf(TopLevelChange::Created);
+
+    // Created hidden, as the manager makes every window.
+    HWND popup = Create(WS_POPUP | WS_BORDER, owner, 30, 40, 120, 80);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(backend.CountOf(TopLevelChange::Created), created + 1);
+    wm::TopLevelWindow mirrored = Mirrored(popup);
+    EXPECT_EQ(mirrored.owner, owner);
+    EXPECT_EQ(mirrored.style & (WS_POPUP | WS_BORDER | WS_VISIBLE), WS_POPUP | WS_BORDER);
+    EXPECT_EQ(mirrored.hostWindow, nullptr);
+    ExpectRect(mirrored.rect, 30, 40, 150, 120);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        TopLevelChange change;
+    };
+    const Step steps[] = {
+        {"shown", [&] { ShowWindow(popup, SW_SHOWNA); }, TopLevelChange::Shown},
+        {"moved", [&] { SetWindowPos(popup, nullptr, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         TopLevelChange::Moved},
+        {"resized", [&] { SetWindowPos(popup, nullptr, 0, 0, 200, 90, SWP_NOMOVE | SWP_NOZORDER); },
+         TopLevelChange::Resized},
+        {"hidden", [&] { ShowWindow(popup, SW_HIDE); }, TopLevelChange::Hidden},
+        {"shown by its style", [&] { SetWindowLongA(popup, GWL_STYLE, WS_POPUP | WS_BORDER | WS_VISIBLE); },
+         TopLevelChange::Shown},
+    };
+    for (const Step& step : steps)
+    {
+        int counts[6];
+        for (int kind = 0; kind < 6; ++kind)
+        {
+            counts[kind] = backend.CountOf(static_cast<TopLevelChange>(kind));
+        }
+        step.act();
+        for (int kind = 0; kind < 6; ++kind)
+        {
+            EXPECT_EQ(backend.CountOf(static_cast<TopLevelChange>(kind)),
+                      counts[kind] + (static_cast<TopLevelChange>(kind) == step.change ? 1 : 0))
+                << step.what << ", change " << kind;
+        }
+    }
+    mirrored = Mirrored(popup);
+    EXPECT_NE(mirrored.style & WS_VISIBLE, 0u);
+    ExpectRect(mirrored.rect, 60, 70, 260, 160);
+
+    // One call that moves and shows tells both; the owner's destruction takes the popup along.
+    ShowWindow(popup, SW_HIDE);
+    const int moved = backend.CountOf(TopLevelChange::Moved);
+    const int shown = backend.CountOf(TopLevelChange::Shown);
+    SetWindowPos(popup, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    EXPECT_EQ(backend.CountOf(TopLevelChange::Moved), moved + 1);
+    EXPECT_EQ(backend.CountOf(TopLevelChange::Shown), shown + 1);
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsMirrored(popup));
+    EXPECT_FALSE(IsMirrored(owner));
+}
+
+TEST_F(BackendSeamTest, CursorCaptureAndFocusAreMirrored)
+{
+    HWND top = CreateTopLevel(0, 0, 100, 100);
+    HWND child = Create(WS_CHILD | WS_VISIBLE, top, 10, 10, 20, 20);
+    HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+    SetCursor(hand);
+    EXPECT_EQ(backend.MirroredCursor(), hand);
+    SetCursor(nullptr);
+    EXPECT_EQ(backend.MirroredCursor(), nullptr);
+
+    SetCapture(child);
+    EXPECT_EQ(backend.MirroredCapture(), child);
+    ReleaseCapture();
+    EXPECT_EQ(backend.MirroredCapture(), nullptr);
+
+    SetFocus(child);
+    EXPECT_EQ(backend.MirroredFocus(), child);
+    SetCapture(child);
+    DestroyWindow(child);
+    EXPECT_EQ(backend.MirroredFocus(), GetFocus()) << "the focus leaves the destroyed window";
+    EXPECT_NE(backend.MirroredFocus(), child);
+    EXPECT_EQ(backend.MirroredCapture(), nullptr);
+}
+
+TEST_F(BackendSeamTest, TheScreenIsTheBackendsDisplay)
+{
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
+    backend.SetDisplayMetrics(wm::DisplayMetrics{1280, 720});
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 720);
+}
+
+TEST_F(BackendSeamTest, APumpDoesABoundedAmountOfWorkAndNeverWaits)
+{
+    HWND top = CreateTopLevel(0, 0, 100, 100);
+    headless::SetStallTimeout(0);
+    headless::PumpUntilIdle();
+    ClearLog();
+
+    // Nothing pending: it returns at once, without waiting (which would fail the stall check) or moving the
+    // clock.
+    const DWORD before = GetTickCount();
+    EXPECT_EQ(PumpPendingMessages(100), 0);
+    EXPECT_EQ(RunHostIdle(), 0);
+    EXPECT_EQ(GetTickCount(), before);
+
+    // Pending work is done a bounded amount at a time, in order.
+    for (WPARAM i = 0; i < 5; ++i)
+    {
+        PostMessageA(top, WM_USER, i, 0);
+    }
+    EXPECT_EQ(PumpPendingMessages(3), 3);
+    EXPECT_EQ(PumpPendingMessages(3), 2);
+    EXPECT_EQ(PumpPendingMessages(3), 0);
+    std::vector<WPARAM> order;
+    for (const LoggedMessage& logged : Logged(WM_USER))
+    {
+        order.push_back(logged.wParam);
+    }
+    EXPECT_EQ(order, (std::vector<WPARAM>{0, 1, 2, 3, 4}));
+
+    // A window that never validates its update region does not hold the pump.
+    s_answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT>
+    {
+        if (message == WM_PAINT)
+        {
+            return 0;
+        }
+        return std::nullopt;
+    };
+    InvalidateRect(top, nullptr, FALSE);
+    EXPECT_EQ(PumpPendingMessages(10), 10);
+    EXPECT_EQ(RunHostIdle(), kHostIdleMessageLimit);
+    s_answer = nullptr;
+    ValidateRect(top, nullptr);
+
+    // A message posted from another thread wakes the backend and is then pumped.
+    const int wakes = backend.WakeCount();
+    std::thread poster([top] { PostMessageA(top, WM_USER, 9, 0); });
+    poster.join();
+    EXPECT_GT(backend.WakeCount(), wakes);
+    EXPECT_EQ(PumpPendingMessages(100), 1);
+    EXPECT_TRUE(m_failures.empty());
+}
+
+} // namespace

@@ -1,0 +1,6 @@
+#pragma once
+#include "gui/types/Types.h"
+
+class Base
+{
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include "gui/window/Derived.h"
+
+class Far : public virtual Derived
+{
+};
