@@ -452,7 +452,7 @@ template <int W, int S> struct SPairCascade
     }
 };
 
-template <int W, int... S>
+template <int W, int First, int... S>
 void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
                   float* db, int32_t count, std::integer_sequence<int, S...>)
 {
@@ -460,9 +460,9 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
     (
         [&]
         {
-            if (sections == S + 1)
+            if (sections == First + S + 1)
             {
-                SPairCascade<W, S + 1> pair(a, sa, da, b, sb, db, count);
+                SPairCascade<W, First + S + 1> pair(a, sa, da, b, sb, db, count);
                 pair.Run();
                 pair.StoreBack(a, b);
             }
@@ -470,12 +470,17 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
         ...);
 }
 
-/** Both channels' cascades (1 to kMaxSections sections each) in one pass. */
-template <int W>
+/**
+ * Both channels' cascades (1 to kMaxSections sections each) in one pass. Only the
+ * larger section counts First + 1 to Last are compiled in (others do nothing), so
+ * that a kernel may be built in parts, one file each.
+ */
+template <int W, int First = 0, int Last = CBiquadCascade::kMaxSections>
 void RunPairKernel(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
                    float* db, int32_t count)
 {
-    DispatchPair<W>(a, sa, da, b, sb, db, count,
-                    std::make_integer_sequence<int, CBiquadCascade::kMaxSections>());
+    static_assert(0 <= First && First < Last && Last <= CBiquadCascade::kMaxSections,
+                  "a range of section counts");
+    DispatchPair<W, First>(a, sa, da, b, sb, db, count, std::make_integer_sequence<int, Last - First>());
 }
 } // namespace
