@@ -60,7 +60,8 @@ TEST(TElementTableTest, EveryElementIsDispatchedToItsBinderAndOnlyBindersWithAnE
 TEST(TElementTableTest, AnInMemoryDocumentReadsItsNamesInItsVirtualFolderAndStaysInsideIt)
 {
     CTempFolder folder;
-    folder.Write("skin/parts/panel.xml", R"(<PANEL image="knob.bmp" up="../top.bmp" out="../../outside.bmp"/>)");
+    folder.Write("skin/parts/panel.xml",
+                 R"(<PANEL image="knob.bmp" up="../top.bmp" out="../../outside.bmp"/>)");
     folder.Write("skin/parts/knob.bmp", "");
     folder.Write("skin/parts/knob_hover.bmp", "");
     folder.Write("skin/top.bmp", "");

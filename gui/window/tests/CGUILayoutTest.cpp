@@ -250,6 +250,19 @@ TEST(CGUIWindowLayoutTest, WithoutAutoSizeTheWindowKeepsItsFirstSize)
     EXPECT_EQ(layout.GetTargetSize(), (SGUISize{300, 200}));
 }
 
+TEST(CGUIWindowLayoutTest, AFixedSizeGivenBeforeTheFirstMeasureIsKept)
+{
+    CFramedWindow window;
+    window.SetSize(SGUISize{300, 200});
+    CGUIWindowLayout layout(&window, 0, 0, 0, CGUIBoxLayout::kRow);
+    layout.SetAutoHeight(true);
+    layout.SetFixedSize(SGUISize{400, 50});
+    CLeaf child(100, 20);
+    layout.AddChild(&child, Aligned(0, 0), LayoutOwnership::NotOwned);
+    layout.Update(SGUIPoint{0, 0});
+    EXPECT_EQ(window.GetSize(), (SGUISize{400, 48})) << "fixed width, height from the content and frame";
+}
+
 using CGUIWindowLayoutOnWindowsTest = ToolkitTest;
 
 TEST_F(CGUIWindowLayoutOnWindowsTest, ChildWindowLayoutsPlaceNativeChildWindows)
