@@ -157,8 +157,11 @@ void CGUITableLayout::Arrange(const SGUIPoint& position)
         Row& row = m_rows[i];
         if (row.relativeHeight >= 0.0f && row.fixedHeight < 0)
         {
-            m_rowHeights[i] =
+            // A row that takes its height now changes the content's height, and so where it is aligned.
+            const int32_t height =
                 static_cast<int32_t>(static_cast<float>(H - 2 * m_vMargin) * row.relativeHeight);
+            changed = changed || height != m_rowHeights[i];
+            m_rowHeights[i] = height;
         }
         for (Entry& cell : row.cells)
         {

@@ -198,6 +198,24 @@ TEST(CGUITableLayoutTest, FixedAndRelativeRowHeights)
     EXPECT_EQ(table.GetSize(), (SGUISize{10, 100}));
 }
 
+TEST(CGUITableLayoutTest, ARelativeRowCountsWhereTheContentIsAligned)
+{
+    CGUITableLayout table(0, 100, 0, 0, 0, 0);
+    table.SetAlignment(1, 1);
+    table.SetAutoHeight(false);
+    table.SetFixedSize(SGUISize{-1, 100});
+    CLeaf a(10, 10);
+    CLeaf b(10, 10);
+    table.AddRow(-1.0f, 30);
+    table.AddChild(&a, Aligned(0, 0), LayoutOwnership::NotOwned);
+    table.AddRow(0.25f, -1);
+    table.AddChild(&b, Aligned(0, 0), LayoutOwnership::NotOwned);
+    table.Update(SGUIPoint{0, 0});
+    // Rows of 30 and 25 (a quarter of 100), 55 in all, centred in 100.
+    EXPECT_EQ(a.placed, (SGUIPoint{0, 22}));
+    EXPECT_EQ(b.placed, (SGUIPoint{0, 52}));
+}
+
 /** An uncreated window with a frame: 4 pixels each side and a 20-pixel caption. */
 class CFramedWindow : public CTestWindow
 {
