@@ -2,9 +2,9 @@
 
 #include "core/ICommand.h"
 #include "core/IMessageLog.h"
+#include "gui/skin/ISkinWindow.h"
 #include "gui/window/CGUITableLayout.h"
 #include "gui/window/IGUIWindow.h"
-#include "gui/skin/ISkinWindow.h"
 #include "lang/CXMLLanguageParser.h"
 #include "lang/model/CModelBuilder.h"
 #include "platform/WinGdi.h"
@@ -14,7 +14,8 @@
 CSkinBuilder::CSkinBuilder(IMessageLog* log, CXMLLanguageParser* parser, ISkinWindow* skinWindow,
                            CGUIResources* resources, CModelBuilder* modelBuilder,
                            const TElementTable<CSkinBuilder>& elements)
-    : m_log(log), m_parser(parser), m_skinWindow(skinWindow), m_resources(resources), m_modelBuilder(modelBuilder)
+    : m_log(log), m_parser(parser), m_skinWindow(skinWindow), m_resources(resources),
+      m_modelBuilder(modelBuilder)
 {
     Reset();
     elements.RegisterOn(*m_parser, *this);
@@ -89,7 +90,8 @@ void CSkinBuilder::OpenLayout(IGUILayoutContainer* item, const LayoutPlacement& 
         if (table != nullptr && table->GetRowCount() == 0)
         {
             // A table drops (and deletes) a cell that comes before its first row.
-            std::string text = std::string(GetElementName()) + ": outside any TABLE_ROW of its TABLE, not placed";
+            std::string text =
+                std::string(GetElementName()) + ": outside any TABLE_ROW of its TABLE, not placed";
             Log(IMessageLog::LEVEL_WARNING, text.c_str());
             m_unplaced.emplace_back(item);
         }

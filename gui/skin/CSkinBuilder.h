@@ -47,8 +47,9 @@ public:
      * Nothing is owned; the element table and the others outlive the builder. Resets the stacks and the
      * model builder, then registers the table's elements on the parser.
      */
-    CSkinBuilder(IMessageLog* log, CXMLLanguageParser* parser, ISkinWindow* skinWindow, CGUIResources* resources,
-                 CModelBuilder* modelBuilder, const TElementTable<CSkinBuilder>& elements);
+    CSkinBuilder(IMessageLog* log, CXMLLanguageParser* parser, ISkinWindow* skinWindow,
+                 CGUIResources* resources, CModelBuilder* modelBuilder,
+                 const TElementTable<CSkinBuilder>& elements);
     CSkinBuilder(const CSkinBuilder&) = delete;
     CSkinBuilder& operator=(const CSkinBuilder&) = delete;
     /** Reset, then frees the commands of a parse that did not reach the SKIN end. */

@@ -8,8 +8,9 @@
 CSkinParser::CSkinParser(IMessageLog* log, ISkinWindow* skinWindow, CGUIResources* resources,
                          const TElementTable<CSkinBuilder>* elements)
     : m_log(log), m_parser(log), m_modelBuilder(log, &m_parser, skinWindow->GetEditorModel()),
-      m_skinBuilder(log, &m_parser, skinWindow, resources != nullptr ? resources : &CGUIResources::GetInstance(),
-                    &m_modelBuilder, elements != nullptr ? *elements : GetSkinElements())
+      m_skinBuilder(log, &m_parser, skinWindow,
+                    resources != nullptr ? resources : &CGUIResources::GetInstance(), &m_modelBuilder,
+                    elements != nullptr ? *elements : GetSkinElements())
 {
 }
 

@@ -76,7 +76,8 @@ bool ReadFontSize(const IXMLAttributeList* attributes, const char* name, int32_t
 }
 
 /** "left" 0, "right" 2 (or "top" 0, "bottom" 2), anything else 1. */
-int32_t ReadAlignment(const IXMLAttributeList* attributes, const char* name, const char* first, const char* last)
+int32_t ReadAlignment(const IXMLAttributeList* attributes, const char* name, const char* first,
+                      const char* last)
 {
     if (AttributeEquals(attributes, name, first))
     {
@@ -116,9 +117,9 @@ void ApplyCursor(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeL
         return;
     }
     // The names of the system cursors in the order of their numbers (exact: "Ibeam" with a capital I).
-    static const char* const s_names[] = {"normal", "hand",          "cross", "wait",    "up",
-                                          "size",   "size_h",        "size_v", "size_up_left",
-                                          "size_up_right", "no",     "working", "Ibeam"};
+    static const char* const s_names[] = {"normal", "hand",    "cross",  "wait",         "up",
+                                          "size",   "size_h",  "size_v", "size_up_left", "size_up_right",
+                                          "no",     "working", "Ibeam"};
     CGDIHandle* cursor = nullptr;
     const char* system = strstr(value, "system::");
     if (system != nullptr)
@@ -135,7 +136,8 @@ void ApplyCursor(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeL
         cursor = number >= 0 ? CGUIResources::LoadSystemCursor(number) : nullptr;
         if (cursor == nullptr)
         {
-            LogWarning(builder, std::string("'") + name + "': unknown system cursor. Using default cursor instead.");
+            LogWarning(builder,
+                       std::string("'") + name + "': unknown system cursor. Using default cursor instead.");
             return;
         }
     }
@@ -156,8 +158,8 @@ void ApplyCursor(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeL
         }
         if (cursor == nullptr)
         {
-            LogWarning(builder,
-                       std::string("'") + path.GetText() + "': could not load cursor. Using default cursor instead.");
+            LogWarning(builder, std::string("'") + path.GetText() +
+                                    "': could not load cursor. Using default cursor instead.");
             return;
         }
     }
@@ -178,7 +180,8 @@ void ApplyOffscreenBuffer(IGUIWindow* window, const IXMLAttributeList* attribute
         type = 0;
     }
     window->SetOffscreenBuffer(type);
-    if (attributes->GetAttribute("anti_flicker") != nullptr && !AttributeEquals(attributes, "anti_flicker", "true"))
+    if (attributes->GetAttribute("anti_flicker") != nullptr &&
+        !AttributeEquals(attributes, "anti_flicker", "true"))
     {
         window->SetOffscreenBuffer(0);
     }
@@ -280,8 +283,8 @@ void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes
     ReadFontAttributes(attributes, *font);
     builder.PushFont(std::move(font));
     const SRGBColor& inherited = builder.GetTextColor();
-    const CRGBColor color =
-        GetColorAttribute(attributes, "text_color", CRGBColor{inherited.red, inherited.green, inherited.blue});
+    const CRGBColor color = GetColorAttribute(attributes, "text_color",
+                                              CRGBColor{inherited.red, inherited.green, inherited.blue});
     builder.PushTextColor(SRGBColor{color.red, color.green, color.blue});
 }
 
@@ -304,8 +307,9 @@ void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXML
     const char* opacity = attributes->GetAttribute("opacity");
     if (opacity != nullptr && opacity[0] != '\0')
     {
-        const float value = strchr(opacity, '%') != nullptr ? Percent(GetFloatAttribute(attributes, "opacity", 100.0f))
-                                                            : GetFloatAttribute(attributes, "opacity", 1.0f);
+        const float value = strchr(opacity, '%') != nullptr
+                                ? Percent(GetFloatAttribute(attributes, "opacity", 100.0f))
+                                : GetFloatAttribute(attributes, "opacity", 1.0f);
         window->GetOpacity()->SetOpacity(Clamp(value, 0.0f, 1.0f));
     }
     if (const char* id = NonEmptyId(attributes))
@@ -314,7 +318,8 @@ void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXML
     }
 }
 
-void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label, const IXMLAttributeList* attributes)
+void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label,
+                              const IXMLAttributeList* attributes)
 {
     label.GetFont().CopyFrom(builder.GetFont());
     label.SetTextColor(builder.GetTextColor());
@@ -376,8 +381,9 @@ void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
     scale.SetExponential(AttributeEquals(attributes, Prefixed(prefix, "scale").c_str(), "log"));
     if (const char* id = NonEmptyId(attributes))
     {
-        const float maxZoom = Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "max_zoom").c_str(), 10.0f),
-                                    1.0f, SkinLimits::kMaxZoom);
+        const float maxZoom =
+            Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "max_zoom").c_str(), 10.0f), 1.0f,
+                  SkinLimits::kMaxZoom);
         PublishScaleProperties(builder, &scale, id, prefix, maxZoom, targetGone);
     }
 }
@@ -389,8 +395,8 @@ void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
                              static_cast<IBoolState&>(scale), prefix, targetGone);
 }
 
-void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, CParamFunctionValue& meter,
-                         INotifier* targetGone)
+void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                         CParamFunctionValue& meter, INotifier* targetGone)
 {
     ReadValueScaleAttributes(builder, attributes, static_cast<CValueScale&>(meter), "", targetGone);
     const char* id = NonEmptyId(attributes);

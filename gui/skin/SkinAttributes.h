@@ -77,8 +77,10 @@ void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes
 void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeList* attributes,
                            bool sensitiveByDefault);
 
-/** The label takes the inherited font and text colour, and multiline, word_break, text_h_align, text_v_align. */
-void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label, const IXMLAttributeList* attributes);
+/** The label takes the inherited font and text colour, and multiline, word_break, text_h_align, text_v_align.
+ */
+void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label,
+                              const IXMLAttributeList* attributes);
 
 /**
  * value_format (".2" gives "%.2f"; a text that does not start with one of
@@ -102,8 +104,8 @@ void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
                               const char* prefix, INotifier* targetGone = nullptr);
 
 /** A meter's value scale, and with an id its position published read-only as id.value. */
-void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, CParamFunctionValue& meter,
-                         INotifier* targetGone = nullptr);
+void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                         CParamFunctionValue& meter, INotifier* targetGone = nullptr);
 
 /** The content alignment: internal_h_align ("left", "right", else centre) and internal_v_align. */
 void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContainer& container);

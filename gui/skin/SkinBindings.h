@@ -51,8 +51,8 @@ void BindParameterAttribute(CSkinBuilder& builder, const IXMLAttributeList* attr
 
 /** "param_id", looked up as a non modifiable parameter. */
 template <class T>
-void BindNonModifiableParameterAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, T* target,
-                                         void (T::*setter)(INonModifiableParam*))
+void BindNonModifiableParameterAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                                         T* target, void (T::*setter)(INonModifiableParam*))
 {
     SkinBindings::Bind(builder, attributes->GetAttribute("param_id"), target, setter,
                        &CObjectRegistry::GetNonModifiableParameter);

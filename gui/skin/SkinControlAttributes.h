@@ -8,7 +8,6 @@
 #include "lang/XMLAttributeReaders.h"
 #include "lang/model/CRegistryEntry.h"
 #include "params/CParamFunctionValue.h"
-#include "params/IChangeControl.h"
 
 #include <algorithm>
 #include <string>
@@ -21,8 +20,9 @@
  * published as id.<p>value; the skin window then follows its edits.
  *
  * C is the control: a CParamFunctionValue (scale, position and their
- * notifiers) and an IChangeControl (edit gestures), with SetPosition(float)
- * and SetFineRatio(int32_t); I is the interface it is registered as.
+ * notifiers) with SetPosition(float), SetFineRatio(int32_t) and the edit
+ * gestures BeginChange() and EndChange(); I is the interface it is
+ * registered as.
  */
 template <class I, class C>
 void ReadDragControlAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, C& control,
@@ -45,8 +45,8 @@ void ReadDragControlAttributes(CSkinBuilder& builder, const IXMLAttributeList* a
         typename Value::SCallbacks value;
         value.get = [](C& target) { return static_cast<CParamFunctionValue&>(target).GetValue(); };
         value.set = [](C& target, float position) { target.SetPosition(position); };
-        value.beginEdit = [](C& target) { static_cast<IChangeControl&>(target).BeginChange(); };
-        value.endEdit = [](C& target) { static_cast<IChangeControl&>(target).EndChange(); };
+        value.beginEdit = [](C& target) { target.BeginChange(); };
+        value.endEdit = [](C& target) { target.EndChange(); };
         value.valueNotifier = [](C& target)
         { return static_cast<CParamFunctionValue&>(target).GetPositionNotifier(); };
         value.beginNotifier = [](C& target)
@@ -55,10 +55,11 @@ void ReadDragControlAttributes(CSkinBuilder& builder, const IXMLAttributeList* a
         { return static_cast<CParamFunctionValue&>(target).GetEndChangeNotifier(); };
         const std::string name = std::string(id) + "." + p + "value";
         PublishProperty<C, float>(builder, name.c_str(), &control, value, EPropertyAccess::Modifiable,
-                                  ParamTypeInteger, 0.0f, 1.0f, static_cast<CParamFunctionValue&>(control).GetValue(),
-                                  targetGone);
+                                  ParamTypeInteger, 0.0f, 1.0f,
+                                  static_cast<CParamFunctionValue&>(control).GetValue(), targetGone);
     }
-    builder.GetSkinWindow().AttachEditNotifiers(static_cast<IChangeState*>(&control));
+    builder.GetSkinWindow().AttachEditNotifiers(
+        static_cast<IChangeState*>(static_cast<CParamFunctionValue*>(&control)));
 }
 
 /**

@@ -95,7 +95,7 @@ void PublishSkinWindowProperty(CSkinBuilder& builder)
     opacity.get = &Level::Read<&ISkinWindow::GetSkinOpacity>;
     opacity.set = &Level::Write<&ISkinWindow::SetSkinOpacity>;
     ISkinWindow* window = &builder.GetSkinWindow();
-    PublishProperty<ISkinWindow, float>(builder, "window.opacity", window, opacity, EPropertyAccess::Modifiable,
-                                        ParamTypeReal, 0.0f, 1.0f, window->GetSkinOpacity(),
-                                        DeletionNotifierOf(window), "Window Opacity");
+    PublishProperty<ISkinWindow, float>(
+        builder, "window.opacity", window, opacity, EPropertyAccess::Modifiable, ParamTypeReal, 0.0f, 1.0f,
+        window->GetSkinOpacity(), DeletionNotifierOf(window), "Window Opacity");
 }

@@ -60,7 +60,8 @@ SStateImage LoadStateImage(CSkinBuilder& builder, const IXMLAttributeList* attri
         loaded.hasAlpha = parser.FileExists(maskFile.GetText());
     }
     CGUIResources& resources = builder.GetResources();
-    loaded.image.reset(resources.GetMaskedBitmap(imageFile.GetText(), loaded.hasAlpha ? maskFile.GetText() : ""));
+    loaded.image.reset(
+        resources.GetMaskedBitmap(imageFile.GetText(), loaded.hasAlpha ? maskFile.GetText() : ""));
     CTextString mouseFile("");
     if (parser.FindPathAttribute(attributes, names, TArray<const char*>(2, s_mouseMask), mouseFile))
     {
@@ -111,8 +112,8 @@ bool SetStateImageStrip(CSkinBuilder& builder, const IXMLAttributeList* attribut
     }
     const bool horizontal = AttributeEquals(attributes, "image_orientation", "horizontal");
     const SGUISize size = strip.image->GetSize();
-    const SGUISize frameSize = horizontal ? SGUISize{size.width / count, size.height}
-                                          : SGUISize{size.width, size.height / count};
+    const SGUISize frameSize =
+        horizontal ? SGUISize{size.width / count, size.height} : SGUISize{size.width, size.height / count};
     // Only the frames whose entries exist are cut: a count from a skin never sizes this loop beyond the list.
     const int64_t first = static_cast<int64_t>(state) * count;
     for (int32_t i = 0; i < count && first + i < frames.GetCount(); ++i)
@@ -121,8 +122,9 @@ bool SetStateImageStrip(CSkinBuilder& builder, const IXMLAttributeList* attribut
         {
             continue;
         }
-        const SGUIRect rect = horizontal ? SGUIRect{i * frameSize.width, 0, frameSize.width, frameSize.height}
-                                         : SGUIRect{0, i * frameSize.height, frameSize.width, frameSize.height};
+        const SGUIRect rect = horizontal
+                                  ? SGUIRect{i * frameSize.width, 0, frameSize.width, frameSize.height}
+                                  : SGUIRect{0, i * frameSize.height, frameSize.width, frameSize.height};
         SStateImage frame;
         frame.image = Cut(strip.image.get(), rect);
         frame.mouseMask = Cut(strip.mouseMask.get(), rect);

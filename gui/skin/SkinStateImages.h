@@ -50,7 +50,8 @@ bool SetStateImageStrip(CSkinBuilder& builder, const IXMLAttributeList* attribut
                         std::initializer_list<const char*> parts, int32_t state, int32_t count);
 /** One file per frame: the image into entry state × count + frame. */
 bool SetStateImageFrame(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
-                        std::initializer_list<const char*> parts, int32_t state, int32_t frame, int32_t count);
+                        std::initializer_list<const char*> parts, int32_t state, int32_t frame,
+                        int32_t count);
 
 /** Puts a loaded image into an entry (alpha-blended at 255 or opaque); false without an image. */
 bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image);

@@ -19,7 +19,8 @@ void CLoadFontElement::Start(CSkinBuilder& builder, const IXMLAttributeList* att
     }
     CTextString path(value);
     const char* parts[] = {"file"};
-    const bool inside = builder.GetParser().GetJoinedPathAttribute(attributes, TArray<const char*>(1, parts), path);
+    const bool inside =
+        builder.GetParser().GetJoinedPathAttribute(attributes, TArray<const char*>(1, parts), path);
     CTextString file(path);
     if (inside && CSkinFonts::Acquire(path.GetText(), file))
     {

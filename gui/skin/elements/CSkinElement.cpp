@@ -60,8 +60,8 @@ void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
         const SGUISize current = window.GetSize();
         size = SGUISize{width >= 0 ? width : current.width, height >= 0 ? height : current.height};
     }
-    PlaceWidget(builder, attributes, &window, size, width < 0 && mayFollowContent, height < 0 && mayFollowContent,
-                true);
+    PlaceWidget(builder, attributes, &window, size, width < 0 && mayFollowContent,
+                height < 0 && mayFollowContent, true);
 
     const char* opacity = attributes->GetAttribute("window.opacity");
     if (opacity != nullptr && opacity[0] != '\0')

@@ -31,7 +31,8 @@ std::string Describe(const SGUIRect& rect)
 
 const SLayoutCase kLayouts[] = {
     // SKIN is a centred column: x = (50 - 30) / 2.
-    {"column of two", R"(<SKIN><PLACEHOLDER width="30" height="20"/><PLACEHOLDER width="50"/></SKIN>)",
+    {"column of two",
+     R"(<SKIN><PLACEHOLDER width="30" height="20"/><PLACEHOLDER width="50"/></SKIN>)",
      {50, 30},
      {{10, 0, 30, 20}, {0, 20, 50, 10}}},
     // Width 4 + 10 + 3 + 20 + 4, height 30 + 2 × 4; children centred vertically.
@@ -80,7 +81,8 @@ const SLayoutCase kLayouts[] = {
      R"(<SKIN><ROW><PLACEHOLDER/><PLACEHOLDER h_position="abc"/></ROW></SKIN>)",
      {10, 10},
      {{0, 0, 10, 10}, {0, 0, 10, 10}}},
-    {"a cell of type row", R"(<SKIN><CELL layout_type="row" spacing="2"><PLACEHOLDER/><PLACEHOLDER/></CELL></SKIN>)",
+    {"a cell of type row",
+     R"(<SKIN><CELL layout_type="row" spacing="2"><PLACEHOLDER/><PLACEHOLDER/></CELL></SKIN>)",
      {22, 10},
      {{0, 0, 10, 10}, {12, 0, 10, 10}}},
     {"a cell of any other type is a column",
@@ -91,7 +93,8 @@ const SLayoutCase kLayouts[] = {
      R"(<SKIN margin="5" spacing="2"><PLACEHOLDER/><PLACEHOLDER/></SKIN>)",
      {20, 32},
      {{5, 5, 10, 10}, {5, 17, 10, 10}}},
-    {"a skin of fixed size centres its content", R"(<SKIN width="100" height="50"><PLACEHOLDER/></SKIN>)",
+    {"a skin of fixed size centres its content",
+     R"(<SKIN width="100" height="50"><PLACEHOLDER/></SKIN>)",
      {100, 50},
      {{45, 20, 10, 10}}},
     // The nested widget lies in its parent's window: a column with margins 5 and centred content.
@@ -118,7 +121,8 @@ TEST_P(CSkinBuilderLayoutTest, WidgetsGetTheRectanglesTheLayoutRulesGive)
         ASSERT_TRUE(made[i]->IsCreated()) << i;
         const SGUIPoint position = made[i]->GetPosition();
         const SGUISize size = made[i]->GetSize();
-        EXPECT_EQ(Describe(layout.rects[i]), Describe(SGUIRect{position.x, position.y, size.width, size.height}))
+        EXPECT_EQ(Describe(layout.rects[i]),
+                  Describe(SGUIRect{position.x, position.y, size.width, size.height}))
             << "placeholder " << i;
     }
     // A widget nested in another is its window's child; the others are the skin window's.
