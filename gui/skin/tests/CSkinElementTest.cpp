@@ -27,7 +27,8 @@ const char* const kKeepOpacity = R"(<PERSISTENT_OBJECTS object_ids="window.opaci
 
 TEST_F(CSkinElementTest, MetadataAndReportSettingsAreReadExactly)
 {
-    ASSERT_TRUE(Build(R"(<SKIN name="Blue" author="Ann" comment="dark" language_version="9.9" show_warnings="no"
+    ASSERT_TRUE(
+        Build(R"(<SKIN name="Blue" author="Ann" comment="dark" language_version="9.9" show_warnings="no"
                               show_info="TRUE"/>)"));
     EXPECT_STREQ("Blue", window->GetText());
     EXPECT_EQ("Ann", window->author);
@@ -61,7 +62,8 @@ TEST_F(CSkinElementTest, WithoutABackgroundImageTheBackgroundIsAColourAndTheSize
 
 TEST_F(CSkinElementTest, ABackgroundImageGivesTheSizeUnlessItIsRepeatedOrASizeIsGiven)
 {
-    ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/Back.bmp", 300, 200, [](int, int) { return 0x336699u; }));
+    ASSERT_TRUE(
+        drawing_test::WriteBmp24(Folder() + "/Back.bmp", 300, 200, [](int, int) { return 0x336699u; }));
     // Found without regard to case; the size is the picture's and stays fixed.
     ASSERT_TRUE(Build(R"(<SKIN background_image="back.BMP"><PLACEHOLDER/></SKIN>)"));
     auto* tiled = dynamic_cast<CTiledImage*>(window->background.get());
@@ -90,15 +92,19 @@ TEST_F(CSkinElementTest, TheOpacityAttributeAndTheWindowOpacityParameter)
     {
         const char* attribute;
         float expected;
-    } cases[] = {{R"(window.opacity="50%")", 0.5f}, {R"(window.opacity="2")", 1.0f},
-                 {R"(window.opacity="-1")", 0.0f},  {R"(window.opacity="0.25")", 0.25f},
-                 {R"(window.opacity="%")", 1.0f},   {R"(window.opacity="")", 0.7f},
+    } cases[] = {{R"(window.opacity="50%")", 0.5f},
+                 {R"(window.opacity="2")", 1.0f},
+                 {R"(window.opacity="-1")", 0.0f},
+                 {R"(window.opacity="0.25")", 0.25f},
+                 {R"(window.opacity="%")", 1.0f},
+                 {R"(window.opacity="")", 0.7f},
                  {"", 0.7f}};
     for (const auto& c : cases)
     {
         window->opacity = 0.7f;
         window->model.Dispose();
-        ASSERT_TRUE(Build(std::string("<SKIN ") + c.attribute + ">" + kKeepOpacity + "</SKIN>")) << c.attribute;
+        ASSERT_TRUE(Build(std::string("<SKIN ") + c.attribute + ">" + kKeepOpacity + "</SKIN>"))
+            << c.attribute;
         EXPECT_FLOAT_EQ(c.expected, window->opacity) << c.attribute;
         IParam* parameter = Published("window.opacity");
         ASSERT_NE(nullptr, parameter) << "published in every case: " << c.attribute;
@@ -144,11 +150,12 @@ TEST_F(CSkinElementTest, ElementsWithoutAHandlerAreSkippedWithAnInfoLine)
 {
     ASSERT_TRUE(Build(R"(<SKIN><IMAGE_ACTIVATE_BUTTON/><CURVE_VALUE_PARAM id="c"/><PLACEHOLDER/></SKIN>)"));
     EXPECT_THAT(Lines(2), testing::IsSupersetOf({"Skipping 'IMAGE_ACTIVATE_BUTTON': unknown tag",
-                                                  "Skipping 'CURVE_VALUE_PARAM': unknown tag"}));
+                                                 "Skipping 'CURVE_VALUE_PARAM': unknown tag"}));
     EXPECT_EQ(1u, made.size());
-    EXPECT_THAT(Lines(2), ElementsAre("Parsing the skin...", "Skipping 'IMAGE_ACTIVATE_BUTTON': unknown tag",
-                                      "Skipping 'CURVE_VALUE_PARAM': unknown tag", "Linking objects...",
-                                      "Storing objects information...", "Cleaning...", "Building widgets..."));
+    EXPECT_THAT(Lines(2),
+                ElementsAre("Parsing the skin...", "Skipping 'IMAGE_ACTIVATE_BUTTON': unknown tag",
+                            "Skipping 'CURVE_VALUE_PARAM': unknown tag", "Linking objects...",
+                            "Storing objects information...", "Cleaning...", "Building widgets..."));
 }
 
 TEST_F(CSkinElementTest, LoadFontRegistersEachFileOnceForEverySkinThatUsesIt)

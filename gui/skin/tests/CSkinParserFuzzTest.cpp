@@ -89,7 +89,8 @@ TEST_F(CSkinParserFuzzTest, MutatedSkinsBuildWithoutFaultsAndEveryRunEndsItsStac
     for (unsigned long i = 0; i < iterations; ++i)
     {
         // Every seed as it is first, then mutations of them.
-        const std::string text = i < seeds.size() ? seeds[i] : mutator.Mutate(seeds[mutator.Pick(seeds.size())]);
+        const std::string text =
+            i < seeds.size() ? seeds[i] : mutator.Mutate(seeds[mutator.Pick(seeds.size())]);
         made.clear();
         log.Clear();
         window = std::make_unique<CTestSkinWindow>();

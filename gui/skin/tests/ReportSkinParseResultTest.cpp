@@ -20,7 +20,8 @@ using ReportSkinParseResultTest = SkinTest;
 
 TEST_F(ReportSkinParseResultTest, ASkinWithAWarningAndAnErrorShowsOneErrorReportListingBothInOrder)
 {
-    ASSERT_TRUE(Build(R"(<SKIN><PLACEHOLDER cursor="system::Hand"/><PLACEHOLDER param_id="nothing"/></SKIN>)"));
+    ASSERT_TRUE(
+        Build(R"(<SKIN><PLACEHOLDER cursor="system::Hand"/><PLACEHOLDER param_id="nothing"/></SKIN>)"));
     headless::ScriptMessageBoxButton(IDOK);
     ReportSkinParseResult(window.get(), log, window->showWarnings, window->showInfo);
     const auto boxes = headless::AskedMessageBoxes();
@@ -54,16 +55,31 @@ TEST_F(ReportSkinParseResultTest, WhatEachReportListsFollowsTheLevelsAndTheSkins
          "Skin Parsing Error",
          "There were errors while parsing the skin:\n- warning: w1\n- error: e1\n- warning: w2",
          MB_ICONERROR},
-        {{{1, "w1"}, {0, "e1"}, {2, "i1"}}, false, true, "Skin Parsing Error",
-         "There were errors while parsing the skin:\n- error: e1\n- info: i1", MB_ICONERROR},
+        {{{1, "w1"}, {0, "e1"}, {2, "i1"}},
+         false,
+         true,
+         "Skin Parsing Error",
+         "There were errors while parsing the skin:\n- error: e1\n- info: i1",
+         MB_ICONERROR},
         {{{1, "w1"}, {2, "i1"}}, false, false, "", "", 0},
-        {{{2, "Parsing the skin..."}, {2, "i1"}}, true, true, "Skin Parsing Info",
+        {{{2, "Parsing the skin..."}, {2, "i1"}},
+         true,
+         true,
+         "Skin Parsing Info",
          "Information logged during skin parsing:\n- Parsing the skin...\n- i1\n- Skin parsing successful",
          MB_ICONINFORMATION},
-        {{{2, "i1"}, {1, "w1"}}, true, true, "Skin Parsing Warning",
-         "There were warnings while parsing the skin:\n- info: i1\n- warning: w1", MB_ICONWARNING},
-        {{{2, "i1"}, {1, "w1"}}, true, false, "Skin Parsing Warning",
-         "There were warnings while parsing the skin:\n- warning: w1", MB_ICONWARNING},
+        {{{2, "i1"}, {1, "w1"}},
+         true,
+         true,
+         "Skin Parsing Warning",
+         "There were warnings while parsing the skin:\n- info: i1\n- warning: w1",
+         MB_ICONWARNING},
+        {{{2, "i1"}, {1, "w1"}},
+         true,
+         false,
+         "Skin Parsing Warning",
+         "There were warnings while parsing the skin:\n- warning: w1",
+         MB_ICONWARNING},
     };
     for (const SCase& c : cases)
     {
@@ -93,8 +109,8 @@ TEST_F(ReportSkinParseResultTest, WhatEachReportListsFollowsTheLevelsAndTheSkins
             EXPECT_EQ(nullptr, boxes[0].owner);
         }
         // Without errors, and without warnings to show, the log learns that the skin was parsed.
-        const bool successful =
-            report.CountLevel(0) == 0 && (report.CountLevel(1) == 0 || !c.showWarnings);
-        EXPECT_EQ(successful, std::string(report.GetLines().back().text.GetText()) == "Skin parsing successful");
+        const bool successful = report.CountLevel(0) == 0 && (report.CountLevel(1) == 0 || !c.showWarnings);
+        EXPECT_EQ(successful,
+                  std::string(report.GetLines().back().text.GetText()) == "Skin parsing successful");
     }
 }

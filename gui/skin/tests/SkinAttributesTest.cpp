@@ -1,3 +1,4 @@
+#include "core/IDynamicObject.h"
 #include "gui/draw/CGUITextLabel.h"
 #include "gui/skin/SkinControlAttributes.h"
 #include "gui/skin/tests/SkinTestSupport.h"
@@ -5,7 +6,6 @@
 #include "params/CParamTextFormatter.h"
 #include "params/CParameter.h"
 #include "params/CValueScale.h"
-#include "core/IDynamicObject.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -86,8 +86,9 @@ TEST_F(SkinAttributesTest, CursorsAreSystemCursorsByExactNameOrCursorFiles)
     EXPECT_EQ(LoadCursorA(nullptr, IDC_HAND), made[1]->GetCursor()->GetHandle());
     EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), made[2]->GetCursor()->GetHandle()) << "unchanged";
     EXPECT_THAT(Lines(1), ElementsAre("'Hand': unknown system cursor. Using default cursor instead.",
-                                      "'" + Folder() + "/missing.cur': could not load cursor. Using default "
-                                                       "cursor instead."));
+                                      "'" + Folder() +
+                                          "/missing.cur': could not load cursor. Using default "
+                                          "cursor instead."));
 }
 
 TEST_F(SkinAttributesTest, ValueFormatsAreUsedOnlyWhenSafe)
@@ -97,10 +98,10 @@ TEST_F(SkinAttributesTest, ValueFormatsAreUsedOnlyWhenSafe)
         const char* attributes;
         const char* text;
     } cases[] = {
-        {R"(value_format=".1")", "1.2"},       {R"(value_format="+8.3")", "  +1.235"},
-        {R"(value_format="x.1")", "1.23456"}, {R"(value_format="")", "1.23456"},
+        {R"(value_format=".1")", "1.2"},          {R"(value_format="+8.3")", "  +1.235"},
+        {R"(value_format="x.1")", "1.23456"},     {R"(value_format="")", "1.23456"},
         {R"(value_format=".2f%s%n")", "1.23456"}, {R"(value_format="999")", "1.23456"},
-        {R"(content="[{value}]")", "[1.23456]"}, {R"(value_format=".0" value_suffix="true")", "1"},
+        {R"(content="[{value}]")", "[1.23456]"},  {R"(value_format=".0" value_suffix="true")", "1"},
     };
     CParameter parameter;
     parameter.GetModifiableInfo().SetMax(10000.0f);
@@ -135,9 +136,10 @@ TEST_F(SkinAttributesTest, TextLabelsTakeTheInheritedStyleAndTheirLayout)
     CGUITextLabel label(text);
     probe = [&label](CSkinBuilder& builder, const IXMLAttributeList* attributes)
     { ApplyTextLabelAttributes(builder, label, attributes); };
-    ASSERT_TRUE(Build(R"(<SKIN><COLUMN font_height="17" text_color="#112233">)"
-                      R"(<PROBE multiline="true" word_break="true" text_h_align="left" text_v_align="Bottom"/>)"
-                      R"(</COLUMN></SKIN>)"));
+    ASSERT_TRUE(
+        Build(R"(<SKIN><COLUMN font_height="17" text_color="#112233">)"
+              R"(<PROBE multiline="true" word_break="true" text_h_align="left" text_v_align="Bottom"/>)"
+              R"(</COLUMN></SKIN>)"));
     EXPECT_EQ(17, label.GetFont().GetHeight());
     EXPECT_EQ(STextFormat::WORD_BREAK, label.GetFormat().flags);
     EXPECT_EQ(STextFormat::LEFT, label.GetFormat().horizontal);
@@ -176,15 +178,17 @@ TEST_F(SkinAttributesTest, ValueScaleAttributesWithTheirPrefix)
     EXPECT_TRUE(scale.IsExponential());
 
     // Out of range: clamped, never used as given.
-    ASSERT_TRUE(Build(R"(<SKIN><PROBE x_positions_count="99999999999" x_zoom="1e30" x_offset="-1e30"/></SKIN>)"));
+    ASSERT_TRUE(
+        Build(R"(<SKIN><PROBE x_positions_count="99999999999" x_zoom="1e30" x_offset="-1e30"/></SKIN>)"));
     EXPECT_EQ(SkinLimits::kMaxPositionsCount, scale.GetPositionsCount());
     EXPECT_EQ(SkinLimits::kMaxZoom, scale.GetZoom());
     EXPECT_EQ(-SkinLimits::kMaxOffset, scale.GetOffset());
 
     // With an id, the scale's objects in their order, each with its description.
-    ASSERT_TRUE(Build(R"(<SKIN><PROBE id="g" x_zoom="2" x_max_zoom="8" x_reverse="true"/>)"
-                      R"(<PERSISTENT_OBJECTS object_ids="g.x_reverse;g.x_positions_count;g.x_zoom;g.x_offset"/>)"
-                      R"(</SKIN>)"));
+    ASSERT_TRUE(
+        Build(R"(<SKIN><PROBE id="g" x_zoom="2" x_max_zoom="8" x_reverse="true"/>)"
+              R"(<PERSISTENT_OBJECTS object_ids="g.x_reverse;g.x_positions_count;g.x_zoom;g.x_offset"/>)"
+              R"(</SKIN>)"));
     IParam* zoom = Published("g.x_zoom");
     ASSERT_NE(nullptr, zoom);
     EXPECT_EQ(1.0f, zoom->GetInfo()->GetMin());
@@ -268,9 +272,10 @@ TEST_F(SkinAttributesTest, DragControlsMeterAndAxesPublishTheirObjects)
             ReadAxesAttributes(builder, attributes, axes);
         }
     };
-    ASSERT_TRUE(Build(R"(<SKIN><PROBE kind="control" id="knob" y_fine_ratio="0" y_positions_count="3"/>)"
-                      R"(<PROBE kind="meter" id="vu"/><PROBE kind="axes" id="eq" orientation="vertical" x_scale="log"/>)"
-                      R"(<PERSISTENT_OBJECTS object_ids="knob.y_value;vu.value;eq.orientation;y_knob"/></SKIN>)"));
+    ASSERT_TRUE(Build(
+        R"(<SKIN><PROBE kind="control" id="knob" y_fine_ratio="0" y_positions_count="3"/>)"
+        R"(<PROBE kind="meter" id="vu"/><PROBE kind="axes" id="eq" orientation="vertical" x_scale="log"/>)"
+        R"(<PERSISTENT_OBJECTS object_ids="knob.y_value;vu.value;eq.orientation;y_knob"/></SKIN>)"));
     EXPECT_EQ(1, control.fineRatio) << "a ratio below 1 becomes 1";
     EXPECT_EQ(3, control.GetPositionsCount());
     EXPECT_THAT(window->editNotifiers, ElementsAre(static_cast<IChangeState*>(&control)));

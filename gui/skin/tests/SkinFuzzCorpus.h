@@ -53,18 +53,55 @@ inline const std::vector<std::string>& Seeds()
 inline const std::vector<std::string>& Tokens()
 {
     static const std::vector<std::string> s_tokens = {
-        "<SKIN>", "</SKIN>", "<ROW>", "</ROW>", "<COLUMN width=\"50%\">", "</COLUMN>", "<TABLE>", "</TABLE>",
-        "<TABLE_ROW height=\"x%\">", "</TABLE_ROW>", "<CELL layout_type=\"layer_stack\">", "</CELL>",
-        "<LAYER_STACK>", "</LAYER_STACK>", "<PLACEHOLDER id=\"a\"/>", "<PLACEHOLDER>", "</PLACEHOLDER>",
-        "<LOAD_FONT file=\"../../etc/passwd\"/>", "<LOAD_FONT file=\"/dev/zero\"/>",
-        "<INCLUDE file=\"parts/part.xml\"/>", "<INCLUDE file=\"skin.xml\"/>", " width=\"2147483647\"",
-        " height=\"-2147483648\"", " margin=\"99999999999\"", " spacing=\"-7\"", " width=\"1e30%\"",
-        " height=\"-50%\"", " font_height=\"+99999%\"", " font_escapement=\"1e38\"", " opacity=\"nan\"",
-        " window.opacity=\"inf%\"", " h_position=\"-99999\"", " cursor=\"system::\"", " cursor=\"\\\\..\\\\x\"",
-        " background_image=\"images/strip.bmp\"", " param_id=\"\"", " id=\"\"", " id=\"a\"",
-        " text_color=\"#\"", " background_color=\"#FFFFFFFFFFFF\"", "<PARAM_LINK from=\"a.visible\" to=\"a.focus\"/>",
-        "<PERSISTENT_OBJECTS object_ids=\"a.visible;;window.opacity\"/>", "<MODEL>", "</MODEL>", "$w$",
-        "<![CDATA[x]]>", "&amp;", "\xC2\xB5", std::string(1, '\0')};
+        "<SKIN>",
+        "</SKIN>",
+        "<ROW>",
+        "</ROW>",
+        "<COLUMN width=\"50%\">",
+        "</COLUMN>",
+        "<TABLE>",
+        "</TABLE>",
+        "<TABLE_ROW height=\"x%\">",
+        "</TABLE_ROW>",
+        "<CELL layout_type=\"layer_stack\">",
+        "</CELL>",
+        "<LAYER_STACK>",
+        "</LAYER_STACK>",
+        "<PLACEHOLDER id=\"a\"/>",
+        "<PLACEHOLDER>",
+        "</PLACEHOLDER>",
+        "<LOAD_FONT file=\"../../etc/passwd\"/>",
+        "<LOAD_FONT file=\"/dev/zero\"/>",
+        "<INCLUDE file=\"parts/part.xml\"/>",
+        "<INCLUDE file=\"skin.xml\"/>",
+        " width=\"2147483647\"",
+        " height=\"-2147483648\"",
+        " margin=\"99999999999\"",
+        " spacing=\"-7\"",
+        " width=\"1e30%\"",
+        " height=\"-50%\"",
+        " font_height=\"+99999%\"",
+        " font_escapement=\"1e38\"",
+        " opacity=\"nan\"",
+        " window.opacity=\"inf%\"",
+        " h_position=\"-99999\"",
+        " cursor=\"system::\"",
+        " cursor=\"\\\\..\\\\x\"",
+        " background_image=\"images/strip.bmp\"",
+        " param_id=\"\"",
+        " id=\"\"",
+        " id=\"a\"",
+        " text_color=\"#\"",
+        " background_color=\"#FFFFFFFFFFFF\"",
+        "<PARAM_LINK from=\"a.visible\" to=\"a.focus\"/>",
+        "<PERSISTENT_OBJECTS object_ids=\"a.visible;;window.opacity\"/>",
+        "<MODEL>",
+        "</MODEL>",
+        "$w$",
+        "<![CDATA[x]]>",
+        "&amp;",
+        "\xC2\xB5",
+        std::string(1, '\0')};
     return s_tokens;
 }
 
@@ -79,8 +116,10 @@ inline bool WriteFiles(const std::string& folder)
         << R"(<COLUMN margin="1"><PLACEHOLDER id="inc" cursor="../images/none.cur"/></COLUMN>)";
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder + "/fonts/Font.ttf",
                                std::filesystem::copy_options::overwrite_existing, ignored);
-    return drawing_test::WriteBmp24(folder + "/images/back.bmp", 16, 12, [](int x, int y) { return x * 16u + y; }) &&
-           drawing_test::WriteBmp24(folder + "/images/back_mask.bmp", 16, 12, [](int x, int) { return x * 0x111111u; }) &&
+    return drawing_test::WriteBmp24(folder + "/images/back.bmp", 16, 12,
+                                    [](int x, int y) { return x * 16u + y; }) &&
+           drawing_test::WriteBmp24(folder + "/images/back_mask.bmp", 16, 12,
+                                    [](int x, int) { return x * 0x111111u; }) &&
            drawing_test::WriteBmp24(folder + "/images/strip.bmp", 30, 4, [](int x, int) { return x * 8u; });
 }
 } // namespace skin_fuzz

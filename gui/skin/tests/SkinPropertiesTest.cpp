@@ -24,6 +24,7 @@ TEST_F(SkinPropertiesTest, AWidgetPublishesItsWindowPropertiesAndAListeningLinkH
         <PARAM id="shown" type="boolean" default="1" persistent="true"/>
         <PARAM_LINK from="panel.visible" to="shown"/>
         <PERSISTENT_OBJECTS object_ids="panel.visible;panel.mouse_over;panel.focus;panel.opacity;panel.enabled"/>
+        <PERSISTENT_OBJECTS object_ids="panel.visible.info;panel.opacity.info"/>
         </SKIN>)"));
     EXPECT_TRUE(Lines(0).empty()) << Lines(0).front();
     EXPECT_TRUE(Lines(1).empty()) << Lines(1).front();
@@ -50,8 +51,10 @@ TEST_F(SkinPropertiesTest, AWidgetPublishesItsWindowPropertiesAndAListeningLinkH
         EXPECT_EQ(1.0f, info->GetMax()) << p.id;
         EXPECT_EQ(p.defaultValue, info->GetDefault()) << p.id;
     }
-    EXPECT_EQ(nullptr, Published("panel.mouse_over")) << "the mouse-over state is read-only";
-    ASSERT_NE(nullptr, window->model.GetRegistry().GetNonModifiableParameter("panel.mouse_over"));
+    EXPECT_EQ(Published("panel.visible")->GetInfo(),
+              window->model.GetRegistry().GetParamInfo("panel.visible.info"));
+    EXPECT_EQ(Published("panel.opacity")->GetInfo(),
+              window->model.GetRegistry().GetParamInfo("panel.opacity.info"));
 
     IParam* visible = Published("panel.visible");
     IParam* shown = Published("shown");
@@ -75,6 +78,24 @@ TEST_F(SkinPropertiesTest, AWidgetPublishesItsWindowPropertiesAndAListeningLinkH
     EXPECT_FLOAT_EQ(0.5f, panel.GetOpacity()->GetOpacity());
     Published("panel.enabled")->SetValue(1.0f);
     EXPECT_TRUE(panel.IsEnabled());
+
+    // The mouse-over state is read-only and follows the pointer (over an enabled window).
+    EXPECT_EQ(nullptr, Published("panel.mouse_over"));
+    INonModifiableParam* mouseOver =
+        window->model.GetRegistry().GetNonModifiableParameter("panel.mouse_over");
+    ASSERT_NE(nullptr, mouseOver);
+    CCountingListener moves;
+    mouseOver->GetChangeNotifier()->AddListener(&moves);
+    const SGUIPoint corner = panel.GetScreenPosition();
+    headless::MouseMove(corner.x + 2, corner.y + 2);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(1.0f, mouseOver->GetValue());
+    headless::MouseMove(corner.x + 500, corner.y + 500);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(0.0f, mouseOver->GetValue());
+    EXPECT_EQ(2, moves.count);
+    mouseOver->GetChangeNotifier()->RemoveListener(&moves);
+
     visible->GetChangeNotifier()->RemoveListener(&heard);
     shown->GetChangeNotifier()->RemoveListener(&linked);
 }
@@ -83,8 +104,9 @@ TEST_F(SkinPropertiesTest, TwoWidgetsWithOneIdLogOneLinePerObjectAndBothStillWor
 {
     ASSERT_TRUE(Build(R"(<SKIN><PLACEHOLDER id="twin"/><PLACEHOLDER id="twin" visible="false"/></SKIN>)"));
     const std::string taken = "' : this object identifier already exists, use another identifier.";
-    EXPECT_THAT(Lines(0), ElementsAre("'twin.enabled" + taken, "'twin.visible" + taken, "'twin.mouse_over" + taken,
-                                      "'twin.focus" + taken, "'twin.opacity" + taken));
+    EXPECT_THAT(Lines(0),
+                ElementsAre("'twin.enabled" + taken, "'twin.visible" + taken, "'twin.mouse_over" + taken,
+                            "'twin.focus" + taken, "'twin.opacity" + taken));
     ASSERT_EQ(2u, made.size());
     EXPECT_TRUE(made[0]->IsCreated());
     EXPECT_TRUE(made[1]->IsCreated());

@@ -1,6 +1,6 @@
+#include "gui/skin/SkinStateImages.h"
 #include "gui/draw/CGUIBitmap.h"
 #include "gui/draw/CImageFrames.h"
-#include "gui/skin/SkinStateImages.h"
 #include "gui/skin/tests/SkinTestSupport.h"
 #include "gui/testing/DrawingTestSupport.h"
 
@@ -53,21 +53,24 @@ TEST_F(SkinStateImagesTest, TheWorkedExamplePicksItsFilesForEveryStateAndBothMas
                 SFound{std::move(image.image), std::move(image.mouseMask), image.hasAlpha};
         }
     };
-    ASSERT_TRUE(Build(R"(<SKIN><PROBE name="a" image="knob.bmp"/>)"
-                      R"(<PROBE name="b" image="knob.bmp" image_hover="other.bmp" image_pushed_mask="nope.bmp"/>)"
-                      R"(</SKIN>)"));
+    ASSERT_TRUE(
+        Build(R"(<SKIN><PROBE name="a" image="knob.bmp"/>)"
+              R"(<PROBE name="b" image="knob.bmp" image_hover="other.bmp" image_pushed_mask="nope.bmp"/>)"
+              R"(</SKIN>)"));
 
     const std::string folder = Folder() + "/";
-    std::unique_ptr<IGUIBitmap> knob(resources.GetMaskedBitmap((folder + "knob.bmp").c_str(),
-                                                               (folder + "knob_mask.bmp").c_str()));
-    std::unique_ptr<IGUIBitmap> hover(resources.GetMaskedBitmap((folder + "knob_hover.bmp").c_str(),
-                                                                (folder + "knob_mask.bmp").c_str()));
+    std::unique_ptr<IGUIBitmap> knob(
+        resources.GetMaskedBitmap((folder + "knob.bmp").c_str(), (folder + "knob_mask.bmp").c_str()));
+    std::unique_ptr<IGUIBitmap> hover(
+        resources.GetMaskedBitmap((folder + "knob_hover.bmp").c_str(), (folder + "knob_mask.bmp").c_str()));
     std::unique_ptr<IGUIBitmap> mask(resources.GetBitmap((folder + "knob_mask.bmp").c_str()));
     // The hover state has its own file; the others fall back to knob.bmp; every state is blended with
     // knob_mask.bmp, which is also every state's mouse mask.
-    const std::map<std::string, const IGUIBitmap*> expected = {
-        {"a", knob.get()}, {"a_disabled", knob.get()}, {"a_hover", hover.get()},
-        {"a_focus", knob.get()}, {"a_pushed", knob.get()}};
+    const std::map<std::string, const IGUIBitmap*> expected = {{"a", knob.get()},
+                                                               {"a_disabled", knob.get()},
+                                                               {"a_hover", hover.get()},
+                                                               {"a_focus", knob.get()},
+                                                               {"a_pushed", knob.get()}};
     for (const auto& entry : expected)
     {
         const SFound& state = found.at(entry.first);

@@ -44,7 +44,10 @@ public:
 
     void SetAuthor(const char* text) override { author = text != nullptr ? text : "(none)"; }
     void SetComment(const char* text) override { comment = text != nullptr ? text : "(none)"; }
-    void SetLanguageVersion(const char* text) override { languageVersion = text != nullptr ? text : "(none)"; }
+    void SetLanguageVersion(const char* text) override
+    {
+        languageVersion = text != nullptr ? text : "(none)";
+    }
     void SetEngineVersion(const char* text) override { engineVersion = text != nullptr ? text : "(none)"; }
     void SetShowInfo(bool show) override { showInfo = show; }
     void SetShowWarnings(bool show) override { showWarnings = show; }

@@ -15,8 +15,8 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
         return;
     }
     IEditorModel& model = builder.GetEditorModel();
-    auto* curve = new CCurveFromParamOverTime(dynamic_cast<INonModifiableParam*>(model.GetFallbackParameter()),
-                                              model.GetContext());
+    auto* curve = new CCurveFromParamOverTime(
+        dynamic_cast<INonModifiableParam*>(model.GetFallbackParameter()), model.GetContext());
     int32_t duration = 5000;
     ReadIntegerAttribute(attributes, "duration_ms", duration);
     curve->SetDuration(static_cast<float>(duration));
@@ -38,7 +38,8 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
     RegisterNonModifiableCurve(id, curve, registry);
     builder.ReadPersistenceAttributes(id, attributes);
     builder.AddBinder(NewIdBinder(registry, curve, &CCurveFromParamOverTime::SetParameter,
-                                  &CObjectRegistry::GetNonModifiableParameter, attributes->GetAttribute("param_id")));
+                                  &CObjectRegistry::GetNonModifiableParameter,
+                                  attributes->GetAttribute("param_id")));
     model.AddCurve(curve);
     builder.PublishRefreshTime(id, curve, "refresh_time_ms");
     typedef TCallbackParam<CCurveFromParamOverTime, bool> P;

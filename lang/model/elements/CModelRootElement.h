@@ -4,7 +4,8 @@
 
 class CModelBuilder;
 
-/** MODEL: the root: refresh times of the objects registered before parsing, the model's name and "alive" at its start; links resolved, persistent and exposed objects stored at its end. */
+/** MODEL: the root: refresh times of the objects registered before parsing, the model's name and "alive" at
+ * its start; links resolved, persistent and exposed objects stored at its end. */
 class CModelRootElement : public IElementBinder<CModelBuilder>
 {
 public:

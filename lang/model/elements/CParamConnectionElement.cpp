@@ -39,6 +39,7 @@ void CParamConnectionElement::Start(CModelBuilder& builder, const IXMLAttributeL
         typedef TCallbackParam<CParamConnection, bool> P;
         auto* mode = new P(connection, &P::Read<&CParamConnection::GetDiffMode>,
                            &P::Write<&CParamConnection::SetDiffMode>);
-        builder.PublishMember(id, "mode", mode, ParamTypeBoolean, 1.0f, connection->GetDiffMode() ? 1.0f : 0.0f);
+        builder.PublishMember(id, "mode", mode, ParamTypeBoolean, 1.0f,
+                              connection->GetDiffMode() ? 1.0f : 0.0f);
     }
 }

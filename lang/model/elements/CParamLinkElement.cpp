@@ -18,9 +18,10 @@ void CParamLinkElement::Start(CModelBuilder& builder, const IXMLAttributeList* a
     auto* link = new CParamLink;
     builder.GetEditorModel().AddParamLink(link);
     CObjectRegistry& registry = builder.GetRegistry();
+    builder.AddBinder(NewIdBinder(registry, link, &CParamLink::SetSource,
+                                  &CObjectRegistry::GetNonModifiableParameter, from));
     builder.AddBinder(
-        NewIdBinder(registry, link, &CParamLink::SetSource, &CObjectRegistry::GetNonModifiableParameter, from));
-    builder.AddBinder(NewIdBinder(registry, link, &CParamLink::SetTarget, &CObjectRegistry::GetParameter, to));
+        NewIdBinder(registry, link, &CParamLink::SetTarget, &CObjectRegistry::GetParameter, to));
 
     link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
     link->SetDiffMode(AttributeEquals(attributes, "mode", "diff"));

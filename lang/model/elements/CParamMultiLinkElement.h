@@ -4,7 +4,8 @@
 
 class CModelBuilder;
 
-/** PARAM_MULTI_LINK: a link from the ';'-separated parameters of `from` to those of `to`, combined by `mux_function`. */
+/** PARAM_MULTI_LINK: a link from the ';'-separated parameters of `from` to those of `to`, combined by
+ * `mux_function`. */
 class CParamMultiLinkElement : public IElementBinder<CModelBuilder>
 {
 public:

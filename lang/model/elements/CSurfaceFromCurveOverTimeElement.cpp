@@ -56,7 +56,8 @@ private:
 };
 } // namespace
 
-void CSurfaceFromCurveOverTimeElement::Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const
+void CSurfaceFromCurveOverTimeElement::Start(CModelBuilder& builder,
+                                             const IXMLAttributeList* attributes) const
 {
     const char* id = attributes->GetAttribute("id");
     if (id == nullptr || id[0] == '\0')
@@ -64,8 +65,8 @@ void CSurfaceFromCurveOverTimeElement::Start(CModelBuilder& builder, const IXMLA
         return;
     }
     IEditorModel& model = builder.GetEditorModel();
-    auto* surface = new CSurfaceFromCurveOverTime(dynamic_cast<INonModifiableCurve*>(model.GetFallbackCurve()),
-                                                  model.GetContext());
+    auto* surface = new CSurfaceFromCurveOverTime(
+        dynamic_cast<INonModifiableCurve*>(model.GetFallbackCurve()), model.GetContext());
     int32_t duration = 5000;
     ReadIntegerAttribute(attributes, "duration_ms", duration);
     surface->SetDuration(static_cast<float>(duration));
@@ -85,8 +86,8 @@ void CSurfaceFromCurveOverTimeElement::Start(CModelBuilder& builder, const IXMLA
     }
     RegisterNonModifiableSurface(id, surface, registry);
     builder.ReadPersistenceAttributes(id, attributes);
-    builder.AddBinder(
-        new CSurfaceCurveBinder(registry, surface, attributes->GetAttribute("curve_id"), id, builder.GetLog()));
+    builder.AddBinder(new CSurfaceCurveBinder(registry, surface, attributes->GetAttribute("curve_id"), id,
+                                              builder.GetLog()));
     model.AddSurface(surface);
     builder.PublishRefreshTime(id, surface, "refresh_time_ms");
     typedef TCallbackParam<CSurfaceFromCurveOverTime, bool> P;

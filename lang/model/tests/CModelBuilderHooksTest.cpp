@@ -111,7 +111,8 @@ TEST(CModelBuilderHooksTest, ResetEmptiesTheRegistryTheObjectListsAndThePendingL
     CParameter parameter;
     RegisterParameter("p", &parameter, builder.GetRegistry());
     CTarget target;
-    builder.AddBinder(NewIdBinder(builder.GetRegistry(), &target, &CTarget::Set, &CObjectRegistry::GetParameter, "p"));
+    builder.AddBinder(
+        NewIdBinder(builder.GetRegistry(), &target, &CTarget::Set, &CObjectRegistry::GetParameter, "p"));
     builder.AddPersistentIds("p");
     builder.Reset();
     EXPECT_EQ(0, builder.GetRegistry().GetCount());
@@ -124,7 +125,8 @@ TEST(CModelBuilderHooksTest, ResetEmptiesTheRegistryTheObjectListsAndThePendingL
 
     // A pending link added afterwards resolves when the model ends.
     RegisterParameter("p", &parameter, builder.GetRegistry());
-    builder.AddBinder(NewIdBinder(builder.GetRegistry(), &target, &CTarget::Set, &CObjectRegistry::GetParameter, "p"));
+    builder.AddBinder(
+        NewIdBinder(builder.GetRegistry(), &target, &CTarget::Set, &CObjectRegistry::GetParameter, "p"));
     builder.OnModelEnd();
     EXPECT_EQ(&parameter, target.bound);
 }

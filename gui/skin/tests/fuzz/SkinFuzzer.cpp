@@ -37,8 +37,8 @@ struct SWorld
         wndClass.lpfnWndProc = &HostProcedure;
         wndClass.lpszClassName = "SkinFuzzerHost";
         RegisterClassA(&wndClass);
-        host = CreateWindowExA(0, "SkinFuzzerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
+        host = CreateWindowExA(0, "SkinFuzzerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                               nullptr, nullptr, nullptr);
         std::string pattern = (std::filesystem::temp_directory_path() / "skin-fuzzer-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr || !skin_fuzz::WriteFiles(pattern))
         {
