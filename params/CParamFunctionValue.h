@@ -16,7 +16,7 @@
  * it or be replaced with SetParameter first.
  */
 class CParamFunctionValue : public CValueScale,
-                            public IChangeState,
+                            public virtual IChangeState,
                             public CParamFunctionValueBase,
                             public IRedrawable
 {
