@@ -97,6 +97,21 @@ const SLayoutCase kLayouts[] = {
      R"(<SKIN width="100" height="50"><PLACEHOLDER/></SKIN>)",
      {100, 50},
      {{45, 20, 10, 10}}},
+    // A column (24 × 21 with its margins) and a table (columns 8 and 10, spacing 2) side by side, 4
+    // apart; the table, 10 high, is centred in the row's 21: y = 5.
+    {"a column and a table in a row",
+     R"(<SKIN><ROW spacing="4"><COLUMN margin="2" spacing="1"><PLACEHOLDER width="20" height="6"/>)"
+     R"(<PLACEHOLDER h_align="left"/></COLUMN><TABLE h_spacing="2"><TABLE_ROW>)"
+     R"(<PLACEHOLDER width="8" height="8"/><PLACEHOLDER/></TABLE_ROW></TABLE></ROW></SKIN>)",
+     {48, 21},
+     {{2, 2, 20, 6}, {2, 9, 10, 10}, {28, 6, 8, 8}, {38, 5, 10, 10}}},
+    // A table's cells holding a row (18 × 10) and a column (4 × 8, centred in the 10-high row).
+    {"a row and a column in a table",
+     R"(<SKIN><TABLE><TABLE_ROW><ROW spacing="2"><PLACEHOLDER/><PLACEHOLDER width="6" height="4"/></ROW>)"
+     R"(<COLUMN><PLACEHOLDER width="4" height="4"/><PLACEHOLDER width="4" height="4"/></COLUMN>)"
+     R"(</TABLE_ROW></TABLE></SKIN>)",
+     {22, 10},
+     {{0, 0, 10, 10}, {12, 3, 6, 4}, {18, 1, 4, 4}, {18, 5, 4, 4}}},
     // The nested widget lies in its parent's window: a column with margins 5 and centred content.
     {"a widget nested in a widget",
      R"(<SKIN><PLACEHOLDER width="50" height="50" margin="5"><PLACEHOLDER h_align="left"/></PLACEHOLDER></SKIN>)",
