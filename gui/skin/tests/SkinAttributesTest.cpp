@@ -2,6 +2,8 @@
 #include "gui/draw/CGUITextLabel.h"
 #include "gui/skin/SkinControlAttributes.h"
 #include "gui/skin/tests/SkinTestSupport.h"
+#include "gui/widgets/CParamControl.h"
+#include "gui/widgets/IParamControl.h"
 #include "params/CParamInfo.h"
 #include "params/CParamTextFormatter.h"
 #include "params/CParameter.h"
@@ -209,29 +211,6 @@ TEST_F(SkinAttributesTest, ValueScaleAttributesWithTheirPrefix)
 
 namespace
 {
-/** A drag control as the widgets' parameter control is one: position, scale and edit gestures. */
-class CFakeControlInterface
-{
-public:
-    static constexpr const char* INTERFACE_ID = "{CFD9D9EA-536D-46e0-A7C0-5064F1699180}";
-    virtual ~CFakeControlInterface() = default;
-};
-
-class CFakeControl : public CParamFunctionValue, public CFakeControlInterface
-{
-public:
-    explicit CFakeControl(CParameter* parameter) : CParamFunctionValue(parameter), m_parameter(parameter) {}
-    void SetPosition(float position) { m_parameter->SetValue(ValueFromPosition(position)); }
-    void SetFineRatio(int32_t ratio) { fineRatio = ratio; }
-    void BeginChange() { m_parameter->BeginChange(); }
-    void EndChange() { m_parameter->EndChange(); }
-
-    int32_t fineRatio = 0;
-
-private:
-    CParameter* m_parameter;
-};
-
 /** A curve binding's axes. */
 class CFakeAxes
 {
@@ -253,7 +232,7 @@ TEST_F(SkinAttributesTest, DragControlsMeterAndAxesPublishTheirObjects)
 {
     CParameter gain;
     gain.GetModifiableInfo().SetMax(10.0f);
-    CFakeControl control(&gain);
+    CParamControl control(&gain);
     CParamFunctionValue meter(&gain);
     CFakeAxes axes;
     probe = [&](CSkinBuilder& builder, const IXMLAttributeList* attributes)
@@ -261,7 +240,7 @@ TEST_F(SkinAttributesTest, DragControlsMeterAndAxesPublishTheirObjects)
         const char* kind = attributes->GetAttribute("kind");
         if (std::string(kind) == "control")
         {
-            ReadDragControlAttributes<CFakeControlInterface>(builder, attributes, control, "y_");
+            ReadDragControlAttributes<IParamControl>(builder, attributes, control, "y_");
         }
         else if (std::string(kind) == "meter")
         {
@@ -276,14 +255,14 @@ TEST_F(SkinAttributesTest, DragControlsMeterAndAxesPublishTheirObjects)
         R"(<SKIN><PROBE kind="control" id="knob" y_fine_ratio="0" y_positions_count="3"/>)"
         R"(<PROBE kind="meter" id="vu"/><PROBE kind="axes" id="eq" orientation="vertical" x_scale="log"/>)"
         R"(<PERSISTENT_OBJECTS object_ids="knob.y_value;vu.value;eq.orientation;y_knob"/></SKIN>)"));
-    EXPECT_EQ(1, control.fineRatio) << "a ratio below 1 becomes 1";
+    EXPECT_EQ(1, control.GetFineRatio()) << "a ratio below 1 becomes 1";
     EXPECT_EQ(3, control.GetPositionsCount());
-    EXPECT_THAT(window->editNotifiers, ElementsAre(static_cast<IChangeState*>(&control)));
+    EXPECT_THAT(window->editNotifiers,
+                ElementsAre(static_cast<IChangeState*>(static_cast<CParamFunctionValue*>(&control))));
     // The control itself, under the prefix and the id, as its control interface.
     IDynamicObject* registered = window->model.GetRegistry().Find("y_knob");
     ASSERT_NE(nullptr, registered);
-    EXPECT_EQ(static_cast<CFakeControlInterface*>(&control),
-              registered->QueryInterface(CFakeControlInterface::INTERFACE_ID));
+    EXPECT_EQ(static_cast<IParamControl*>(&control), registered->QueryInterface(IParamControl::INTERFACE_ID));
     EXPECT_TRUE(axes.vertical);
     EXPECT_TRUE(axes.x.IsExponential());
     EXPECT_FALSE(axes.y.IsExponential());
