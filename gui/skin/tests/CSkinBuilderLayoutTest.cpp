@@ -77,6 +77,12 @@ const SLayoutCase kLayouts[] = {
      R"(<SKIN><COLUMN width="200"><ROW width="30%"><PLACEHOLDER/></ROW></COLUMN></SKIN>)",
      {200, 10},
      {{95, 0, 10, 10}}},
+    // Half of the row's 100 for the column, whatever its own width (50 as well); the content, 50 and
+    // 30 wide, is centred: from x 10.
+    {"a column of width 50% in a row",
+     R"(<SKIN><ROW width="100"><COLUMN width="50%"><PLACEHOLDER/></COLUMN><PLACEHOLDER width="30"/></ROW></SKIN>)",
+     {100, 10},
+     {{30, 0, 10, 10}, {60, 0, 30, 10}}},
     {"an unreadable h_position is position 0",
      R"(<SKIN><ROW><PLACEHOLDER/><PLACEHOLDER h_position="abc"/></ROW></SKIN>)",
      {10, 10},
