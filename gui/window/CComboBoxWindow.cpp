@@ -9,8 +9,8 @@ CComboBoxWindow::~CComboBoxWindow() = default;
 bool CComboBoxWindow::Create(IGUIWindow* parent)
 {
     ::InitCommonControls();
-    if (!CreateControlWindow(WS_CHILD | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, WS_EX_CLIENTEDGE, "ComboBox",
-                             "", CW_USEDEFAULT, CW_USEDEFAULT, parent))
+    if (!CreateControlWindow(WS_CHILD | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST, WS_EX_CLIENTEDGE,
+                             "ComboBox", "", CW_USEDEFAULT, CW_USEDEFAULT, parent))
     {
         return false;
     }

@@ -20,7 +20,7 @@ public:
     /** A drop-down list with a client edge and a vertical scroll bar; shown when the visible flag is set. */
     bool Create(IGUIWindow* parent) override;
 
-    /** The list's own font description: empty, default character set, anti-aliased, until the owner sets it. */
+    /** The list's own font description: empty, default character set, anti-aliased, until set. */
     CFont& GetFont() { return m_font; }
 
 private:

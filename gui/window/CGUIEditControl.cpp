@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-CGUIEditControl::CGUIEditControl(IStringValue& value, IStringValueSetter& setter) : m_value(value), m_setter(setter)
+CGUIEditControl::CGUIEditControl(IStringValue& value, IStringValueSetter& setter)
+    : m_value(value), m_setter(setter)
 {
     std::unique_ptr<CGUICursor> beam(CGUICursor::LoadSystem(IDC_IBEAM));
     SetCursor(beam.get());
@@ -25,8 +26,8 @@ CGUIEditControl::~CGUIEditControl()
 bool CGUIEditControl::Create(IGUIWindow* parent)
 {
     ::InitCommonControls();
-    if (!CreateControlWindow(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, "Edit", "", 75,
-                             23, parent))
+    if (!CreateControlWindow(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, "Edit",
+                             "", 75, 23, parent))
     {
         return false;
     }
@@ -50,7 +51,8 @@ const char* CGUIEditControl::GetText()
         m_buffer.assign(static_cast<size_t>(length) + 1, '\0');
         m_length = length;
     }
-    ::SendMessageA(handle, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(m_buffer.data()));
+    ::SendMessageA(handle, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                   reinterpret_cast<LPARAM>(m_buffer.data()));
     return m_buffer.data();
 }
 

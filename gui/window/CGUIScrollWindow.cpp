@@ -4,7 +4,8 @@
 #include "platform/WinUserControls.h"
 
 CGUIScrollWindow::CGUIScrollWindow()
-    : m_mouse(*this, CGUIMessageWindow::GetMouseHandler()), m_keys(*this, CGUIMessageWindow::GetKeyboardHandler())
+    : m_mouse(*this, CGUIMessageWindow::GetMouseHandler()),
+      m_keys(*this, CGUIMessageWindow::GetKeyboardHandler())
 {
     m_background.SetColor(SRGBColor::FromCOLORREF(::GetSysColor(COLOR_WINDOW)));
 }
@@ -18,7 +19,8 @@ bool CGUIScrollWindow::Create(IGUIWindow* parent)
 
 bool CGUIScrollWindow::HasStyle(DWORD bits)
 {
-    return GetHandle() != nullptr && (static_cast<DWORD>(::GetWindowLongA(GetHandle(), GWL_STYLE)) & bits) != 0;
+    return GetHandle() != nullptr &&
+           (static_cast<DWORD>(::GetWindowLongA(GetHandle(), GWL_STYLE)) & bits) != 0;
 }
 
 void CGUIScrollWindow::SetBars(const SGUISize& clientSize)

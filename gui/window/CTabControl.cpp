@@ -39,7 +39,8 @@ void CTabControl::AddPage(IGUIWindow* page, const IGUIBitmap* image, Ownership o
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = const_cast<LPSTR>(page != nullptr ? page->GetText() : "");
     item.iImage = imageIndex;
-    ::SendMessageA(GetHandle(), TCM_INSERTITEMA, static_cast<WPARAM>(m_count), reinterpret_cast<LPARAM>(&item));
+    ::SendMessageA(GetHandle(), TCM_INSERTITEMA, static_cast<WPARAM>(m_count),
+                   reinterpret_cast<LPARAM>(&item));
     m_pages.push_back(SPage{page, ownership});
     ShowPage(m_count, ::SendMessageA(GetHandle(), TCM_GETCURSEL, 0, 0) == m_count);
     ++m_count;

@@ -8,8 +8,8 @@
 #include "gui/window/CComboBoxWindow.h"
 #include "gui/window/CGUIButtonControl.h"
 #include "gui/window/CGUIEditControl.h"
-#include "gui/window/CTabControl.h"
 #include "gui/window/CGUIWindow.h"
+#include "gui/window/CTabControl.h"
 #include "platform/WinUserControls.h"
 
 #include <algorithm>
@@ -162,8 +162,10 @@ TEST_F(ControlWidgetTest, ComboBoxWithOneItemStandsForPositionZero)
     EXPECT_EQ(Selection(combo), 0);
     parameter.edits.clear();
     ::SendMessageA(combo.GetHandle(), WM_KEYDOWN, VK_HOME, 0);
-    ::SendMessageA(host, WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetHandle()));
-    ::SendMessageA(host, WM_COMMAND, MAKEWPARAM(0, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo.GetHandle()));
+    ::SendMessageA(host, WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo.GetHandle()));
+    ::SendMessageA(host, WM_COMMAND, MAKEWPARAM(0, CBN_SELENDOK),
+                   reinterpret_cast<LPARAM>(combo.GetHandle()));
     EXPECT_FLOAT_EQ(parameter.GetValue(), 0.0f);
     EXPECT_TRUE(parameter.OneGestureAroundEverySet());
 }

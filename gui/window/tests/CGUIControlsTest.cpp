@@ -64,7 +64,8 @@ protected:
     {
         for (const char* c = text; *c != '\0'; ++c)
         {
-            const UINT key = *c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(*c >= 'a' && *c <= 'z' ? *c - 32 : *c);
+            const UINT key =
+                *c == '.' ? VK_OEM_PERIOD : static_cast<UINT>(*c >= 'a' && *c <= 'z' ? *c - 32 : *c);
             Tap(key);
         }
     }
