@@ -1,5 +1,7 @@
 #include "gui/widgets/CParamEditBox.h"
 
+#include <cstring>
+
 CParamEditBox::CParamEditBox(IParam* parameter)
     : SParamTextEntryHolder(parameter), CGUIEditControl(m_entry, m_entry)
 {
@@ -37,11 +39,18 @@ LRESULT CParamEditBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         CGUIEditControl::OnMessage(message, wParam, lParam);
         return 0;
     case WM_KILLFOCUS:
-        // After Enter closed the gesture, the commit that leaving makes gets its own.
-        BeginGesture();
+    {
+        // After Enter closed the gesture, a text typed since gets a gesture of its own; an untouched
+        // text is not committed and needs none.
+        const bool untouched = !m_inGesture && std::strcmp(GetText(), m_entry.GetValue()) == 0;
+        if (!untouched)
+        {
+            BeginGesture();
+        }
         CGUIEditControl::OnMessage(message, wParam, lParam);
         EndGesture();
         return 0;
+    }
     case WM_CHAR:
         CGUIEditControl::OnMessage(message, wParam, lParam);
         if (wParam == VK_RETURN)

@@ -72,6 +72,13 @@ void CGUIEditControl::Commit()
 {
     // Copied: writing the value may put another text into the control, and so into the buffer.
     const std::string text = GetText();
+    // An untouched text is not written back: a value shown rounded would otherwise be rounded by a mere
+    // visit, and the commit on leaving after Enter would repeat the one Enter made.
+    const char* current = m_value.GetValue();
+    if (text == (current != nullptr ? current : ""))
+    {
+        return;
+    }
     m_setter.SetValue(text.c_str());
 }
 

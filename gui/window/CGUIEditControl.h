@@ -15,7 +15,8 @@ class IStringValueSetter;
  * a text value: it shows the value from the moment it is created and
  * whenever the value changes, and writes its text into the value when Enter
  * is pressed (which also fires the enter notifier; the character itself is
- * swallowed) or when it loses the focus. Tab inserts nothing. Delete, Home
+ * swallowed) or when it loses the focus, unless the text is the value's
+ * own. Tab inserts nothing. Delete, Home
  * and End edit the text (the control's dialog code leaves them to the
  * parent otherwise). The value and its setter are not owned and outlive the
  * control. GUI thread only.

@@ -1,8 +1,8 @@
 // The numeric entry and the parameter edit box: typed text to a clamped
 // value, inside the edit gesture that the box frames.
 
-#include "WidgetTestSupport.h"
 #include "gui/widgets/CParamEditBox.h"
+#include "WidgetTestSupport.h"
 #include "gui/widgets/CParamTextEntry.h"
 #include "gui/window/CGUIWindow.h"
 
@@ -30,9 +30,9 @@ TEST(CParamTextEntryTest, TypedTextSetsTheNumberItStartsWithClampedIntoTheRange)
         bool set;
     };
     const Case cases[] = {
-        {"3.5", 3.5f, true},     {"12", 10.0f, true},    {"-4", 0.0f, true},     {" 2.5 dB", 2.5f, true},
-        {"1e0", 1.0f, true},     {"abc", 5.0f, false},   {"", 5.0f, false},      {"nan", 5.0f, false},
-        {"inf", 10.0f, true},    {"-inf", 0.0f, true},   {".", 5.0f, false},
+        {"3.5", 3.5f, true},  {"12", 10.0f, true},  {"-4", 0.0f, true}, {" 2.5 dB", 2.5f, true},
+        {"1e0", 1.0f, true},  {"abc", 5.0f, false}, {"", 5.0f, false},  {"nan", 5.0f, false},
+        {"inf", 10.0f, true}, {"-inf", 0.0f, true}, {".", 5.0f, false},
     };
     for (const Case& c : cases)
     {
