@@ -3,11 +3,11 @@
 #include "core/TMemberCallback.h"
 #include "gui/window/CGUIBoxLayout.h"
 #include "gui/window/CGUIWindowLayout.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUserControls.h"
 #include "params/INonModifiableParam.h"
 #include "params/IParam.h"
 #include "params/IParamInfo.h"
+#include "platform/WinGdi.h"
+#include "platform/WinUserControls.h"
 
 #include <cstring>
 
@@ -73,13 +73,16 @@ bool CValueEditBox::Create(IGUIWindow* parent)
     LayoutPlacement centred;
     centred.hAlign = 1;
     centred.vAlign = 1;
-    row->AddChild(new CGUIWindowLayout(&m_edit, 0, 0, 0, CGUIBoxLayout::kRow), centred, LayoutOwnership::Owned);
-    row->AddChild(new CGUIWindowLayout(&m_unit, 0, 0, 0, CGUIBoxLayout::kRow), centred, LayoutOwnership::Owned);
+    row->AddChild(new CGUIWindowLayout(&m_edit, 0, 0, 0, CGUIBoxLayout::kRow), centred,
+                  LayoutOwnership::Owned);
+    row->AddChild(new CGUIWindowLayout(&m_unit, 0, 0, 0, CGUIBoxLayout::kRow), centred,
+                  LayoutOwnership::Owned);
     m_layout->AddChild(row, centred, LayoutOwnership::Owned);
     m_layout->Update(GetScreenPosition());
 
     m_edit.SetFocus(true);
-    m_focusSubscription = BindMemberCallback(this, m_edit.GetFocusNotifier(), &CValueEditBox::OnEditFocusChanged);
+    m_focusSubscription =
+        BindMemberCallback(this, m_edit.GetFocusNotifier(), &CValueEditBox::OnEditFocusChanged);
     m_enterSubscription = BindMemberCallback(this, m_edit.GetEnterNotifier(), &CValueEditBox::OnEnter);
     return true;
 }

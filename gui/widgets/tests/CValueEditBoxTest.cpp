@@ -1,8 +1,8 @@
 // The value edit box opened by a double click or "e" on a parameter
 // widget: typing a value and Enter sets it and closes the box.
 
-#include "WidgetTestSupport.h"
 #include "gui/widgets/CValueEditBox.h"
+#include "WidgetTestSupport.h"
 #include "gui/widgets/CValueEditBoxFactory.h"
 #include "platform/WinUserControls.h"
 
@@ -87,7 +87,8 @@ TEST_F(ValueEditBoxTest, TypedValuesAreClampedAndEnterClosesTheBox)
         Tap(VK_RETURN);
         headless::PumpUntilIdle();
         EXPECT_FLOAT_EQ(parameter.GetValue(), c.expected) << c.typed;
-        EXPECT_EQ(Box(widget) == nullptr || Box(widget)->GetHandle() == nullptr, true) << "closed: " << c.typed;
+        EXPECT_EQ(Box(widget) == nullptr || Box(widget)->GetHandle() == nullptr, true)
+            << "closed: " << c.typed;
         EXPECT_FALSE(::IsWindow(field));
         EXPECT_FALSE(parameter.IsChanging()) << c.typed;
         EXPECT_EQ(parameter.Count(SEdit::End), 1) << "the gesture the focus opened: " << c.typed;
@@ -109,7 +110,8 @@ TEST_F(ValueEditBoxTest, ClickingElsewhereAppliesTheTextAndClosesTheBox)
     widget.SetFocus(true);
     Tap('E');
     headless::PumpUntilIdle();
-    CValueEditBox* box = Box(widget) != nullptr ? Box(widget) : dynamic_cast<CValueEditBox*>(widget.keys.GetValueEditor());
+    CValueEditBox* box =
+        Box(widget) != nullptr ? Box(widget) : dynamic_cast<CValueEditBox*>(widget.keys.GetValueEditor());
     ASSERT_NE(box, nullptr) << "\"e\" opens it too";
     HWND field = box->GetEditField().GetHandle();
     EXPECT_EQ(TextOf(field), "4") << "an integer in the formatter's own format";
