@@ -1,5 +1,7 @@
 #include "platform/headless/CHeadlessBackend.h"
 
+#include "platform/wm/WindowManager.h"
+
 #include <chrono>
 #include <cstdint>
 
@@ -110,6 +112,100 @@ void CHeadlessBackend::Present(HWND, const uint32_t*, int, int, const RECT&)
     m_presents.fetch_add(1);
 }
 
+uint64_t CHeadlessBackend::OpenMenu(const wm::MenuRequest&)
+{
+    // Dismissed: command 0.
+    wm::ModalAnswer dismissed;
+    return AddModal(wm::ModalKind::Menu, &dismissed);
+}
+
+uint64_t CHeadlessBackend::OpenFileDialog(const wm::FileDialogRequest&)
+{
+    // Cancelled: no path.
+    wm::ModalAnswer cancelled;
+    return AddModal(wm::ModalKind::FileDialog, &cancelled);
+}
+
+uint64_t CHeadlessBackend::OpenMessageBox(const wm::MessageBoxRequest&)
+{
+    // Closed: button 0 is none of the box's, which the layer answers as a closed box.
+    wm::ModalAnswer closed;
+    return AddModal(wm::ModalKind::MessageBox, &closed);
+}
+
+bool CHeadlessBackend::PollModal(uint64_t id, wm::ModalAnswer* answer)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (const ModalSession& session : m_modals)
+    {
+        if (session.id == id)
+        {
+            if (session.answered && answer != nullptr)
+            {
+                *answer = session.answer;
+            }
+            return session.answered;
+        }
+    }
+    return false;
+}
+
+void CHeadlessBackend::CloseModal(uint64_t id)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (auto it = m_modals.begin(); it != m_modals.end(); ++it)
+    {
+        if (it->id == id)
+        {
+            m_modals.erase(it);
+            return;
+        }
+    }
+}
+
+bool CHeadlessBackend::StartProcess(const std::vector<std::string>& argv)
+{
+    return wm::StartDetachedProcess(argv);
+}
+
+uint64_t CHeadlessBackend::AddModal(wm::ModalKind kind, const wm::ModalAnswer* answer)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    ModalSession session;
+    session.id = m_nextModal++;
+    session.kind = kind;
+    if (answer != nullptr)
+    {
+        session.answered = true;
+        session.answer = *answer;
+    }
+    m_modals.push_back(session);
+    return session.id;
+}
+
+bool CHeadlessBackend::FindWaitingModal(wm::ModalKind* kind) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_modals.empty() || m_modals.back().answered)
+    {
+        return false;
+    }
+    *kind = m_modals.back().kind;
+    return true;
+}
+
+bool CHeadlessBackend::AnswerWaitingModal(const wm::ModalAnswer& answer)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_modals.empty() || m_modals.back().answered)
+    {
+        return false;
+    }
+    m_modals.back().answered = true;
+    m_modals.back().answer = answer;
+    return true;
+}
+
 bool CHeadlessBackend::FindTopLevel(HWND hwnd, wm::TopLevelWindow* window) const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -134,6 +230,7 @@ void CHeadlessBackend::ResetDisplay()
         std::lock_guard<std::mutex> guard(m_mutex);
         m_topLevel.clear();
         m_hostWindows.clear();
+        m_modals.clear();
         for (int& count : m_changes)
         {
             count = 0;

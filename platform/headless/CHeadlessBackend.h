@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace headless
@@ -16,9 +17,11 @@ namespace headless
  * windows' buffers where nothing shows them, a display of a fixed size, and
  * host windows that exist only as records. It mirrors what a windowing
  * system would show (the top-level windows, the cursor, capture and focus),
- * so that what the manager tells a backend can be read back. The layer runs
- * on it where no display backend is built; the test driver derives its
- * backend from it.
+ * so that what the manager tells a backend can be read back. With no user
+ * to answer them, its modal services end as a user closing them would end
+ * them: menus dismissed, dialogs cancelled, message boxes closed. The layer
+ * runs on it where no display backend is built; the test driver derives its
+ * backend from it, which answers them from the test's script instead.
  */
 class CHeadlessBackend : public wm::IBackend
 {
@@ -38,6 +41,13 @@ public:
     void OnCaptureChanged(HWND capture) override;
     void OnFocusChanged(HWND focus) override;
     void Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty) override;
+    uint64_t OpenMenu(const wm::MenuRequest& request) override;
+    uint64_t OpenFileDialog(const wm::FileDialogRequest& request) override;
+    uint64_t OpenMessageBox(const wm::MessageBoxRequest& request) override;
+    bool PollModal(uint64_t id, wm::ModalAnswer* answer) override;
+    void CloseModal(uint64_t id) override;
+    /** Starts the program with wm::StartDetachedProcess. */
+    bool StartProcess(const std::vector<std::string>& argv) override;
 
     // The display it stands for.
     void SetDisplayMetrics(const wm::DisplayMetrics& metrics);
@@ -61,18 +71,37 @@ public:
     int PresentCount() const { return m_presents.load(); }
 
     /**
-     * Forgets the host windows and what it mirrors (the cursor, which the
-     * manager's Reset keeps, excepted), zeroes the counts and restores the
-     * default display.
+     * Forgets the host windows, what it mirrors (the cursor, which the
+     * manager's Reset keeps, excepted) and the modal services it shows,
+     * zeroes the counts and restores the default display.
      */
     void ResetDisplay();
 
+protected:
+    /** Opens a modal service; answered at once with `answer` unless that is null. */
+    uint64_t AddModal(wm::ModalKind kind, const wm::ModalAnswer* answer);
+    /** The kind of the innermost open service while it waits for its answer; false when none waits. */
+    bool FindWaitingModal(wm::ModalKind* kind) const;
+    /** Answers the innermost open service; false when none waits. */
+    bool AnswerWaitingModal(const wm::ModalAnswer& answer);
+
 private:
+    struct ModalSession
+    {
+        uint64_t id = 0;
+        wm::ModalKind kind = wm::ModalKind::Menu;
+        bool answered = false;
+        wm::ModalAnswer answer;
+    };
+
     static constexpr int kChangeKinds = static_cast<int>(wm::TopLevelChange::Resized) + 1;
 
     mutable std::mutex m_mutex;
     std::map<HWND, wm::TopLevelWindow> m_topLevel;
     std::vector<RECT> m_hostWindows;
+    /** Open modal services, innermost last. */
+    std::vector<ModalSession> m_modals;
+    uint64_t m_nextModal = 1;
     int m_changes[kChangeKinds] = {};
     std::atomic<int> m_displayWidth{kDefaultDisplay.width};
     std::atomic<int> m_displayHeight{kDefaultDisplay.height};

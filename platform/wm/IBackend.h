@@ -8,14 +8,19 @@
 // shown top-level window (popups, WS_POPUP without a caption, as
 // override-redirect windows; owned windows with a caption, dialogs, as
 // transient ones), one X child window inside each host window, pixels put
-// with XPutImage, X events drained in Pump and in WaitForEvents.
+// with XPutImage, X events drained in Pump and in WaitForEvents; popup
+// menus as override-redirect windows and dialogs and message boxes as
+// transient ones, answered from the X events of that same drain.
 
 #include "platform/WinTypes.h"
+#include "platform/wm/ModalRequests.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace wm
 {
@@ -127,6 +132,40 @@ public:
      * per pixel (0xAARRGGBB words), `width` by `height`, top row first.
      */
     virtual void Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty) = 0;
+
+    // The modal services. The layer opens one, then runs its modal loop (the
+    // GUI thread's messages, WaitForEvents when none is ready) until
+    // PollModal gives the answer or the owner window is destroyed, and
+    // closes it. A backend shows the request and takes the user's answer
+    // from its own events, in Pump or WaitForEvents. Services nest: a
+    // message box may open while a dialog's loop runs.
+
+    /**
+     * GUI thread, no lock held: shows a popup menu. Returns the service's
+     * identifier (never 0), or 0 when it cannot be shown, which fails the
+     * call that asked.
+     */
+    virtual uint64_t OpenMenu(const MenuRequest& request) = 0;
+    /** GUI thread, no lock held: shows an Open or Save As dialog; as OpenMenu. */
+    virtual uint64_t OpenFileDialog(const FileDialogRequest& request) = 0;
+    /** GUI thread, no lock held: shows a message box; as OpenMenu. */
+    virtual uint64_t OpenMessageBox(const MessageBoxRequest& request) = 0;
+    /**
+     * GUI thread, with or without the manager's lock: whether the user has
+     * answered the service `id`, and (when `answer` is not null) the answer.
+     * Never calls back into the layer.
+     */
+    virtual bool PollModal(uint64_t id, ModalAnswer* answer) = 0;
+    /** GUI thread, no lock held: the service is over (answered, or its owner gone); the backend hides it. */
+    virtual void CloseModal(uint64_t id) = 0;
+
+    /**
+     * Any thread, no lock held: starts the program `argv[0]` (looked up in
+     * PATH) with the arguments `argv`, detached from the caller: never
+     * waited for, never left unreaped, never through a shell. False when it
+     * could not be started. Backends start it with wm::StartDetachedProcess.
+     */
+    virtual bool StartProcess(const std::vector<std::string>& argv) = 0;
 };
 
 } // namespace wm

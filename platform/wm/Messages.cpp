@@ -225,13 +225,14 @@ bool Peek(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
     }
 }
 
-bool WaitFor(HWND filter, UINT filterMin, UINT filterMax)
+bool WaitFor(HWND filter, UINT filterMin, UINT filterMax, const std::function<bool(State&)>& done = nullptr)
 {
     State& state = GetState();
     Lock lock(state.mutex);
+    auto ready = [&] { return HasReady(state, filter, filterMin, filterMax) || (done && done(state)); };
     for (;;)
     {
-        if (HasReady(state, filter, filterMin, filterMax))
+        if (ready())
         {
             return true;
         }
@@ -242,8 +243,7 @@ bool WaitFor(HWND filter, UINT filterMin, UINT filterMax)
         {
             timeoutMs = static_cast<int64_t>(due - Now(state));
         }
-        if (!Backend().WaitForEvents(lock, state.queueChanged, timeoutMs,
-                                     [&] { return HasReady(state, filter, filterMin, filterMax); }))
+        if (!Backend().WaitForEvents(lock, state.queueChanged, timeoutMs, ready))
         {
             return false;
         }
@@ -360,6 +360,11 @@ void DeliverSentMessages()
 bool WaitForMessages()
 {
     return WaitFor(nullptr, 0, 0);
+}
+
+bool WaitForMessagesOr(const std::function<bool(State&)>& done)
+{
+    return WaitFor(nullptr, 0, 0, done);
 }
 
 } // namespace detail

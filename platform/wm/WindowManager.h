@@ -9,6 +9,7 @@
 #include "platform/wm/IBackend.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace wm
@@ -74,5 +75,15 @@ bool ReadWindowPixels(HWND hwnd, int* width, int* height, std::vector<uint32_t>*
 
 /** The same for any GDI bitmap (16- and 24-bit pixels read with alpha 0). */
 bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<uint32_t>* pixels);
+
+/**
+ * Any thread: starts the program `argv[0]` (looked up in PATH when it holds
+ * no '/') with the arguments `argv`, as a grandchild that the init process
+ * reaps: the intermediate child exits at once and is reaped here, so the
+ * caller never waits for the program and leaves no zombie. The program gets
+ * no descriptor but the standard three, and an empty signal mask. No shell
+ * is involved. False when the program is not found or cannot be started.
+ */
+bool StartDetachedProcess(const std::vector<std::string>& argv);
 
 } // namespace wm

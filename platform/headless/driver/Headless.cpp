@@ -133,6 +133,73 @@ void ScriptIdleAction(std::function<void()> action)
     wm::Wake();
 }
 
+namespace
+{
+
+void ScriptAnswer(wm::ModalKind kind, const wm::ModalAnswer& answer)
+{
+    CHeadlessTestBackend::Get().AddAnswer(kind, answer);
+    wm::Wake();
+}
+
+} // namespace
+
+void ScriptMenuChoice(UINT id)
+{
+    wm::ModalAnswer answer;
+    answer.command = id;
+    ScriptAnswer(wm::ModalKind::Menu, answer);
+}
+
+void ScriptMenuDismiss()
+{
+    ScriptAnswer(wm::ModalKind::Menu, wm::ModalAnswer{});
+}
+
+void ScriptFileDialogAnswer(const std::string& path)
+{
+    wm::ModalAnswer answer;
+    answer.path = path;
+    ScriptAnswer(wm::ModalKind::FileDialog, answer);
+}
+
+void ScriptFileDialogCancel()
+{
+    ScriptAnswer(wm::ModalKind::FileDialog, wm::ModalAnswer{});
+}
+
+void ScriptMessageBoxButton(int id)
+{
+    wm::ModalAnswer answer;
+    answer.button = id;
+    ScriptAnswer(wm::ModalKind::MessageBox, answer);
+}
+
+int PendingScriptSteps()
+{
+    return CHeadlessTestBackend::Get().PendingSteps();
+}
+
+std::vector<wm::MenuRequest> AskedMenus()
+{
+    return CHeadlessTestBackend::Get().AskedMenus();
+}
+
+std::vector<wm::FileDialogRequest> AskedFileDialogs()
+{
+    return CHeadlessTestBackend::Get().AskedFileDialogs();
+}
+
+std::vector<wm::MessageBoxRequest> AskedMessageBoxes()
+{
+    return CHeadlessTestBackend::Get().AskedMessageBoxes();
+}
+
+std::vector<std::vector<std::string>> StartedProcesses()
+{
+    return CHeadlessTestBackend::Get().StartedProcesses();
+}
+
 void SetFailureHandler(std::function<void(const char* reason)> handler)
 {
     CHeadlessTestBackend::Get().SetFailureHandler(std::move(handler));

@@ -79,6 +79,33 @@ void KeyUp(UINT virtualKey);
  */
 void ScriptIdleAction(std::function<void()> action);
 
+// The modal services (popup menus, file dialogs, message boxes). While one
+// is up, its modal loop runs the GUI thread's messages; once nothing is
+// left to do, the script's next step runs: an idle action, or the answer to
+// the service that is up, as a user would give it. A service with nothing
+// left in the script, or a step that answers another kind of service,
+// fails the test; so does an answer when no service is up. Steps of either
+// kind run in the order queued.
+
+/** The user chooses the item with this identifier (a grey item or a separator chooses nothing). */
+void ScriptMenuChoice(UINT id);
+/** The user dismisses the menu (Escape, a click beside it). */
+void ScriptMenuDismiss();
+/** The user chooses or types this path (a bare name is taken in the dialog's folder). */
+void ScriptFileDialogAnswer(const std::string& path);
+void ScriptFileDialogCancel();
+/** The user presses the button with this ID value (IDOK, IDCANCEL, IDYES, IDNO). */
+void ScriptMessageBoxButton(int id);
+/** The steps (idle actions and answers) not taken yet. */
+int PendingScriptSteps();
+
+/** What the modal services were asked since Reset, in order. */
+std::vector<wm::MenuRequest> AskedMenus();
+std::vector<wm::FileDialogRequest> AskedFileDialogs();
+std::vector<wm::MessageBoxRequest> AskedMessageBoxes();
+/** The argument vectors of the programs the layer asked to start since Reset; in tests none is started. */
+std::vector<std::vector<std::string>> StartedProcesses();
+
 /**
  * Called when the backend detects a test that would hang or storm: a
  * blocking wait with no script, no timer and no other thread posting within

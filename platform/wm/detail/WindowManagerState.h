@@ -245,6 +245,12 @@ void MoveFocusOutOf(HWND hwnd);
 /** Blocks until a message is ready, waiting through the backend. False when the backend fails the wait. */
 bool WaitForMessages();
 /**
+ * The same, but also returns once `done` holds; `done` is called with the
+ * state's mutex held and must not call out of the manager (the backend's
+ * PollModal excepted).
+ */
+bool WaitForMessagesOr(const std::function<bool(State&)>& done);
+/**
  * CreateWindowExA for the stand-in of a host's window too: a top-level
  * window whose record carries `hostWindow` from its Created notification on.
  */

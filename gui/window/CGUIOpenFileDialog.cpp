@@ -1,0 +1,6 @@
+#include "gui/window/CGUIOpenFileDialog.h"
+
+BOOL CGUIOpenFileDialog::RunDialog(OPENFILENAMEA* request)
+{
+    return GetOpenFileNameA(request);
+}
