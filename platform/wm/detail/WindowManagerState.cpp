@@ -101,21 +101,23 @@ bool IsDisabledChain(State& state, Window* window)
 
 RECT NonClientInsets(DWORD style)
 {
+    // A frame the windowing system draws lies outside the window.
+    const bool drawsFrame = (style & WS_CHILD) == 0 && Backend().DrawsFrame(style);
     int frame = 0;
-    if ((style & WS_THICKFRAME) != 0)
+    if (!drawsFrame && (style & WS_THICKFRAME) != 0)
     {
         frame = kFrameThickness;
     }
-    else if ((style & WS_DLGFRAME) != 0)
+    else if (!drawsFrame && (style & WS_DLGFRAME) != 0)
     {
         frame = kDialogFrameThickness;
     }
-    else if ((style & WS_BORDER) != 0)
+    else if (!drawsFrame && (style & WS_BORDER) != 0)
     {
         frame = kBorderThickness;
     }
     RECT insets{frame, frame, frame, frame};
-    if ((style & WS_CAPTION) == WS_CAPTION)
+    if ((style & WS_CAPTION) == WS_CAPTION && !drawsFrame)
     {
         insets.top += kCaptionHeight;
     }
@@ -459,6 +461,17 @@ void QueueInput(InputKind kind, int button, int delta, UINT key)
     WakeQueue(state);
 }
 
+void QueueKeyInput(InputKind kind, UINT key, std::string text)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    InputEvent event{kind, 0, state.cursor, 0, key, Now(state)};
+    event.hasText = true;
+    event.text = std::move(text);
+    state.input.push_back(std::move(event));
+    WakeQueue(state);
+}
+
 bool WaitForPendingSends(int count, int realTimeoutMs)
 {
     State& state = GetState();
@@ -530,6 +543,7 @@ void Reset()
     state.tracking = MouseTracking{};
     state.lastClick = LastClick{};
     std::fill(std::begin(state.keys), std::end(state.keys), BYTE{0});
+    state.keyTexts.clear();
     state.messageTime = 0;
 }
 

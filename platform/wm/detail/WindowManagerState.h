@@ -97,6 +97,16 @@ struct InputEvent
     int delta;
     UINT key;
     uint64_t time;
+    /** A key event from a windowing system's keyboard map: `text` is what it types. */
+    bool hasText = false;
+    std::string text{};
+};
+
+/** The characters of a routed key-down message, for TranslateMessage. */
+struct KeyText
+{
+    MSG msg;
+    std::string text;
 };
 
 struct MouseTracking
@@ -156,6 +166,8 @@ struct State
     LastClick lastClick;
     BYTE keys[256]{};
     DWORD messageTime = 0;
+    /** The latest routed key-down messages that carry their own characters, oldest first (bounded). */
+    std::deque<KeyText> keyTexts;
 };
 
 using Lock = std::unique_lock<std::mutex>;
@@ -223,6 +235,8 @@ void NotifyTopLevel(State& state, const Window* window, TopLevelChange change);
 void SetCaptureState(State& state, HWND capture);
 /** Moves the keyboard focus (null: none) and tells the backend when it changed. */
 void SetFocusState(State& state, HWND focus);
+/** The double-click time: the backend's display's, else the layer's own. No lock needed. */
+UINT DoubleClickTime();
 /** The MK_ flags of the current button and key state. */
 WPARAM MouseKeys(const State& state);
 /** Removes the window from all queues and tables and releases senders waiting for it. */
