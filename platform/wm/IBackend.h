@@ -46,6 +46,8 @@ struct TopLevelWindow
     DWORD exStyle = 0;
     /** The whole window in screen coordinates. */
     RECT rect{};
+    /** Its client area in screen coordinates: what the manager draws into the window's pixels. */
+    RECT client{};
     /** For the stand-in of a host's window (AttachHostWindow): what the host handed in; null otherwise. */
     void* hostWindow = nullptr;
 };

@@ -308,8 +308,12 @@ void NotifyTopLevel(State&, const Window* window, TopLevelChange change)
     {
         return;
     }
-    Backend().OnTopLevelChanged(change, TopLevelWindow{window->handle, window->owner, window->style,
-                                                       window->exStyle, window->rect, window->hostWindow});
+    RECT client = ClientRect(window);
+    const POINT origin = ClientPositionInParent(window);
+    OffsetRect(&client, origin.x, origin.y);
+    Backend().OnTopLevelChanged(change,
+                                TopLevelWindow{window->handle, window->owner, window->style, window->exStyle,
+                                               window->rect, client, window->hostWindow});
 }
 
 void SetCaptureState(State& state, HWND capture)

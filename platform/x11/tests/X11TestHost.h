@@ -1,0 +1,55 @@
+#pragma once
+
+// A small X11 host for the backend's tests: a private Xvfb for the test
+// program (started once, on a free display, before the first test), a
+// connection of the host's own to it, host windows like the one a plug-in
+// host hands to effEditOpen, input through XTest, and a bounded pump that
+// meets the backend through XSync and a bounded wait on its connection,
+// never through sleeps.
+
+#include "platform/Windows.h"
+#include "platform/WinHost.h"
+#include "platform/x11/CX11Backend.h"
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace x11test
+{
+
+/** The X connection of the test host; the Xvfb lives as long as the test program. */
+Display* HostDisplay();
+
+/** A mapped top-level window of the host at (x, y) on the screen, as a host's editor window. */
+::Window CreateHostWindow(int x, int y, int width, int height);
+
+/**
+ * Pumps (PumpPendingMessages) until `done` holds, synchronising with the X
+ * server before each look and waiting at most a bounded time for the
+ * backend's input between two; false when `done` never held.
+ */
+bool PumpUntil(const std::function<bool()>& done);
+
+/** Pumps what is pending now, after the X server has handled everything the host asked of it. */
+void PumpPending();
+
+// Input through XTest, at screen coordinates.
+void MovePointer(int x, int y);
+void Button(unsigned button, bool press);
+void Click(int x, int y);
+/** Presses and releases the key that types `keysym` (with Shift held when `shift`). */
+void TypeKey(unsigned long keysym, bool shift = false);
+
+/** The pixels of an X window (0x00RRGGBB, top row first). */
+std::vector<uint32_t> ReadXPixels(::Window window, int* width, int* height);
+
+/** The children of an X window, bottom first. */
+std::vector<::Window> ChildrenOf(::Window window);
+
+/** The threads of this process. */
+int ThreadCount();
+
+} // namespace x11test
