@@ -2,6 +2,9 @@
 
 #include "platform/WinUser.h"
 #include "platform/wm/WindowManager.h"
+#include "platform/x11/detail/CFileDialogSession.h"
+#include "platform/x11/detail/CMenuSession.h"
+#include "platform/x11/detail/CMessageBoxSession.h"
 #include "platform/x11/detail/CXConnection.h"
 #include "platform/x11/detail/KeyMap.h"
 
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,12 +51,18 @@ struct SystemCursor
     unsigned shape;
 };
 constexpr SystemCursor kSystemCursors[] = {
-    {32512, XC_left_ptr},       {32513, XC_xterm},
-    {32514, XC_watch},          {32515, XC_crosshair},
-    {32516, XC_sb_up_arrow},    {32642, XC_bottom_right_corner},
-    {32643, XC_bottom_left_corner}, {32644, XC_sb_h_double_arrow},
-    {32645, XC_sb_v_double_arrow},  {32646, XC_fleur},
-    {32648, XC_X_cursor},       {32649, XC_hand2},
+    {32512, XC_left_ptr},
+    {32513, XC_xterm},
+    {32514, XC_watch},
+    {32515, XC_crosshair},
+    {32516, XC_sb_up_arrow},
+    {32642, XC_bottom_right_corner},
+    {32643, XC_bottom_left_corner},
+    {32644, XC_sb_h_double_arrow},
+    {32645, XC_sb_v_double_arrow},
+    {32646, XC_fleur},
+    {32648, XC_X_cursor},
+    {32649, XC_hand2},
     {32650, XC_watch},
 };
 
@@ -128,6 +138,9 @@ public:
         ::Window host = 0;
         bool overrideRedirect = false;
         bool mapped = false;
+        /** Shown, but mapped only once titled, outside the notification (a window manager reads the title as
+         * it maps the window). */
+        bool mapWanted = false;
         /** The client area X holds for the window, screen coordinates. */
         RECT placed{};
         XIC ic = nullptr;
@@ -157,6 +170,9 @@ public:
     ::Window focusWindow = 0;
 
     std::map<HWND, Mirror> mirrors;
+    /** The modal services that are up, by identifier. */
+    std::map<uint64_t, std::unique_ptr<detail::CModalSession>> sessions;
+    uint64_t nextSession = 1;
     /** Our X windows and the host windows we watch, to the manager's windows they stand for. */
     std::map<::Window, HWND> byXWindow;
 
@@ -303,8 +319,8 @@ public:
             unsigned long remaining = 0;
             unsigned char* data = nullptr;
             if (withState == 0 &&
-                XGetWindowProperty(x, current, connection->atoms().wmState, 0, 0, False, AnyPropertyType, &type,
-                                   &format, &count, &remaining, &data) == Success &&
+                XGetWindowProperty(x, current, connection->atoms().wmState, 0, 0, False, AnyPropertyType,
+                                   &type, &format, &count, &remaining, &data) == Success &&
                 type != 0)
             {
                 withState = current;
@@ -419,8 +435,8 @@ public:
         }
         if (inputMethod != nullptr)
         {
-            mirror.ic = XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                                  mirror.xwindow, XNFocusWindow, mirror.xwindow, nullptr);
+            mirror.ic = XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                  XNClientWindow, mirror.xwindow, XNFocusWindow, mirror.xwindow, nullptr);
         }
         if (shownCursor != 0)
         {
@@ -532,16 +548,27 @@ public:
             }
             return;
         }
-        XMoveResizeWindow(display(), mirror.xwindow, client.left, client.top, static_cast<unsigned>(Width(client)),
-                          static_cast<unsigned>(Height(client)));
+        XMoveResizeWindow(display(), mirror.xwindow, client.left, client.top,
+                          static_cast<unsigned>(Width(client)), static_cast<unsigned>(Height(client)));
     }
 
     // Pixels.
 
     void PutPixels(Mirror& mirror, RECT area)
     {
-        if (mirror.xwindow == 0 || !mirror.mapped || mirror.backing.empty())
+        if (mirror.xwindow == 0 || !mirror.mapped)
         {
+            return;
+        }
+        if (mirror.backing.empty())
+        {
+            // Nothing drawn yet: black, as an empty buffer is, rather than what lay there before.
+            Display* x = display();
+            GC gc = DefaultGC(x, connection->screen());
+            XSetForeground(x, gc, BlackPixel(x, connection->screen()));
+            XFillRectangle(x, mirror.xwindow, gc, area.left, area.top,
+                           static_cast<unsigned>(area.right - area.left),
+                           static_cast<unsigned>(area.bottom - area.top));
             return;
         }
         area.left = std::max<LONG>(area.left, 0);
@@ -553,10 +580,10 @@ public:
             return;
         }
         Display* x = display();
-        XImage* image = XCreateImage(x, connection->visual(), static_cast<unsigned>(connection->depth()), ZPixmap,
-                                     0, reinterpret_cast<char*>(mirror.backing.data()),
-                                     static_cast<unsigned>(mirror.width), static_cast<unsigned>(mirror.height), 32,
-                                     mirror.width * 4);
+        XImage* image =
+            XCreateImage(x, connection->visual(), static_cast<unsigned>(connection->depth()), ZPixmap, 0,
+                         reinterpret_cast<char*>(mirror.backing.data()), static_cast<unsigned>(mirror.width),
+                         static_cast<unsigned>(mirror.height), 32, mirror.width * 4);
         if (image == nullptr)
         {
             return;
@@ -565,8 +592,8 @@ public:
         image->byte_order = LittleEndian() ? LSBFirst : MSBFirst;
         if (connection->directPixels() && image->bits_per_pixel == 32)
         {
-            XPutImage(x, mirror.xwindow, DefaultGC(x, connection->screen()), image, area.left, area.top, area.left,
-                      area.top, static_cast<unsigned>(area.right - area.left),
+            XPutImage(x, mirror.xwindow, DefaultGC(x, connection->screen()), image, area.left, area.top,
+                      area.left, area.top, static_cast<unsigned>(area.right - area.left),
                       static_cast<unsigned>(area.bottom - area.top));
             image->data = nullptr;
             XDestroyImage(image);
@@ -583,8 +610,9 @@ public:
         Display* x = display();
         const int width = area.right - area.left;
         const int height = area.bottom - area.top;
-        XImage* image = XCreateImage(x, connection->visual(), static_cast<unsigned>(connection->depth()), ZPixmap,
-                                     0, nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+        XImage* image =
+            XCreateImage(x, connection->visual(), static_cast<unsigned>(connection->depth()), ZPixmap, 0,
+                         nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
         if (image == nullptr)
         {
             return;
@@ -611,7 +639,7 @@ public:
             for (int column = 0; column < width; ++column)
             {
                 const uint32_t pixel = mirror.backing[static_cast<size_t>(area.top + row) * mirror.width +
-                                                     static_cast<size_t>(area.left + column)];
+                                                      static_cast<size_t>(area.left + column)];
                 XPutPixel(image, column, row,
                           scale((pixel >> 16) & 0xFF, visual->red_mask) |
                               scale((pixel >> 8) & 0xFF, visual->green_mask) |
@@ -687,8 +715,9 @@ public:
         if (format != nullptr)
         {
             Pixmap pixmap = XCreatePixmap(x, connection->root(), width, height, 32);
-            XImage* picture = XCreateImage(x, nullptr, 32, ZPixmap, 0, reinterpret_cast<char*>(image.pixels.data()),
-                                           width, height, 32, image.width * 4);
+            XImage* picture =
+                XCreateImage(x, nullptr, 32, ZPixmap, 0, reinterpret_cast<char*>(image.pixels.data()), width,
+                             height, 32, image.width * 4);
             picture->byte_order = LittleEndian() ? LSBFirst : MSBFirst;
             GC gc = XCreateGC(x, pixmap, 0, nullptr);
             XPutImage(x, pixmap, gc, picture, 0, 0, 0, 0, width, height);
@@ -862,12 +891,13 @@ public:
         {
             char buffer[64];
             Status status = 0;
-            const int count =
-                Xutf8LookupString(mirror->ic, &event, buffer, static_cast<int>(sizeof(buffer)), &typed, &status);
+            const int count = Xutf8LookupString(mirror->ic, &event, buffer, static_cast<int>(sizeof(buffer)),
+                                                &typed, &status);
             if (status == XBufferOverflow)
             {
                 std::vector<char> larger(static_cast<size_t>(count));
-                const int again = Xutf8LookupString(mirror->ic, &event, larger.data(), count, &typed, &status);
+                const int again =
+                    Xutf8LookupString(mirror->ic, &event, larger.data(), count, &typed, &status);
                 if (status == XLookupChars || status == XLookupBoth)
                 {
                     text.assign(larger.data(), static_cast<size_t>(std::max(again, 0)));
@@ -881,7 +911,8 @@ public:
         else
         {
             char buffer[64];
-            const int count = XLookupString(&event, buffer, static_cast<int>(sizeof(buffer)), &typed, nullptr);
+            const int count =
+                XLookupString(&event, buffer, static_cast<int>(sizeof(buffer)), &typed, nullptr);
             if (press)
             {
                 text = Latin1ToUtf8(buffer, count);
@@ -906,7 +937,8 @@ public:
             }
             key = kPacketKey;
         }
-        wm::QueueKeyInput(press ? wm::InputKind::KeyDown : wm::InputKind::KeyUp, key, press ? text : std::string());
+        wm::QueueKeyInput(press ? wm::InputKind::KeyDown : wm::InputKind::KeyUp, key,
+                          press ? text : std::string());
     }
 
     void OnConfigure(const XConfigureEvent& event)
@@ -932,7 +964,8 @@ public:
             const RECT client{rootX, rootY, rootX + event.width, rootY + event.height};
             if (!SameRect(client, mirror->info.client))
             {
-                SetWindowPos(hwnd, nullptr, rootX, rootY, event.width, event.height, SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(hwnd, nullptr, rootX, rootY, event.width, event.height,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
             }
             return;
         }
@@ -956,7 +989,8 @@ public:
         const RECT& old = mirror->info.client;
         SetWindowPos(hwnd, nullptr, rootX - (old.left - rect.left), rootY - (old.top - rect.top),
                      event.width + (rect.right - rect.left) - (old.right - old.left),
-                     event.height + (rect.bottom - rect.top) - (old.bottom - old.top), SWP_NOZORDER | SWP_NOACTIVATE);
+                     event.height + (rect.bottom - rect.top) - (old.bottom - old.top),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     void OnDestroyNotify(const XDestroyWindowEvent& event)
@@ -999,8 +1033,9 @@ public:
         case Expose:
             if (Mirror* mirror = FindByXWindow(event.xexpose.window))
             {
-                PutPixels(*mirror, RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                                        event.xexpose.y + event.xexpose.height});
+                PutPixels(*mirror,
+                          RECT{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                               event.xexpose.y + event.xexpose.height});
             }
             break;
         case ButtonPress:
@@ -1022,7 +1057,8 @@ public:
             }
             if (FindByXWindow(event.xmotion.window) != nullptr)
             {
-                OnPointer(event, event.xmotion.x, event.xmotion.y, event.xmotion.x_root, event.xmotion.y_root);
+                OnPointer(event, event.xmotion.x, event.xmotion.y, event.xmotion.x_root,
+                          event.xmotion.y_root);
                 QueueMove(event.xmotion.x_root, event.xmotion.y_root);
             }
             break;
@@ -1111,14 +1147,27 @@ public:
         }
         for (const auto& window : untitled)
         {
+            if (FindByXWindow(window.second) == nullptr)
+            {
+                continue;
+            }
             std::string title(static_cast<size_t>(std::max(GetWindowTextLengthA(window.first), 0)) + 1, '\0');
             title.resize(static_cast<size_t>(
                 std::max(GetWindowTextA(window.first, title.data(), static_cast<int>(title.size())), 0)));
             // Titles are UTF-8: the EWMH name for window managers that read it, the same bytes for the rest.
-            XChangeProperty(display(), window.second, connection->atoms().netWmName, connection->atoms().utf8String,
-                            8, PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+            XChangeProperty(display(), window.second, connection->atoms().netWmName,
+                            connection->atoms().utf8String, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(title.data()),
                             static_cast<int>(title.size()));
             XStoreName(display(), window.second, title.c_str());
+        }
+        for (auto& entry : mirrors)
+        {
+            if (entry.second.mapWanted && entry.second.xwindow != 0)
+            {
+                entry.second.mapWanted = false;
+                Map(entry.second);
+            }
         }
         if (focusChanged)
         {
@@ -1138,6 +1187,24 @@ public:
                 }
             }
         }
+    }
+
+    template <typename Session, typename Request> uint64_t OpenSession(const Request& request)
+    {
+        // Without a display nobody could answer: the call that asked fails.
+        if (!EnsureConnection())
+        {
+            return 0;
+        }
+        auto session = std::make_unique<Session>();
+        if (!session->Open(request))
+        {
+            CloseIfIdle();
+            return 0;
+        }
+        const uint64_t id = nextSession++;
+        sessions[id] = std::move(session);
+        return id;
     }
 
     int PumpEvents(int maxEvents)
@@ -1260,7 +1327,8 @@ wm::DisplayMetrics CX11Backend::GetDisplayMetrics()
             impl.metricsKnown.store(true);
         }
     }
-    return wm::DisplayMetrics{impl.displayWidth.load(), impl.displayHeight.load(), impl.doubleClickTime.load()};
+    return wm::DisplayMetrics{impl.displayWidth.load(), impl.displayHeight.load(),
+                              impl.doubleClickTime.load()};
 }
 
 bool CX11Backend::DrawsFrame(DWORD style)
@@ -1280,7 +1348,8 @@ bool CX11Backend::FindHostWindow(void* hostWindow, RECT* clientRect)
     ::Window child = 0;
     int rootX = 0;
     int rootY = 0;
-    if (host == 0 || !XGetWindowAttributes(impl.display(), host, &attributes) || attributes.root != impl.connection->root() ||
+    if (host == 0 || !XGetWindowAttributes(impl.display(), host, &attributes) ||
+        attributes.root != impl.connection->root() ||
         !XTranslateCoordinates(impl.display(), host, impl.connection->root(), 0, 0, &rootX, &rootY, &child))
     {
         impl.CloseIfIdle();
@@ -1325,10 +1394,18 @@ void CX11Backend::OnTopLevelChanged(wm::TopLevelChange change, const wm::TopLeve
         if (mirror->xwindow != 0)
         {
             impl.Place(*mirror);
-            impl.Map(*mirror);
+            if (mirror->host != 0 || mirror->overrideRedirect)
+            {
+                impl.Map(*mirror);
+            }
+            else
+            {
+                mirror->mapWanted = true;
+            }
         }
         break;
     case TopLevelChange::Hidden:
+        mirror->mapWanted = false;
         if (mirror->xwindow != 0)
         {
             impl.Unmap(*mirror);
@@ -1380,7 +1457,8 @@ void CX11Backend::OnCaptureChanged(HWND capture)
     {
         // Any window of ours will do: the grab reports the pointer to our windows as usual, and its moves
         // elsewhere to this one, with the screen coordinates the manager routes by.
-        ::Window grabWindow = impl.FindByXWindow(impl.lastPointerWindow) != nullptr ? impl.lastPointerWindow : 0;
+        ::Window grabWindow =
+            impl.FindByXWindow(impl.lastPointerWindow) != nullptr ? impl.lastPointerWindow : 0;
         for (const auto& entry : impl.mirrors)
         {
             if (grabWindow == 0 && entry.second.xwindow != 0 && entry.second.mapped)
@@ -1390,8 +1468,9 @@ void CX11Backend::OnCaptureChanged(HWND capture)
         }
         if (grabWindow != 0)
         {
-            impl.pointerGrabbed = XGrabPointer(impl.display(), grabWindow, True, kPointerGrabEvents, GrabModeAsync,
-                                               GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess;
+            impl.pointerGrabbed =
+                XGrabPointer(impl.display(), grabWindow, True, kPointerGrabEvents, GrabModeAsync,
+                             GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess;
         }
     }
     XFlush(impl.display());
@@ -1429,7 +1508,8 @@ void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int heig
         for (int y = std::clamp<int>(dirty.top, 0, height); y < std::clamp<int>(dirty.bottom, 0, height); ++y)
         {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
-            std::copy(pixels + row + left, pixels + row + right, mirror->backing.begin() + static_cast<long>(row) + left);
+            std::copy(pixels + row + left, pixels + row + right,
+                      mirror->backing.begin() + static_cast<long>(row) + left);
         }
         if (impl.connection != nullptr)
         {
@@ -1438,31 +1518,52 @@ void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int heig
     }
     if (impl.connection != nullptr)
     {
+        impl.ApplyDeferred();
         XFlush(impl.display());
     }
 }
 
-uint64_t CX11Backend::OpenMenu(const wm::MenuRequest&)
+uint64_t CX11Backend::OpenMenu(const wm::MenuRequest& request)
 {
-    return 0;
+    return m_impl->OpenSession<detail::CMenuSession>(request);
 }
 
-uint64_t CX11Backend::OpenFileDialog(const wm::FileDialogRequest&)
+uint64_t CX11Backend::OpenFileDialog(const wm::FileDialogRequest& request)
 {
-    return 0;
+    return m_impl->OpenSession<detail::CFileDialogSession>(request);
 }
 
-uint64_t CX11Backend::OpenMessageBox(const wm::MessageBoxRequest&)
+uint64_t CX11Backend::OpenMessageBox(const wm::MessageBoxRequest& request)
 {
-    return 0;
+    return m_impl->OpenSession<detail::CMessageBoxSession>(request);
 }
 
-bool CX11Backend::PollModal(uint64_t, wm::ModalAnswer*)
+bool CX11Backend::PollModal(uint64_t id, wm::ModalAnswer* answer)
 {
-    return false;
+    auto found = m_impl->sessions.find(id);
+    if (found == m_impl->sessions.end() || !found->second->Answered())
+    {
+        return false;
+    }
+    if (answer != nullptr)
+    {
+        *answer = found->second->Answer();
+    }
+    return true;
 }
 
-void CX11Backend::CloseModal(uint64_t) {}
+void CX11Backend::CloseModal(uint64_t id)
+{
+    auto found = m_impl->sessions.find(id);
+    if (found == m_impl->sessions.end())
+    {
+        return;
+    }
+    // Taken out first: closing runs window procedures, which may look at the table.
+    std::unique_ptr<detail::CModalSession> session = std::move(found->second);
+    m_impl->sessions.erase(found);
+    session.reset();
+}
 
 bool CX11Backend::StartProcess(const std::vector<std::string>& argv)
 {
@@ -1482,7 +1583,8 @@ unsigned long CX11Backend::XWindowOf(HWND hwnd) const
 
 int CX11Backend::ErrorCount() const
 {
-    return m_impl->closedErrors.load() + (m_impl->connection != nullptr ? m_impl->connection->errorCount() : 0);
+    return m_impl->closedErrors.load() +
+           (m_impl->connection != nullptr ? m_impl->connection->errorCount() : 0);
 }
 
 bool CX11Backend::WaitForInput(int timeoutMs)

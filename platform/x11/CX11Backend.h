@@ -32,8 +32,8 @@ public:
     CX11Backend& operator=(const CX11Backend&) = delete;
 
     uint64_t Now() override;
-    bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, int64_t timeoutMs,
-                       const std::function<bool()>& ready) override;
+    bool WaitForEvents(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                       int64_t timeoutMs, const std::function<bool()>& ready) override;
     int Pump(int maxEvents) override;
     wm::DisplayMetrics GetDisplayMetrics() override;
     /** Captioned top-level windows are framed by the X window manager. */

@@ -20,8 +20,8 @@
 // C++): the procedure a display calls for each error of one code before the
 // process-wide error handler; returning False keeps the error from it.
 extern "C" Bool (*XESetWireToError(Display* display, int errorNumber,
-                                   Bool (*procedure)(Display*, XErrorEvent*, xError*)))(Display*, XErrorEvent*,
-                                                                                       xError*);
+                                   Bool (*procedure)(Display*, XErrorEvent*,
+                                                     xError*)))(Display*, XErrorEvent*, xError*);
 
 namespace x11
 {
@@ -37,8 +37,7 @@ std::vector<CXConnection*> s_registry;
 
 Bool KeepError(Display* display, XErrorEvent* event, xError* wire)
 {
-    return static_cast<Bool>(
-        CXConnection::OnErrorProc(display, event, static_cast<void*>(wire)));
+    return static_cast<Bool>(CXConnection::OnErrorProc(display, event, static_cast<void*>(wire)));
 }
 
 uint32_t Card32(const unsigned char* at, bool bigEndian)

@@ -84,7 +84,8 @@ public:
     /** Empties the wake-up pipe. GUI thread. */
     void DrainWakes();
 
-    /** The error procedure of every open connection: counts the error and keeps it from the host's handler. */
+    /** The error procedure of every open connection: counts the error and keeps it from the host's handler.
+     */
     static int OnErrorProc(Display* display, XErrorEvent* event, void* wire);
 
 private:

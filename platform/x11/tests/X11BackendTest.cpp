@@ -72,8 +72,8 @@ LRESULT CALLBACK TestProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         }
         return 0;
     case WM_SETCURSOR:
-        if (s_hoverCursor != nullptr && reinterpret_cast<HWND>(wParam) == hwnd && LOWORD(lParam) == HTCLIENT &&
-            GetWindowLongPtrA(hwnd, GWLP_USERDATA) == RGB(200, 100, 0))
+        if (s_hoverCursor != nullptr && reinterpret_cast<HWND>(wParam) == hwnd &&
+            LOWORD(lParam) == HTCLIENT && GetWindowLongPtrA(hwnd, GWLP_USERDATA) == RGB(200, 100, 0))
         {
             SetCursor(s_hoverCursor);
             return TRUE;
@@ -85,18 +85,12 @@ LRESULT CALLBACK TestProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-class X11BackendTest : public ::testing::Test
+class X11BackendTest : public X11HostTest
 {
 protected:
-    x11::CX11Backend& backend = x11::ProcessBackend();
-
     void SetUp() override
     {
+        X11HostTest::SetUp();
         static const bool registered = []
         {
             WNDCLASSA wndClass{};
@@ -106,41 +100,12 @@ protected:
             return RegisterClassA(&wndClass) != 0;
         }();
         ASSERT_TRUE(registered);
-        ASSERT_NE(HostDisplay(), nullptr);
-        // The host's own requests about windows that are gone are no failure of the backend's.
-        XSetErrorHandler(&IgnoreXError);
-        wm::Reset();
         s_log.clear();
         s_hoverCursor = nullptr;
-        m_errors = backend.ErrorCount();
     }
 
-    void TearDown() override
-    {
-        wm::Reset();
-        PumpPending();
-        EXPECT_FALSE(backend.IsConnected()) << "the connection outlived the last window";
-        EXPECT_EQ(backend.ErrorCount() - m_errors, m_expectedErrors) << "X errors caused by the backend";
-        for (::Window host : m_hosts)
-        {
-            XDestroyWindow(HostDisplay(), host);
-        }
-        XSync(HostDisplay(), False);
-    }
-
-    ::Window Host(int x, int y, int width, int height)
-    {
-        m_hosts.push_back(CreateHostWindow(x, y, width, height));
-        return m_hosts.back();
-    }
-
-    HWND Attach(::Window host)
-    {
-        return AttachHostWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(host)));
-    }
-
-    HWND Window(DWORD style, HWND parent, int x, int y, int width, int height, COLORREF colour, UINT flags = 0,
-                const char* title = "")
+    HWND Window(DWORD style, HWND parent, int x, int y, int width, int height, COLORREF colour,
+                UINT flags = 0, const char* title = "")
     {
         HWND hwnd = CreateWindowExA(0, kClass, title, style, x, y, width, height, parent,
                                     reinterpret_cast<HMENU>(static_cast<uintptr_t>(flags)), nullptr, nullptr);
@@ -211,7 +176,8 @@ protected:
         std::vector<uint32_t> shown = ReadXPixels(backend.XWindowOf(root), &xWidth, &xHeight);
         if (xWidth != width || xHeight != height || shown.size() != expected.size())
         {
-            ADD_FAILURE() << "sizes differ: " << xWidth << "x" << xHeight << " on X, " << width << "x" << height;
+            ADD_FAILURE() << "sizes differ: " << xWidth << "x" << xHeight << " on X, " << width << "x"
+                          << height;
             return width * height;
         }
         int count = 0;
@@ -221,10 +187,6 @@ protected:
         }
         return count;
     }
-
-    std::vector<::Window> m_hosts;
-    int m_errors = 0;
-    int m_expectedErrors = 0;
 };
 
 TEST_F(X11BackendTest, AnEditorsPixelsReachTheHostsWindowAndFollowIt)
@@ -562,8 +524,8 @@ std::string WriteCursorFile()
     file.insert(file.end(), static_cast<size_t>(size) * 4, 0);
     put32(14, static_cast<uint32_t>(file.size() - 22));
     const std::string path = ::testing::TempDir() + "x11-backend-test.cur";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return path;
 }
 
@@ -575,7 +537,8 @@ TEST_F(X11BackendTest, ACursorSetOnHoverIsTheXCursor)
     HWND editor = Window(WS_CHILD | WS_VISIBLE, parent, 0, 0, 300, 200, RGB(0, 0, 0));
     HWND target = Window(WS_CHILD | WS_VISIBLE, editor, 50, 50, 60, 60, RGB(200, 100, 0));
     const std::string path = WriteCursorFile();
-    s_hoverCursor = static_cast<HCURSOR>(LoadImageA(nullptr, path.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+    s_hoverCursor =
+        static_cast<HCURSOR>(LoadImageA(nullptr, path.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
     std::remove(path.c_str());
     ASSERT_NE(s_hoverCursor, nullptr);
     ASSERT_NE(target, nullptr);
@@ -675,6 +638,7 @@ TEST_F(X11BackendTest, ClosingLeavesNoXWindowConnectionOrThread)
     }
 
     // The host may destroy its window first: the stand-in goes with it.
+    m_racesTheHost = true;
     const ::Window host = Host(100, 100, 300, 200);
     HWND parent = Attach(host);
     ASSERT_NE(parent, nullptr);

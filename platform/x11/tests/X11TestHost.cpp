@@ -1,8 +1,10 @@
 #include "X11TestHost.h"
 
+#include "platform/wm/WindowManager.h"
+
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,10 +41,18 @@ public:
         ASSERT_GE(m_server, 0);
         if (m_server == 0)
         {
+            // The server ends with the test program, however that ends; its notes on the display numbers it
+            // found taken are no news.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0)
+            {
+                dup2(quiet, STDERR_FILENO);
+            }
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -101,8 +112,8 @@ Display* HostDisplay()
     XSetWindowAttributes attributes{};
     attributes.background_pixel = 0x202020;
     ::Window window = XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-                                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                    CWBackPixel, &attributes);
+                                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                                    CopyFromParent, CWBackPixel, &attributes);
     XMapWindow(display, window);
     XSync(display, False);
     return window;
@@ -217,6 +228,144 @@ std::vector<::Window> ChildrenOf(::Window window)
         XFree(children);
     }
     return result;
+}
+
+namespace
+{
+
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
+void X11HostTest::SetUp()
+{
+    ASSERT_NE(HostDisplay(), nullptr);
+    // The host's own requests about windows that are gone are no failure of the backend's.
+    XSetErrorHandler(&IgnoreXError);
+    wm::Reset();
+    m_errors = backend.ErrorCount();
+}
+
+void X11HostTest::TearDown()
+{
+    wm::Reset();
+    PumpPending();
+    EXPECT_FALSE(backend.IsConnected()) << "the connection outlived the last window";
+    if (!m_racesTheHost)
+    {
+        EXPECT_EQ(backend.ErrorCount() - m_errors, m_expectedErrors) << "X errors caused by the backend";
+    }
+    for (::Window host : m_hosts)
+    {
+        XDestroyWindow(HostDisplay(), host);
+    }
+    XSync(HostDisplay(), False);
+}
+
+::Window X11HostTest::Host(int x, int y, int width, int height)
+{
+    m_hosts.push_back(CreateHostWindow(x, y, width, height));
+    return m_hosts.back();
+}
+
+HWND X11HostTest::Attach(::Window host)
+{
+    return AttachHostWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(host)));
+}
+
+CUser::CUser() : m_display(XOpenDisplay(nullptr))
+{
+    XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+    XSync(m_display, False);
+}
+
+CUser::~CUser()
+{
+    XCloseDisplay(m_display);
+}
+
+::Window CUser::WaitForMap(bool overrideRedirect)
+{
+    for (;;)
+    {
+        while (XPending(m_display) > 0)
+        {
+            XEvent event{};
+            XNextEvent(m_display, &event);
+            if (event.type == MapNotify && (event.xmap.override_redirect != False) == overrideRedirect)
+            {
+                XSync(m_display, False);
+                return event.xmap.window;
+            }
+        }
+        pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
+        if (poll(&wait, 1, 10000) <= 0)
+        {
+            return 0;
+        }
+    }
+}
+
+void CUser::MoveTo(int x, int y)
+{
+    XTestFakeMotionEvent(m_display, 0, x, y, CurrentTime);
+    XSync(m_display, False);
+}
+
+void CUser::Click(int x, int y)
+{
+    MoveTo(x, y);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XSync(m_display, False);
+}
+
+void CUser::Keys(const std::vector<unsigned long>& keysyms)
+{
+    for (unsigned long keysym : keysyms)
+    {
+        const KeyCode key = XKeysymToKeycode(m_display, keysym);
+        XTestFakeKeyEvent(m_display, key, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+    }
+    XSync(m_display, False);
+}
+
+void CUser::Type(const std::string& text)
+{
+    const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+    for (char character : text)
+    {
+        const bool upper = character >= 'A' && character <= 'Z';
+        const unsigned long keysym = character == '.'   ? XK_period
+                                     : character == '/' ? XK_slash
+                                     : upper            ? static_cast<unsigned long>(character - 'A' + 'a')
+                                                        : static_cast<unsigned long>(character);
+        if (upper)
+        {
+            XTestFakeKeyEvent(m_display, shift, True, CurrentTime);
+        }
+        const KeyCode key = XKeysymToKeycode(m_display, keysym);
+        XTestFakeKeyEvent(m_display, key, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+        if (upper)
+        {
+            XTestFakeKeyEvent(m_display, shift, False, CurrentTime);
+        }
+    }
+    XSync(m_display, False);
+}
+
+POINT CUser::RootPosition(::Window window)
+{
+    ::Window child = 0;
+    int x = 0;
+    int y = 0;
+    XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return POINT{x, y};
 }
 
 int ThreadCount()

@@ -7,11 +7,13 @@
 // meets the backend through XSync and a bounded wait on its connection,
 // never through sleeps.
 
-#include "platform/Windows.h"
 #include "platform/WinHost.h"
+#include "platform/Windows.h"
 #include "platform/x11/CX11Backend.h"
 
 #include <X11/Xlib.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -51,5 +53,65 @@ std::vector<::Window> ChildrenOf(::Window window);
 
 /** The threads of this process. */
 int ThreadCount();
+
+/**
+ * What every test of the backend starts and ends with: a reset window
+ * manager, host windows that go with the test, and at the end no connection
+ * left and no X error the test did not expect.
+ */
+class X11HostTest : public ::testing::Test
+{
+protected:
+    x11::CX11Backend& backend = x11::ProcessBackend();
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /** A host window that the test's end destroys. */
+    ::Window Host(int x, int y, int width, int height);
+    /** AttachHostWindow for an X window id. */
+    static HWND Attach(::Window host);
+
+    std::vector<::Window> m_hosts;
+    int m_errors = 0;
+    int m_expectedErrors = 0;
+    /**
+     * The host destroys its window under the editor: requests the backend
+     * sent before it heard of that may fail, harmlessly, in any number.
+     */
+    bool m_racesTheHost = false;
+};
+
+/**
+ * A person at the display, on a thread of its own while the test's thread
+ * runs a modal loop: its own connection, which sees the top-level windows
+ * mapped on the screen, and XTest input.
+ */
+class CUser
+{
+public:
+    CUser();
+    CUser(const CUser&) = delete;
+    CUser& operator=(const CUser&) = delete;
+    ~CUser();
+
+    Display* display() const { return m_display; }
+    /**
+     * Waits (bounded by events, at most a few seconds) until a top-level
+     * window is mapped whose override-redirect flag is `overrideRedirect`;
+     * 0 when none was.
+     */
+    ::Window WaitForMap(bool overrideRedirect);
+    void MoveTo(int x, int y);
+    void Click(int x, int y);
+    /** Presses and releases the keys of `keysyms` one after the other. */
+    void Keys(const std::vector<unsigned long>& keysyms);
+    /** Types letters, digits and '.', '/'. */
+    void Type(const std::string& text);
+    POINT RootPosition(::Window window);
+
+private:
+    Display* m_display = nullptr;
+};
 
 } // namespace x11test
