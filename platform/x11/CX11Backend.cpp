@@ -1518,7 +1518,6 @@ void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int heig
     }
     if (impl.connection != nullptr)
     {
-        impl.ApplyDeferred();
         XFlush(impl.display());
     }
 }
@@ -1593,10 +1592,6 @@ bool CX11Backend::WaitForInput(int timeoutMs)
     if (impl.connection == nullptr)
     {
         return false;
-    }
-    if (XEventsQueued(impl.display(), QueuedAfterFlush) > 0)
-    {
-        return true;
     }
     return impl.connection->Wait(timeoutMs);
 }

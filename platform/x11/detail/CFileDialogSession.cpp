@@ -110,8 +110,7 @@ bool Matches(const std::string& name, const std::string& patterns)
 bool LessByName(const std::string& a, const std::string& b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y)
-                                        {
+                                        [](char x, char y) {
                                             return std::tolower(static_cast<unsigned char>(x)) <
                                                    std::tolower(static_cast<unsigned char>(y));
                                         });
@@ -133,7 +132,9 @@ bool CFileDialogSession::Open(const wm::FileDialogRequest& request)
     m_request = request;
     if (!request.filters.empty())
     {
-        m_filter = request.filterIndex >= 1 && request.filterIndex <= request.filters.size() ? request.filterIndex - 1 : 0;
+        m_filter = request.filterIndex >= 1 && request.filterIndex <= request.filters.size()
+                       ? request.filterIndex - 1
+                       : 0;
     }
     std::string folder = request.initialFolder;
     const size_t slash = request.initialFile.rfind('/');
@@ -152,7 +153,8 @@ bool CFileDialogSession::Open(const wm::FileDialogRequest& request)
     const int top = kMargin;
     m_up = RECT{kWidth - kMargin - 40, top, kWidth - kMargin, top + kFieldHeight};
     const int bottom = kHeight - kMargin;
-    m_filterField = RECT{kMargin + kLabelWidth, bottom - kFieldHeight, kWidth - 2 * kMargin - kButtonWidth, bottom};
+    m_filterField =
+        RECT{kMargin + kLabelWidth, bottom - kFieldHeight, kWidth - 2 * kMargin - kButtonWidth, bottom};
     m_cancel = RECT{kWidth - kMargin - kButtonWidth, bottom - kFieldHeight, kWidth - kMargin, bottom};
     m_nameField = RECT{kMargin + kLabelWidth, m_filterField.top - 8 - kFieldHeight, m_filterField.right,
                        m_filterField.top - 8};
@@ -160,9 +162,9 @@ bool CFileDialogSession::Open(const wm::FileDialogRequest& request)
     m_list = RECT{kMargin, top + kFieldHeight + 8, kWidth - kMargin, m_nameField.top - 10};
 
     m_previousFocus = GetFocus();
-    m_dialog = CreateSessionWindow(0, WS_POPUP | WS_CAPTION | WS_SYSMENU, Centred(request.owner, SIZE{kWidth, kHeight}),
-                                   request.owner != nullptr ? TopLevelOf(request.owner) : nullptr,
-                                   request.title.c_str());
+    m_dialog = CreateSessionWindow(
+        0, WS_POPUP | WS_CAPTION | WS_SYSMENU, Centred(request.owner, SIZE{kWidth, kHeight}),
+        request.owner != nullptr ? TopLevelOf(request.owner) : nullptr, request.title.c_str());
     if (m_dialog == nullptr)
     {
         return false;
@@ -179,7 +181,8 @@ void CFileDialogSession::ShowFolder(const std::string& folder)
     m_entries.clear();
     m_selected = -1;
     m_scroll = 0;
-    const std::string patterns = m_filter < m_request.filters.size() ? m_request.filters[m_filter].pattern : "";
+    const std::string patterns =
+        m_filter < m_request.filters.size() ? m_request.filters[m_filter].pattern : "";
     if (DIR* directory = opendir(m_folder.c_str()))
     {
         while (dirent* entry = readdir(directory))
@@ -298,7 +301,8 @@ void CFileDialogSession::Paint(HWND hwnd)
         {
             Fill(dc, rect, GetSysColor(COLOR_HIGHLIGHT));
         }
-        SetTextColor(dc, index == m_selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+        SetTextColor(dc,
+                     index == m_selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
         const std::string text = entry.folder ? entry.name + "/" : entry.name;
         rect.left += 6;
         DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect, line);
@@ -313,15 +317,16 @@ void CFileDialogSession::Paint(HWND hwnd)
     DrawTextA(dc, m_name.c_str(), static_cast<int>(m_name.size()), &name, line);
     // The caret after the text.
     const int caret = std::min<int>(name.left + Measure(m_name).cx + 1, name.right);
-    Fill(dc, RECT{caret, m_nameField.top + 4, caret + 1, m_nameField.bottom - 4}, GetSysColor(COLOR_WINDOWTEXT));
+    Fill(dc, RECT{caret, m_nameField.top + 4, caret + 1, m_nameField.bottom - 4},
+         GetSysColor(COLOR_WINDOWTEXT));
 
     label = RECT{kMargin, m_filterField.top, m_filterField.left - 4, m_filterField.bottom};
     DrawTextA(dc, "Files of type:", -1, &label, line);
     const std::string filter = m_filter < m_request.filters.size() ? m_request.filters[m_filter].name : "";
     DrawButton(dc, m_filterField, filter, false, false);
 
-    DrawButton(dc, m_accept, m_request.kind == wm::FileDialogKind::Save ? "Save" : "Open", m_pressed == kAccept,
-               true);
+    DrawButton(dc, m_accept, m_request.kind == wm::FileDialogKind::Save ? "Save" : "Open",
+               m_pressed == kAccept, true);
     DrawButton(dc, m_cancel, "Cancel", m_pressed == kCancel, false);
     SelectObject(dc, previous);
     EndPaint(hwnd, &paint);
@@ -338,7 +343,10 @@ LRESULT CFileDialogSession::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LP
     case WM_ERASEBKGND:
         return 1;
     case WM_LBUTTONDOWN:
-        m_pressed = PtInRect(&m_up, point) ? kUp : PtInRect(&m_accept, point) ? kAccept : PtInRect(&m_cancel, point) ? kCancel : -1;
+        m_pressed = PtInRect(&m_up, point)       ? kUp
+                    : PtInRect(&m_accept, point) ? kAccept
+                    : PtInRect(&m_cancel, point) ? kCancel
+                                                 : -1;
         if (PtInRect(&m_list, point))
         {
             Select(m_scroll + (point.y - m_list.top - 1) / m_rowHeight);

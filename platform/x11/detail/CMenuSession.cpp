@@ -190,7 +190,8 @@ void CMenuSession::SetHot(size_t level, int item)
         InvalidateRect(target.hwnd, nullptr, FALSE);
     }
     CloseLevelsAfter(level);
-    if (item >= 0 && target.items[static_cast<size_t>(item)].hasSubmenu && !IsGrey(target.items[static_cast<size_t>(item)]))
+    if (item >= 0 && target.items[static_cast<size_t>(item)].hasSubmenu &&
+        !IsGrey(target.items[static_cast<size_t>(item)]))
     {
         RECT window{};
         GetWindowRect(target.hwnd, &window);
@@ -288,7 +289,8 @@ void CMenuSession::Paint(HWND hwnd)
 {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(hwnd, &paint);
-    const auto found = std::find_if(m_levels.begin(), m_levels.end(), [hwnd](const Level& level) { return level.hwnd == hwnd; });
+    const auto found = std::find_if(m_levels.begin(), m_levels.end(),
+                                    [hwnd](const Level& level) { return level.hwnd == hwnd; });
     if (found != m_levels.end())
     {
         RECT client{};
@@ -304,7 +306,8 @@ void CMenuSession::Paint(HWND hwnd)
             if (IsSeparator(item))
             {
                 const int middle = (rect.top + rect.bottom) / 2;
-                Fill(dc, RECT{rect.left + 2, middle, rect.right - 2, middle + 1}, GetSysColor(COLOR_BTNSHADOW));
+                Fill(dc, RECT{rect.left + 2, middle, rect.right - 2, middle + 1},
+                     GetSysColor(COLOR_BTNSHADOW));
                 continue;
             }
             const bool hot = static_cast<int>(i) == found->hot;
@@ -317,18 +320,21 @@ void CMenuSession::Paint(HWND hwnd)
                                               : GetSysColor(COLOR_MENUTEXT);
             SetTextColor(dc, ink);
             RECT text{rect.left + kCheckRoom, rect.top, rect.right - kArrowRoom, rect.bottom};
-            DrawTextA(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            DrawTextA(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE);
             const int middle = (rect.top + rect.bottom) / 2;
             if ((item.state & MFS_CHECKED) != 0)
             {
                 // A tick.
                 for (int i2 = 0; i2 < 3; ++i2)
                 {
-                    Fill(dc, RECT{rect.left + 5 + i2, middle - 1 + i2, rect.left + 6 + i2, middle + 1 + i2}, ink);
+                    Fill(dc, RECT{rect.left + 5 + i2, middle - 1 + i2, rect.left + 6 + i2, middle + 1 + i2},
+                         ink);
                 }
                 for (int i2 = 0; i2 < 6; ++i2)
                 {
-                    Fill(dc, RECT{rect.left + 8 + i2, middle + 1 - i2, rect.left + 9 + i2, middle + 3 - i2}, ink);
+                    Fill(dc, RECT{rect.left + 8 + i2, middle + 1 - i2, rect.left + 9 + i2, middle + 3 - i2},
+                         ink);
                 }
             }
             if (item.hasSubmenu)
@@ -336,7 +342,9 @@ void CMenuSession::Paint(HWND hwnd)
                 // A small triangle pointing right.
                 for (int i2 = 0; i2 < 4; ++i2)
                 {
-                    Fill(dc, RECT{rect.right - 12 + i2, middle - 3 + i2, rect.right - 11 + i2, middle + 4 - i2}, ink);
+                    Fill(dc,
+                         RECT{rect.right - 12 + i2, middle - 3 + i2, rect.right - 11 + i2, middle + 4 - i2},
+                         ink);
                 }
             }
         }
@@ -358,7 +366,8 @@ LRESULT CMenuSession::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     {
         size_t level = 0;
         int item = -1;
-        if (HitTest(ToScreen(hwnd, lParam), &level, &item) && item >= 0 && !IsSeparator(m_levels[level].items[static_cast<size_t>(item)]))
+        if (HitTest(ToScreen(hwnd, lParam), &level, &item) && item >= 0 &&
+            !IsSeparator(m_levels[level].items[static_cast<size_t>(item)]))
         {
             SetHot(level, item);
         }

@@ -62,7 +62,8 @@ bool CMessageBoxSession::Open(const wm::MessageBoxRequest& request)
 
     const int buttonCount = static_cast<int>(request.buttons.size());
     const int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
-    const int width = std::max<int>({static_cast<int>(text.right) + 2 * kMargin, buttonsWidth + 2 * kMargin, 200});
+    const int width =
+        std::max<int>({static_cast<int>(text.right) + 2 * kMargin, buttonsWidth + 2 * kMargin, 200});
     const int height = kMargin + static_cast<int>(text.bottom) + kMargin + kButtonHeight + kMargin;
     m_text = RECT{kMargin, kMargin, width - kMargin, kMargin + text.bottom};
     int left = width - kMargin - buttonsWidth;
@@ -75,9 +76,9 @@ bool CMessageBoxSession::Open(const wm::MessageBoxRequest& request)
 
     // The window manager frames the box, so its client area is the whole window.
     m_previousFocus = GetFocus();
-    m_box = CreateSessionWindow(0, WS_POPUP | WS_CAPTION | WS_SYSMENU, Centred(request.owner, SIZE{width, height}),
-                                request.owner != nullptr ? TopLevelOf(request.owner) : nullptr,
-                                request.caption.c_str());
+    m_box = CreateSessionWindow(
+        0, WS_POPUP | WS_CAPTION | WS_SYSMENU, Centred(request.owner, SIZE{width, height}),
+        request.owner != nullptr ? TopLevelOf(request.owner) : nullptr, request.caption.c_str());
     if (m_box == nullptr)
     {
         return false;
@@ -172,7 +173,8 @@ LRESULT CMessageBoxSession::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LP
         {
         case VK_TAB:
         case VK_RIGHT:
-            m_focused = (m_focused + ((GetKeyState(VK_SHIFT) < 0 && wParam == VK_TAB) ? count - 1 : 1)) % count;
+            m_focused =
+                (m_focused + ((GetKeyState(VK_SHIFT) < 0 && wParam == VK_TAB) ? count - 1 : 1)) % count;
             InvalidateRect(hwnd, nullptr, FALSE);
             break;
         case VK_LEFT:

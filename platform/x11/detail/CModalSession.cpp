@@ -50,8 +50,9 @@ HWND CModalSession::CreateSessionWindow(DWORD exStyle, DWORD style, const RECT& 
     {
         return nullptr;
     }
-    HWND hwnd = CreateWindowExA(exStyle, kSessionClass, title, style, rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top, owner, nullptr, nullptr, nullptr);
+    HWND hwnd =
+        CreateWindowExA(exStyle, kSessionClass, title, style, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, owner, nullptr, nullptr, nullptr);
     if (hwnd != nullptr)
     {
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -117,13 +118,15 @@ void CModalSession::DrawButton(HDC dc, const RECT& rect, const std::string& labe
     Frame(dc, rect, GetSysColor(COLOR_BTNSHADOW));
     if (focused)
     {
-        Frame(dc, RECT{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, GetSysColor(COLOR_HIGHLIGHT));
+        Frame(dc, RECT{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1},
+              GetSysColor(COLOR_HIGHLIGHT));
     }
     RECT text = rect;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     HGDIOBJ previous = SelectObject(dc, Font());
-    DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextA(dc, label.c_str(), static_cast<int>(label.size()), &text,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, previous);
 }
 

@@ -246,6 +246,16 @@ unsigned CXConnection::doubleClickTime() const
 
 bool CXConnection::Wait(int timeoutMs)
 {
+    // A round trip (a property read, XSync) takes the events that came before its reply into Xlib's queue,
+    // where they no longer wake a poll on the socket: those are input already.
+    if (m_broken)
+    {
+        return true;
+    }
+    if (XEventsQueued(m_display, QueuedAfterFlush) > 0)
+    {
+        return true;
+    }
     pollfd fds[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
     const int result = poll(fds, 2, timeoutMs < 0 ? -1 : timeoutMs);
     if (result < 0 && errno != EINTR)

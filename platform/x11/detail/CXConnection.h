@@ -75,8 +75,8 @@ public:
 
     /**
      * Waits up to `timeoutMs` (negative: without limit) for X input or a
-     * wake-up; true when either came. Call it with Xlib's own queue empty
-     * (XPending 0): events read into it already do not wake the wait. GUI thread.
+     * wake-up; true when either came, or at once when Xlib's queue already
+     * holds events. GUI thread.
      */
     bool Wait(int timeoutMs);
     /** Any thread: makes a Wait in progress (or the next one) return. */

@@ -91,6 +91,10 @@ protected:
     void SetUp() override
     {
         X11HostTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
         static const bool registered = []
         {
             WNDCLASSA wndClass{};

@@ -14,11 +14,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -31,6 +36,10 @@ protected:
     void SetUp() override
     {
         X11HostTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
         m_host = Host(100, 100, 400, 300);
         m_parent = Attach(m_host);
         ASSERT_NE(m_parent, nullptr);
@@ -41,10 +50,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_user.joinable())
-        {
-            m_user.join();
-        }
+        Done();
         X11HostTest::TearDown();
     }
 
@@ -56,17 +62,42 @@ protected:
     void Meanwhile(std::function<void(CUser&)> act)
     {
         auto user = std::make_shared<CUser>();
-        m_user = std::thread([user, act = std::move(act)] { act(*user); });
+        m_finished = false;
+        m_user = std::thread(
+            [this, user, act = std::move(act)]
+            {
+                act(*user);
+                // A user who missed the window leaves the test's thread in its modal loop: the host then
+                // closes its window, which ends the loop and fails the test instead of hanging it.
+                std::unique_lock<std::mutex> lock(m_finishedMutex);
+                if (!m_finishedChanged.wait_for(lock, std::chrono::seconds(30),
+                                                [this] { return m_finished; }))
+                {
+                    XDestroyWindow(user->display(), m_host);
+                    XSync(user->display(), False);
+                }
+            });
     }
 
     void Done()
     {
-        m_user.join();
+        {
+            std::lock_guard<std::mutex> guard(m_finishedMutex);
+            m_finished = true;
+        }
+        m_finishedChanged.notify_all();
+        if (m_user.joinable())
+        {
+            m_user.join();
+        }
     }
 
     ::Window m_host = 0;
     HWND m_parent = nullptr;
     std::thread m_user;
+    std::mutex m_finishedMutex;
+    std::condition_variable m_finishedChanged;
+    bool m_finished = false;
 };
 
 HMENU MakeMenu(const std::vector<std::pair<UINT, std::string>>& items, HMENU submenuAt = nullptr,
@@ -194,7 +225,8 @@ TEST_F(X11ModalTest, AMessageBoxIsATransientDialogAnsweredByItsKeys)
                 }
                 user.Keys(test.keys);
             });
-        EXPECT_EQ(MessageBoxA(m_parent, "Save the changes to the preset?", "Preset", MB_YESNOCANCEL | MB_DEFBUTTON2),
+        EXPECT_EQ(MessageBoxA(m_parent, "Save the changes to the preset?", "Preset",
+                              MB_YESNOCANCEL | MB_DEFBUTTON2),
                   test.answer);
         Done();
         EXPECT_EQ(transientFor.load(), m_host);
@@ -209,7 +241,12 @@ protected:
     void SetUp() override
     {
         X11ModalTest::SetUp();
-        m_folder = ::testing::TempDir() + "x11-file-dialog";
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
+        // Of this process: test programs may run side by side.
+        m_folder = ::testing::TempDir() + "x11-file-dialog-" + std::to_string(getpid());
         mkdir(m_folder.c_str(), 0700);
         mkdir((m_folder + "/Presets").c_str(), 0700);
         std::ofstream(m_folder + "/a.preset") << "a";

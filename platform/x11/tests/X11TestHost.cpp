@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -35,10 +36,25 @@ class CXvfbEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // What goes wrong here is reported by each test (a failure of the environment would show as skipped
+        // tests).
+        if (!OnPath("Xvfb"))
+        {
+            s_absent = true;
+            return;
+        }
         int fds[2] = {-1, -1};
-        ASSERT_EQ(pipe(fds), 0);
+        if (pipe(fds) != 0)
+        {
+            return;
+        }
         m_server = fork();
-        ASSERT_GE(m_server, 0);
+        if (m_server < 0)
+        {
+            close(fds[0]);
+            close(fds[1]);
+            return;
+        }
         if (m_server == 0)
         {
             // The server ends with the test program, however that ends; its notes on the display numbers it
@@ -69,10 +85,12 @@ public:
             number += byte;
         }
         close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start (is the xvfb package installed?)";
+        if (number.empty())
+        {
+            return;
+        }
         setenv("DISPLAY", (":" + number).c_str(), 1);
         s_display = XOpenDisplay(nullptr);
-        ASSERT_NE(s_display, nullptr);
     }
 
     void TearDown() override
@@ -90,12 +108,32 @@ public:
     }
 
     static Display* s_display;
+    static bool s_absent;
 
 private:
+    static bool OnPath(const std::string& program)
+    {
+        const char* path = std::getenv("PATH");
+        std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+        size_t start = 0;
+        while (start <= folders.size())
+        {
+            const size_t end = std::min(folders.find(':', start), folders.size());
+            const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+            if (access((folder + "/" + program).c_str(), X_OK) == 0)
+            {
+                return true;
+            }
+            start = end + 1;
+        }
+        return false;
+    }
+
     pid_t m_server = -1;
 };
 
 Display* CXvfbEnvironment::s_display = nullptr;
+bool CXvfbEnvironment::s_absent = false;
 
 ::testing::Environment* const s_environment = ::testing::AddGlobalTestEnvironment(new CXvfbEnvironment);
 
@@ -242,7 +280,16 @@ int IgnoreXError(Display*, XErrorEvent*)
 
 void X11HostTest::SetUp()
 {
-    ASSERT_NE(HostDisplay(), nullptr);
+    if (CXvfbEnvironment::s_absent)
+    {
+        // Without the server the tests have nothing to run on; CI installs it, so there that is a failure.
+        if (std::getenv("CI") != nullptr)
+        {
+            FAIL() << "Xvfb is not installed (scripts/setup.sh installs it)";
+        }
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    ASSERT_NE(HostDisplay(), nullptr) << "the test program's Xvfb did not start";
     // The host's own requests about windows that are gone are no failure of the backend's.
     XSetErrorHandler(&IgnoreXError);
     wm::Reset();
@@ -251,6 +298,10 @@ void X11HostTest::SetUp()
 
 void X11HostTest::TearDown()
 {
+    if (HostDisplay() == nullptr)
+    {
+        return;
+    }
     wm::Reset();
     PumpPending();
     EXPECT_FALSE(backend.IsConnected()) << "the connection outlived the last window";
