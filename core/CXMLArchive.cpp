@@ -12,8 +12,7 @@
 
 namespace
 {
-/** The largest document read from a file; anything longer is not a document of this system. */
-constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
+constexpr off_t kMaxFileBytes = static_cast<off_t>(CXMLArchive::kMaxDocumentBytes);
 
 /**
  * Reads a regular file of at most kMaxFileBytes. Anything else (a folder, a
@@ -106,10 +105,27 @@ bool CXMLArchive::LoadFile(const char* path)
     return LoadPrepared(text);
 }
 
+bool CXMLArchive::FitsDocument(const char* text, size_t length)
+{
+    if (text != nullptr)
+    {
+        while (length > kMaxDocumentBytes && text[length - 1] == 0)
+        {
+            --length;
+        }
+    }
+    return length <= kMaxDocumentBytes;
+}
+
 bool CXMLArchive::LoadText(const char* text, size_t length)
 {
     m_document->Clear();
     SetElement(nullptr);
+    // A host may hand over a chunk of any size: one over the cap is refused before it costs memory.
+    if (!FitsDocument(text, length))
+    {
+        return false;
+    }
     std::string prepared;
     if (!XMLText::Prepare(text, length, prepared))
     {
@@ -145,4 +161,11 @@ bool CXMLArchive::SaveFile(const char* path) const
     bool written = std::fwrite(printed.data(), 1, printed.size(), file) == printed.size();
     bool closed = std::fclose(file) == 0;
     return written && closed;
+}
+
+void CXMLArchive::Swap(CXMLArchive& other)
+{
+    m_document.swap(other.m_document);
+    SetElement(m_document->RootElement());
+    other.SetElement(other.m_document->RootElement());
 }

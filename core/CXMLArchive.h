@@ -22,13 +22,27 @@ class TiXmlDocument;
 class CXMLArchive : public CXMLArchiveNode
 {
 public:
+    /** The longest document read, from a file or from memory: anything longer is not one of this system. */
+    static constexpr size_t kMaxDocumentBytes = 16 * 1024 * 1024;
+    /**
+     * Whether `length` bytes of `text` (trailing zero bytes aside) are within
+     * kMaxDocumentBytes: a cheap test that allocates nothing.
+     */
+    static bool FitsDocument(const char* text, size_t length);
+
     explicit CXMLArchive(const char* rootName, EXMLLayout layout = EXMLLayout::ElementPerKey);
     ~CXMLArchive() override;
 
     /** Reads a regular file of at most 16 MiB; anything else fails as a missing file does. */
     bool LoadFile(const char* path);
-    /** Reads exactly `length` bytes; trailing zero bytes are allowed, other zero bytes are not. */
+    /**
+     * Reads exactly `length` bytes; trailing zero bytes are allowed, other
+     * zero bytes are not. A text longer than kMaxDocumentBytes (trailing zero
+     * bytes aside) fails before anything is copied or parsed.
+     */
     bool LoadText(const char* text, size_t length);
+    /** Exchanges the documents of two archives (their layouts stay). */
+    void Swap(CXMLArchive& other);
     /** Replaces the document by an empty one with a declaration and a root named `rootName`. */
     void NewDocument(const char* rootName);
     /** The stream form in a new zero-terminated text (new[], owned by the caller). */

@@ -145,6 +145,44 @@ void CXMLArchiveNode::Clear()
     }
 }
 
+void CXMLArchiveNode::RetainKeys(const std::function<bool(const char* key)>& keep)
+{
+    if (m_element == nullptr)
+    {
+        return;
+    }
+    TiXmlNode* child = m_element->FirstChild();
+    while (child != nullptr)
+    {
+        TiXmlNode* next = child->NextSibling();
+        const TiXmlElement* element = child->ToElement();
+        const char* key = nullptr;
+        if (element != nullptr)
+        {
+            key =
+                m_layout == EXMLLayout::TypedElements ? element->Attribute(kNameAttribute) : element->Value();
+        }
+        if (key == nullptr || !keep(key))
+        {
+            m_element->RemoveChild(child);
+        }
+        child = next;
+    }
+    if (m_layout == EXMLLayout::Attributes)
+    {
+        const TiXmlAttribute* attribute = m_element->FirstAttribute();
+        while (attribute != nullptr)
+        {
+            const TiXmlAttribute* next = attribute->Next();
+            if (!keep(attribute->Name()))
+            {
+                m_element->RemoveAttribute(attribute->Name());
+            }
+            attribute = next;
+        }
+    }
+}
+
 bool CXMLArchiveNode::ReadObject(const char* key, IReadable& object)
 {
     TiXmlElement* element = FindKeyElement(key);

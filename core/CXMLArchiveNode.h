@@ -2,6 +2,7 @@
 
 #include "core/IArchive.h"
 
+#include <functional>
 #include <string>
 
 class TiXmlElement;
@@ -58,6 +59,13 @@ public:
     virtual bool RemoveKey(const char* key);
     /** Removes every child node (and, in the attribute layout, every attribute). */
     virtual void Clear();
+    /**
+     * Keeps only the keys that `keep` accepts and removes every other child
+     * node (text and comments too) and, in the attribute layout, every other
+     * attribute. `keep` is asked once per element, in document order, so a
+     * key that appears twice is asked twice. One pass over the element.
+     */
+    void RetainKeys(const std::function<bool(const char* key)>& keep);
 
     EXMLLayout GetLayout() const { return m_layout; }
 

@@ -3,6 +3,7 @@
 #include "core/IDynamicObject.h"
 #include "core/IInputArchive.h"
 #include "core/IOutputArchive.h"
+#include "core/IRedrawable.h"
 #include "core/TIterator.h"
 #include "params/CCurveLink.h"
 #include "params/CGUIState.h"
@@ -13,7 +14,6 @@
 #include "params/I2ParamsFunction.h"
 #include "params/IDetachable.h"
 #include "params/IParamFunction.h"
-#include "params/IRedrawable.h"
 
 #include <cmath>
 #include <functional>
@@ -191,6 +191,11 @@ void CEditorModel::AddSurfaceValueParam(CSurfaceValueParam* parameter)
     m_parameters.push_back(parameter);
 }
 
+void CEditorModel::AddOwnerStateValue(IParam* parameter)
+{
+    m_ownerStateValues.Add(parameter);
+}
+
 bool CEditorModel::Register(const char* name, IDynamicObject* object, bool intoRegistry,
                             bool intoSecondRegistry, bool observeChanges, bool owned)
 {
@@ -264,8 +269,28 @@ void CEditorModel::CollectGUIState(CGUIState& state) const
     }
 }
 
-void CEditorModel::ApplyGUIState(const CGUIState& state)
+void CEditorModel::BeginRestore()
 {
+    ++m_ownerRestores;
+    EnterRestore();
+}
+
+void CEditorModel::EndRestore()
+{
+    if (m_ownerRestores <= 0)
+    {
+        return;
+    }
+    LeaveRestore();
+    --m_ownerRestores;
+}
+
+void CEditorModel::EnterRestore()
+{
+    if (m_restoreDepth++ > 0)
+    {
+        return;
+    }
     SetValue(false);
     for (CParamConnection* connection : m_connections)
     {
@@ -279,6 +304,28 @@ void CEditorModel::ApplyGUIState(const CGUIState& state)
     {
         link->SetHold(true);
     }
+}
+
+void CEditorModel::LeaveRestore()
+{
+    if (m_restoreDepth <= 0 || --m_restoreDepth > 0)
+    {
+        return;
+    }
+    CRestoredValues restored;
+    if (m_ownerRestores > 0)
+    {
+        restored.Add(m_ownerStateValues);
+    }
+    restored.Add(m_restoredValues);
+    m_restoredValues.Clear();
+    ReleaseHolds(restored);
+    SetValue(true);
+}
+
+void CEditorModel::ApplyGUIState(const CGUIState& state)
+{
+    EnterRestore();
     for (IRedrawable* object : m_refreshables)
     {
         object->Redraw();
@@ -288,6 +335,7 @@ void CEditorModel::ApplyGUIState(const CGUIState& state)
         if (IParam* parameter = m_registry.GetParameter(record->name.GetText()))
         {
             parameter->SetValue(Sanitised(parameter, record->value));
+            m_restoredValues.Add(parameter);
         }
     }
     for (const CCurveState* record : state.curves)
@@ -311,6 +359,25 @@ void CEditorModel::ApplyGUIState(const CGUIState& state)
         {
             surface->SetValue(record->value);
         }
+    }
+    LeaveRestore();
+}
+
+void CEditorModel::ReleaseHolds(const CRestoredValues& restored)
+{
+    // Every one guards the restored values until all are released: one released early may enable or move
+    // the source of another, which then writes at once.
+    for (CParamConnection* connection : m_connections)
+    {
+        connection->SetRestoredValues(&restored);
+    }
+    for (CParamLink* link : m_links)
+    {
+        link->SetRestoredValues(&restored);
+    }
+    for (CParamMultiLink* link : m_multiLinks)
+    {
+        link->SetRestoredValues(&restored);
     }
     for (CParamConnection* connection : m_connections)
     {
@@ -340,7 +407,18 @@ void CEditorModel::ApplyGUIState(const CGUIState& state)
             }
         }
     }
-    SetValue(true);
+    for (CParamConnection* connection : m_connections)
+    {
+        connection->SetRestoredValues(nullptr);
+    }
+    for (CParamLink* link : m_links)
+    {
+        link->SetRestoredValues(nullptr);
+    }
+    for (CParamMultiLink* link : m_multiLinks)
+    {
+        link->SetRestoredValues(nullptr);
+    }
 }
 
 bool CEditorModel::Write(IOutputArchive& archive) const
@@ -419,6 +497,8 @@ void CEditorModel::Dispose()
     owned.Take(m_surfaces);
     owned.Take(m_curves);
     owned.Take(m_parameters);
+    m_ownerStateValues.Clear();
+    m_restoredValues.Clear();
     owned.TakeEntries(m_registry);
     owned.TakeEntries(m_secondRegistry);
     owned.DeleteAll();

@@ -10,6 +10,7 @@
 #include "params/CAction.h"
 #include "params/CCurve.h"
 #include "params/CParameter.h"
+#include "params/CRestoredValues.h"
 #include "params/CSurface.h"
 #include "params/IEditorModel.h"
 
@@ -20,10 +21,15 @@ class CGUIState;
 /**
  * The editor object model. Its GUI state (IWritable/IReadable) is the object
  * "state": the values of every registered parameter, curve and surface.
- * Applying a state holds every link, connection and multi link, so that no
- * value propagates through them while it is written; on release each enabled
- * one re-evaluates once. Ready (IBoolValue) is false while the model is
- * built, cleared or restored.
+ *
+ * A restore (applying a GUI state, and the owner's restore of its own state
+ * from BeginRestore to EndRestore, which may hold one) holds every link,
+ * connection and multi link, so that no value propagates through them while
+ * values are written. When it ends each enabled one re-evaluates once, but
+ * none writes a value the restore holds: the values the GUI state applied
+ * and, in the owner's restore, the owner's state values. A state so comes
+ * back exactly as it was saved, and what follows from it is brought in line.
+ * Ready (IBoolValue) is false while the model is built, cleared or restored.
  *
  * The registries own registry entries; the lists own value objects. No lock:
  * one thread at a time (the GUI thread, or the worker while a model loads).
@@ -59,6 +65,7 @@ public:
     void AddCurveLink(CCurveLink* link) override;
     void AddSurface(INonModifiableSurface* surface) override;
     void AddSurfaceValueParam(CSurfaceValueParam* parameter) override;
+    void AddOwnerStateValue(IParam* parameter) override;
 
     bool Register(const char* name, IDynamicObject* object, bool intoRegistry, bool intoSecondRegistry,
                   bool observeChanges, bool owned) override;
@@ -75,8 +82,15 @@ public:
 
     /** Collects the GUI state from the object registry, in registry order. */
     void CollectGUIState(CGUIState& state) const;
-    /** Writes the state's values into the registered objects; names that are not found are skipped. */
+    /**
+     * A restore: writes the state's values into the registered objects (names
+     * that are not found are skipped); the values written are held by it.
+     */
     void ApplyGUIState(const CGUIState& state);
+    /** The owner starts restoring its state (a level more when a restore is under way). */
+    void BeginRestore();
+    /** Ends one level of the owner's restore; the outermost level of any restore releases the holds. */
+    void EndRestore();
     bool Write(IOutputArchive& archive) const override;
     /** Reads "state" and applies it only when the whole state was read. */
     bool Read(IInputArchive& archive) override;
@@ -89,6 +103,10 @@ public:
 private:
     void NotifyRegistered() { m_registeredListeners.Trigger(); }
     void NotifyObserved() { m_observedListeners.Trigger(); }
+    void EnterRestore();
+    void LeaveRestore();
+    /** Releases every hold; while they re-evaluate, no link writes a value in `restored`. */
+    void ReleaseHolds(const CRestoredValues& restored);
 
     std::vector<IRedrawable*> m_refreshables;
     std::vector<IDetachable*> m_detachables;
@@ -115,4 +133,10 @@ private:
     TMemberCallback<CEditorModel> m_registeredCallback{this, &CEditorModel::NotifyRegistered};
     TMemberCallback<CEditorModel> m_observedCallback{this, &CEditorModel::NotifyObserved};
     bool m_ready = false;
+    CRestoredValues m_ownerStateValues;
+    /** The values applied by the restore under way. */
+    CRestoredValues m_restoredValues;
+    int32_t m_restoreDepth = 0;
+    /** The levels of the restore under way that the owner began. */
+    int32_t m_ownerRestores = 0;
 };

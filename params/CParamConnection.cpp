@@ -1,6 +1,7 @@
 #include "params/CParamConnection.h"
 
 #include "params/CFunctionsLibrary.h"
+#include "params/CRestoredValues.h"
 #include "params/IParam.h"
 #include "params/IParamInfo.h"
 #include "params/TParamFunction.h"
@@ -217,7 +218,11 @@ void CParamConnection::Propagate(bool forward)
         IParam* from = forward ? m_first : m_second;
         IParam* to = forward ? m_second : m_first;
         const float cached = forward ? m_cachedFirst : m_cachedSecond;
-        if (m_diff)
+        if (m_restored != nullptr && m_restored->Holds(to))
+        {
+            // A value the ending restore holds stays; the caches below still follow.
+        }
+        else if (m_diff)
         {
             to->SetValue(to->GetValue() + Map(forward, from->GetValue()) - Map(forward, cached));
         }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CRestoredValues;
 class IParam;
 class IParamFunction;
 
@@ -56,6 +57,12 @@ public:
     void SetNormalized(bool normalized);
     void SetConstraint(bool constraint) { m_constraint = constraint; }
 
+    /**
+     * While a restore ends (not null): the values it holds, which the
+     * connection does not write (the caches still follow). Not owned.
+     */
+    void SetRestoredValues(const CRestoredValues* restored) { m_restored = restored; }
+
     /** While held, changes on either side are not propagated and the caches stay. */
     void SetHold(bool hold) { m_hold = hold; }
     bool IsHeld() const { return m_hold; }
@@ -99,4 +106,5 @@ private:
     CListenerList m_enabledListeners;
     bool m_hold = false;
     bool m_attached = false;
+    const CRestoredValues* m_restored = nullptr;
 };

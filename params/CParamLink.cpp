@@ -1,6 +1,7 @@
 #include "params/CParamLink.h"
 
 #include "params/CFunctionsLibrary.h"
+#include "params/CRestoredValues.h"
 #include "params/INonModifiableParam.h"
 #include "params/IParam.h"
 #include "params/IParamInfo.h"
@@ -176,7 +177,7 @@ void CParamLink::Update()
         return;
     }
     const float v = m_source->GetValue();
-    if (m_target != nullptr)
+    if (m_target != nullptr && (m_restored == nullptr || !m_restored->Holds(m_target)))
     {
         if (m_diff)
         {
@@ -188,6 +189,15 @@ void CParamLink::Update()
         }
     }
     m_cached = v;
+}
+
+void CParamLink::OnSourceChanged()
+{
+    if (m_source != nullptr && m_source->GetValue() == m_cached)
+    {
+        return;
+    }
+    Update();
 }
 
 void CParamLink::OnBegin()

@@ -5,6 +5,7 @@
 #include "params/CBoolValueBase.h"
 #include "params/IBoolState.h"
 
+class CRestoredValues;
 class INonModifiableParam;
 class IParam;
 class IParamFunction;
@@ -58,6 +59,13 @@ public:
     void SetResponseFunction(IParamFunction* function);
     void SetTriggerOnModify(bool triggerOnModify) { m_triggerOnModify = triggerOnModify; }
 
+    /**
+     * While a restore ends (not null): the values it holds, which Update
+     * leaves as they are (the cached value still follows the source). Not
+     * owned.
+     */
+    void SetRestoredValues(const CRestoredValues* restored) { m_restored = restored; }
+
     /** While held, source changes write nothing and leave the cached value. */
     void SetHold(bool hold) { m_hold = hold; }
     bool IsHeld() const { return m_hold; }
@@ -66,7 +74,10 @@ public:
     /** Clears the target, leaves the source and forgets it (the model is being cleared). */
     void Detach();
 
-    /** Writes the mapped source value into the target and caches the source value. */
+    /**
+     * Writes the mapped source value into the target (unless an ending
+     * restore holds the target's value) and caches the source value.
+     */
     void Update();
     /** The mapping of a source value into the target's range. */
     float Map(float x) const;
@@ -75,13 +86,20 @@ public:
     INotifier* GetStateNotifier() override { return &m_reverseListeners; }
 
 private:
+    /**
+     * The source's change notification: updates only when its value differs
+     * from the cached one. A notification that comes late or twice for one
+     * change (a mirror of a plug-in parameter may hand one on after a restore
+     * set the value) then writes nothing over a value set since.
+     */
+    void OnSourceChanged();
     void OnBegin();
     void OnEnd();
 
     IParamFunction* m_function;
     INonModifiableParam* m_source;
     IParam* m_target;
-    TMemberCallback<CParamLink> m_valueCallback{this, &CParamLink::Update};
+    TMemberCallback<CParamLink> m_valueCallback{this, &CParamLink::OnSourceChanged};
     TMemberCallback<CParamLink> m_beginCallback{this, &CParamLink::OnBegin};
     TMemberCallback<CParamLink> m_endCallback{this, &CParamLink::OnEnd};
     bool m_enabled = false;
@@ -94,4 +112,5 @@ private:
     float m_cached = 0.0f;
     CListenerList m_enabledListeners;
     bool m_attached = false;
+    const CRestoredValues* m_restored = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/IListener.h"
 #include "core/INotifier.h"
 #include "params/CFunctionsLibrary.h"
+#include "params/CRestoredValues.h"
 #include "params/INonModifiableParam.h"
 #include "params/IParam.h"
 #include "params/IParamInfo.h"
@@ -31,7 +32,7 @@ public:
     };
 
     CSourceCallback(CParamMultiLink* link, INonModifiableParam* source, EKind kind)
-        : m_link(link), m_source(source), m_kind(kind)
+        : m_link(link), m_source(source), m_kind(kind), m_seen(source->GetValue())
     {
     }
 
@@ -46,8 +47,18 @@ public:
             m_link->OnEnd(m_source);
             break;
         case Value:
+        {
+            // Only a change since the source last spoke (or joined): a notification that comes late or
+            // twice for one change writes nothing over a value set since.
+            const float value = m_source->GetValue();
+            if (value == m_seen)
+            {
+                break;
+            }
+            m_seen = value;
             m_link->Propagate(m_source);
             break;
+        }
         }
     }
 
@@ -55,6 +66,7 @@ private:
     CParamMultiLink* m_link;
     INonModifiableParam* m_source;
     EKind m_kind;
+    float m_seen;
 };
 
 float CParamMultiLink::MuxMax(const float* values, int32_t count)
@@ -325,7 +337,8 @@ void CParamMultiLink::Propagate(INonModifiableParam* source)
         const std::vector<IParam*> targets(m_targets);
         for (IParam* target : targets)
         {
-            if (IsSameObject(source, target) || (onlyOutside && PassesTrigger(target)))
+            if (IsSameObject(source, target) || (onlyOutside && PassesTrigger(target)) ||
+                (m_restored != nullptr && m_restored->Holds(target)))
             {
                 continue;
             }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class CRestoredValues;
 class IListener;
 class INonModifiableParam;
 class IParam;
@@ -75,6 +76,12 @@ public:
     void SetTriggerMin(float value);
     void SetTriggerMax(float value);
 
+    /**
+     * While a restore ends (not null): the values it holds, which Propagate
+     * leaves as they are. Not owned.
+     */
+    void SetRestoredValues(const CRestoredValues* restored) { m_restored = restored; }
+
     /** While held, value changes of the sources reach no target (gestures still pass). */
     void SetHold(bool hold) { m_hold = hold; }
     bool IsHeld() const { return m_hold; }
@@ -122,4 +129,5 @@ private:
     bool m_hasTriggerMin = false;
     bool m_hasTriggerMax = false;
     std::vector<float> m_values;
+    const CRestoredValues* m_restored = nullptr;
 };

@@ -54,6 +54,12 @@ public:
     virtual void AddSurface(INonModifiableSurface* surface) = 0;
     /** Also added to the parameters, which own it. */
     virtual void AddSurfaceValueParam(CSurfaceValueParam* parameter) = 0;
+    /**
+     * Names a parameter whose value the model's owner keeps in its own saved
+     * state (a plug-in's input): no link of the model writes it while a
+     * restore ends. Not owned; it stays registered as long as the model.
+     */
+    virtual void AddOwnerStateValue(IParam* parameter) = 0;
 
     /**
      * Registers `object` under `name` in the object registry and/or the

@@ -24,6 +24,8 @@ public:
     void UnloadSharedModel() override {}
     INotifier* GetChangeNotifier() override { return &m_changeNotifier; }
     INotifier* GetStateChangeNotifier() override { return &m_stateChangeNotifier; }
+    void BeginStateRestore() override {}
+    void EndStateRestore() override {}
 
     bool Write(IOutputArchive&) const override { return true; }
     bool Read(IInputArchive&) override { return true; }

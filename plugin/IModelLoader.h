@@ -23,4 +23,13 @@ public:
     virtual INotifier* GetChangeNotifier() = 0;
     /** Notified when an observed object of the model changes its state. */
     virtual INotifier* GetStateChangeNotifier() = 0;
+    /**
+     * Around a restore of the instance state, the "model" record read between
+     * them: the model's links, connections and multi links are held from
+     * BeginStateRestore, and when EndStateRestore releases them none writes a
+     * value the state holds (the plug-in's inputs and the model's saved
+     * values), so the state comes back exactly as it was saved.
+     */
+    virtual void BeginStateRestore() = 0;
+    virtual void EndStateRestore() = 0;
 };

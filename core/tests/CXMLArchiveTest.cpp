@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -502,6 +503,57 @@ TEST(CXMLArchiveTest, ChunksAreReadByTheirLength)
     EXPECT_FALSE(archive.LoadText(withZero.data(), withZero.size()));
     EXPECT_FALSE(archive.LoadText(nullptr, 0));
     EXPECT_FALSE(archive.LoadText(text.c_str(), 0));
+}
+
+TEST(CXMLArchiveTest, TextsLongerThanAFileMayBeAreRefusedUnread)
+{
+    const std::string head = "<R><a>1</a>";
+    const std::string tail = "</R>";
+    std::string atCap =
+        head + std::string(CXMLArchive::kMaxDocumentBytes - head.size() - tail.size(), ' ') + tail;
+    CXMLArchive archive("R");
+    EXPECT_TRUE(CXMLArchive::FitsDocument(atCap.data(), atCap.size()));
+    EXPECT_TRUE(archive.LoadText(atCap.data(), atCap.size()));
+    // The terminator of a chunk does not count.
+    EXPECT_TRUE(archive.LoadText(atCap.c_str(), atCap.size() + 1));
+    EXPECT_TRUE(archive.HasKey("a"));
+
+    const std::string over = head + " " + atCap.substr(head.size());
+    EXPECT_FALSE(CXMLArchive::FitsDocument(over.data(), over.size()));
+    EXPECT_FALSE(archive.LoadText(over.data(), over.size()));
+    EXPECT_FALSE(archive.HasKey("a"));
+}
+
+TEST(CXMLArchiveTest, RetainKeysKeepsOnlyTheAcceptedEntries)
+{
+    const struct
+    {
+        EXMLLayout layout;
+        const char* text;
+        const char* kept;
+    } cases[] = {
+        {EXMLLayout::ElementPerKey, "<R>t<a>1</a><!--c--><b>2</b><a>3</a><c><a>4</a></c></R>",
+         "<R><a>1</a><c><a>4</a></c></R>"},
+        {EXMLLayout::TypedElements,
+         "<R><INTEGER name=\"a\">1</INTEGER><INTEGER>5</INTEGER><INTEGER name=\"b\">2</INTEGER></R>",
+         "<R><INTEGER name=\"a\">1</INTEGER></R>"},
+        {EXMLLayout::Attributes, "<R a=\"1\" b=\"2\"><b /><c /></R>", "<R a=\"1\"><c /></R>"},
+    };
+    for (const auto& c : cases)
+    {
+        CXMLArchive archive("R", c.layout);
+        ASSERT_TRUE(LoadString(archive, c.text)) << c.text;
+        // Every key is kept once, whatever the layout: a repeated key is asked again and refused.
+        std::vector<std::string> asked;
+        archive.RetainKeys(
+            [&asked](const char* key)
+            {
+                const bool first = std::find(asked.begin(), asked.end(), key) == asked.end();
+                asked.push_back(key);
+                return first && std::string(key) != "b";
+            });
+        EXPECT_EQ(c.kept, StreamText(archive)) << c.text;
+    }
 }
 
 TEST(CXMLArchiveTest, FailedLoadLeavesNoElementUntilNewDocument)

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -164,6 +165,97 @@ TEST_P(DeliverableTable, ProgramAndBankChunksRoundTrip)
     const std::vector<float> inSlot = ParameterValues(fromBank);
     for (const int index : InputParameters(fromBank))
         EXPECT_NEAR(inSlot[index], values[index], 2e-6f) << fromBank.ParameterName(index);
+}
+
+// Random settings of every input, Bypass included, restored into a fresh instance, and from there into a
+// third one and across a program switch. The first restore rounds each value to what a document holds;
+// from then on the values come back exactly.
+TEST_P(DeliverableTable, RandomSettingsRestoreValueForValue)
+{
+    CPluginHost source;
+    Load(source);
+    AEffect* effect = source.Effect();
+    std::mt19937 random(static_cast<uint32_t>(std::hash<std::string>()(GetParam().name)));
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const int index : InputParameters(source))
+        effect->setParameter(effect, index, index == 0 ? std::round(unit(random)) : unit(random));
+    const std::vector<float> set = ParameterValues(source);
+    const std::string chunk = Chunk(source, true);
+
+    CPluginHost restored;
+    Load(restored);
+    ASSERT_TRUE(SetChunk(restored, chunk, true));
+    const std::vector<float> values = ParameterValues(restored);
+    for (const int index : InputParameters(restored))
+        EXPECT_NEAR(values[index], set[index], 1e-5f) << restored.ParameterName(index);
+    EXPECT_EQ(Chunk(restored, true), chunk);
+
+    CPluginHost again;
+    Load(again);
+    ASSERT_TRUE(SetChunk(again, chunk, true));
+    const std::vector<float> third = ParameterValues(again);
+    for (const int index : InputParameters(again))
+        EXPECT_EQ(third[index], values[index]) << again.ParameterName(index);
+
+    restored.Dispatch(effSetProgram, 0, 1);
+    restored.Dispatch(effSetProgram, 0, 0);
+    const std::vector<float> back = ParameterValues(restored);
+    for (const int index : InputParameters(restored))
+        EXPECT_EQ(back[index], values[index]) << restored.ParameterName(index);
+    EXPECT_EQ(Chunk(restored, true), chunk);
+}
+
+TEST_P(DeliverableTable, BankChunksAreBoundedAndHoldOnlyTheirPrograms)
+{
+    CPluginHost host;
+    Load(host);
+    const int programs = host.Effect()->numPrograms;
+    host.Dispatch(effSetProgram, 0, 2);
+    SetVariedInputs(host, 9);
+    const std::string bank = Chunk(host, false);
+    const std::string program = Chunk(host, true);
+    ASSERT_NE(bank.find("</Presets>"), std::string::npos);
+
+    // Longer than any document of this system (64 MB of program entries): refused unread, as a bank or as a
+    // program, before the effect allocates anything.
+    std::string huge = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Presets>";
+    for (int n = 0; huge.size() < (64u << 20); ++n)
+        huge += "<Preset" + std::to_string(n) + "><progName>x</progName></Preset" + std::to_string(n) + ">";
+    huge += "</Presets>";
+    for (const bool asProgram : {false, true})
+    {
+        CAllocationScope scope;
+        EXPECT_FALSE(SetChunk(host, huge, asProgram));
+        EXPECT_EQ(scope.GetCount(), 0) << (asProgram ? "program" : "bank");
+    }
+    EXPECT_EQ(Chunk(host, false), bank);
+    EXPECT_EQ(Chunk(host, true), program);
+
+    // The saved bank with entries past the program count and a second entry for program 1: the programs
+    // load from their first entries, and the bank keeps nothing else.
+    const size_t begin = bank.find("<Preset0>") + std::string("<Preset0>").size();
+    const std::string content = bank.substr(begin, bank.find("</Preset0>") - begin);
+    ASSERT_NE(content.find("progName"), std::string::npos);
+    auto renamed = [&content](int n)
+    {
+        const std::string name = "Preset" + std::to_string(n);
+        return "<" + name + ">" + content + "</" + name + ">";
+    };
+    std::string extended = bank.substr(0, bank.rfind("</Presets>"));
+    extended += renamed(1);
+    for (int n = programs; n < programs + 500; ++n)
+        extended += renamed(n);
+    extended += "</Presets>";
+    CPluginHost other;
+    Load(other);
+    ASSERT_TRUE(SetChunk(other, extended, false));
+    EXPECT_LE(Chunk(other, false).size(), bank.size());
+    for (int p = 0; p < programs; ++p)
+    {
+        host.Dispatch(effSetProgram, 0, p);
+        other.Dispatch(effSetProgram, 0, p);
+        EXPECT_EQ(Chunk(other, true), Chunk(host, true)) << "program " << p;
+    }
 }
 
 TEST_P(DeliverableTable, BlocksOfEverySizeProcessWithoutAllocating)

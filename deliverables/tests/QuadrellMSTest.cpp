@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,4 +90,66 @@ TEST(QuadrellMS, ProgramChunkCarriesTheStateToAnotherInstance)
                               const_cast<char*>(garbage.data())),
               0);
     EXPECT_NEAR(s->getParameter(s, 5), expected[5], 2e-6f);
+}
+
+TEST(QuadrellMS, BrickwallHoldsZeroDbfsOnLeftAndRightWithOneGain)
+{
+    // +12 dBFS: a sine on one side only (mid and side each carry half of it), noise on both, and a pair
+    // whose left is twice its right.
+    constexpr int kFrames = 22050;
+    constexpr double kPeak = 3.981071705534972;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> noise(-kPeak, kPeak);
+    auto sine = [](double amplitude, int i)
+    { return static_cast<float>(amplitude * std::sin(2.0 * M_PI * 441.0 * i / 44100.0)); };
+    struct SCase
+    {
+        const char* name;
+        SignalChannels input;
+    };
+    std::vector<SCase> cases = {
+        {"left only", {}}, {"right only", {}}, {"noise on both", {}}, {"left twice right", {}}};
+    for (SCase& c : cases)
+        c.input.assign(2, std::vector<float>(kFrames, 0.0f));
+    for (int i = 0; i < kFrames; ++i)
+    {
+        cases[0].input[0][i] = sine(kPeak, i);
+        cases[1].input[1][i] = sine(kPeak, i);
+        cases[2].input[0][i] = static_cast<float>(noise(random));
+        cases[2].input[1][i] = static_cast<float>(noise(random));
+        cases[3].input[0][i] = sine(kPeak, i);
+        cases[3].input[1][i] = sine(kPeak / 2.0, i);
+    }
+    for (const SCase& c : cases)
+    {
+        CPluginHost host;
+        ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
+        host.Effect()->setParameter(host.Effect(), host.FindParameter("Limiter"), 1.0f);
+        const SignalChannels output = ProcessInBlocks(host, c.input, {512});
+        for (size_t channel = 0; channel < 2; ++channel)
+        {
+            float peak = 0.0f;
+            for (const float sample : output[channel])
+                peak = std::max(peak, std::fabs(sample));
+            EXPECT_LE(20.0 * std::log10(peak), 0.0) << c.name << ", channel " << channel;
+        }
+        // One gain for both: the louder side at twice the quieter, wherever the quieter carries sound.
+        if (&c == &cases.back())
+        {
+            for (int i = 0; i < kFrames; ++i)
+            {
+                if (std::fabs(output[1][i]) > 1e-3f)
+                {
+                    ASSERT_NEAR(output[0][i] / output[1][i], 2.0f, 1e-4f) << "sample " << i;
+                }
+            }
+        }
+        // Both sides report the one gain reduction.
+        const float mid =
+            host.Effect()->getParameter(host.Effect(), host.FindParameter("OUT:Compression (M)"));
+        const float side =
+            host.Effect()->getParameter(host.Effect(), host.FindParameter("OUT:Compression (S)"));
+        EXPECT_EQ(mid, side) << c.name;
+        EXPECT_LT(mid, 1.0f) << c.name;
+    }
 }

@@ -244,6 +244,39 @@ void CModelLoader::UnloadSharedModel()
         });
 }
 
+void CModelLoader::BeginStateRestore()
+{
+    if (!m_usesWorker)
+    {
+        return;
+    }
+    RunOnWorker(
+        [this]()
+        {
+            if (m_model != nullptr)
+            {
+                m_model->BeginRestore();
+            }
+        });
+}
+
+void CModelLoader::EndStateRestore()
+{
+    if (!m_usesWorker)
+    {
+        return;
+    }
+    // A model loaded since BeginStateRestore has no restore under way: EndRestore changes nothing there.
+    RunOnWorker(
+        [this]()
+        {
+            if (m_model != nullptr)
+            {
+                m_model->EndRestore();
+            }
+        });
+}
+
 bool CModelLoader::Write(IOutputArchive& archive) const
 {
     if (!m_usesWorker)

@@ -47,6 +47,8 @@ public:
     void UnloadSharedModel() override;
     INotifier* GetChangeNotifier() override { return &m_changeNotifier; }
     INotifier* GetStateChangeNotifier() override { return &m_stateChangeNotifier; }
+    void BeginStateRestore() override;
+    void EndStateRestore() override;
 
     /** The models, for the editor: worker thread only; null when none is loaded. */
     IEditorModel* GetModel();

@@ -97,6 +97,8 @@ void RegisterDSPParameters(IPluginContext* context, CObjectRegistry& registry, I
         }
         auto* mirror = new CDSPInputParam(binding, timer);
         model.AddParameter(mirror);
+        // The plug-in's state holds its inputs: a restore of it leaves them as it set them.
+        model.AddOwnerStateValue(mirror);
         ModelRegistration::SObjectParts parts;
         parts.parameter = mirror;
         parts.nonModifiableParameter = mirror;

@@ -234,6 +234,76 @@ TEST_F(CEditorModelTest, ReadingRestoresValuesSkipsUnknownNamesAndReleasesEachLi
     // The model goes first: its links leave the targets declared before it.
 }
 
+namespace
+{
+/** A switch whose value turns a link on and off, as a model exposes a link's enabled flag. */
+class CLinkSwitch : public CParameter
+{
+public:
+    explicit CLinkSwitch(CParamLink& link) : m_link(link) { GetModifiableInfo().SetMax(1.0f); }
+    void SetValue(float value) override
+    {
+        CParameter::SetValue(value);
+        m_link.SetEnabled(GetValue() > 0.5f);
+    }
+
+private:
+    CParamLink& m_link;
+};
+} // namespace
+
+// The owner restores its state (two values of its own, mid and side) around the model's GUI state, which
+// switches on a link from mid to side through another link; a connection and a multi link tie them as well.
+// None of them writes a value the restore holds; a value that only follows from the state (a display of
+// mid) is brought in line; afterwards they all work.
+TEST_F(CEditorModelTest, TheOwnersRestoreKeepsEveryValueItHolds)
+{
+    // The owner's values outlive the model, whose links leave them when it goes.
+    CCountedParam mid(0.0f, 10.0f, 0.0f);
+    CCountedParam side(0.0f, 10.0f, 0.0f);
+    CCountedParam display(0.0f, 10.0f, 0.0f);
+    CSampleModel sample;
+    sample.model.AddOwnerStateValue(&mid);
+    sample.model.AddOwnerStateValue(&side);
+    auto* follow = new CParamLink(&mid, &side);
+    auto* linkSwitch = new CLinkSwitch(*follow);
+    auto* switching = new CParamLink(sample.gain, linkSwitch);
+    switching->SetEnabled(true);
+    auto* shows = new CParamLink(&mid, &display);
+    shows->SetEnabled(true);
+    sample.model.AddParameter(linkSwitch);
+    for (CParamLink* link : {follow, switching, shows})
+        sample.model.AddParamLink(link);
+    auto* connection = new CParamConnection(&mid, &side);
+    connection->SetEnabled(true);
+    sample.model.AddParamConnection(connection);
+    auto* multiLink = new CParamMultiLink();
+    multiLink->AddSource(&mid);
+    multiLink->AddTarget(&side);
+    multiLink->SetEnabled(true);
+    sample.model.AddParamMultiLink(multiLink);
+    ASSERT_FALSE(follow->IsEnabled());
+
+    CGUIState state;
+    state.params.push_back(new CParamState("gain", 1.0f));
+    sample.model.BeginRestore();
+    mid.SetValue(6.0f);
+    side.SetValue(2.0f);
+    sample.model.ApplyGUIState(state);
+    EXPECT_FALSE(sample.model.GetValue()) << "still restoring";
+    sample.model.EndRestore();
+    EXPECT_TRUE(sample.model.GetValue());
+
+    EXPECT_TRUE(follow->IsEnabled());
+    EXPECT_EQ(6.0f, mid.GetValue());
+    EXPECT_EQ(2.0f, side.GetValue());
+    EXPECT_EQ(1.0f, sample.gain->GetValue());
+    EXPECT_EQ(6.0f, display.GetValue());
+    mid.SetValue(7.0f);
+    EXPECT_EQ(7.0f, side.GetValue());
+    EXPECT_EQ(7.0f, display.GetValue());
+}
+
 TEST_F(CEditorModelTest, StatesFromOutsideAreSanitisedOrRefusedWhole)
 {
     CSampleModel sample;

@@ -1,6 +1,7 @@
 #include "params/CCurveLink.h"
 #include "params/CParamConnection.h"
 #include "params/CParamLink.h"
+#include "params/CParamMultiLink.h"
 #include "params/CSurfaceValueParam.h"
 
 #include "params/CConstantParamFunction.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,59 @@ public:
     void SetValue(float value) override { CRangedParam::SetValue(std::round(value)); }
 };
 } // namespace
+
+namespace
+{
+/**
+ * A parameter that tells its listeners of every write, also of an equal value, as the mirrors of a
+ * plug-in's parameters may tell of one change twice or late.
+ */
+class CTellingParam : public CRangedParam
+{
+public:
+    using CRangedParam::CRangedParam;
+    void SetValue(float value) override
+    {
+        CRangedParam::SetValue(value);
+        m_told.Trigger();
+    }
+    INotifier* GetChangeNotifier() override { return &m_told; }
+
+private:
+    CListenerList m_told;
+};
+} // namespace
+
+// Each kind of link writes when its source's value changed since it last saw it, not on a notification
+// alone: a value set on the target since stays (a connection has carried it back into its source).
+TEST(LinksTest, ANotificationWithoutAChangeWritesNothing)
+{
+    CTellingParam source(0.0f, 10.0f, 0.0f);
+    CTellingParam target(0.0f, 10.0f, 0.0f);
+    CParamLink link(&source, &target);
+    CParamConnection connection(&source, &target);
+    CParamMultiLink multiLink;
+    multiLink.AddSource(&source);
+    multiLink.AddTarget(&target);
+    const std::function<void(bool)> kinds[] = {[&](bool on) { link.SetEnabled(on); },
+                                               [&](bool on) { connection.SetEnabled(on); },
+                                               [&](bool on) { multiLink.SetEnabled(on); }};
+    for (size_t kind = 0; kind < 3; ++kind)
+    {
+        kinds[kind](true);
+        source.SetValue(4.0f);
+        EXPECT_EQ(4.0f, target.GetValue()) << kind;
+        target.SetValue(7.0f);
+        EXPECT_EQ(kind == 1 ? 7.0f : 4.0f, source.GetValue()) << "only the connection goes both ways";
+        source.SetValue(source.GetValue());
+        EXPECT_EQ(7.0f, target.GetValue()) << kind;
+        source.SetValue(5.0f);
+        EXPECT_EQ(5.0f, target.GetValue()) << kind;
+        kinds[kind](false);
+        source.SetValue(0.0f);
+        target.SetValue(0.0f);
+    }
+}
 
 TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
 {

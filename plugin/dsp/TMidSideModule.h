@@ -58,9 +58,10 @@ public:
     IParamInfoList& GetSetupParameters() override { return m_inner.GetSetupParameters(); }
     const IParamInfoList& GetSetupParameters() const override { return m_inner.GetSetupParameters(); }
     /**
-     * Forwards to the inner module, then rebuilds the relabelled lists from its
-     * current ones (in place: the descriptions keep their addresses). With the
-     * input defaults the centre returns to "Center"'s default as well.
+     * Forwards to the inner module; with the input defaults the centre returns
+     * to "Center"'s default as well. The relabelled lists stay as the
+     * constructor built them (the inner module's lists never change): hosts
+     * and the model layer read them on other threads while a host resumes.
      */
     void Initialize(double sampleRate, const IConstValueArray* setupValues, bool applyInputDefaults) override
     {
@@ -69,7 +70,6 @@ public:
         {
             SetCenter(CenterDescription().GetDefault());
         }
-        RelabelLists();
     }
     void Release() override
     {
@@ -282,6 +282,23 @@ public:
     }
 
 protected:
+    /**
+     * Values 1.. of every source vector, trailing all-zero vectors dropped, so a
+     * block in which only "Center" moves hands the inner module one vector.
+     */
+    const IValueVectorList* BuildInnerSources(const IValueVectorList* sources)
+    {
+        m_innerSources.Resize(0);
+        if (sources != nullptr && sources->GetCount() > 0)
+        {
+            const IConstValueArray* first = sources->GetAt(0);
+            const int32_t count = first != nullptr ? first->GetCount() - 1 : 0;
+            m_innerSources.CopyWindow(count > 0 ? count : 0, sources, 1);
+            m_innerSources.TrimZeroVectors();
+        }
+        return &m_innerSources;
+    }
+
     T m_inner;
 
 private:
@@ -348,23 +365,6 @@ private:
         m_outputs.Assign(m_inner.GetOutputParameters());
         m_curves.Assign(m_inner.GetOutputCurves());
     }
-    /**
-     * Values 1.. of every source vector, trailing all-zero vectors dropped, so a
-     * block in which only "Center" moves hands the inner module one vector.
-     */
-    const IValueVectorList* BuildInnerSources(const IValueVectorList* sources)
-    {
-        m_innerSources.Resize(0);
-        if (sources != nullptr && sources->GetCount() > 0)
-        {
-            const IConstValueArray* first = sources->GetAt(0);
-            const int32_t count = first != nullptr ? first->GetCount() - 1 : 0;
-            m_innerSources.CopyWindow(count > 0 ? count : 0, sources, 1);
-            m_innerSources.TrimZeroVectors();
-        }
-        return &m_innerSources;
-    }
-
     CMidSideParamInfoVector m_inputs;
     CMidSideParamInfoVector m_outputs;
     CMidSideCurveInfoVector m_curves;

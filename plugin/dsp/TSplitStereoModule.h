@@ -34,14 +34,13 @@ public:
     IDSPModule* Clone() const override { return new TSplitStereoModule(*this); }
 
     /**
-     * Both modules, then the split list is rebuilt from the left module's
-     * inputs (in place: the descriptions keep their addresses) and the work
-     * vectors are sized to the mono input count.
+     * Both modules, then the work vectors are sized to the mono input count.
+     * The split list stays as the constructor built it (the mono lists never
+     * change): hosts read parameter texts on other threads while they resume.
      */
     void Initialize(double sampleRate, const IConstValueArray* setupValues, bool applyInputDefaults) override
     {
         Pair::Initialize(sampleRate, setupValues, applyInputDefaults);
-        BuildInputs();
         m_work.ResizeAll(GetRange().GetMonoCount());
     }
     /** Both sides, and the split sources at their largest: three vectors of the mono input count. */

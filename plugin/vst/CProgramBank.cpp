@@ -5,6 +5,8 @@
 #include "plugin/SGenerationProfile.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -122,9 +124,46 @@ bool CProgramBank::HasReadableProgram(IInputArchive& document) const
     return false;
 }
 
-bool CProgramBank::LoadText(const char* text, size_t size)
+int32_t CProgramBank::ProgramOfKey(const char* key)
 {
-    return m_document.LoadText(text, size);
+    static const char kPrefix[] = "Preset";
+    constexpr size_t kPrefixLength = sizeof(kPrefix) - 1;
+    if (std::strncmp(key, kPrefix, kPrefixLength) != 0)
+        return -1;
+    const char* digits = key + kPrefixLength;
+    // The number as "%d" writes it: no sign, no leading zero, and never more than kMaxPrograms.
+    if (digits[0] < '0' || digits[0] > '9' || (digits[0] == '0' && digits[1] != 0))
+        return -1;
+    int32_t program = 0;
+    for (const char* c = digits; *c != 0; ++c)
+    {
+        if (*c < '0' || *c > '9' || program > kMaxPrograms)
+            return -1;
+        program = program * 10 + (*c - '0');
+    }
+    return program;
+}
+
+bool CProgramBank::LoadChunk(const char* text, size_t size)
+{
+    if (!CXMLArchive::FitsDocument(text, size))
+        return false;
+    CXMLArchive document("Presets");
+    if (!document.LoadText(text, size) || !HasReadableProgram(document))
+        return false;
+    // The programs a host can reach are all the bank keeps: a later chunk is no larger than a saved one.
+    std::vector<bool> kept(static_cast<size_t>(m_count), false);
+    document.RetainKeys(
+        [&kept](const char* key)
+        {
+            const int32_t program = ProgramOfKey(key);
+            if (program < 0 || program >= static_cast<int32_t>(kept.size()) || kept[program])
+                return false;
+            kept[program] = true;
+            return true;
+        });
+    m_document.Swap(document);
+    return true;
 }
 
 bool CProgramBank::SaveText(char*& text)

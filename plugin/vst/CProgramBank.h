@@ -46,13 +46,21 @@ public:
 
     /** True when `document` holds at least one readable program entry of this bank's count. */
     bool HasReadableProgram(IInputArchive& document) const;
-    /** Replaces the document by `text`; false, with the bank unchanged, when it does not parse. */
-    bool LoadText(const char* text, size_t size);
+    /**
+     * Replaces the document by the bank chunk `text` (a host's, so anything):
+     * false, with the bank unchanged, when it is longer than a document may be,
+     * does not parse or holds no readable program entry. Of the rest only the
+     * first entry of each program of the count is kept; entries past the count
+     * and anything else in the document are dropped.
+     */
+    bool LoadChunk(const char* text, size_t size);
     /** The document as text (new[]; the caller deletes it). */
     bool SaveText(char*& text);
 
 private:
     static void MakeKey(CTextString& key, int32_t program);
+    /** The program a key names ("Preset" and the number as MakeKey writes it), or -1. */
+    static int32_t ProgramOfKey(const char* key);
 
     const SGenerationProfile& m_profile;
     CXMLArchive m_document;

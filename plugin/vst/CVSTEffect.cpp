@@ -203,7 +203,8 @@ void CVSTEffect::suspend()
 
 void CVSTEffect::resume()
 {
-    m_chunkBuffer.Assign("");
+    // The last chunk stays as it was until the next getChunk: a host may still be reading it on another
+    // thread while its audio thread restarts the processing.
     {
         CScopedLock lock(m_lock);
         m_running.store(true, std::memory_order_release);

@@ -176,8 +176,8 @@ void CVSTEffect::ProcessSlice(float** inputs, float** outputs, int32_t count, EB
     }
     else
     {
-        // As the crossfader does: a block with sound restarts the count of silence, so every pause plays
-        // the whole tail.
+        // Without a crossfader the effect keeps the module's silence count itself: every block with
+        // sound starts it again, so each later pause plays the whole tail out as the first one did.
         if (!silent)
             m_product->ResetSilenceCounter();
         if (call == EBlockCall::Replacing)

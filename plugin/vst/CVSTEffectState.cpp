@@ -190,6 +190,9 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
 {
     m_hostInputBindings.SetAutomationEnabled(false);
     m_hostOutputBindings.SetAutomationEnabled(false);
+    // From before the inputs change until after the model's own values: no model link moves a value this
+    // state holds.
+    m_modelLoader->BeginStateRestore();
 
     int32_t version = 1;
     archive.ReadInt("version", version);
@@ -245,6 +248,7 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
         archive.ReadObject("model", *m_modelLoader);
     if (m_gui)
         archive.ReadObject("GUI", *m_gui);
+    m_modelLoader->EndStateRestore();
 
     m_hostInputBindings.SetAutomationEnabled(true);
     m_hostOutputBindings.SetAutomationEnabled(true);
@@ -384,24 +388,27 @@ int32_t CVSTEffect::setChunk(void* data, int32_t byteSize, bool isPreset)
 {
     if (!data || byteSize <= 0)
         return 0;
-    // Parsed into a document of its own first: a chunk that does not parse leaves the running
-    // state and the bank exactly as they were.
-    CXMLArchive document(isPreset ? "Preset" : "Presets");
-    if (!document.LoadText(static_cast<const char*>(data), static_cast<size_t>(byteSize)))
+    const char* text = static_cast<const char*>(data);
+    // Longer than any document of this system: refused before it costs time or memory.
+    if (!CXMLArchive::FitsDocument(text, static_cast<size_t>(byteSize)))
         return 0;
-    if (isPreset)
+    if (!isPreset)
     {
-        if (!ReadState(document))
+        // A bank that is too long, does not parse or holds none of this effect's programs (an empty bank,
+        // another document, a program chunk sent as a bank) would turn every program into "User": it is
+        // refused whole, and the bank stays as it was.
+        if (!m_bank.LoadChunk(text, static_cast<size_t>(byteSize)))
             return 0;
-        TakeUndoSnapshot();
+        LoadProgram(curProgram);
         return 1;
     }
-    // A bank that holds none of this effect's programs (an empty bank, another document, a program
-    // chunk sent as a bank) would turn every program into "User": it is refused whole.
-    if (!m_bank.HasReadableProgram(document))
+    // Parsed into a document of its own first: a chunk that does not parse (or is longer than any
+    // document of this system) leaves the running state exactly as it was.
+    CXMLArchive document("Preset");
+    if (!document.LoadText(text, static_cast<size_t>(byteSize)))
         return 0;
-    if (!m_bank.LoadText(static_cast<const char*>(data), static_cast<size_t>(byteSize)))
+    if (!ReadState(document))
         return 0;
-    LoadProgram(curProgram);
+    TakeUndoSnapshot();
     return 1;
 }

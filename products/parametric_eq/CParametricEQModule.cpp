@@ -76,12 +76,12 @@ CParametricEQModule::CParametricEQModule(const CParametricEQModule& other)
     : CDSPModule(other), m_preGain(other.m_preGain), m_lowShelf(other.m_lowShelf),
       m_highPass(other.m_highPass), m_highShelf(other.m_highShelf), m_lowPass(other.m_lowPass),
       m_bands(other.m_bands), m_nonLinear(other.m_nonLinear), m_postGain(other.m_postGain),
-      m_limiter(other.m_limiter), m_meter(other.m_meter), m_limiterActive(other.m_limiterActive),
-      m_outputValues(other.m_outputValues), m_oversampling(other.m_oversampling),
-      m_fadeGain(other.m_fadeGain), m_fadeStep(other.m_fadeStep), m_storedValues(other.m_storedValues),
-      m_upsampler(other.m_upsampler), m_downsampler(other.m_downsampler),
-      m_parametersChanged(other.m_parametersChanged), m_curveFlags(other.m_curveFlags),
-      m_presets(1, &FlatPreset())
+      m_limiter(other.m_limiter), m_limiterLinked(other.m_limiterLinked), m_meter(other.m_meter),
+      m_limiterActive(other.m_limiterActive), m_outputValues(other.m_outputValues),
+      m_oversampling(other.m_oversampling), m_fadeGain(other.m_fadeGain), m_fadeStep(other.m_fadeStep),
+      m_storedValues(other.m_storedValues), m_upsampler(other.m_upsampler),
+      m_downsampler(other.m_downsampler), m_parametersChanged(other.m_parametersChanged),
+      m_curveFlags(other.m_curveFlags), m_presets(1, &FlatPreset())
 {
     for (int32_t l = 0; l < kStageCount; ++l)
     {

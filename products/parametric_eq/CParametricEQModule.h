@@ -151,6 +151,17 @@ public:
      */
     static void RunDeferredCascades(CParametricEQModule& first, CParametricEQModule& second);
 
+    /**
+     * While linked, a block ends after the post gain and the meter's
+     * settings: the owner limits a pair of channels with one gain (the
+     * limiter's fader still follows "Limiter") and meters what leaves through
+     * MeterPair.
+     */
+    void SetLimiterLinked(bool linked) { m_limiterLinked = linked; }
+    /** `first`'s meter over `a` and `second`'s over `b`, `count` samples each (unit stride), in one loop. */
+    static void MeterPair(CParametricEQModule& first, const float* a, CParametricEQModule& second,
+                          const float* b, int32_t count);
+
     bool IsOversampling() const { return m_oversampling; }
     float GetFadeGain() const { return m_fadeGain; }
     float GetFadeStep() const { return m_fadeStep; }
@@ -215,6 +226,7 @@ private:
     CGainModule m_postGain;
     CBrickwallLimiter m_limiter;
     CCrossfader m_limiterFader;
+    bool m_limiterLinked = false;
     CPeakMeter m_meter;
     bool m_meterDeferred = false;
     bool m_meterPending = false;

@@ -53,8 +53,8 @@ void CParametricEQModule::FinishAfterGain(IAudioChannelList& out, int32_t count,
 {
     // A switched-out limiter past its tail only skips its samples (nothing to clear, nothing to copy in
     // place).
-    if (m_limiterFader.IsEnabled() || m_limiterFader.IsInTransition() ||
-        !m_limiter.SkipSilence(count, nullptr))
+    if (!m_limiterLinked && (m_limiterFader.IsEnabled() || m_limiterFader.IsInTransition() ||
+                             !m_limiter.SkipSilence(count, nullptr)))
     {
         m_limiterFader.Process(m_limiter, out, out, count, nullptr);
     }
@@ -65,6 +65,11 @@ void CParametricEQModule::FinishAfterGain(IAudioChannelList& out, int32_t count,
         m_meterValues.SetValue(0, 0.7f);
         m_meterValues.SetValue(1, clipReset);
         m_meter.SetParameters(m_meterValues);
+    }
+    if (m_limiterLinked)
+    {
+        // The owner limits and meters what leaves.
+        return;
     }
     const IAudioChannel& metered = out.GetChannel(0);
     if (m_meterDeferred && metered.GetData() != nullptr && metered.GetStride() == 1)
@@ -137,6 +142,12 @@ void CParametricEQModule::RunDeferredMeters(CParametricEQModule& first, CParamet
     }
     first.m_meterPending = false;
     second.m_meterPending = false;
+}
+
+void CParametricEQModule::MeterPair(CParametricEQModule& first, const float* a, CParametricEQModule& second,
+                                    const float* b, int32_t count)
+{
+    CPeakMeter::ProcessPair(first.m_meter, a, second.m_meter, b, count);
 }
 
 void CParametricEQModule::ProcessGain(CGainModule& gain, int32_t index, const IAudioChannelList& inputs,

@@ -2,6 +2,8 @@
 
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CPreset.h"
+#include "plugin/dsp/ChannelOperations.h"
+#include "plugin/dsp/IAudioChannel.h"
 #include "products/parametric_eq/detail/EQValues.h"
 
 namespace
@@ -12,13 +14,29 @@ const CPreset& FlatPreset(const IParamInfoList& inputs)
     static const CPreset s_flat(nullptr, EQDefaults(inputs), "Flat", "");
     return s_flat;
 }
+
+/** Where each side's "Compression" sits among the six outputs. */
+constexpr int32_t kCompressionOutputs[2] = {CParametricEQModule::OutputCompression,
+                                            CParametricEQModule::OutputCount +
+                                                CParametricEQModule::OutputCompression};
 } // namespace
 
-CParametricEQPlugin::CParametricEQPlugin() : m_presets(1, &FlatPreset(GetInputParameters())) {}
+CParametricEQPlugin::CParametricEQPlugin()
+    : m_presets(1, &FlatPreset(GetInputParameters())), m_outputValues(m_inner.GetOutputValues())
+{
+    m_inner.SetLimiterLinked(true);
+    m_coded.Resize(2);
+}
 
 CParametricEQPlugin::CParametricEQPlugin(const CParametricEQPlugin& other)
-    : TMidSideModule<CStereoParametricEQModule>(other), m_presets(1, &FlatPreset(GetInputParameters()))
+    : TMidSideModule<CStereoParametricEQModule>(other), m_presets(1, &FlatPreset(GetInputParameters())),
+      m_limiter(other.m_limiter), m_outputValues(other.m_outputValues)
 {
+    m_coded.Resize(2);
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        m_coded.GetBuffer(c).Resize(other.m_coded.GetBuffer(c).GetCapacity());
+    }
 }
 
 const IModuleInfo& CParametricEQPlugin::GetDescription() const
@@ -26,4 +44,94 @@ const IModuleInfo& CParametricEQPlugin::GetDescription() const
     static const CModuleInfo s_info("Mid/Side Quadrell", "1", "Torvane Audio",
                                     "Mid/Side Parametric Equalizer");
     return s_info;
+}
+
+void CParametricEQPlugin::Initialize(double sampleRate, const IConstValueArray* setupValues,
+                                     bool applyInputDefaults)
+{
+    TMidSideModule<CStereoParametricEQModule>::Initialize(sampleRate, setupValues, applyInputDefaults);
+    // Both sides take the shared "Limiter": the mid side's fader says whether the pair is limited.
+    m_limiter.Initialize(sampleRate, m_inner.GetLeft().GetLimiterFader().IsEnabled());
+    UpdateOutputs();
+}
+
+void CParametricEQPlugin::Release()
+{
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        m_coded.GetBuffer(c).Resize(0, true);
+    }
+    TMidSideModule<CStereoParametricEQModule>::Release();
+}
+
+void CParametricEQPlugin::SetMaxBlockSize(int32_t count)
+{
+    TMidSideModule<CStereoParametricEQModule>::SetMaxBlockSize(count);
+    count = count > 1 ? count : 1;
+    for (int32_t c = 0; c < 2; ++c)
+    {
+        CAudioChannelBuffer& buffer = m_coded.GetBuffer(c);
+        const int32_t size = buffer.GetLength();
+        buffer.Resize(count);
+        buffer.Resize(size);
+    }
+    m_limiter.SetMaxBlockSize(count);
+}
+
+void CParametricEQPlugin::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                                  const IValueVectorList* sources)
+{
+    if (inputs.GetCount() < 2 || outputs.GetCount() < 2)
+    {
+        return;
+    }
+    m_coded.Resize(2, count, false);
+    EncodeMidSide(m_coded, inputs, count, sources);
+    m_inner.Process(m_coded, outputs, count, BuildInnerSources(sources));
+    FinishBlock(outputs, count, sources);
+}
+
+bool CParametricEQPlugin::ProcessSilence(IAudioChannelList& outputs, int32_t count,
+                                         const IValueVectorList* sources)
+{
+    if (outputs.GetCount() < 2)
+    {
+        return false;
+    }
+    const bool computed = m_inner.ProcessSilence(outputs, count, BuildInnerSources(sources));
+    if (computed)
+    {
+        FinishBlock(outputs, count, sources);
+    }
+    else
+    {
+        DecodeMidSide(outputs, count, sources);
+    }
+    return computed;
+}
+
+void CParametricEQPlugin::FinishBlock(IAudioChannelList& outputs, int32_t count,
+                                      const IValueVectorList* sources)
+{
+    m_coded.Resize(2, count, false);
+    CopyChannels(outputs, m_coded, count);
+    DecodeMidSide(outputs, count, sources);
+    m_limiter.Switch(m_inner.GetLeft().GetLimiterFader().IsEnabled());
+    m_limiter.Process(outputs, m_coded, count);
+    m_inner.MeterOutputs(m_coded.GetBuffer(0).GetData(), m_coded.GetBuffer(1).GetData(), count);
+}
+
+void CParametricEQPlugin::UpdateOutputs()
+{
+    m_inner.UpdateOutputs();
+    const IConstValueArray& inner = m_inner.GetOutputValues();
+    for (int32_t i = 0; i < m_outputValues.GetCount() && i < inner.GetCount(); ++i)
+    {
+        m_outputValues.SetValue(i, inner.GetValue(i));
+    }
+    const float compression = m_limiter.GetCompression();
+    for (const int32_t index : kCompressionOutputs)
+    {
+        m_outputValues.SetValue(index, compression);
+    }
 }

@@ -98,3 +98,14 @@ void CStereoParametricEQModule::Process(const IAudioChannelList& inputs, IAudioC
     m_right.SetMeterDeferred(false);
     CParametricEQModule::RunDeferredMeters(m_left, m_right);
 }
+
+void CStereoParametricEQModule::SetLimiterLinked(bool linked)
+{
+    m_left.SetLimiterLinked(linked);
+    m_right.SetLimiterLinked(linked);
+}
+
+void CStereoParametricEQModule::MeterOutputs(const float* left, const float* right, int32_t count)
+{
+    CParametricEQModule::MeterPair(m_left, left, m_right, right, count);
+}

@@ -29,6 +29,11 @@ public:
     /** One preset "Flat" holding the 65 defaults. */
     const IPresetList& GetPresets() const override { return m_presets; }
 
+    /** Both sides end their blocks before limiter and meter (CParametricEQModule::SetLimiterLinked). */
+    void SetLimiterLinked(bool linked);
+    /** While linked: the left side's meter over `left`, the right side's over `right` (unit stride). */
+    void MeterOutputs(const float* left, const float* right, int32_t count);
+
 private:
     CPresetList m_presets;
 };

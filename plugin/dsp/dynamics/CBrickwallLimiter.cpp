@@ -81,7 +81,7 @@ void CBrickwallLimiter::ApplyWorkingSet()
     m_follower.SetTimes(0.0f, 0, m_sets[0].releaseSamples);
 }
 
-float CBrickwallLimiter::Step(float x)
+float CBrickwallLimiter::NextGain(float x)
 {
     m_follower.Process(x);
     const float e = m_follower.GetEnvelope();
@@ -97,7 +97,17 @@ float CBrickwallLimiter::Step(float x)
         g = (e - over * over / (4.0f * (1.0f - k))) / e;
     }
     m_gain = g;
-    const float y = x * g;
+    return g;
+}
+
+float CBrickwallLimiter::Step(float x)
+{
+    return Apply(x, NextGain(x));
+}
+
+float CBrickwallLimiter::Apply(float x, float gain)
+{
+    const float y = x * gain;
     return IsZeroOrDenormal(y) ? 0.0f : y;
 }
 

@@ -57,6 +57,14 @@ public:
     Set& WorkingSet(int32_t k) { return m_sets[k]; }
     void ApplyWorkingSet();
     float Step(float x);
+    /**
+     * The envelope takes |x| and the gain for it comes back (also kept for
+     * "Compression"): a linked limiter feeds the loudest of its channels and
+     * applies the one gain to each of them with Apply.
+     */
+    float NextGain(float x);
+    /** x times the gain as a float, a zero or denormal result flushed to 0. */
+    static float Apply(float x, float gain);
     void RecoverNonFinite();
 
     float GetGain() const { return m_gain; }

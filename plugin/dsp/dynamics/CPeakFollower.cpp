@@ -6,9 +6,14 @@ namespace
 {
 const double kMinusLn10 = -std::log(10.0);
 
+/**
+ * 10^(-1/samples). A time of 0 follows at once, and so does a negative or NaN
+ * time (a ramp that overshoots zero): its coefficient would exceed 1 and make
+ * the envelope grow without bound.
+ */
 float Coefficient(float samples)
 {
-    return samples == 0.0f ? 0.0f : static_cast<float>(std::exp(kMinusLn10 / samples));
+    return samples > 0.0f ? static_cast<float>(std::exp(kMinusLn10 / samples)) : 0.0f;
 }
 
 /** Truncation toward zero, saturating instead of overflowing for absurd times. */

@@ -66,14 +66,33 @@ public:
         return out;
     }
 
+    /** The coefficients as they stand; the state is kept as it is (see Retune). */
     void SetCoefficients(double c0, double c1, double c2, double c3, double c4)
     {
+        m_mapValid = false;
         m_c0 = c0;
         m_c1 = c1;
         m_c2 = c2;
         m_c3 = c3;
         m_c4 = c4;
     }
+    /**
+     * New coefficients for a section that may be running. A direct form keeps
+     * its past inputs and outputs across a change, and those outputs came from
+     * the old filter: under coefficients that jump every sample or two that
+     * mismatch can grow without bound, and one large jump to a low or narrow
+     * filter already rings far above anything its gain allows. So the state is
+     * carried over as the trapezoidal state-variable form carries its own,
+     * whose state never grows under any sequence of stable coefficients: the
+     * past is re-expressed so that the new filter continues from the old
+     * one's internal state, moving the kept inputs and outputs as little as
+     * that takes. Unchanged coefficients and a section at rest are set as
+     * they stand, so a filter whose parameters hold still runs exactly as
+     * before; so is a set that is not strictly stable, which the designs never
+     * produce.
+     */
+    void Retune(double c0, double c1, double c2, double c3, double c4);
+
     /** The five coefficients c0..c4 in order. */
     void GetCoefficients(double coefficients[5]) const
     {
@@ -150,4 +169,7 @@ private:
     double m_y1 = 0.0;
     double m_y2 = 0.0;
     EFlushRule m_flushRule = FlushWithOutput;
+    /** What Retune works out for the coefficients in force, kept for the next change while m_mapValid. */
+    double m_map[2][2] = {{0.0, 0.0}, {0.0, 0.0}};
+    bool m_mapValid = false;
 };

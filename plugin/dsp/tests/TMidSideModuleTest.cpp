@@ -219,10 +219,15 @@ TEST(TMidSideModule, InitializeWithDefaultsResetsTheCenterAndCopiesKeepIt)
     EXPECT_EQ(NamesOf(module.GetInputParameters()), NamesOf(copy.GetInputParameters()));
     EXPECT_NE(module.GetInputParameters().GetAt(2), copy.GetInputParameters().GetAt(2));
 
+    // The lists are left alone, not rewritten in place: other threads read them while a host resumes.
     const IParamInfo* relabelled = module.GetInputParameters().GetAt(2);
+    const IParamInfo* output = module.GetOutputParameters().GetAt(1);
+    const IValueFormatter* formatters[] = {relabelled->GetFormatter(), output->GetFormatter()};
     module.Initialize(2000.0, nullptr, false);
     EXPECT_EQ(-40.0f * 0.01f, module.GetCenter());
     EXPECT_EQ(relabelled, module.GetInputParameters().GetAt(2));
+    EXPECT_EQ(formatters[0], relabelled->GetFormatter());
+    EXPECT_EQ(formatters[1], output->GetFormatter());
     module.Initialize(2000.0, nullptr, true);
     EXPECT_EQ(0.0f, module.GetCenter());
     EXPECT_EQ(std::vector<float>({1.0f, 2.0f, 3.0f}), module.GetInner().GetLeft().parameters);

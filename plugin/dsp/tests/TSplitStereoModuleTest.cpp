@@ -101,12 +101,15 @@ TEST(TSplitStereoModule, SidesReceiveTheirSplitOfValuesAndSources)
               split.GetRight().sourceVectors);
 }
 
-TEST(TSplitStereoModule, InitializeRebuildsTheListInPlaceAndCopiesKeepTheRange)
+TEST(TSplitStereoModule, InitializeLeavesTheListAloneAndCopiesKeepTheRange)
 {
     TSplitStereoModule<CStereoProbeModule> split(1, -1);
     const IParamInfo* before = split.GetInputParameters().GetAt(3);
+    const IValueFormatter* formatter = before->GetFormatter();
     split.Initialize(48000.0, nullptr, true);
     EXPECT_EQ(before, split.GetInputParameters().GetAt(3));
+    // Not even rewritten: a host thread may be formatting a text with it meanwhile.
+    EXPECT_EQ(formatter, before->GetFormatter());
     EXPECT_STREQ("B (R)", before->GetName());
 
     std::unique_ptr<IDSPModule> clone(split.Clone());

@@ -435,6 +435,8 @@ private:
     static constexpr float kMaxInput = 1.0e6f;
     static constexpr float kEnvelopeFloor = 1.0e-10f;
     static constexpr float kDecibelsPerOctave = 6.020599913279624f;
+    /** A floor for design frequencies, in Hz, below the lowest cut the parameters offer (5 Hz). */
+    static constexpr double kLowestFrequency = 1.0;
     /** Filters stay below 0.49 times their running rate. */
     static constexpr double kHighestRadians = 2.0 * 3.14159265358979323846 * 0.49;
 
@@ -566,8 +568,8 @@ private:
         const double alpha = 0.7071067811865476 * std::sin(w);
         const double a0 = 1.0 + alpha;
         const double c = std::cos(w);
-        section.SetCoefficients((1.0 - c) / (2.0 * a0), (1.0 - c) / a0, (1.0 - c) / (2.0 * a0), 2.0 * c / a0,
-                                -(1.0 - alpha) / a0);
+        section.Retune((1.0 - c) / (2.0 * a0), (1.0 - c) / a0, (1.0 - c) / (2.0 * a0), 2.0 * c / a0,
+                       -(1.0 - alpha) / a0);
     }
 
     static void DesignHighPass(double w, CBiquadSection& section)
@@ -575,16 +577,24 @@ private:
         const double alpha = 0.7071067811865476 * std::sin(w);
         const double a0 = 1.0 + alpha;
         const double c = std::cos(w);
-        section.SetCoefficients((1.0 + c) / (2.0 * a0), -(1.0 + c) / a0, (1.0 + c) / (2.0 * a0), 2.0 * c / a0,
-                                -(1.0 - alpha) / a0);
+        section.Retune((1.0 + c) / (2.0 * a0), -(1.0 + c) / a0, (1.0 + c) / (2.0 * a0), 2.0 * c / a0,
+                       -(1.0 - alpha) / a0);
     }
 
-    static double Limited(float radians)
+    /**
+     * A design frequency within what the filters can take: below 0.49 of the
+     * running rate and above 1 Hz. No parameter value comes near 1 Hz, but a
+     * ramp whose steps were scaled for another oversampling factor can
+     * overshoot below 0 Hz; a pole pair pushed onto z = 1 would make any
+     * later change of the section's coefficients ring on for good.
+     */
+    double Limited(float radians) const
     {
         const double w = radians;
-        if (!(w > 0.0))
+        const double lowest = kLowestFrequency * m_radiansPerHz;
+        if (!(w > lowest))
         {
-            return 1e-9;
+            return lowest > 0.0 ? lowest : 1e-9;
         }
         return w < kHighestRadians ? w : kHighestRadians;
     }
@@ -593,7 +603,7 @@ private:
     {
         double c[5];
         from.GetCoefficients(c);
-        to.SetCoefficients(c[0], c[1], c[2], c[3], c[4]);
+        to.Retune(c[0], c[1], c[2], c[3], c[4]);
     }
 
     void UpdateRmsWindows()

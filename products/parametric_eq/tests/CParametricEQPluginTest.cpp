@@ -412,6 +412,49 @@ TEST(CParametricEQPlugin, OversampleSwitchAndLimiterThroughTheProduct)
     EXPECT_GT(plugin->GetTailSize(), 0);
 }
 
+TEST(CParametricEQPlugin, LinkedBrickwallMetersWhatLeavesAndBlendsInWhenSwitchedOn)
+{
+    // +12 dBFS on the left only: mid and side each carry +6 dBFS.
+    const auto loud = Sine(441.0, kRate, 13230, 3.981071705534972);
+    const Stereo input{loud, std::vector<float>(loud.size(), 0.0f)};
+    for (const bool limited : {false, true})
+    {
+        auto plugin = MakePlugin({{"Limiter", limited ? 1.0f : 0.0f}});
+        // Settled in (or out) from the first sample, as after a resume.
+        plugin->Initialize(kRate, nullptr, false);
+        RunStereo(*plugin, input, 441);
+        plugin->UpdateOutputs();
+        const IConstValueArray& outputs = plugin->GetOutputValues();
+        // Clip (M) and Clip (S): mid and side leave at half the limited left, never above full scale.
+        EXPECT_EQ(limited ? 0.0f : 1.0f, outputs.GetValue(2)) << limited;
+        EXPECT_EQ(limited ? 0.0f : 1.0f, outputs.GetValue(5)) << limited;
+        if (limited)
+        {
+            EXPECT_NEAR(-6.02f, outputs.GetValue(1), 0.1f);
+        }
+    }
+
+    // Switched on during the sound, the gain reduction blends in over 60 ms (2646 samples).
+    auto plugin = MakePlugin();
+    Settings settings(*plugin);
+    const size_t before = 4410;
+    RunStereo(*plugin, Stereo{{loud.begin(), loud.begin() + before}, std::vector<float>(before, 0.0f)}, 441);
+    settings.Set("Limiter", 1.0f);
+    const CValueVectorSet on = Still(settings.values);
+    const Stereo after = RunStereo(
+        *plugin, Stereo{{loud.begin() + before, loud.end()}, std::vector<float>(loud.size() - before, 0.0f)},
+        441, &on);
+    for (size_t i = 0; i < 20; ++i)
+    {
+        EXPECT_NEAR(loud[before + i], after.left[i], 0.02f * std::fabs(loud[before + i]) + 1e-6f) << i;
+    }
+    for (size_t i = 2700; i < after.left.size(); ++i)
+    {
+        ASSERT_LE(std::fabs(after.left[i]), 1.0f) << i;
+        ASSERT_EQ(0.0f, after.right[i]) << i;
+    }
+}
+
 TEST(CParametricEQPlugin, InitializeKeepsTheRelabelledDescriptions)
 {
     CParametricEQPlugin plugin;

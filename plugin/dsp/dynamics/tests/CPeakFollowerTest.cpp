@@ -36,6 +36,23 @@ TEST(PeakFollower, ZeroAttackJumpsAndReleaseFallsTwentyDbPerReleaseTime)
     EXPECT_NEAR(ToDb(0.5) - 40.0, ToDb(follower.GetEnvelope()), 0.01);
 }
 
+TEST(PeakFollower, NegativeAndNaNTimesFollowAtOnce)
+{
+    // A ramp that overshoots zero hands over a negative time; 10^(-1/t) would then exceed 1.
+    for (const float time : {-0.5f, -1e-7f, -1000.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        CPeakFollower follower;
+        follower.SetTimes(time, 0, time);
+        EXPECT_EQ(0.0f, follower.GetAttackCoefficient()) << time;
+        EXPECT_EQ(0.0f, follower.GetReleaseCoefficient()) << time;
+        for (const float x : {0.5f, 0.25f, -0.125f})
+        {
+            follower.Process(x);
+            EXPECT_EQ(std::fabs(x), follower.GetEnvelope()) << time;
+        }
+    }
+}
+
 TEST(PeakFollower, AttackRisesTwentyDbCloserPerAttackTime)
 {
     CPeakFollower follower;

@@ -25,8 +25,8 @@ void CBiquadDesign::Peak(CBiquadSection& section, float w0, float h, float a)
     const double alpha = std::sin(w) * static_cast<double>(h);
     const double c = std::cos(w);
     const double a0 = 1.0 + alpha / gain;
-    section.SetCoefficients((1.0 + alpha * gain) / a0, -2.0 * c / a0, (1.0 - alpha * gain) / a0, 2.0 * c / a0,
-                            -(1.0 - alpha / gain) / a0);
+    section.Retune((1.0 + alpha * gain) / a0, -2.0 * c / a0, (1.0 - alpha * gain) / a0, 2.0 * c / a0,
+                   -(1.0 - alpha / gain) / a0);
 }
 
 void CBiquadDesign::HighShelf(CBiquadSection& section, float w0, float r)
@@ -37,10 +37,9 @@ void CBiquadDesign::HighShelf(CBiquadSection& section, float w0, float r)
     const double s = 2.0 * root * std::sin(w) * kInvSqrt2;
     const double c = std::cos(w);
     const double a0 = (a + 1.0) - (a - 1.0) * c + s;
-    section.SetCoefficients(a * ((a + 1.0) + (a - 1.0) * c + s) / a0,
-                            -2.0 * a * ((a - 1.0) + (a + 1.0) * c) / a0,
-                            a * ((a + 1.0) + (a - 1.0) * c - s) / a0, -2.0 * ((a - 1.0) - (a + 1.0) * c) / a0,
-                            -((a + 1.0) - (a - 1.0) * c - s) / a0);
+    section.Retune(a * ((a + 1.0) + (a - 1.0) * c + s) / a0, -2.0 * a * ((a - 1.0) + (a + 1.0) * c) / a0,
+                   a * ((a + 1.0) + (a - 1.0) * c - s) / a0, -2.0 * ((a - 1.0) - (a + 1.0) * c) / a0,
+                   -((a + 1.0) - (a - 1.0) * c - s) / a0);
 }
 
 void CBiquadDesign::LowShelf(CBiquadSection& section, float w0, float r)
@@ -51,10 +50,9 @@ void CBiquadDesign::LowShelf(CBiquadSection& section, float w0, float r)
     const double s = 2.0 * root * std::sin(w) * kInvSqrt2;
     const double c = std::cos(w);
     const double a0 = (a + 1.0) + (a - 1.0) * c + s;
-    section.SetCoefficients(a * ((a + 1.0) - (a - 1.0) * c + s) / a0,
-                            2.0 * a * ((a - 1.0) - (a + 1.0) * c) / a0,
-                            a * ((a + 1.0) - (a - 1.0) * c - s) / a0, 2.0 * ((a - 1.0) + (a + 1.0) * c) / a0,
-                            -((a + 1.0) + (a - 1.0) * c - s) / a0);
+    section.Retune(a * ((a + 1.0) - (a - 1.0) * c + s) / a0, 2.0 * a * ((a - 1.0) - (a + 1.0) * c) / a0,
+                   a * ((a + 1.0) - (a - 1.0) * c - s) / a0, 2.0 * ((a - 1.0) + (a + 1.0) * c) / a0,
+                   -((a + 1.0) + (a - 1.0) * c - s) / a0);
 }
 
 void CBiquadDesign::HighPass(CBiquadSection& section, float w0)
@@ -64,7 +62,7 @@ void CBiquadDesign::HighPass(CBiquadSection& section, float w0)
     const double c = std::cos(w);
     const double a0 = 1.0 + alpha;
     const double outer = (1.0 + c) / 2.0 / a0;
-    section.SetCoefficients(outer, -(1.0 + c) / a0, outer, 2.0 * c / a0, -(1.0 - alpha) / a0);
+    section.Retune(outer, -(1.0 + c) / a0, outer, 2.0 * c / a0, -(1.0 - alpha) / a0);
 }
 
 void CBiquadDesign::LowPass(CBiquadSection& section, float w0)
@@ -74,5 +72,5 @@ void CBiquadDesign::LowPass(CBiquadSection& section, float w0)
     const double c = std::cos(w);
     const double a0 = 1.0 + alpha;
     const double outer = (1.0 - c) / 2.0 / a0;
-    section.SetCoefficients(outer, (1.0 - c) / a0, outer, 2.0 * c / a0, -(1.0 - alpha) / a0);
+    section.Retune(outer, (1.0 - c) / a0, outer, 2.0 * c / a0, -(1.0 - alpha) / a0);
 }

@@ -4,7 +4,8 @@ class CBiquadSection;
 
 /**
  * Second-order designs after the Audio EQ Cookbook, evaluated in double from
- * the float working values and stored into the section's coefficients.
+ * the float working values and handed to the section through
+ * CBiquadSection::Retune, so a running section's state follows a change safely.
  *
  * w0 is the design frequency in radians per sample (2 pi f / sample rate).
  * Every design limits it to 0.49 of the sample rate (0.98 pi), so a band

@@ -1,0 +1,295 @@
+// Hosts call one effect from several threads at once: the audio thread, the GUI thread and threads of their
+// own. These tests start threads (the suites are named "...Threads") and belong in the ThreadSanitizer run.
+
+#include "BuiltDeliverables.h"
+#include "deliverables/tests/DeliverableTestSupport.h"
+
+#include "core/CProductPaths.h"
+#include "lang/model/CModelLoader.h"
+#include "params/ParamsRegistration.h"
+#include "plugin/IModelLoader.h"
+#include "plugin/dsp/filters/DSPRegistration.h"
+#include "plugin/vst/CVSTEffect.h"
+#include "products/parametric_eq/CParametricEQPlugin.h"
+#include "testing/CAllocationScope.h"
+#include "testing/CLockScope.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+/** Threads that wait for each other before they start their loops. */
+class CLatch
+{
+public:
+    explicit CLatch(int count) : m_count(count) {}
+    void ArriveAndWait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (--m_count == 0)
+            m_arrived.notify_all();
+        else
+            m_arrived.wait(lock, [this] { return m_count == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    int m_count;
+};
+
+/** What every host answers; nothing is recorded, so any thread may call it. */
+intptr_t SharedHostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    switch (opcode)
+    {
+    case audioMasterVersion:
+        return 2400;
+    case audioMasterGetSampleRate:
+        return 44100;
+    case audioMasterGetBlockSize:
+        return 512;
+    default:
+        return 0;
+    }
+}
+
+/** One effect of a built library, opened as a host opens it, for calls from several threads. */
+class CSharedHost
+{
+public:
+    explicit CSharedHost(const char* path)
+    {
+        m_library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+        if (m_library == nullptr)
+            return;
+        using Entry = AEffect* (*)(audioMasterCallback);
+        auto entry = reinterpret_cast<Entry>(dlsym(m_library, "VSTPluginMain"));
+        m_effect = entry != nullptr ? entry(&SharedHostCallback) : nullptr;
+        Dispatch(effOpen);
+        Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+        Dispatch(effSetBlockSize, 0, 512);
+    }
+    ~CSharedHost()
+    {
+        Dispatch(effClose);
+        if (m_library != nullptr)
+            dlclose(m_library);
+    }
+    CSharedHost(const CSharedHost&) = delete;
+    CSharedHost& operator=(const CSharedHost&) = delete;
+
+    AEffect* Effect() const { return m_effect; }
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f) const
+    {
+        return m_effect != nullptr ? m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt) : 0;
+    }
+    std::string Text(int32_t opcode, int32_t index) const
+    {
+        char text[256] = {};
+        Dispatch(opcode, index, 0, text);
+        text[sizeof(text) - 1] = 0;
+        return text;
+    }
+
+private:
+    void* m_library = nullptr;
+    AEffect* m_effect = nullptr;
+};
+
+class DeliverableThreads : public ::testing::TestWithParam<SBuiltDeliverable>
+{
+};
+} // namespace
+
+// A host restarts the processing (effMainsChanged off and on) on its audio thread while its editor thread
+// asks for every parameter's texts and reads the chunk it was handed last: the texts and the chunk stay whole
+// and the same, and nothing the one thread frees or rewrites is read by the other (the sanitizer builds
+// report any such access).
+TEST_P(DeliverableThreads, ResumeWhileAnotherThreadReadsEveryParameterText)
+{
+    CSharedHost host(GetParam().path);
+    ASSERT_NE(host.Effect(), nullptr) << GetParam().path;
+    const int32_t count = host.Effect()->numParams;
+    std::vector<std::string> names, labels;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        names.push_back(host.Text(effGetParamName, i));
+        labels.push_back(host.Text(effGetParamLabel, i));
+    }
+    void* chunk = nullptr;
+    const intptr_t chunkSize = host.Dispatch(effGetChunk, 1, 0, &chunk);
+    ASSERT_GT(chunkSize, 1);
+    const std::string chunkText(static_cast<const char*>(chunk), static_cast<size_t>(chunkSize));
+    host.Dispatch(effMainsChanged, 0, 1);
+
+    CLatch start(2);
+    std::atomic<bool> stop{false};
+    int64_t restarts = 0;
+    int64_t passes = 0;
+    std::vector<std::string> wrong;
+    std::thread restarter(
+        [&]
+        {
+            start.ArriveAndWait();
+            const Clock::time_point end = Clock::now() + std::chrono::seconds(3);
+            do
+            {
+                host.Dispatch(effMainsChanged, 0, 0);
+                host.Dispatch(effMainsChanged, 0, 1);
+                ++restarts;
+            } while (Clock::now() < end);
+            stop.store(true);
+        });
+    std::thread reader(
+        [&]
+        {
+            start.ArriveAndWait();
+            do
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    const std::string name = host.Text(effGetParamName, i);
+                    host.Text(effGetParamDisplay, i);
+                    const std::string label = host.Text(effGetParamLabel, i);
+                    if ((name != names[i] || label != labels[i]) && wrong.size() < 10)
+                        wrong.push_back(std::to_string(i) + ": \"" + name + "\" \"" + label + "\"");
+                }
+                if (chunkText.compare(0, std::string::npos, static_cast<const char*>(chunk),
+                                      static_cast<size_t>(chunkSize)) != 0 &&
+                    wrong.size() < 10)
+                    wrong.push_back("the chunk changed");
+                ++passes;
+            } while (!stop.load());
+        });
+    restarter.join();
+    reader.join();
+    host.Dispatch(effMainsChanged, 0, 0);
+
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+    EXPECT_GT(restarts, 0);
+    EXPECT_GT(passes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, DeliverableThreads, ::testing::ValuesIn(kBuiltDeliverables),
+                         [](const ::testing::TestParamInfo<SBuiltDeliverable>& info)
+                         { return std::string(info.param.name); });
+
+namespace
+{
+/**
+ * quadrell_ms's effect made in this process from the parts its library is made of (the mid/side equalizer,
+ * the model loader and the model files of its built data folder), so a test can reach its model loader.
+ */
+class CQuadrellMSInProcess
+{
+public:
+    CQuadrellMSInProcess()
+        : m_paths((std::string(BuiltDeliverablePath("quadrell_ms"))
+                       .substr(0, std::string(BuiltDeliverablePath("quadrell_ms")).rfind('/') + 1) +
+                   "quadrell_ms data")
+                      .c_str(),
+                  "")
+    {
+        static const bool registered = (RegisterParamsClasses(), RegisterDSPClasses(), true);
+        (void)registered;
+        SLibraryServices services;
+        services.paths = &m_paths;
+        services.createModelLoader = &CModelLoader::Create;
+        m_effect = new CVSTEffect(new CParametricEQPlugin, &SharedHostCallback, nullptr, 20.0, nullptr,
+                                  nullptr, services);
+    }
+    ~CQuadrellMSInProcess() { delete m_effect; }
+    CQuadrellMSInProcess(const CQuadrellMSInProcess&) = delete;
+    CQuadrellMSInProcess& operator=(const CQuadrellMSInProcess&) = delete;
+
+    CVSTEffect& Effect() { return *m_effect; }
+    IModelLoader& ModelLoader() { return *m_effect->GetContext().GetModelLoader(); }
+    const char* ModelPath() const { return m_paths.GetModelPath(); }
+
+private:
+    CProductPaths m_paths;
+    CVSTEffect* m_effect;
+};
+} // namespace
+
+// The audio thread runs blocks whose meters move and whose inputs the host automates from that thread, while
+// another thread loads and unloads the model, whose objects subscribe to and leave the parameters' listener
+// lists on the worker: no block allocates or waits for a lock.
+TEST(QuadrellMSThreads, ProcessingNeverWaitsWhileTheModelLoadsAndUnloads)
+{
+    CQuadrellMSInProcess quadrell;
+    ASSERT_TRUE(std::ifstream(quadrell.ModelPath()).good()) << quadrell.ModelPath();
+    CVSTEffect& effect = quadrell.Effect();
+    AEffect* e = effect.getAeffect();
+    constexpr int32_t kBlock = 256;
+    e->dispatcher(e, effSetBlockSize, 0, kBlock, nullptr, 0.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    const int32_t lowGainMid = 10;
+
+    CLatch start(2);
+    std::atomic<bool> stop{false};
+    int64_t blocks = 0, allocations = 0, locks = 0, loads = 0;
+    std::thread audio(
+        [&]
+        {
+            std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
+            float* in[2] = {left.data(), right.data()};
+            float* out[2] = {outLeft.data(), outRight.data()};
+            start.ArriveAndWait();
+            do
+            {
+                // A level that steps every block (the meters change at every poll) and an automated gain.
+                const float level = 0.05f + 0.9f * static_cast<float>(blocks % 17) / 16.0f;
+                for (int32_t i = 0; i < kBlock; ++i)
+                {
+                    left[i] = level * ((i / 8) % 2 ? 1.0f : -1.0f);
+                    right[i] = 0.5f * left[i];
+                }
+                const CAllocationScope allocationProbe;
+                const CLockScope lockProbe;
+                effect.setParameterAutomated(lowGainMid, static_cast<float>(blocks % 11) / 10.0f);
+                e->processReplacing(e, in, out, kBlock);
+                allocations += allocationProbe.GetCount() + allocationProbe.GetReleaseCount();
+                locks += lockProbe.GetCount();
+                ++blocks;
+            } while (!stop.load());
+        });
+    start.ArriveAndWait();
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
+    do
+    {
+        quadrell.ModelLoader().UnloadModel();
+        quadrell.ModelLoader().LoadModel();
+        ++loads;
+    } while (Clock::now() < end);
+    stop.store(true);
+    audio.join();
+    e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+
+    EXPECT_GT(loads, 0);
+    EXPECT_GT(blocks, 0);
+    void* chunk = nullptr;
+    const intptr_t size = e->dispatcher(e, effGetChunk, 1, 0, &chunk, 0.0f);
+    EXPECT_NE(std::string(static_cast<const char*>(chunk), static_cast<size_t>(size)).find("ms_link"),
+              std::string::npos)
+        << "the model's state is in the chunk";
+    EXPECT_EQ(allocations, 0) << "in " << blocks << " blocks";
+    EXPECT_EQ(locks, 0) << "in " << blocks << " blocks";
+}
