@@ -634,7 +634,8 @@ TEST_F(X11BackendTest, ClosingLeavesNoXWindowConnectionOrThread)
         DestroyWindow(parent);
         PumpPending();
         EXPECT_TRUE(ChildrenOf(host).empty());
-        EXPECT_EQ(ChildrenOf(root).size(), topLevels + 1) << "only the host's window";
+        EXPECT_TRUE(WaitForChildCount(root, topLevels + 1))
+            << "only the host's window, not " << ChildrenOf(root).size() - topLevels;
         EXPECT_FALSE(backend.IsConnected());
         EXPECT_EQ(ThreadCount(), threads);
         XDestroyWindow(display, host);
@@ -651,7 +652,7 @@ TEST_F(X11BackendTest, ClosingLeavesNoXWindowConnectionOrThread)
     m_hosts.clear();
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(parent); }));
     EXPECT_FALSE(backend.IsConnected());
-    EXPECT_EQ(ChildrenOf(root).size(), topLevels);
+    EXPECT_TRUE(WaitForChildCount(root, topLevels)) << ChildrenOf(root).size() << " instead of " << topLevels;
 }
 
 TEST_F(X11BackendTest, AnEditorIsRefusedWithoutADisplayOrAWindow)

@@ -376,7 +376,8 @@ TEST_F(X11ModalTest, ClosingWithAMenuOrADialogUpLeavesNothing)
         PumpPending();
         EXPECT_FALSE(IsWindow(m_parent));
         EXPECT_FALSE(backend.IsConnected());
-        EXPECT_EQ(ChildrenOf(root).size(), topLevels - 1) << "the host's window went too";
+        EXPECT_TRUE(WaitForChildCount(root, topLevels - 1))
+            << "the host's window went too: " << ChildrenOf(root).size() << " instead of " << topLevels - 1;
         EXPECT_EQ(ThreadCount(), threads);
     }
     DestroyMenu(menu);

@@ -268,6 +268,39 @@ std::vector<::Window> ChildrenOf(::Window window)
     return result;
 }
 
+bool WaitForChildCount(::Window window, size_t count)
+{
+    // A connection of its own hears of every change below the window from before the first look on.
+    Display* watcher = XOpenDisplay(nullptr);
+    if (watcher == nullptr)
+    {
+        return false;
+    }
+    XSelectInput(watcher, window, SubstructureNotifyMask);
+    XSync(watcher, False);
+    bool reached = false;
+    for (;;)
+    {
+        while (XPending(watcher) > 0)
+        {
+            XEvent event{};
+            XNextEvent(watcher, &event);
+        }
+        if (ChildrenOf(window).size() == count)
+        {
+            reached = true;
+            break;
+        }
+        pollfd wait{ConnectionNumber(watcher), POLLIN, 0};
+        if (poll(&wait, 1, 20000) <= 0)
+        {
+            break;
+        }
+    }
+    XCloseDisplay(watcher);
+    return reached;
+}
+
 namespace
 {
 
@@ -353,7 +386,7 @@ CUser::~CUser()
             }
         }
         pollfd wait{ConnectionNumber(m_display), POLLIN, 0};
-        if (poll(&wait, 1, 10000) <= 0)
+        if (poll(&wait, 1, 30000) <= 0)
         {
             return 0;
         }

@@ -51,6 +51,13 @@ std::vector<uint32_t> ReadXPixels(::Window window, int* width, int* height);
 /** The children of an X window, bottom first. */
 std::vector<::Window> ChildrenOf(::Window window);
 
+/**
+ * Waits (bounded by events, at most some seconds) until `window` has
+ * `count` children. What another connection destroyed, or a closed
+ * connection left, is gone only once the server got to it.
+ */
+bool WaitForChildCount(::Window window, size_t count);
+
 /** The threads of this process. */
 int ThreadCount();
 
