@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -527,7 +528,8 @@ std::string WriteCursorFile()
     }
     file.insert(file.end(), static_cast<size_t>(size) * 4, 0);
     put32(14, static_cast<uint32_t>(file.size() - 22));
-    const std::string path = ::testing::TempDir() + "x11-backend-test.cur";
+    // Of this process: test programs may run side by side.
+    const std::string path = ::testing::TempDir() + "x11-backend-test-" + std::to_string(getpid()) + ".cur";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return path;

@@ -339,6 +339,8 @@ TEST_F(X11ModalTest, ClosingWithAMenuOrADialogUpLeavesNothing)
 {
     Display* display = HostDisplay();
     const ::Window root = DefaultRootWindow(display);
+    // The first thread of a program may bring up helpers of the runtime's own (a sanitizer's).
+    std::thread([] {}).join();
     const int threads = ThreadCount();
     const size_t topLevels = ChildrenOf(root).size();
     HMENU menu = MakeMenu({{11, "Copy"}, {12, "Paste"}});

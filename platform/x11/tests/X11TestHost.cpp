@@ -191,14 +191,31 @@ void PumpPending()
     x11::ProcessBackend().Sync();
 }
 
+namespace
+{
+
+/**
+ * The backend's requests reach the server before the host's input: the
+ * server takes the two connections in any order, and a click sent before the
+ * editor's window exists there would land on the host's window.
+ */
+void SyncBackend()
+{
+    x11::ProcessBackend().Sync();
+}
+
+} // namespace
+
 void MovePointer(int x, int y)
 {
+    SyncBackend();
     XTestFakeMotionEvent(HostDisplay(), 0, x, y, CurrentTime);
     XSync(HostDisplay(), False);
 }
 
 void Button(unsigned button, bool press)
 {
+    SyncBackend();
     XTestFakeButtonEvent(HostDisplay(), button, press ? True : False, CurrentTime);
     XSync(HostDisplay(), False);
 }
@@ -212,6 +229,7 @@ void Click(int x, int y)
 
 void TypeKey(unsigned long keysym, bool shift)
 {
+    SyncBackend();
     Display* display = HostDisplay();
     const KeyCode shiftKey = XKeysymToKeycode(display, XK_Shift_L);
     const KeyCode key = XKeysymToKeycode(display, keysym);
