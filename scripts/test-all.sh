@@ -23,7 +23,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
 # The code that runs on several threads.
-threaded=(core_tests platform_tests plugin_tests plugin_vst_tests gui_window_tests lang_tests lang_model_tests)
+threaded=(core_tests platform_tests platform_x11_tests plugin_tests plugin_vst_tests gui_window_tests lang_tests lang_model_tests)
 cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DSANITIZE_THREAD=ON -DWERROR=ON \
   -DBUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build/thread -j"$jobs" --target "${threaded[@]}"
