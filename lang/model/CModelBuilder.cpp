@@ -10,7 +10,6 @@
 #include "lang/IXMLAttributeList.h"
 #include "lang/XMLAttributeReaders.h"
 #include "lang/model/ModelRegistration.h"
-#include "lang/model/TCallbackParam.h"
 #include "lang/model/TIdBinder.h"
 #include "params/CBoolValueBase.h"
 #include "params/CConstantParamFunction.h"
@@ -28,6 +27,7 @@
 #include "params/IEditorModel.h"
 #include "params/IRefreshable.h"
 #include "params/ResponseCurves.h"
+#include "params/TCallbackParam.h"
 
 #include <cerrno>
 #include <climits>
