@@ -3,6 +3,9 @@
 
 #include "gui/settings/CSettingsDialog.h"
 
+#include "core/CTextString.h"
+#include "gui/settings/SettingsLaunchers.h"
+
 #include "core/CProductPaths.h"
 #include "gui/settings/CMIDICCEventCopy.h"
 #include "gui/settings/CSettingsCopies.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -240,5 +244,47 @@ TEST_F(CSettingsDialogTest, LearnTakesAControllerMessageSentFromAnotherThread)
 
     table.GetRow(2).learn->SetValue(1.0f);
     EXPECT_EQ(0.0f, table.GetRow(1).learn->GetValue());
+}
+
+TEST_F(CSettingsDialogTest, LaunchersApplyOnOkOnlyAndNotAfterTheEditorWasClosed)
+{
+    char pattern[] = "/tmp/settingslaunchXXXXXX";
+    const std::string folder = mkdtemp(pattern) != nullptr ? pattern : "";
+    ASSERT_FALSE(folder.empty());
+    CProductPaths paths((folder + "/Eq data").c_str(), folder.c_str());
+    CGlobalSettings global(&paths);
+    CContext context(2, 1);
+    context.global = &global;
+    CGUIChildWindow editor;
+    ASSERT_TRUE(editor.CreateChildWindow(host, true, false));
+    headless::PumpUntilIdle();
+
+    // The global form's Ok writes global.pref.
+    headless::ScriptIdleAction(
+        [&]
+        {
+            HWND top = ::GetActiveWindow();
+            char title[64] = {};
+            ::GetWindowTextA(top, title, sizeof(title));
+            EXPECT_STREQ("Global Settings", title);
+            auto* settings = dynamic_cast<CSettingsDialog*>(CGUIWindow::FromHandle(top));
+            ASSERT_NE(nullptr, settings);
+            ::SendMessageA(settings->GetOkButton().GetHandle(), BM_CLICK, 0, 0);
+        });
+    CTextString skin;
+    EXPECT_TRUE(ShowGlobalSettings(editor, context, skin));
+    std::ifstream written(paths.GetGlobalPrefsPath());
+    EXPECT_TRUE(written.good());
+
+    // The host closes the editor while the preset settings are up: nothing is applied.
+    context.mappings.GetInputArray()->GetAt(1)->SetNumber(30);
+    headless::ScriptIdleAction([&] { editor.Destroy(); });
+    CTextString presetSkin("/skins/a.xml");
+    bool useGlobalSkin = false;
+    EXPECT_FALSE(ShowPresetSettings(editor, context, presetSkin, useGlobalSkin));
+    EXPECT_STREQ("/skins/a.xml", presetSkin.GetText());
+    EXPECT_EQ(30, context.mappings.GetInputArray()->GetAt(1)->GetNumber());
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(0, std::system(("rm -rf '" + folder + "'").c_str()));
 }
 } // namespace
