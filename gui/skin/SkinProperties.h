@@ -3,8 +3,8 @@
 #include "gui/skin/CSkinBuilder.h"
 #include "lang/model/CModelBuilder.h"
 #include "lang/model/ModelRegistration.h"
-#include "lang/model/TCallbackParam.h"
 #include "params/CParamInfo.h"
+#include "params/TCallbackParam.h"
 
 #include <cstdint>
 

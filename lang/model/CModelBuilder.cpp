@@ -9,12 +9,12 @@
 #include "lang/IXMLAttributeList.h"
 #include "lang/TElementTable.h"
 #include "lang/XMLAttributeReaders.h"
-#include "lang/model/TCallbackParam.h"
 #include "lang/model/elements/ModelElementsRegistration.h"
 #include "params/CCurveFromParamOverTime.h"
 #include "params/IBoolState.h"
 #include "params/IModifiableParamInfo.h"
 #include "params/IRefreshable.h"
+#include "params/TCallbackParam.h"
 
 #include <utility>
 

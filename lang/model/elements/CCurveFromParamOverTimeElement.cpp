@@ -3,8 +3,8 @@
 #include "lang/IXMLAttributeList.h"
 #include "lang/XMLAttributeReaders.h"
 #include "lang/model/CModelBuilder.h"
-#include "lang/model/TCallbackParam.h"
 #include "params/CCurveFromParamOverTime.h"
+#include "params/TCallbackParam.h"
 
 void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const
 {

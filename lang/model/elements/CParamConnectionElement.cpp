@@ -3,9 +3,9 @@
 #include "lang/IXMLAttributeList.h"
 #include "lang/XMLAttributeReaders.h"
 #include "lang/model/CModelBuilder.h"
-#include "lang/model/TCallbackParam.h"
 #include "params/CParamConnection.h"
 #include "params/ResponseCurves.h"
+#include "params/TCallbackParam.h"
 
 void CParamConnectionElement::Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const
 {

@@ -4,8 +4,8 @@
 #include "lang/IXMLAttributeList.h"
 #include "lang/XMLAttributeReaders.h"
 #include "lang/model/CModelBuilder.h"
-#include "lang/model/TCallbackParam.h"
 #include "params/CSurfaceFromCurveOverTime.h"
+#include "params/TCallbackParam.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "lang/model/TCallbackParam.h"
+#include "params/TCallbackParam.h"
 
 #include "core/CListenerList.h"
 #include "lang/model/tests/ModelTestSupport.h"
