@@ -5,6 +5,7 @@
 // worked out from its formula, pictures drawn into 32-bit sections, and the
 // comparison with committed PNG snapshots.
 
+#include "core/IListener.h"
 #include "gui/draw/CGUIBitmap.h"
 #include "gui/draw/IGUIDrawContext.h"
 #include "params/I2ParamsFunction.h"
@@ -17,6 +18,18 @@
 
 namespace graph_test
 {
+
+/** Appends its tag to a shared log on every notification, to show which notifiers fired in which order. */
+class CTagListener : public IListener
+{
+public:
+    CTagListener(std::string* log, const char* tag) : m_log(log), m_tag(tag) {}
+    void OnNotify() override { *m_log += m_tag; }
+
+private:
+    std::string* m_log;
+    const char* m_tag;
+};
 
 /** A function given by a lambda that counts its evaluations in a counter shared with its clones. */
 class CCountingFunction : public IParamFunction
