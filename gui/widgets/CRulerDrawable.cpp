@@ -44,6 +44,8 @@ CRulerDrawable::~CRulerDrawable()
 void CRulerDrawable::OnScaleChange()
 {
     Described(m_labelValue, m_scale);
+    // The unit or the formatter of the description may have changed while the label's value did not.
+    m_formatter.Redraw();
     TriggerRedraw();
 }
 

@@ -52,10 +52,15 @@ inline int32_t PixelOf(float position, int32_t length)
 /**
  * The graduations of a scale: its window positions count, or `pixels` when
  * it is continuous (a float, as a zoom makes it fractional). Bounded by
- * kMaxGraduations; nothing is drawn unless it exceeds 1.
+ * kMaxGraduations; nothing is drawn unless it exceeds 1. A scale without a
+ * description (a curve widget not bound yet) has none.
  */
-inline float GraduationCount(const IValueScale& scale, int32_t pixels)
+inline float GraduationCount(IValueScale& scale, int32_t pixels)
 {
+    if (scale.GetParamInfo() == nullptr)
+    {
+        return 0.0f;
+    }
     const float window = scale.GetWindowPositionsCount();
     const float n = window == -1.0f ? static_cast<float>(pixels) : window;
     if (std::isnan(n))
