@@ -3,6 +3,7 @@
 
 #include "core/INotifier.h"
 #include "gui/draw/HsvColor.h"
+#include "gui/widgets/CColorScale.h"
 #include "gui/widgets/CSurfaceColormap2DPlot.h"
 #include "params/CSurface.h"
 
@@ -221,6 +222,61 @@ TEST_F(CSurfaceColormap2DPlotTest, TheWidgetRepaintsWhenItsSurfaceChangesAndRepo
     widget.GetBinding().GetYScale().SetZoom(1.5f);
     EXPECT_EQ(widget.GetXExtraPixels(), 0.0f);
     EXPECT_EQ(widget.GetYExtraPixels(), 25.0f);
+}
+
+/**
+ * A spectrogram: a tone gliding from 100 Hz up to 5 kHz over 10 s with
+ * its level falling, on a frequency axis of 20 Hz .. 20 kHz and a level
+ * axis of -60 .. 0 dB, sampled at half the pixels, beside a colour scale
+ * of the level axis in the same colours. tests/data holds the picture as
+ * seen.
+ */
+TEST_F(CSurfaceColormap2DPlotTest, ASpectrogramBesideItsColourScaleMatchesItsSnapshot)
+{
+    int evaluations = 0;
+    CCounting2Function glide(
+        [](float seconds, float hertz)
+        {
+            const float octaves = std::log2(hertz / (100.0f * std::exp2(seconds * 0.56f)));
+            return -6.0f * seconds / 10.0f - 60.0f + 60.0f * std::exp(-octaves * octaves * 2.0f);
+        },
+        &evaluations);
+    CParamInfo level("Level", ParamTypeReal, -60.0f, 0.0f, -60.0f, "dB");
+    CSurface surface;
+    surface.GetSurfaceInfo().GetXAxis().CopyFrom(CParamInfo("Time", ParamTypeReal, 0.0f, 10.0f, 0.0f, "s"));
+    surface.GetSurfaceInfo().GetYAxis().CopyFrom(
+        CParamInfo("Frequency", ParamTypeReal, 20.0f, 20000.0f, 20.0f, "Hz"));
+    surface.GetSurfaceInfo().GetZAxis().CopyFrom(level);
+    surface.SetValue(&glide);
+    const SRGBColor low{0, 0, 80};
+    const SRGBColor high{255, 255, 0};
+    CSurfaceColormap2DPlot map;
+    map.SetSurface(&surface);
+    map.GetBinding().GetYScale().SetExponential(true);
+    map.SetLowColor(low);
+    map.SetHighColor(high);
+    map.GetColormapDrawable().SetSampleRate(0.5f);
+    CColorScale scale(&level);
+    scale.GetColorScaleDrawable().SetOrientation(CColorScaleDrawable::Vertical);
+    scale.GetColorScaleDrawable().SetLowColor(low);
+    scale.GetColorScaleDrawable().SetHighColor(high);
+    CreateIn(map, 10, 10, 240, 120);
+    CreateIn(scale, 260, 10, 16, 120);
+    const headless::Image window = headless::CaptureWindow(host);
+    // Every paint takes 120 × 60 samples of the 240 × 120 pixels.
+    EXPECT_GT(evaluations, 0);
+    EXPECT_EQ(evaluations % (120 * 60), 0);
+
+    // The scale runs from the low colour at the bottom to the high one at the top.
+    EXPECT_EQ(window.At(268, 129) & 0xFFFFFF, 0x000050u);
+    EXPECT_EQ(window.At(268, 10) & 0xFFFFFF, 0xFFFF00u);
+    // The tone starts at 100 Hz (0.233 of the height from the bottom) near 0 dB; an octave off it is dark.
+    const auto green = [&window](int x, int y) { return window.At(10 + x, 10 + y) >> 8 & 0xFF; };
+    EXPECT_GT(green(2, 91), 190u);
+    EXPECT_LT(green(2, 60), 40u);
+
+    graph_test::ExpectMatchesPng(graph_test::Crop(window, 0, 0, 286, 140),
+                                 "CSurfaceColormap2DPlot-spectrogram.png", 2);
 }
 
 } // namespace
