@@ -127,8 +127,9 @@ void CTooltipWindow::SetText(const char* text)
 
 CFont& CTooltipWindow::GetFont()
 {
-    HFONT current =
-        GetHandle() != nullptr ? reinterpret_cast<HFONT>(::SendMessageA(GetHandle(), WM_GETFONT, 0, 0)) : nullptr;
+    HFONT current = GetHandle() != nullptr
+                        ? reinterpret_cast<HFONT>(::SendMessageA(GetHandle(), WM_GETFONT, 0, 0))
+                        : nullptr;
     if (current != nullptr && current != m_font.GetHandle())
     {
         // The description only: the control's font stays the control's.

@@ -117,7 +117,8 @@ TEST_F(TooltipWindowTest, ParameterTipFollowsTheValueWhileShownAndKeepsLineBreak
     ASSERT_TRUE(ShownAfter(handle, 2000));
     const int narrow = Width(handle);
     const int oneLine = Height(handle);
-    EXPECT_TRUE(headless::WritePng(headless::CaptureWindow(handle), SnapshotPath("gui_widgets_tooltip_plain.png")));
+    EXPECT_TRUE(
+        headless::WritePng(headless::CaptureWindow(handle), SnapshotPath("gui_widgets_tooltip_plain.png")));
     parameter.SetValue(12345.5f);
     headless::PumpUntilIdle();
     EXPECT_STREQ(tip.GetText(), "12345.5 ");
@@ -128,7 +129,8 @@ TEST_F(TooltipWindowTest, ParameterTipFollowsTheValueWhileShownAndKeepsLineBreak
     headless::PumpUntilIdle();
     EXPECT_STREQ(tip.GetText(), "Gain\n12345.5");
     EXPECT_GT(Height(handle), oneLine + 8) << "two lines";
-    EXPECT_TRUE(headless::WritePng(headless::CaptureWindow(handle), SnapshotPath("gui_widgets_tooltip_lines.png")));
+    EXPECT_TRUE(
+        headless::WritePng(headless::CaptureWindow(handle), SnapshotPath("gui_widgets_tooltip_lines.png")));
 }
 
 TEST_F(TooltipWindowTest, BalloonSnapshotAndTheToolsDestructionTakesTheControlAlong)
@@ -141,7 +143,8 @@ TEST_F(TooltipWindowTest, BalloonSnapshotAndTheToolsDestructionTakesTheControlAl
     HWND handle = balloon.GetHandle();
     MoveTo(110, 110);
     ASSERT_TRUE(ShownAfter(handle, 2000));
-    EXPECT_TRUE(headless::WritePng(headless::CaptureWindow(handle), SnapshotPath("gui_widgets_tooltip_balloon.png")));
+    EXPECT_TRUE(
+        headless::WritePng(headless::CaptureWindow(handle), SnapshotPath("gui_widgets_tooltip_balloon.png")));
     delete doomed;
     headless::PumpUntilIdle();
     EXPECT_FALSE(::IsWindow(handle));
