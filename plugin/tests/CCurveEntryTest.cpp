@@ -374,9 +374,12 @@ TEST(CCurveEntryConcurrencyTest, ReadersNeverSeeAHalfPublishedFunction)
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
     std::atomic<int> reads{0};
+    std::atomic<int> started{0};
     auto read = [&]
     {
-        while (!done.load())
+        started.fetch_add(1);
+        // At least one copy each, however late the scheduler runs the reader.
+        do
         {
             std::unique_ptr<IParamFunction> copy(entry.GetFunction());
             auto* list = dynamic_cast<CParamFunctionList*>(copy.get());
@@ -385,10 +388,15 @@ TEST(CCurveEntryConcurrencyTest, ReadersNeverSeeAHalfPublishedFunction)
                 torn.fetch_add(1);
             }
             reads.fetch_add(1);
-        }
+        } while (!done.load());
     };
     std::thread reader1(read);
     std::thread reader2(read);
+    // Both readers run before the first publication, so that they copy while the writer publishes.
+    while (started.load() < 2)
+    {
+        std::this_thread::yield();
+    }
     for (int g = 1; g <= kGenerations; ++g)
     {
         a.SetValue(static_cast<float>(g));
