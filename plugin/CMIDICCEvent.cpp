@@ -1,13 +1,51 @@
 #include "plugin/CMIDICCEvent.h"
 
+#include <thread>
+
 bool CMIDICCEvent::Store(std::atomic<int32_t>& field, int32_t value)
 {
     return field.exchange(value, std::memory_order_acq_rel) != value;
 }
 
+void CMIDICCEvent::BeginStore()
+{
+    m_sequence.fetch_add(1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+}
+
+void CMIDICCEvent::EndStore()
+{
+    m_sequence.fetch_add(1, std::memory_order_release);
+}
+
+void CMIDICCEvent::ReadMessage(int32_t& channel, int32_t& number, int32_t& value) const
+{
+    for (;;)
+    {
+        const uint32_t before = m_sequence.load(std::memory_order_acquire);
+        if ((before & 1u) != 0)
+        {
+            // The writer is between its stores; it never waits, so this ends.
+            std::this_thread::yield();
+            continue;
+        }
+        channel = m_channel.load(std::memory_order_relaxed);
+        number = m_number.load(std::memory_order_relaxed);
+        value = m_value.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (m_sequence.load(std::memory_order_relaxed) == before)
+        {
+            return;
+        }
+    }
+}
+
 void CMIDICCEvent::SetChannel(int32_t channel)
 {
-    if (Store(m_channel, channel))
+    BeginStore();
+    const bool changed = Store(m_channel, channel);
+    EndStore();
+    if (changed)
     {
         m_listeners.Trigger();
     }
@@ -15,7 +53,10 @@ void CMIDICCEvent::SetChannel(int32_t channel)
 
 void CMIDICCEvent::SetNumber(int32_t number)
 {
-    if (Store(m_number, number))
+    BeginStore();
+    const bool changed = Store(m_number, number);
+    EndStore();
+    if (changed)
     {
         m_listeners.Trigger();
     }
@@ -23,7 +64,10 @@ void CMIDICCEvent::SetNumber(int32_t number)
 
 void CMIDICCEvent::SetValue(int32_t value)
 {
-    if (Store(m_value, value))
+    BeginStore();
+    const bool changed = Store(m_value, value);
+    EndStore();
+    if (changed)
     {
         m_listeners.Trigger();
     }
@@ -32,12 +76,15 @@ void CMIDICCEvent::SetValue(int32_t value)
 bool CMIDICCEvent::StoreAll(const IMIDICCEvent& other)
 {
     // Read the source first: it may be this very event.
-    const int32_t channel = other.GetChannel();
-    const int32_t number = other.GetNumber();
-    const int32_t value = other.GetValue();
+    int32_t channel = 0;
+    int32_t number = 0;
+    int32_t value = 0;
+    other.ReadMessage(channel, number, value);
+    BeginStore();
     bool changed = Store(m_channel, channel);
     changed = Store(m_number, number) || changed;
     changed = Store(m_value, value) || changed;
+    EndStore();
     return changed;
 }
 

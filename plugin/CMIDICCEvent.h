@@ -4,6 +4,7 @@
 #include "plugin/IMIDICCEvent.h"
 
 #include <atomic>
+#include <cstdint>
 
 /**
  * A control-change event that notifies its listeners when it changes.
@@ -12,7 +13,9 @@
  * are atomics so other threads read them without a lock, each field whole
  * (a reader on another thread may see a later message's channel beside an
  * earlier message's number; listeners, which run after the stores, see one
- * message). Listeners may be added and removed on any thread. The setters
+ * message). ReadMessage reads all three of one message: the writer counts
+ * its stores (odd while it writes) and the reader reads again when the count
+ * moved, so the writer never waits. Listeners may be added and removed on any thread. The setters
  * and Assign run them on the writer's thread; AssignDeferred (the audio
  * thread's form) only marks the change, and DeliverChange runs them later
  * on a thread that may wait. Listeners must be short (they post, they do
@@ -30,6 +33,7 @@ public:
     int32_t GetNumber() const override { return m_number.load(std::memory_order_acquire); }
     int32_t GetValue() const override { return m_value.load(std::memory_order_acquire); }
     INotifier* GetChangeNotifier() override { return &m_listeners; }
+    void ReadMessage(int32_t& channel, int32_t& number, int32_t& value) const override;
 
     /** Each setter stores and notifies only when the value differs from the stored one. */
     void SetChannel(int32_t channel);
@@ -48,9 +52,14 @@ public:
 private:
     /** Stores the value; true when it differed. */
     static bool Store(std::atomic<int32_t>& field, int32_t value);
+    /** Bracket every store, so that ReadMessage can tell a message it read whole. */
+    void BeginStore();
+    void EndStore();
     /** Stores all three fields; true when any differed. */
     bool StoreAll(const IMIDICCEvent& other);
 
+    /** Odd while a store runs. */
+    std::atomic<uint32_t> m_sequence{0};
     std::atomic<int32_t> m_channel{0};
     std::atomic<int32_t> m_number{0};
     std::atomic<int32_t> m_value{0};

@@ -17,5 +17,15 @@ public:
     virtual int32_t GetNumber() const = 0;
     virtual int32_t GetValue() const = 0;
     virtual INotifier* GetChangeNotifier() = 0;
+    /**
+     * The three fields of one message. Reading the getters one by one may mix
+     * two messages when the writer runs on another thread; this does not.
+     */
+    virtual void ReadMessage(int32_t& channel, int32_t& number, int32_t& value) const
+    {
+        channel = GetChannel();
+        number = GetNumber();
+        value = GetValue();
+    }
     virtual ~IMIDICCEvent() = default;
 };

@@ -110,6 +110,7 @@ TEST_F(BackendSeamTest, APopupsLifeReachesTheBackend)
     EXPECT_EQ(mirrored.style & (WS_POPUP | WS_BORDER | WS_VISIBLE), WS_POPUP | WS_BORDER);
     EXPECT_EQ(mirrored.hostWindow, nullptr);
     ExpectRect(mirrored.rect, 30, 40, 150, 120);
+    ExpectRect(mirrored.client, 31, 41, 149, 119);
 
     struct Step
     {

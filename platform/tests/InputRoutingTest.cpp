@@ -1,5 +1,7 @@
 #include "WindowTest.h"
 
+#include "platform/wm/WindowManager.h"
+
 namespace
 {
 
@@ -239,6 +241,48 @@ TEST_F(InputRoutingTest, KeysAndTheWheelGoToTheFocusWindow)
     // The focus window gets the wheel first; the default procedure hands it to the parent.
     EXPECT_EQ(Receivers(WM_MOUSEWHEEL), (std::vector<HWND>{focus, parent, m_root}));
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(Logged(WM_MOUSEWHEEL)[0].wParam), -WHEEL_DELTA);
+}
+
+TEST_F(InputRoutingTest, KeysFromASystemKeyboardMapTypeTheirOwnCharacters)
+{
+    HWND focus = Create(WS_CHILD | WS_VISIBLE, m_root, 0, 0, 50, 50);
+    SetFocus(focus);
+    ClearLog();
+    struct Case
+    {
+        UINT key;
+        std::string text;
+        std::vector<WPARAM> characters;
+    };
+    const Case cases[] = {
+        // A French layout's 'A' key types "q"; the US map would type "a".
+        {'A', "q", {'q'}},
+        // UTF-8 reaches a window one byte per WM_CHAR, as a multi-byte code page does.
+        {VK_OEM_PERIOD, "\xC3\xA9", {0xC3, 0xA9}},
+        // A dead key types nothing yet, where the US map would type a digit.
+        {'6', "", {}},
+    };
+    for (const Case& testCase : cases)
+    {
+        ClearLog();
+        wm::QueueKeyInput(wm::InputKind::KeyDown, testCase.key, testCase.text);
+        wm::QueueKeyInput(wm::InputKind::KeyUp, testCase.key, "");
+        headless::PumpUntilIdle();
+        std::vector<WPARAM> characters;
+        for (const LoggedMessage& logged : Logged(WM_CHAR))
+        {
+            characters.push_back(logged.wParam);
+        }
+        EXPECT_EQ(characters, testCase.characters) << testCase.text;
+        EXPECT_EQ(Logged(WM_KEYDOWN).at(0).wParam, testCase.key);
+    }
+
+    // Keys without a map of their own keep the US one.
+    ClearLog();
+    headless::KeyDown('A');
+    headless::PumpUntilIdle();
+    ASSERT_EQ(Logged(WM_CHAR).size(), 1u);
+    EXPECT_EQ(Logged(WM_CHAR)[0].wParam, static_cast<WPARAM>('a'));
 }
 
 TEST_F(InputRoutingTest, AClickActivatesItsTopLevelWindow)

@@ -46,6 +46,8 @@ struct TopLevelWindow
     DWORD exStyle = 0;
     /** The whole window in screen coordinates. */
     RECT rect{};
+    /** Its client area in screen coordinates: what the manager draws into the window's pixels. */
+    RECT client{};
     /** For the stand-in of a host's window (AttachHostWindow): what the host handed in; null otherwise. */
     void* hostWindow = nullptr;
 };
@@ -55,6 +57,8 @@ struct DisplayMetrics
 {
     int width = 0;
     int height = 0;
+    /** Milliseconds between the clicks of a double click (GetDoubleClickTime); 0: the layer's own 500. */
+    UINT doubleClickTime = 0;
 };
 
 /**
@@ -91,8 +95,24 @@ public:
      */
     virtual int Pump(int maxEvents) = 0;
 
-    /** Any thread, no lock held: the screen's size (GetSystemMetrics SM_CXSCREEN and SM_CYSCREEN). */
+    /**
+     * Any thread, no lock held: the screen's size (GetSystemMetrics SM_CXSCREEN
+     * and SM_CYSCREEN) and the user's double-click time.
+     */
     virtual DisplayMetrics GetDisplayMetrics() = 0;
+
+    /**
+     * Any thread, with or without the lock; never calls into the layer:
+     * whether the windowing system draws the frame of a top-level window of
+     * this style itself (as a window manager decorates a captioned window), so
+     * that the manager gives such a window no non-client area of its own. By
+     * default no system does.
+     */
+    virtual bool DrawsFrame(DWORD style)
+    {
+        (void)style;
+        return false;
+    }
 
     /**
      * GUI thread, no lock held: whether `hostWindow` (what a host hands in to

@@ -141,6 +141,7 @@ UINT MouseMessage(const InputEvent& event, bool doubleClick)
 void RouteMouse(const InputEvent& event)
 {
     State& state = GetState();
+    const UINT doubleClickTime = DoubleClickTime();
     {
         Lock lock(state.mutex);
         if (event.kind == InputKind::MouseDown)
@@ -235,7 +236,7 @@ void RouteMouse(const InputEvent& event)
         {
             LastClick& last = state.lastClick;
             bool doubleClick = (window->windowClass->style & CS_DBLCLKS) != 0 && last.hwnd == target &&
-                               last.button == event.button && event.time - last.time <= kDoubleClickTime &&
+                               last.button == event.button && event.time - last.time <= doubleClickTime &&
                                std::abs(event.point.x - last.point.x) <= kDoubleClickWidth / 2 &&
                                std::abs(event.point.y - last.point.y) <= kDoubleClickHeight / 2;
             msg.message = MouseMessage(event, doubleClick);
@@ -321,8 +322,23 @@ void RouteKey(const InputEvent& event)
     flags |= alt ? (1u << 29) : 0;
     flags |= (wasDown || !down) ? (1u << 30) : 0;
     flags |= down ? 0 : (1u << 31);
-    state.routed.push_back(MSG{target, message, static_cast<WPARAM>(event.key), static_cast<LPARAM>(flags),
-                               static_cast<DWORD>(event.time), state.cursor});
+    const MSG msg{target,
+                  message,
+                  static_cast<WPARAM>(event.key),
+                  static_cast<LPARAM>(flags),
+                  static_cast<DWORD>(event.time),
+                  state.cursor};
+    state.routed.push_back(msg);
+    if (down && event.hasText)
+    {
+        // Kept for TranslateMessage; a loop that never translates leaves only a bounded trail.
+        constexpr size_t kKeptTexts = 64;
+        state.keyTexts.push_back(KeyText{msg, event.text});
+        if (state.keyTexts.size() > kKeptTexts)
+        {
+            state.keyTexts.pop_front();
+        }
+    }
 }
 
 } // namespace
@@ -331,6 +347,12 @@ namespace wm
 {
 namespace detail
 {
+
+UINT DoubleClickTime()
+{
+    const UINT time = Backend().GetDisplayMetrics().doubleClickTime;
+    return time != 0 ? time : kDoubleClickTime;
+}
 
 bool RouteNextInput()
 {
@@ -737,7 +759,7 @@ SHORT GetKeyState(int virtualKey)
 
 UINT GetDoubleClickTime()
 {
-    return kDoubleClickTime;
+    return DoubleClickTime();
 }
 
 int GetSystemMetrics(int index)

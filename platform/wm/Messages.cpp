@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 using namespace wm::detail;
 
@@ -454,19 +455,46 @@ BOOL TranslateMessage(const MSG* msg)
     }
     if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
     {
+        const UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
         bool shift = false;
         bool control = false;
+        bool mapped = false;
+        std::string text;
         {
             State& state = GetState();
             Lock lock(state.mutex);
             shift = (state.keys[VK_SHIFT] & 0x80) != 0;
             control = (state.keys[VK_CONTROL] & 0x80) != 0;
+            auto same = [msg](const KeyText& entry)
+            {
+                const MSG& kept = entry.msg;
+                return kept.hwnd == msg->hwnd && kept.message == msg->message && kept.wParam == msg->wParam &&
+                       kept.lParam == msg->lParam && kept.time == msg->time && kept.pt.x == msg->pt.x &&
+                       kept.pt.y == msg->pt.y;
+            };
+            auto found = std::find_if(state.keyTexts.begin(), state.keyTexts.end(), same);
+            if (found != state.keyTexts.end())
+            {
+                mapped = true;
+                text = std::move(found->text);
+                // Older entries belong to messages that were never translated.
+                state.keyTexts.erase(state.keyTexts.begin(), found + 1);
+            }
+        }
+        if (mapped)
+        {
+            for (char byte : text)
+            {
+                PostMessageA(msg->hwnd, charMessage, static_cast<WPARAM>(static_cast<unsigned char>(byte)),
+                             msg->lParam);
+            }
+            return TRUE;
         }
         char character = CharacterOf(static_cast<UINT>(msg->wParam), shift, control);
         if (character != 0)
         {
-            PostMessageA(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
-                         static_cast<WPARAM>(static_cast<unsigned char>(character)), msg->lParam);
+            PostMessageA(msg->hwnd, charMessage, static_cast<WPARAM>(static_cast<unsigned char>(character)),
+                         msg->lParam);
         }
     }
     return TRUE;

@@ -124,3 +124,41 @@ HCURSOR GetCursor()
 {
     return s_cursor.load();
 }
+
+namespace wm
+{
+
+bool ReadCursorImage(HCURSOR cursor, CursorImage* image)
+{
+    if (image == nullptr)
+    {
+        return false;
+    }
+    GdiLock lock(GdiMutex());
+    std::shared_ptr<Cursor> found = FindTyped<Cursor>(cursor, kCursorType);
+    if (found == nullptr)
+    {
+        return false;
+    }
+    *image = CursorImage{};
+    image->systemId = found->systemId;
+    image->hotSpot = found->hotSpot;
+    if (found->image != nullptr && found->image->HasPixels())
+    {
+        const Bitmap& bitmap = *found->image;
+        image->width = bitmap.width;
+        image->height = bitmap.height;
+        image->pixels.resize(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height));
+        for (int y = 0; y < bitmap.height; ++y)
+        {
+            for (int x = 0; x < bitmap.width; ++x)
+            {
+                image->pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + x] =
+                    bitmap.Read(x, y);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace wm

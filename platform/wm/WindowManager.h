@@ -61,6 +61,30 @@ void SetCursorPosition(POINT point);
 void QueueInput(InputKind kind, int button, int delta, UINT key);
 
 /**
+ * Queues a key event like QueueInput, with the characters that the
+ * windowing system's keyboard map gives for it (UTF-8, empty when the key
+ * types none). TranslateMessage of its WM_KEYDOWN or WM_SYSKEYDOWN posts
+ * them, one WM_CHAR or WM_SYSCHAR per byte, in place of the layer's own US
+ * map.
+ */
+void QueueKeyInput(InputKind kind, UINT key, std::string text);
+
+/** A cursor's picture as a backend shows it. */
+struct CursorImage
+{
+    /** The IDC_ number of a system cursor, whose picture is the backend's own; 0 for a cursor with pixels. */
+    int systemId = 0;
+    int width = 0;
+    int height = 0;
+    POINT hotSpot{};
+    /** 0xAARRGGBB words with premultiplied alpha, top row first. */
+    std::vector<uint32_t> pixels;
+};
+
+/** Any thread, no lock held or the manager's: a cursor's picture; false for a handle that is no cursor. */
+bool ReadCursorImage(HCURSOR cursor, CursorImage* image);
+
+/**
  * Any thread: waits up to `realTimeoutMs` real milliseconds until at least
  * `count` SendMessageA calls from other threads wait for the GUI thread.
  */

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 namespace
 {
 class CMIDICCEventTest : public ::testing::Test
@@ -107,5 +110,42 @@ TEST_F(CMIDICCEventTest, ListenersSeeTheWholeNewMessage)
     event.Assign(source);
     EXPECT_EQ(11042, reader.seen);
     event.GetChangeNotifier()->RemoveListener(&reader);
+}
+
+TEST_F(CMIDICCEventTest, ReadMessageNeverMixesTwoMessages)
+{
+    // The writer alternates between two messages that differ in every field, as the audio thread would
+    // while the GUI reads; every message read whole is one of them.
+    CMIDICCEvent a, b;
+    a.SetChannel(5);
+    a.SetNumber(7);
+    a.SetValue(1);
+    b.SetChannel(12);
+    b.SetNumber(100);
+    b.SetValue(127);
+    std::promise<void> start;
+    std::shared_future<void> started(start.get_future());
+    std::thread writer(
+        [&]
+        {
+            started.wait();
+            for (int i = 0; i < 200000; ++i)
+            {
+                event.AssignDeferred((i & 1) != 0 ? b : a);
+            }
+        });
+    start.set_value();
+    int mixed = 0;
+    for (int i = 0; i < 200000; ++i)
+    {
+        int32_t channel = 0, number = 0, value = 0;
+        event.ReadMessage(channel, number, value);
+        const bool none = channel == 0 && number == 0 && value == 0;
+        const bool first = channel == 5 && number == 7 && value == 1;
+        const bool second = channel == 12 && number == 100 && value == 127;
+        mixed += (none || first || second) ? 0 : 1;
+    }
+    writer.join();
+    EXPECT_EQ(0, mixed);
 }
 } // namespace

@@ -36,7 +36,7 @@ ADAPTERS = [
 ]
 
 # The GUI's layers, bottom first: each may use only the layers before it.
-GUI_LAYERS = ["gui/types", "gui/draw", "gui/window", "gui/widgets", "gui/skin"]
+GUI_LAYERS = ["gui/types", "gui/draw", "gui/window", "gui/widgets", "gui/settings", "gui/skin"]
 
 # (folder, folder it must never use, why); a folder stands for everything below it.
 FORBIDDEN = [("gui", "plugin/dsp", "the GUI links nothing of the DSP")] + [
@@ -51,7 +51,7 @@ TEST_USERS = ["testing", "tools"]
 
 # Folders whose own files (a header and its source counting as one unit) form no include circle. Not
 # yet the drawing core, whose bitmaps make drawing contexts and whose contexts hand out their bitmap.
-CIRCLE_FREE = ["gui/types", "gui/window", "gui/widgets", "gui/skin"]
+CIRCLE_FREE = ["gui/types", "gui/window", "gui/widgets", "gui/settings", "gui/skin"]
 
 CLASS = re.compile(r"\b(?:class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::(?!:)\s*([^{;]*))?\{")
 

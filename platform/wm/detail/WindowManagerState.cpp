@@ -101,16 +101,18 @@ bool IsDisabledChain(State& state, Window* window)
 
 RECT NonClientInsets(DWORD style, DWORD exStyle)
 {
+    // A frame the windowing system draws lies outside the window.
+    const bool drawsFrame = (style & WS_CHILD) == 0 && Backend().DrawsFrame(style);
     int frame = 0;
-    if ((style & WS_THICKFRAME) != 0)
+    if (!drawsFrame && (style & WS_THICKFRAME) != 0)
     {
         frame = kFrameThickness;
     }
-    else if ((style & WS_DLGFRAME) != 0)
+    else if (!drawsFrame && (style & WS_DLGFRAME) != 0)
     {
         frame = kDialogFrameThickness;
     }
-    else if ((style & WS_BORDER) != 0)
+    else if (!drawsFrame && (style & WS_BORDER) != 0)
     {
         frame = kBorderThickness;
     }
@@ -119,7 +121,7 @@ RECT NonClientInsets(DWORD style, DWORD exStyle)
         frame += kClientEdgeThickness;
     }
     RECT insets{frame, frame, frame, frame};
-    if ((style & WS_CAPTION) == WS_CAPTION)
+    if ((style & WS_CAPTION) == WS_CAPTION && !drawsFrame)
     {
         insets.top += kCaptionHeight;
     }
@@ -330,8 +332,12 @@ void NotifyTopLevel(State&, const Window* window, TopLevelChange change)
     {
         return;
     }
-    Backend().OnTopLevelChanged(change, TopLevelWindow{window->handle, window->owner, window->style,
-                                                       window->exStyle, window->rect, window->hostWindow});
+    RECT client = ClientRect(window);
+    const POINT origin = ClientPositionInParent(window);
+    OffsetRect(&client, origin.x, origin.y);
+    Backend().OnTopLevelChanged(change,
+                                TopLevelWindow{window->handle, window->owner, window->style, window->exStyle,
+                                               window->rect, client, window->hostWindow});
 }
 
 void SetCaptureState(State& state, HWND capture)
@@ -483,6 +489,17 @@ void QueueInput(InputKind kind, int button, int delta, UINT key)
     WakeQueue(state);
 }
 
+void QueueKeyInput(InputKind kind, UINT key, std::string text)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    InputEvent event{kind, 0, state.cursor, 0, key, Now(state)};
+    event.hasText = true;
+    event.text = std::move(text);
+    state.input.push_back(std::move(event));
+    WakeQueue(state);
+}
+
 bool WaitForPendingSends(int count, int realTimeoutMs)
 {
     State& state = GetState();
@@ -554,6 +571,7 @@ void Reset()
     state.tracking = MouseTracking{};
     state.lastClick = LastClick{};
     std::fill(std::begin(state.keys), std::end(state.keys), BYTE{0});
+    state.keyTexts.clear();
     state.messageTime = 0;
 }
 

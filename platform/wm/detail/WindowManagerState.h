@@ -119,6 +119,16 @@ struct InputEvent
     int delta;
     UINT key;
     uint64_t time;
+    /** A key event from a windowing system's keyboard map: `text` is what it types. */
+    bool hasText = false;
+    std::string text{};
+};
+
+/** The characters of a routed key-down message, for TranslateMessage. */
+struct KeyText
+{
+    MSG msg;
+    std::string text;
 };
 
 struct MouseTracking
@@ -178,6 +188,8 @@ struct State
     LastClick lastClick;
     BYTE keys[256]{};
     DWORD messageTime = 0;
+    /** The latest routed key-down messages that carry their own characters, oldest first (bounded). */
+    std::deque<KeyText> keyTexts;
 };
 
 using Lock = std::unique_lock<std::mutex>;
@@ -249,6 +261,8 @@ void NotifyTopLevel(State& state, const Window* window, TopLevelChange change);
 void SetCaptureState(State& state, HWND capture);
 /** Moves the keyboard focus (null: none) and tells the backend when it changed. */
 void SetFocusState(State& state, HWND focus);
+/** The double-click time: the backend's display's, else the layer's own. No lock needed. */
+UINT DoubleClickTime();
 /** The MK_ flags of the current button and key state. */
 WPARAM MouseKeys(const State& state);
 /** Removes the window from all queues and tables and releases senders waiting for it. */

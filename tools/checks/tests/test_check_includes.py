@@ -42,7 +42,7 @@ class LayeringRulesTest(unittest.TestCase):
 
     def test_reports_exactly_the_broken_rules(self):
         problems = check_includes.check(os.path.join(LAYERS, "boundaries.txt"), LAYERS)
-        layers = "gui/types < gui/draw < gui/window < gui/widgets < gui/skin"
+        layers = "gui/types < gui/draw < gui/window < gui/widgets < gui/settings < gui/skin"
         self.assertEqual(
             sorted(problems),
             [

@@ -1,0 +1,25 @@
+#pragma once
+
+class CTextString;
+class IGUIWindow;
+class IPluginContext;
+
+/**
+ * "Preset Settings...": the modal dialog "Current Preset Settings" owned by
+ * the editor window, over copies of the instance's mappings, its
+ * use-global-mappings flags and the editor's skin choice. On "Ok" the
+ * copies are applied to the instance and `skinPath` and `useGlobalSkin`
+ * hold the skin the editor is to show; true then. "Cancel", the close box,
+ * an instance without mappings, or an editor window destroyed while the
+ * dialog is up (the host closed the editor) change nothing and give false.
+ */
+bool ShowPresetSettings(IGUIWindow& editor, IPluginContext& context, CTextString& skinPath,
+                        bool& useGlobalSkin);
+
+/**
+ * "Global Settings...": the same dialog titled "Global Settings" over the
+ * global default mappings and the global skin; "Ok" stores them and writes
+ * global.pref. True when "Ok" applied them; `globalSkin` then holds the new
+ * global skin path.
+ */
+bool ShowGlobalSettings(IGUIWindow& editor, IPluginContext& context, CTextString& globalSkin);

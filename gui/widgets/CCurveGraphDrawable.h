@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/CListenerList.h"
+#include "core/TMemberCallback.h"
+#include "gui/draw/CGUIBitmap.h"
+#include "gui/draw/CGUIDrawable.h"
+
+#include <memory>
+#include <vector>
+
+class ICurveBinding;
+
+/**
+ * The graph of a bound curve: a line through its samples, or a bar per
+ * sample from the y axis's default value (0 dB on a gain axis), drawn over
+ * whatever the target already holds. Anti-aliased lines are solid and one
+ * pixel wide; the others take the pen style. It samples the curve `sample
+ * rate` times per pixel of width, or once per position of a discrete x
+ * scale. A sample the curve cannot give (NaN, infinite, far out of range)
+ * is drawn at the edge of the axis it leaves. On a target without pixel
+ * memory the graph is drawn in an offscreen section and copied. The binding
+ * is not owned and outlives the drawable. GUI thread only.
+ */
+class CCurveGraphDrawable : public CGUIDrawable
+{
+public:
+    enum class EGraphStyle : int32_t
+    {
+        Line = 0,
+        Bars = 1,
+    };
+
+    /** More samples per pixel than that cannot be seen. */
+    static constexpr float kMaxSampleRate = 16.0f;
+    /** The most samples one paint takes, also for a discrete x scale. */
+    static constexpr float kMaxSamples = 65536.0f;
+
+    /** A black, solid, anti-aliased line, one sample per pixel, not clamped. */
+    explicit CCurveGraphDrawable(ICurveBinding& binding);
+    ~CCurveGraphDrawable() override;
+
+    void Draw(IGUIDrawContext& context, const SGUIRect* rect) override;
+    /** Within two pixels of the line, or on a bar. */
+    bool HitTest(const SGUIPoint& point) override;
+    bool IsTransparent() override { return true; }
+
+    void SetColor(const SRGBColor& colour);
+    const SRGBColor& GetColor() const { return m_colour; }
+    /** 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot (any other counts as solid); not anti-aliased
+     * lines. */
+    void SetPenStyle(int32_t style);
+    int32_t GetPenStyle() const { return m_penStyle; }
+    void SetGraphStyle(EGraphStyle style);
+    EGraphStyle GetGraphStyle() const { return m_graphStyle; }
+    /** Samples per pixel of width, bounded to 0..kMaxSampleRate; NaN gives 1. */
+    void SetSampleRate(float rate);
+    float GetSampleRate() const { return m_sampleRate; }
+    void SetAntiAlias(bool antiAlias);
+    bool IsAntiAlias() const { return m_antiAlias; }
+    /** Samples whose positions leave 0..1 are drawn at the edge instead of beyond it. */
+    void SetClamp(bool clamp) { m_clamp = clamp; }
+    bool IsClamp() const { return m_clamp; }
+
+    /** Notified when the size or the binding's zoom changes: what the zoom pushes out of view. */
+    INotifier& GetExtentNotifier() { return m_extentChanged; }
+
+private:
+    /** The number of samples: W × sample rate, or the x scale's discrete positions, bounded. */
+    float SampleCount() const;
+    /** The graph into a context with pixel memory (or, slowly, any other). */
+    void DrawGraph(IGUIDrawContext& context);
+    void DrawLines(IGUIDrawContext& context, int32_t count, float n);
+    void DrawBars(IGUIDrawContext& context, int32_t count, float n);
+    /** The y position at sample i of n, made drawable. */
+    float SampleAt(int32_t i, float n);
+    void OnExtentChange() { m_extentChanged.Trigger(); }
+
+    ICurveBinding& m_binding;
+    SRGBColor m_colour;
+    int32_t m_penStyle = 0;
+    EGraphStyle m_graphStyle = EGraphStyle::Line;
+    CListenerList m_extentChanged;
+    bool m_clamp = false;
+    float m_sampleRate = 1.0f;
+    bool m_antiAlias = true;
+    /** For targets without pixel memory; made when first needed. */
+    std::unique_ptr<CGUIDIBSection> m_offscreen;
+    /** The positions of one paint, kept so that a repaint allocates nothing. */
+    std::vector<SGUIFloatPoint> m_floatPoints;
+    std::vector<SGUIPoint> m_points;
+    TMemberCallback<CCurveGraphDrawable> m_onExtent{this, &CCurveGraphDrawable::OnExtentChange};
+};

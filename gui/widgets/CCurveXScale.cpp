@@ -1,0 +1,20 @@
+#include "gui/widgets/CCurveXScale.h"
+
+#include "core/INotifier.h"
+
+CCurveXScale::CCurveXScale()
+    : CDrawableWidget(false), m_drawable(m_binding.GetXScale()), m_windowHandler(GetWindowHandler(), this)
+{
+    m_drawable.SetOrientation(CRulerDrawable::Horizontal);
+    SetDrawable(&m_drawable);
+    SetHandlers(&m_windowHandler, nullptr, nullptr);
+    SetOffscreenBuffer(1);
+    SetMouseSensitive(false);
+    m_binding.GetMappingChangeNotifier()->AddListener(&m_onMappingChange);
+}
+
+CCurveXScale::~CCurveXScale()
+{
+    m_binding.GetMappingChangeNotifier()->RemoveListener(&m_onMappingChange);
+    DetachParts();
+}

@@ -1,0 +1,20 @@
+#include "gui/widgets/CCurveYScale.h"
+
+#include "core/INotifier.h"
+
+CCurveYScale::CCurveYScale()
+    : CDrawableWidget(false), m_drawable(m_binding.GetYScale()), m_windowHandler(GetWindowHandler(), this)
+{
+    m_drawable.SetOrientation(CRulerDrawable::Vertical);
+    SetDrawable(&m_drawable);
+    SetHandlers(&m_windowHandler, nullptr, nullptr);
+    SetOffscreenBuffer(1);
+    SetMouseSensitive(false);
+    m_binding.GetMappingChangeNotifier()->AddListener(&m_onMappingChange);
+}
+
+CCurveYScale::~CCurveYScale()
+{
+    m_binding.GetMappingChangeNotifier()->RemoveListener(&m_onMappingChange);
+    DetachParts();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/TMemberCallback.h"
+#include "gui/draw/CGUIDrawable.h"
+
+class IValueScale;
+
+/**
+ * The lines of a grid over two value scales: a grid line at every position
+ * step of each scale, counted outward from the scale's default position,
+ * subdivision lines between them and an origin line at each default
+ * position, on top of the others. Continuous scales step one pixel. Lines
+ * only: what lies below shows between them. It asks for a repaint when a
+ * scale's mapping or zoom changes, its size changes or a setting changes.
+ * Neither scale is owned; both outlive the drawable. GUI thread only.
+ */
+class CGridDrawable : public CGUIDrawable
+{
+public:
+    enum EAxis : int32_t
+    {
+        XAxis = 0,
+        YAxis = 1,
+    };
+
+    /** Black solid pens and no subdivisions until set. */
+    CGridDrawable(IValueScale& xScale, IValueScale& yScale);
+    ~CGridDrawable() override;
+
+    void Draw(IGUIDrawContext& context, const SGUIRect* rect) override;
+    bool HitTest(const SGUIPoint&) override { return true; }
+    bool IsTransparent() override { return true; }
+
+    /** Pen styles 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; any other counts as solid. */
+    void SetGridPen(const SRGBColor& colour, int32_t style);
+    void SetOriginPen(const SRGBColor& colour, int32_t style);
+    void SetSubdivisionPen(const SRGBColor& colour, int32_t style);
+    /** Lines between two neighbouring grid lines of the axis; bounded to 0..kMaxSubdivisions. */
+    void SetSubdivisionCount(EAxis axis, int32_t count);
+
+    const SRGBColor& GetGridColor() const { return m_grid.colour; }
+    int32_t GetGridStyle() const { return m_grid.style; }
+    const SRGBColor& GetOriginColor() const { return m_origin.colour; }
+    int32_t GetOriginStyle() const { return m_origin.style; }
+    const SRGBColor& GetSubdivisionColor() const { return m_subdivision.colour; }
+    int32_t GetSubdivisionStyle() const { return m_subdivision.style; }
+    int32_t GetSubdivisionCount(EAxis axis) const { return m_subdivisions[axis]; }
+
+    /** More subdivisions than that would be closer than a pixel on any widget. */
+    static constexpr int32_t kMaxSubdivisions = 1024;
+
+private:
+    struct SPen
+    {
+        SRGBColor colour;
+        int32_t style = 0;
+    };
+
+    void SetPen(SPen& pen, const SRGBColor& colour, int32_t style);
+    void OnChange() { TriggerRedraw(); }
+
+    IValueScale& m_xScale;
+    IValueScale& m_yScale;
+    SPen m_grid;
+    SPen m_origin;
+    SPen m_subdivision;
+    int32_t m_subdivisions[2] = {0, 0};
+    TMemberCallback<CGridDrawable> m_onChange{this, &CGridDrawable::OnChange};
+};
