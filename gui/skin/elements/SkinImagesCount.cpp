@@ -19,8 +19,8 @@ int32_t ReadImagesCount(CSkinBuilder& builder, const IXMLAttributeList* attribut
     if (used != count)
     {
         const std::string text = std::string(builder.GetElementName()) + ", images_count '" +
-                                 attributes->GetAttribute("images_count") + "' : Invalid images count. Using " +
-                                 std::to_string(used) + ".";
+                                 attributes->GetAttribute("images_count") +
+                                 "' : Invalid images count. Using " + std::to_string(used) + ".";
         builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
     }
     return used;

@@ -49,13 +49,12 @@ protected:
     }
     void WriteImage(const std::string& name, int width, int height)
     {
-        ASSERT_TRUE(
-            drawing_test::WriteBmp24(Folder() + "/" + name, width, height, [](int, int) { return 0x808080u; }));
+        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, width, height,
+                                             [](int, int) { return 0x808080u; }));
     }
 
     /** The last widget the skin made, as W. */
-    template <class W>
-    W* Last()
+    template <class W> W* Last()
     {
         return window->owned.empty() ? nullptr : dynamic_cast<W*>(window->owned.back().get());
     }
@@ -75,8 +74,10 @@ protected:
             {
                 attribute = std::string(row.attribute) + "=\"" + row.text + "\"";
             }
-            SCOPED_TRACE(std::string(element) + " " + row.attribute + " " + (row.text ? row.text : "(absent)"));
-            ASSERT_TRUE(Build("<SKIN><" + std::string(element) + " " + fixed + " " + attribute + "/></SKIN>"));
+            SCOPED_TRACE(std::string(element) + " " + row.attribute + " " +
+                         (row.text ? row.text : "(absent)"));
+            ASSERT_TRUE(
+                Build("<SKIN><" + std::string(element) + " " + fixed + " " + attribute + "/></SKIN>"));
             W* widget = Last<W>();
             ASSERT_NE(nullptr, widget);
             ASSERT_EQ(1u, readers.count(row.attribute));
@@ -126,14 +127,16 @@ TEST_F(CImageParamKnobElementTest, KnobAttributes)
                     std::to_string(knob.GetControl().GetPositionsCount());
          }},
         {"pixel_range",
-         [](CImageParamKnob& knob)
-         { return Str(knob.GetDragControl().GetPixelRange()) + " " + Str(knob.GetKeyHandler().GetPixelRange()); }},
-        {"orientation",
-         [](CImageParamKnob& knob) { return knob.GetDragControl().IsHorizontal() ? "horizontal" : "vertical"; }},
-        {"image_orientation",
-         [](CImageParamKnob& knob)
+         [](CImageParamKnob& knob) {
+             return Str(knob.GetDragControl().GetPixelRange()) + " " +
+                    Str(knob.GetKeyHandler().GetPixelRange());
+         }},
+        {"orientation", [](CImageParamKnob& knob)
+         { return knob.GetDragControl().IsHorizontal() ? "horizontal" : "vertical"; }},
+        {"image_orientation", [](CImageParamKnob& knob)
          { return knob.GetKnobDrawable().IsVertical() ? "stacked" : "side by side"; }},
-        {"fine_ratio", [](CImageParamKnob& knob) { return std::to_string(knob.GetControl().GetFineRatio()); }},
+        {"fine_ratio",
+         [](CImageParamKnob& knob) { return std::to_string(knob.GetControl().GetFineRatio()); }},
     };
     const std::vector<SRow> rows = {
         {"images_count", nullptr, "2 frames 2 entries 10 positions 2"},
@@ -245,8 +248,7 @@ TEST_F(CImageParamKnobElementTest, SliderAttributes)
     const std::map<std::string, std::function<std::string(CImageParamSlider&)>> readers = {
         {"positions_count",
          [](CImageParamSlider& slider) { return std::to_string(slider.GetControl().GetPositionsCount()); }},
-        {"orientation",
-         [](CImageParamSlider& slider)
+        {"orientation", [](CImageParamSlider& slider)
          { return slider.GetTrackDrawable().GetBar().IsHorizontal() ? "horizontal" : "vertical"; }},
         {"margin_before",
          [](CImageParamSlider& slider)
@@ -260,15 +262,16 @@ TEST_F(CImageParamKnobElementTest, SliderAttributes)
              return std::to_string(slider.GetTrackDrawable().GetBar().GetMarginAfter()) + " range " +
                     Str(slider.GetKeyHandler().GetPixelRange());
          }},
-        {"v_center",
-         [](CImageParamSlider& slider) { return std::to_string(slider.GetTrackDrawable().GetImageCenter().x); }},
-        {"h_center",
-         [](CImageParamSlider& slider) { return std::to_string(slider.GetTrackDrawable().GetImageCenter().y); }},
-        {"thumb_v_center",
-         [](CImageParamSlider& slider) { return std::to_string(slider.GetTrackDrawable().GetThumbCenter().x); }},
-        {"thumb_h_center",
-         [](CImageParamSlider& slider) { return std::to_string(slider.GetTrackDrawable().GetThumbCenter().y); }},
-        {"fine_ratio", [](CImageParamSlider& slider) { return std::to_string(slider.GetControl().GetFineRatio()); }},
+        {"v_center", [](CImageParamSlider& slider)
+         { return std::to_string(slider.GetTrackDrawable().GetImageCenter().x); }},
+        {"h_center", [](CImageParamSlider& slider)
+         { return std::to_string(slider.GetTrackDrawable().GetImageCenter().y); }},
+        {"thumb_v_center", [](CImageParamSlider& slider)
+         { return std::to_string(slider.GetTrackDrawable().GetThumbCenter().x); }},
+        {"thumb_h_center", [](CImageParamSlider& slider)
+         { return std::to_string(slider.GetTrackDrawable().GetThumbCenter().y); }},
+        {"fine_ratio",
+         [](CImageParamSlider& slider) { return std::to_string(slider.GetControl().GetFineRatio()); }},
     };
     const std::vector<SRow> rows = {
         {"positions_count", nullptr, "-1"},
@@ -307,11 +310,12 @@ TEST_F(CImageParamKnobElementTest, ASliderLoadsItsBarSelectedBarAndThumbPerState
     auto* slider = Last<CImageParamSlider>();
     ASSERT_NE(nullptr, slider);
     EXPECT_NE(window->model.GetFallbackParameter(), slider->GetControl().GetParameter());
-    // Entries: 0 disabled, 1 normal, 2 hover, 3 focus; a state without a file of its own takes the base image.
-    EXPECT_EQ("20x150 20x150 21x150 20x150",
-              Size(slider->GetBarImages().GetImageSize(0)) + " " + Size(slider->GetBarImages().GetImageSize(1)) +
-                  " " + Size(slider->GetBarImages().GetImageSize(2)) + " " +
-                  Size(slider->GetBarImages().GetImageSize(3)));
+    // Entries: 0 disabled, 1 normal, 2 hover, 3 focus; a state without a file of its own takes the base
+    // image.
+    EXPECT_EQ("20x150 20x150 21x150 20x150", Size(slider->GetBarImages().GetImageSize(0)) + " " +
+                                                 Size(slider->GetBarImages().GetImageSize(1)) + " " +
+                                                 Size(slider->GetBarImages().GetImageSize(2)) + " " +
+                                                 Size(slider->GetBarImages().GetImageSize(3)));
     EXPECT_EQ((SGUISize{23, 150}), slider->GetSelectedImages().GetImageSize(3));
     EXPECT_EQ((SGUISize{31, 10}), slider->GetThumbImages().GetImageSize(0));
     EXPECT_EQ((SGUISize{30, 10}), slider->GetThumbImages().GetImageSize(2));
@@ -356,7 +360,8 @@ TEST_F(CImageParamKnobElementTest, MeterAttributesAndFiles)
     WriteImage("m01.bmp", 6, 6);
     WriteImage("m012.bmp", 7, 7);
     WriteImage("m01_disabled.bmp", 9, 9);
-    ASSERT_TRUE(Build(R"(<SKIN><IMAGE_PARAM_METER image="m.bmp" images_count="3" file_mode="multiple"/></SKIN>)"));
+    ASSERT_TRUE(
+        Build(R"(<SKIN><IMAGE_PARAM_METER image="m.bmp" images_count="3" file_mode="multiple"/></SKIN>)"));
     CImageParamMeter* meter = Last<CImageParamMeter>();
     ASSERT_NE(nullptr, meter);
     std::string sizes;
@@ -371,19 +376,18 @@ TEST_F(CImageParamKnobElementTest, LinearMeterAttributes)
 {
     WriteImage("bar.bmp", 20, 150);
     const std::map<std::string, std::function<std::string(CImageParamLinearMeter&)>> readers = {
-        {"orientation",
-         [](CImageParamLinearMeter& meter)
+        {"orientation", [](CImageParamLinearMeter& meter)
          { return meter.GetTrackDrawable().GetBar().IsHorizontal() ? "horizontal" : "vertical"; }},
-        {"margin_before",
-         [](CImageParamLinearMeter& meter)
+        {"margin_before", [](CImageParamLinearMeter& meter)
          { return std::to_string(meter.GetTrackDrawable().GetBar().GetMarginBefore()); }},
-        {"margin_after",
-         [](CImageParamLinearMeter& meter)
+        {"margin_after", [](CImageParamLinearMeter& meter)
          { return std::to_string(meter.GetTrackDrawable().GetBar().GetMarginAfter()); }},
-        {"width", [](CImageParamLinearMeter& meter) { return Size(meter.GetTrackDrawable().GetBar().GetSize()); }},
-        {"height", [](CImageParamLinearMeter& meter) { return Size(meter.GetTrackDrawable().GetBar().GetSize()); }},
-        {"positions_count",
-         [](CImageParamLinearMeter& meter) { return std::to_string(meter.GetParamValue().GetPositionsCount()); }},
+        {"width",
+         [](CImageParamLinearMeter& meter) { return Size(meter.GetTrackDrawable().GetBar().GetSize()); }},
+        {"height",
+         [](CImageParamLinearMeter& meter) { return Size(meter.GetTrackDrawable().GetBar().GetSize()); }},
+        {"positions_count", [](CImageParamLinearMeter& meter)
+         { return std::to_string(meter.GetParamValue().GetPositionsCount()); }},
     };
     const std::vector<SRow> rows = {
         {"orientation", nullptr, "vertical"},
