@@ -59,12 +59,12 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
     knob->SetImagesCount(count);
 
     ReadDragControlAttributes<IParamControl>(builder, attributes, knob->GetControl(), "",
-                                            knob->GetPartsGoneNotifier());
+                                             knob->GetPartsGoneNotifier());
     int32_t pixels = -1;
     if (ReadIntegerAttribute(attributes, "pixel_range", pixels) && pixels != -1)
     {
-        knob->SetPixelRange(static_cast<float>(std::min(std::max(pixels, -SkinLimits::kMaxPixels),
-                                                        SkinLimits::kMaxPixels)));
+        knob->SetPixelRange(
+            static_cast<float>(std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels)));
     }
     knob->SetHorizontal(IsHorizontal(attributes));
     knob->GetKnobDrawable().SetHorizontal(AttributeEquals(attributes, "image_orientation", "horizontal"));
@@ -97,7 +97,7 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     slider->SetPositionsCount(ReadPositionsCount(attributes));
     slider->SetHorizontal(IsHorizontal(attributes));
     ReadDragControlAttributes<IParamControl>(builder, attributes, slider->GetControl(), "",
-                                            slider->GetPartsGoneNotifier());
+                                             slider->GetPartsGoneNotifier());
     slider->SetMarginBefore(ReadPixelAttribute(attributes, "margin_before", 0));
     slider->SetMarginAfter(ReadPixelAttribute(attributes, "margin_after", 0));
     slider->SetImageCenterX(ReadPixelAttribute(attributes, "v_center", -1));
@@ -160,8 +160,8 @@ void CImageParamMeterElement::Start(CSkinBuilder& builder, const IXMLAttributeLi
             for (int32_t p = 0; p < count; ++p)
             {
                 part += std::to_string(p);
-                SetStateImageFrame(builder, attributes, images, {"image", part.c_str(), state.suffix}, state.entry,
-                                   p, count);
+                SetStateImageFrame(builder, attributes, images, {"image", part.c_str(), state.suffix},
+                                   state.entry, p, count);
             }
         }
     }
