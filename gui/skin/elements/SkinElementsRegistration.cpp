@@ -5,6 +5,7 @@
 #include "gui/skin/elements/CImageParamKnobElement.h"
 #include "gui/skin/elements/CLayerStackElement.h"
 #include "gui/skin/elements/CLoadFontElement.h"
+#include "gui/skin/elements/CParamTextElement.h"
 #include "gui/skin/elements/CRowElement.h"
 #include "gui/skin/elements/CSkinElement.h"
 #include "gui/skin/elements/CTableElement.h"
@@ -24,4 +25,6 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("IMAGE_PARAM_SLIDER", new CImageParamSliderElement);
     table.Add("IMAGE_PARAM_METER", new CImageParamMeterElement);
     table.Add("IMAGE_PARAM_LINEAR_METER", new CImageParamLinearMeterElement);
+    table.Add("PARAM_TEXT", new CParamTextElement);
+    table.Add("PARAM_TEXT_CONTROL", new CParamTextControlElement);
 }
