@@ -82,7 +82,8 @@ void CParamTextElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     ApplyWindowAttributes(builder, text, attributes, false);
     ApplyTextLabelAttributes(builder, text->GetLabel(), attributes);
     ReadValueFormatAttributes(builder, attributes, text->GetFormatter());
-    PlaceText(builder, attributes, text, MeasureLabel(attributes, text->GetLabel(), text->GetFormatter().GetValue()));
+    PlaceText(builder, attributes, text,
+              MeasureLabel(attributes, text->GetLabel(), text->GetFormatter().GetValue()));
 }
 
 void CParamTextElement::End(CSkinBuilder& builder) const
@@ -101,7 +102,8 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     ApplyWindowAttributes(builder, control, attributes, true);
     ApplyTextLabelAttributes(builder, control->GetLabel(), attributes);
     ReadValueFormatAttributes(builder, attributes, control->GetFormatter());
-    const STextSizing sizing = MeasureLabel(attributes, control->GetLabel(), control->GetFormatter().GetValue());
+    const STextSizing sizing =
+        MeasureLabel(attributes, control->GetLabel(), control->GetFormatter().GetValue());
 
     const SRGBColor normal = builder.GetTextColor();
     const SRGBColor hover = ReadColor(attributes, "text_color_hover", normal);
@@ -115,8 +117,8 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     int32_t pixels = -1;
     if (ReadIntegerAttribute(attributes, "pixel_range", pixels) && pixels != -1)
     {
-        control->SetPixelRange(static_cast<float>(
-            std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels)));
+        control->SetPixelRange(
+            static_cast<float>(std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels)));
     }
     control->SetHorizontal(AttributeEquals(attributes, "orientation", "horizontal"));
     ReadDragControlAttributes<IParamControl>(builder, attributes, control->GetControl(), "",

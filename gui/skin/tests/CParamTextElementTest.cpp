@@ -27,8 +27,7 @@ struct SRow
 class CParamTextElementTest : public SkinTest
 {
 protected:
-    template <class W>
-    W* Last()
+    template <class W> W* Last()
     {
         return window->owned.empty() ? nullptr : dynamic_cast<W*>(window->owned.back().get());
     }
@@ -77,12 +76,13 @@ const std::map<std::string, std::function<std::string(CParamText&)>> kTextReader
      [](CParamText& text)
      {
          const std::string before = Size(text.GetSize());
-         const std::string loaded = before == TextSize(text, text.GetFormatter().GetValue()) ? "text size" : "other text's size";
+         const std::string loaded =
+             before == TextSize(text, text.GetFormatter().GetValue()) ? "text size" : "other text's size";
          text.GetFormatter().SetNumberFormat("%.9f");
          const std::string after = Size(text.GetSize());
          const std::string grown = after == TextSize(text, text.GetFormatter().GetValue()) ? "follows"
-                                   : after == before                                        ? "fixed"
-                                                                                            : after;
+                                   : after == before                                       ? "fixed"
+                                                                                           : after;
          return loaded + " then " + grown;
      }},
 };
@@ -122,7 +122,8 @@ TEST_F(CParamTextElementTest, RefusedValueFormatsAreWarningsAndKeepTheFormat)
 
 TEST_F(CParamTextElementTest, AGivenWidthWrapsTheTextAndTheHeightFollowsIt)
 {
-    ASSERT_TRUE(Build(R"(<SKIN><PARAM id="gain" min="0" max="1" default="0.25"/><PARAM_TEXT param_id="gain" width="30"
+    ASSERT_TRUE(
+        Build(R"(<SKIN><PARAM id="gain" min="0" max="1" default="0.25"/><PARAM_TEXT param_id="gain" width="30"
         word_break="true" multiline="true" value_format=".2" content="level of the signal: {value}"/></SKIN>)"));
     auto* text = Last<CParamText>();
     ASSERT_NE(nullptr, text);
@@ -158,8 +159,7 @@ TEST_F(CParamTextElementTest, ParamTextControlAttributes)
              return std::to_string(static_cast<int>(control.GetDragControl().GetPixelRange())) + " " +
                     std::to_string(static_cast<int>(control.GetKeyHandler().GetPixelRange()));
          }},
-        {"orientation",
-         [](CParamTextControl& control)
+        {"orientation", [](CParamTextControl& control)
          { return control.GetDragControl().IsHorizontal() ? "horizontal" : "vertical"; }},
         {"fine_ratio",
          [](CParamTextControl& control) { return std::to_string(control.GetControl().GetFineRatio()); }},
