@@ -51,14 +51,15 @@ void CImageGroupBoxElement::Start(CSkinBuilder& builder, const IXMLAttributeList
     {
         const char* suffix;
         NinePiece::EPiece piece;
-    } pieces[] = {{"_top_left", NinePiece::TopLeft},       {"_top", NinePiece::Top},
-                  {"_top_right", NinePiece::TopRight},     {"_left", NinePiece::Left},
-                  {"_center", NinePiece::Center},          {"_right", NinePiece::Right},
-                  {"_bottom_left", NinePiece::BottomLeft}, {"_bottom", NinePiece::Bottom},
+    } pieces[] = {{"_top_left", NinePiece::TopLeft},        {"_top", NinePiece::Top},
+                  {"_top_right", NinePiece::TopRight},      {"_left", NinePiece::Left},
+                  {"_center", NinePiece::Center},           {"_right", NinePiece::Right},
+                  {"_bottom_left", NinePiece::BottomLeft},  {"_bottom", NinePiece::Bottom},
                   {"_bottom_right", NinePiece::BottomRight}};
     for (const auto& piece : pieces)
     {
-        SetStateImage(builder, attributes, box->GetPiece(piece.piece).GetImages(), 0, {"image", piece.suffix});
+        SetStateImage(builder, attributes, box->GetPiece(piece.piece).GetImages(), 0,
+                      {"image", piece.suffix});
     }
 
     const int32_t width = ReadSizeAttribute(attributes, "width");

@@ -24,13 +24,14 @@ class CImageElementTest : public SkinTest
 protected:
     void WriteImage(const std::string& name, int width, int height)
     {
-        ASSERT_TRUE(
-            drawing_test::WriteBmp24(Folder() + "/" + name, width, height, [](int, int) { return 0x336699u; }));
+        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, width, height,
+                                             [](int, int) { return 0x336699u; }));
     }
 
     /** Each row's element alone in a skin, and what `read` tells of it. */
     template <class W>
-    void CheckRows(const char* element, const std::vector<SRow>& rows, const std::function<std::string(W&)>& read)
+    void CheckRows(const char* element, const std::vector<SRow>& rows,
+                   const std::function<std::string(W&)>& read)
     {
         for (const SRow& row : rows)
         {
@@ -65,19 +66,17 @@ TEST_F(CImageElementTest, ImageAttributes)
         {R"(image="alpha.bmp")", "30x20 once"},
         {"", "0x0 once"},
     };
-    CheckRows<CImageWidget>("IMAGE", rows,
-                            [](CImageWidget& image)
-                            {
-                                return Size(image.GetSize()) +
-                                       (image.GetTiledImage().IsRepeat() ? " tiled" : " once");
-                            });
+    CheckRows<CImageWidget>(
+        "IMAGE", rows,
+        [](CImageWidget& image)
+        { return Size(image.GetSize()) + (image.GetTiledImage().IsRepeat() ? " tiled" : " once"); });
 }
 
 TEST_F(CImageElementTest, GroupBoxLoadsItsNinePiecesAndIsSizedByItsContainerWhereNoSizeIsGiven)
 {
     const std::map<std::string, SGUISize> files = {
-        {"box_top_left", {4, 4}},   {"box_top", {5, 4}},    {"box_top_right", {6, 4}},
-        {"box_left", {4, 7}},       {"box_center", {8, 8}}, {"box_right", {6, 7}},
+        {"box_top_left", {4, 4}},    {"box_top", {5, 4}},    {"box_top_right", {6, 4}},
+        {"box_left", {4, 7}},        {"box_center", {8, 8}}, {"box_right", {6, 7}},
         {"box_bottom_left", {4, 9}}, {"box_bottom", {5, 9}}, {"box_bottom_right", {6, 9}}};
     for (const auto& file : files)
     {
@@ -90,10 +89,14 @@ TEST_F(CImageElementTest, GroupBoxLoadsItsNinePiecesAndIsSizedByItsContainerWher
     {
         NinePiece::EPiece piece;
         const char* file;
-    } pieces[] = {{NinePiece::TopLeft, "box_top_left"},         {NinePiece::TopRight, "box_top_right"},
-                  {NinePiece::BottomLeft, "box_bottom_left"},   {NinePiece::BottomRight, "box_bottom_right"},
-                  {NinePiece::Top, "box_top"},                  {NinePiece::Left, "box_left"},
-                  {NinePiece::Right, "box_right"},              {NinePiece::Bottom, "box_bottom"},
+    } pieces[] = {{NinePiece::TopLeft, "box_top_left"},
+                  {NinePiece::TopRight, "box_top_right"},
+                  {NinePiece::BottomLeft, "box_bottom_left"},
+                  {NinePiece::BottomRight, "box_bottom_right"},
+                  {NinePiece::Top, "box_top"},
+                  {NinePiece::Left, "box_left"},
+                  {NinePiece::Right, "box_right"},
+                  {NinePiece::Bottom, "box_bottom"},
                   {NinePiece::Center, "box_center"}};
     for (const auto& piece : pieces)
     {
@@ -110,17 +113,18 @@ TEST_F(CImageElementTest, GroupBoxLoadsItsNinePiecesAndIsSizedByItsContainerWher
         // No companion with a suffix: every piece empty.
         {R"(image="none.bmp")", "0x0 empty"},
     };
-    CheckRows<CImageGroupBox>("IMAGE_GROUP_BOX", rows,
-                              [](CImageGroupBox& box)
-                              {
-                                  bool empty = true;
-                                  for (int32_t piece = 0; piece < NinePiece::kCount; ++piece)
-                                  {
-                                      const SGUISize size =
-                                          box.GetPiece(static_cast<NinePiece::EPiece>(piece)).GetImages().GetImageSize(0);
-                                      empty = empty && size.width == 0 && size.height == 0;
-                                  }
-                                  return Size(box.GetSize()) + (empty ? " empty" : "");
-                              });
+    CheckRows<CImageGroupBox>(
+        "IMAGE_GROUP_BOX", rows,
+        [](CImageGroupBox& box)
+        {
+            bool empty = true;
+            for (int32_t piece = 0; piece < NinePiece::kCount; ++piece)
+            {
+                const SGUISize size =
+                    box.GetPiece(static_cast<NinePiece::EPiece>(piece)).GetImages().GetImageSize(0);
+                empty = empty && size.width == 0 && size.height == 0;
+            }
+            return Size(box.GetSize()) + (empty ? " empty" : "");
+        });
 }
 } // namespace
