@@ -5,59 +5,11 @@
 
 #include "core/IValueVectorList.h"
 #include "plugin/dsp/CSingleChannelList.h"
+#include "plugin/dsp/ChannelOperations.h"
 #include "plugin/dsp/Crossfade.h"
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
 #include "products/parametric_eq/detail/EQValues.h"
-
-#include <algorithm>
-#include <cstdint>
-
-namespace
-{
-/** True when two channels' samples for `count` frames share a float. */
-bool Overlap(const IAudioChannel& a, const IAudioChannel& b, int32_t count)
-{
-    const float* pa = a.GetData();
-    const float* pb = b.GetData();
-    if (pa == nullptr || pb == nullptr || count <= 0)
-    {
-        return false;
-    }
-    const int64_t sa = a.GetStride();
-    const int64_t sb = b.GetStride();
-    // In floats; the buffers need not be parts of one array.
-    const int64_t distance = (reinterpret_cast<intptr_t>(pb) - reinterpret_cast<intptr_t>(pa)) /
-                             static_cast<int64_t>(sizeof(float));
-    if (sa == sb && sa > 0)
-    {
-        // One comb shifted: they meet when the shift is a whole number of steps within the block.
-        const int64_t steps = distance / sa;
-        return distance % sa == 0 && steps > -count && steps < count;
-    }
-    // Other layouts: the spans.
-    const int64_t lastA = (count - 1) * sa;
-    const int64_t lastB = distance + (count - 1) * sb;
-    const int64_t lowA = std::min<int64_t>(0, lastA), highA = std::max<int64_t>(0, lastA);
-    const int64_t lowB = std::min(distance, lastB), highB = std::max(distance, lastB);
-    return lowA <= highB && lowB <= highA;
-}
-
-/**
- * The left side's block may wait for the right side's when its output, the
- * buffer it leaves half done, is neither the right side's input nor its output.
- */
-bool CanJoinSides(const IAudioChannelList& inputs, const IAudioChannelList& outputs, int32_t count)
-{
-    if (outputs.GetCount() < 2 || count <= 0 || outputs.GetChannel(0).GetData() == nullptr)
-    {
-        return false;
-    }
-    const IAudioChannel& left = outputs.GetChannel(0);
-    return !Overlap(left, outputs.GetChannel(1), count) &&
-           (inputs.GetCount() < 2 || !Overlap(left, inputs.GetChannel(1), count));
-}
-} // namespace
 
 void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                                   const IValueVectorList* sources)
@@ -178,7 +130,7 @@ void CParametricEQModule::BeginJointBlock(CParametricEQModule& left, CParametric
 {
     // The meters' envelopes are sequential per side; side by side their recursions overlap. Likewise the
     // two sides' filter cascades.
-    const bool joint = CanJoinSides(inputs, outputs, count);
+    const bool joint = CanDeferFirstOutput(inputs, outputs, count);
     left.m_meterDeferred = true;
     right.m_meterDeferred = true;
     left.m_cascadeDeferred = joint;

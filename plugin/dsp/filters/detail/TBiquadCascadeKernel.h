@@ -64,40 +64,143 @@ constexpr ERule kWithOutput = CBiquadSection::FlushWithOutput;
 constexpr ERule kBelowDoubleMinimum = CBiquadSection::FlushBelowDoubleMinimum;
 
 /**
- * Lane j (section j) one step: the section's sum in its order, the float
- * rounding and the flush of output and kept y by rule R. The same arithmetic
- * as CBiquadSection::Process.
+ * One section's coefficients and state in locals: Step is a sample through
+ * it, the section's sum in its order, the float rounding and the flush of
+ * output and kept y by rule R. The same arithmetic as CBiquadSection::Process.
  */
+struct SLane
+{
+    double c0, c1, c2, c3, c4, x1, x2, y1, y2;
+
+    static SLane Load(const CBiquadCascade::SLanes& l, int32_t j)
+    {
+        return SLane{l.c[0][j], l.c[1][j], l.c[2][j], l.c[3][j], l.c[4][j],
+                     l.s[0][j], l.s[1][j], l.s[2][j], l.s[3][j]};
+    }
+    void Store(CBiquadCascade::SLanes& l, int32_t j) const
+    {
+        l.s[0][j] = x1;
+        l.s[1][j] = x2;
+        l.s[2][j] = y1;
+        l.s[3][j] = y2;
+    }
+
+    template <ERule R> float Step(float input)
+    {
+        const double x = input;
+        double y = SectionSum<double>(c0, c1, c2, c3, c4, x, x1, x2, y1, y2);
+        if constexpr (R == kBelowDoubleMinimum)
+        {
+            uint64_t wide;
+            std::memcpy(&wide, &y, sizeof wide);
+            if ((wide & 0x7fe0000000000000ull) == 0)
+            {
+                y = 0.0;
+            }
+        }
+        float out = static_cast<float>(y);
+        uint32_t bits;
+        std::memcpy(&bits, &out, sizeof bits);
+        if ((bits & 0x7f800000u) == 0)
+        {
+            out = 0.0f;
+            if constexpr (R == kWithOutput)
+            {
+                y = 0.0;
+            }
+        }
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return out;
+    }
+};
+
+/** Lane j (section j) one step. */
 template <ERule R> inline float LaneStep(CBiquadCascade::SLanes& l, int32_t j, float input)
 {
-    const double x = input;
-    double y = SectionSum<double>(l.c[0][j], l.c[1][j], l.c[2][j], l.c[3][j], l.c[4][j], x, l.s[0][j],
-                                  l.s[1][j], l.s[2][j], l.s[3][j]);
-    if constexpr (R == kBelowDoubleMinimum)
+    SLane lane = SLane::Load(l, j);
+    const float out = lane.template Step<R>(input);
+    lane.Store(l, j);
+    return out;
+}
+
+/** Lane j over `count` inputs in turn, its state in locals; `out` may be `in`. */
+template <ERule R>
+inline void LaneRun(CBiquadCascade::SLanes& l, int32_t j, const float* in, float* out, int32_t count)
+{
+    SLane lane = SLane::Load(l, j);
+    for (int32_t i = 0; i < count; ++i)
     {
-        uint64_t wide;
-        std::memcpy(&wide, &y, sizeof wide);
-        if ((wide & 0x7fe0000000000000ull) == 0)
-        {
-            y = 0.0;
-        }
+        out[i] = lane.template Step<R>(in[i]);
     }
+    lane.Store(l, j);
+}
+
+/** What a section whose kept y is `y` handed on: the float, 0 when that is zero or denormal. */
+inline float HandedOutput(double y)
+{
     float out = static_cast<float>(y);
     uint32_t bits;
     std::memcpy(&bits, &out, sizeof bits);
-    if ((bits & 0x7f800000u) == 0)
+    return (bits & 0x7f800000u) == 0 ? 0.0f : out;
+}
+
+/**
+ * The first `steps` steps of a pipeline whose lane j works two samples behind
+ * lane j - 1, for one channel of `sections` sections, one lane after the
+ * other: lane j takes samples 0 .. steps - 1 - 2j, and the last lane's results
+ * go to the block. Afterwards the pipeline stands as after those steps run in
+ * the lanes together. `steps` is at most 2 (kMaxSections - 1).
+ */
+template <ERule R> void FillPipeline(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t steps)
+{
+    float samples[2 * CBiquadCascade::kMaxSections];
+    std::memcpy(samples, data, static_cast<size_t>(steps) * sizeof(float));
+    for (int32_t j = 0; j < sections; ++j)
     {
-        out = 0.0f;
-        if constexpr (R == kWithOutput)
+        const int32_t taken = steps - 2 * j;
+        if (taken <= 0)
         {
-            y = 0.0;
+            return;
+        }
+        LaneRun<R>(l, j, samples, samples, taken);
+        if (j == sections - 1)
+        {
+            std::memcpy(data, samples, static_cast<size_t>(taken) * sizeof(float));
         }
     }
-    l.s[1][j] = l.s[0][j];
-    l.s[0][j] = x;
-    l.s[3][j] = l.s[2][j];
-    l.s[2][j] = y;
-    return out;
+}
+
+/**
+ * The rest of the block after a pipeline as FillPipeline leaves it ran to step
+ * `first` (at most four steps before the block's end), one lane after the
+ * other: lane j still takes samples first - 2j .. count - 1, the first two of
+ * them what lane j - 1 handed on in its last two steps.
+ */
+template <ERule R>
+void DrainPipeline(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count, int32_t first)
+{
+    constexpr int32_t kRoom = 2 * CBiquadCascade::kMaxSections + 4;
+    float buffers[2][kRoom];
+    float* samples = buffers[0];
+    float* next = buffers[1];
+    const int32_t left = count - first;
+    std::memcpy(samples, data + first, static_cast<size_t>(left) * sizeof(float));
+    for (int32_t j = 0; j < sections; ++j)
+    {
+        const int32_t taken = left + 2 * j;
+        // Lane j + 1's inputs: lane j's results of the last two steps, then the ones to come.
+        next[0] = HandedOutput(l.s[3][j]);
+        next[1] = HandedOutput(l.s[2][j]);
+        LaneRun<R>(l, j, samples, next + 2, taken);
+        if (j == sections - 1)
+        {
+            std::memcpy(data + count - taken, next + 2, static_cast<size_t>(taken) * sizeof(float));
+        }
+        std::swap(samples, next);
+    }
 }
 
 /**

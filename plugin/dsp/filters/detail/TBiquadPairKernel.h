@@ -448,28 +448,31 @@ template <ERule R, int W, int S> struct SPairCascade
             vectors);
     }
 
-    void Run()
+    /** From here to the block's end every section has its sample in the block. */
+    static constexpr int32_t kBusyFirst = 2 * (S - 1);
+    /** The steps from kBusyFirst on that BusySteps runs: a multiple of four. */
+    static int32_t BusyCount(int32_t frames)
     {
-        const int32_t steps = count + 2 * (S - 1);
-        // From here to the block's end every section has its sample in the block.
-        const int32_t busyFirst = 2 * (S - 1);
-        const int32_t busySteps = count > busyFirst ? (count - busyFirst) & ~3 : 0;
-        int32_t t = 0;
-        if (busySteps > 0)
+        return frames > kBusyFirst ? (frames - kBusyFirst) & ~3 : 0;
+    }
+
+    /** Steps first .. last - 1 with every section inside the block. */
+    void Busy(int32_t first, int32_t last)
+    {
+        if (sections[0] == S && sections[1] == S)
         {
-            MaskedSteps(0, busyFirst);
-            t = busyFirst;
-            if (sections[0] == S && sections[1] == S)
-            {
-                BusySteps<true>(t, t + busySteps);
-            }
-            else
-            {
-                BusySteps<false>(t, t + busySteps);
-            }
-            t += busySteps;
+            BusySteps<true>(first, last);
         }
-        MaskedSteps(t, steps);
+        else
+        {
+            BusySteps<false>(first, last);
+        }
+    }
+
+    /** The whole block with masks: for blocks too short for a busy step. */
+    void RunMasked()
+    {
+        MaskedSteps(0, count + 2 * (S - 1));
     }
 };
 
@@ -483,9 +486,24 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
         {
             if (sections == S + 1)
             {
-                SPairCascade<R, W, S + 1> pair(a, sa, da, b, sb, db, count);
-                pair.Run();
+                typedef SPairCascade<R, W, S + 1> Pair;
+                const int32_t busy = Pair::BusyCount(count);
+                if (busy == 0)
+                {
+                    Pair pair(a, sa, da, b, sb, db, count);
+                    pair.RunMasked();
+                    pair.StoreBack(a, b);
+                    return;
+                }
+                // The pipeline fills and drains one lane at a time: with few lanes busy, a lane's
+                // own loop is faster than a masked step of all of them.
+                FillPipeline<R>(a, sa, da, Pair::kBusyFirst);
+                FillPipeline<R>(b, sb, db, Pair::kBusyFirst);
+                Pair pair(a, sa, da, b, sb, db, count);
+                pair.Busy(Pair::kBusyFirst, Pair::kBusyFirst + busy);
                 pair.StoreBack(a, b);
+                DrainPipeline<R>(a, sa, da, count, Pair::kBusyFirst + busy);
+                DrainPipeline<R>(b, sb, db, count, Pair::kBusyFirst + busy);
             }
         }(),
         ...);
