@@ -7,7 +7,8 @@ void spectrumkernels::detail::SmoothPowersAVX2(const double* packed, float* powe
     SmoothPowersLoop(packed, powers, begin, end, scale, attack, release);
 }
 
-void spectrumkernels::detail::ApplyWindowAVX2(const float* x, const double* window, double* out, int32_t count)
+void spectrumkernels::detail::ApplyWindowAVX2(const float* x, const double* window, double* out,
+                                              int32_t count)
 {
     ApplyWindowLoop(x, window, out, count);
 }
