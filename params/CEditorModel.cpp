@@ -3,6 +3,7 @@
 #include "core/IDynamicObject.h"
 #include "core/IInputArchive.h"
 #include "core/IOutputArchive.h"
+#include "core/IRedrawable.h"
 #include "core/TIterator.h"
 #include "params/CCurveLink.h"
 #include "params/CGUIState.h"
@@ -13,7 +14,6 @@
 #include "params/I2ParamsFunction.h"
 #include "params/IDetachable.h"
 #include "params/IParamFunction.h"
-#include "params/IRedrawable.h"
 
 #include <cmath>
 #include <functional>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "core/IRedrawable.h"
 #include "core/TMemberCallback.h"
 #include "params/CValueScale.h"
 #include "params/IChangeState.h"
 #include "params/IParamFunctionValue.h"
-#include "params/IRedrawable.h"
 
 /**
  * Where a parameter's value sits on a value scale: the position is kept and
@@ -16,7 +16,7 @@
  * it or be replaced with SetParameter first.
  */
 class CParamFunctionValue : public CValueScale,
-                            public IChangeState,
+                            public virtual IChangeState,
                             public CParamFunctionValueBase,
                             public IRedrawable
 {

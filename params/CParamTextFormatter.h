@@ -2,11 +2,11 @@
 
 #include "core/CListenerList.h"
 #include "core/CTextString.h"
+#include "core/IRedrawable.h"
 #include "core/IStringValue.h"
 #include "core/TMemberCallback.h"
 #include "params/IChangeState.h"
 #include "params/IParamTextFormatter.h"
-#include "params/IRedrawable.h"
 
 /**
  * The display text of one parameter (held, not owned): recomputed whenever

@@ -52,6 +52,7 @@ public:
     /** Reverse. */
     void SetState(bool reverse) override;
     bool GetState() const override { return m_reverse; }
+    bool IsReversed() const { return m_reverse; }
 
     /** The natural positions count of a description: -1 real, max - min + 1 integer, 2 boolean and trigger.
      */

@@ -8,8 +8,10 @@
 // the first window). PostMessageA, SendMessageA, IsWindow and GetTickCount64
 // may be called from any thread; everything else belongs to the GUI thread.
 // The non-client area holds the frame (WS_BORDER 1, WS_DLGFRAME 3,
-// WS_THICKFRAME 4 pixels), the caption (20 pixels, when WS_CAPTION is set)
-// and the scroll bars (17 pixels); it is not drawn.
+// WS_THICKFRAME 4 pixels), the client edge (WS_EX_CLIENTEDGE, 2 pixels), the
+// caption (20 pixels, when WS_CAPTION is set) and the scroll bars (17
+// pixels); only the client edge and the scroll bars are drawn
+// (WinUserControls.h).
 
 #include "platform/WinTypes.h"
 
@@ -241,6 +243,7 @@ constexpr UINT VK_SUBTRACT = 0x6D;
 constexpr UINT VK_DECIMAL = 0x6E;
 constexpr UINT VK_DIVIDE = 0x6F;
 constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F4 = 0x73;
 constexpr UINT VK_F10 = 0x79;
 constexpr UINT VK_OEM_PLUS = 0xBB;
 constexpr UINT VK_OEM_COMMA = 0xBC;

@@ -1,6 +1,6 @@
 #include "gui/window/CWindowOpacity.h"
 
-#include "gui/window/IRedrawable.h"
+#include "core/IRedrawable.h"
 
 #include <cmath>
 

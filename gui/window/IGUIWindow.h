@@ -2,9 +2,9 @@
 
 #include "core/IBoolValue.h"
 #include "core/IBoolValueSetter.h"
+#include "core/IRedrawable.h"
 #include "gui/types/GUITypes.h"
 #include "gui/window/IGUIWindowEvents.h"
-#include "gui/window/IRedrawable.h"
 #include "platform/WinTypes.h"
 
 class CGUICursor;

@@ -3,6 +3,7 @@
 
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
+#include "platform/wm/detail/Controls.h"
 #include "platform/wm/detail/TextEncoding.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
@@ -48,8 +49,12 @@ void Print(HWND hwnd, HDC hdc, LPARAM flags)
         {
             return;
         }
-        insets = NonClientInsets(window->style);
+        insets = NonClientInsets(window->style, window->exStyle);
         client = ClientRect(window);
+    }
+    if ((flags & PRF_NONCLIENT) != 0)
+    {
+        DrawFrame(hwnd, hdc);
     }
     int saved = SaveDC(hdc);
     OffsetViewportOrgEx(hdc, insets.left, insets.top, nullptr);
@@ -142,7 +147,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         {
             return HTCLIENT;
         }
-        RECT insets = NonClientInsets(window->style);
+        RECT insets = NonClientInsets(window->style, window->exStyle);
         bool inCaption = (window->style & WS_CAPTION) == WS_CAPTION && point.y < client.top &&
                          point.y >= client.top - kCaptionHeight && point.x >= client.left &&
                          point.x < client.right;
@@ -262,6 +267,27 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_PRINT:
         Print(hwnd, reinterpret_cast<HDC>(wParam), lParam);
+        return 0;
+    case WM_NCPAINT:
+    {
+        HDC hdc = GetWholeWindowDC(hwnd);
+        if (hdc != nullptr)
+        {
+            DrawFrame(hwnd, hdc);
+            ReleaseDC(hwnd, hdc);
+        }
+        return 0;
+    }
+    case WM_ENABLE:
+        // Scroll bars and client edges show the window's state.
+        InvalidateFrame(hwnd);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+        {
+            BeginScrollBarTracking(hwnd, wParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ,
+                                   POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        }
         return 0;
     case WM_SETCURSOR:
     {

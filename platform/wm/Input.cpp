@@ -5,6 +5,7 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
+#include "platform/wm/detail/Controls.h"
 #include "platform/wm/detail/HotKeys.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
@@ -151,6 +152,10 @@ void RouteMouse(const InputEvent& event)
             state.keys[ButtonKey(event.button)] &= static_cast<BYTE>(~0x80);
         }
     }
+    if (RouteScrollBarTracking(event))
+    {
+        return;
+    }
     // The window really under the pointer decides mouse tracking, also while another one has the capture.
     Hit under = HitTestPoint(event.point);
     HWND capture = nullptr;
@@ -203,7 +208,9 @@ void RouteMouse(const InputEvent& event)
             {
                 root = RootOf(state, window);
                 Window* rootWindow = Find(state, root);
-                if (state.active == root || (rootWindow->style & WS_DISABLED) != 0)
+                // Drop-down lists and tooltips take clicks without taking activation.
+                if (state.active == root || (rootWindow->style & WS_DISABLED) != 0 ||
+                    (rootWindow->exStyle & WS_EX_NOACTIVATE) != 0)
                 {
                     root = nullptr;
                 }

@@ -80,7 +80,7 @@ HWND FindPaint(State& state, const std::vector<HWND>& list, HWND filter)
         {
             continue;
         }
-        if (!window->update.empty() && MatchesWindow(state, filter, handle))
+        if ((!window->update.empty() || window->frameDirty) && MatchesWindow(state, filter, handle))
         {
             return handle;
         }

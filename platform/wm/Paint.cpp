@@ -4,6 +4,7 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
+#include "platform/wm/detail/Controls.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
@@ -84,6 +85,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect)
     {
         window->update.clear();
         window->erase = false;
+        window->frameDirty = false;
         return TRUE;
     }
     std::vector<RECT> remaining;
@@ -127,7 +129,7 @@ BOOL UpdateWindow(HWND hwnd)
         {
             return FALSE;
         }
-        paint = !window->update.empty() && IsShownChain(state, window);
+        paint = (!window->update.empty() || window->frameDirty) && IsShownChain(state, window);
     }
     if (paint)
     {
@@ -167,16 +169,19 @@ std::shared_ptr<Bitmap> RootBuffer(Window* root)
  * What a window may draw, in its client coordinates: its client area inside
  * every ancestor's, less the siblings above it (and above each ancestor)
  * that WS_CLIPSIBLINGS asks to leave alone, less its children when it has
- * WS_CLIPCHILDREN.
+ * WS_CLIPCHILDREN. With `wholeWindow` the same for the whole window, in
+ * coordinates of its top-left corner.
  */
-std::vector<RECT> VisibleRegion(State& state, Window* window)
+std::vector<RECT> VisibleRegion(State& state, Window* window, bool wholeWindow = false)
 {
     if (!IsShownChain(state, window))
     {
         return {};
     }
-    std::vector<RECT> region{ClientRect(window)};
-    const POINT origin = ClientOrigin(state, window);
+    const RECT screen = ScreenRect(state, window);
+    std::vector<RECT> region{wholeWindow ? RECT{0, 0, screen.right - screen.left, screen.bottom - screen.top}
+                                         : ClientRect(window)};
+    const POINT origin = wholeWindow ? POINT{screen.left, screen.top} : ClientOrigin(state, window);
     auto toWindow = [&](Window* other)
     {
         RECT rect = ScreenRect(state, other);
@@ -222,18 +227,22 @@ std::vector<RECT> VisibleRegion(State& state, Window* window)
     return region;
 }
 
-/** A DC of the window's client area in its root's buffer; the manager's lock is held. */
-std::shared_ptr<DeviceContext> MakeWindowDC(State& state, Window* window)
+/**
+ * A DC of the window's client area (with `wholeWindow`, of the whole window)
+ * in its root's buffer; the manager's lock is held.
+ */
+std::shared_ptr<DeviceContext> MakeWindowDC(State& state, Window* window, bool wholeWindow = false)
 {
     auto dc = std::make_shared<DeviceContext>();
     dc->window = window->handle;
     dc->root = RootOf(state, window);
     Window* root = Find(state, dc->root);
     dc->windowSurface = RootBuffer(root);
-    const POINT origin = ClientOrigin(state, window);
+    const RECT screen = ScreenRect(state, window);
+    const POINT origin = wholeWindow ? POINT{screen.left, screen.top} : ClientOrigin(state, window);
     const POINT rootOrigin = ClientOrigin(state, root);
     dc->surfaceOffset = POINT{origin.x - rootOrigin.x, origin.y - rootOrigin.y};
-    dc->visible = VisibleRegion(state, window);
+    dc->visible = VisibleRegion(state, window, wholeWindow);
     return dc;
 }
 
@@ -271,6 +280,22 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
+    }
+    bool frame = false;
+    {
+        State& state = GetState();
+        Lock lock(state.mutex);
+        Window* window = FindOrFail(state, hwnd);
+        if (window == nullptr)
+        {
+            return nullptr;
+        }
+        frame = window->frameDirty;
+        window->frameDirty = false;
+    }
+    if (frame)
+    {
+        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
     }
     RECT bounds{};
     bool erase = false;
@@ -343,6 +368,22 @@ HDC GetDC(HWND hwnd)
 int ReleaseDC(HWND, HDC hdc)
 {
     return Release(hdc);
+}
+
+HDC wm::detail::GetWholeWindowDC(HWND hwnd)
+{
+    std::shared_ptr<DeviceContext> dc;
+    {
+        State& state = GetState();
+        Lock lock(state.mutex);
+        Window* window = FindOrFail(state, hwnd);
+        if (window == nullptr)
+        {
+            return nullptr;
+        }
+        dc = MakeWindowDC(state, window, true);
+    }
+    return CreateDC(std::move(dc));
 }
 
 namespace

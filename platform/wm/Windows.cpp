@@ -3,6 +3,7 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
+#include "platform/wm/detail/Controls.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
 #include <algorithm>
@@ -265,6 +266,7 @@ HWND wm::detail::CreateWindowRecord(void* hostWindow, DWORD exStyle, LPCSTR clas
                                     DWORD style, int x, int y, int width, int height, HWND parent, HMENU menu,
                                     HINSTANCE instance, LPVOID param)
 {
+    RegisterSystemClasses();
     State& state = GetState();
     HWND hwnd = nullptr;
     bool child = (style & WS_CHILD) != 0;
@@ -681,7 +683,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             {
                 InvalidateUncovered(state, window->parent, oldScreen);
             }
-            if (isShown && (shown || moved || sized || reordered))
+            if (isShown && (shown || moved || sized || reordered || (position.flags & SWP_FRAMECHANGED) != 0))
             {
                 InvalidateWindow(state, window, nullptr, true, true);
             }

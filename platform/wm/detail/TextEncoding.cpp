@@ -106,6 +106,38 @@ std::u32string DecodeText(const char* text, size_t length)
     return characters;
 }
 
+std::string EncodeCharacter(char32_t character)
+{
+    std::string bytes;
+    if (character < 0x80)
+    {
+        bytes += static_cast<char>(character);
+    }
+    else if (character < 0x800)
+    {
+        bytes += static_cast<char>(0xC0 | (character >> 6));
+        bytes += static_cast<char>(0x80 | (character & 0x3F));
+    }
+    else if (character < 0x10000)
+    {
+        if (character >= 0xD800 && character <= 0xDFFF)
+        {
+            return bytes;
+        }
+        bytes += static_cast<char>(0xE0 | (character >> 12));
+        bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (character & 0x3F));
+    }
+    else if (character <= 0x10FFFF)
+    {
+        bytes += static_cast<char>(0xF0 | (character >> 18));
+        bytes += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (character & 0x3F));
+    }
+    return bytes;
+}
+
 size_t FitCharacters(const char* text, size_t length, size_t limit)
 {
     size_t end = 0;

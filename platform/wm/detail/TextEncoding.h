@@ -28,6 +28,9 @@ char32_t DecodeCharacter(const char* text, size_t length, size_t* used);
 /** Every character of the bytes, one after the other as DecodeCharacter reads them. */
 std::u32string DecodeText(const char* text, size_t length);
 
+/** The UTF-8 bytes of a character; nothing for a surrogate or a value above U+10FFFF. */
+std::string EncodeCharacter(char32_t character);
+
 /** The longest start of the text, at most `limit` bytes, that ends between two characters. */
 size_t FitCharacters(const char* text, size_t length, size_t limit);
 

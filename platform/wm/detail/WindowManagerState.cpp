@@ -99,7 +99,7 @@ bool IsDisabledChain(State& state, Window* window)
     return false;
 }
 
-RECT NonClientInsets(DWORD style)
+RECT NonClientInsets(DWORD style, DWORD exStyle)
 {
     int frame = 0;
     if ((style & WS_THICKFRAME) != 0)
@@ -113,6 +113,10 @@ RECT NonClientInsets(DWORD style)
     else if ((style & WS_BORDER) != 0)
     {
         frame = kBorderThickness;
+    }
+    if ((exStyle & WS_EX_CLIENTEDGE) != 0)
+    {
+        frame += kClientEdgeThickness;
     }
     RECT insets{frame, frame, frame, frame};
     if ((style & WS_CAPTION) == WS_CAPTION)
@@ -130,9 +134,14 @@ RECT NonClientInsets(DWORD style)
     return insets;
 }
 
+bool HasDrawnFrame(const Window* window)
+{
+    return (window->style & (WS_VSCROLL | WS_HSCROLL)) != 0 || (window->exStyle & WS_EX_CLIENTEDGE) != 0;
+}
+
 POINT ClientPositionInParent(const Window* window)
 {
-    RECT insets = NonClientInsets(window->style);
+    RECT insets = NonClientInsets(window->style, window->exStyle);
     return POINT{window->rect.left + insets.left, window->rect.top + insets.top};
 }
 
@@ -159,7 +168,7 @@ RECT ScreenRect(State& state, Window* window)
 
 RECT ClientRect(const Window* window)
 {
-    RECT insets = NonClientInsets(window->style);
+    RECT insets = NonClientInsets(window->style, window->exStyle);
     int width = window->rect.right - window->rect.left - insets.left - insets.right;
     int height = window->rect.bottom - window->rect.top - insets.top - insets.bottom;
     return RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
@@ -220,6 +229,21 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
         return;
     }
     RECT client = ClientRect(window);
+    if (HasDrawnFrame(window))
+    {
+        // A repaint of the whole window, or one that reaches past the client area, includes the frame.
+        RECT insets = NonClientInsets(window->style, window->exStyle);
+        RECT whole{-insets.left, -insets.top, client.right + insets.right, client.bottom + insets.bottom};
+        RECT inside;
+        RECT touched;
+        if (rect == nullptr
+                ? withChildren
+                : IntersectRect(&touched, rect, &whole) &&
+                      !(IntersectRect(&inside, &touched, &client) && EqualRect(&inside, &touched)))
+        {
+            window->frameDirty = true;
+        }
+    }
     RECT area;
     if (rect != nullptr)
     {

@@ -7,6 +7,7 @@
 // record up again by handle.
 
 #include "platform/WinUser.h"
+#include "platform/WinUserControls.h"
 #include "platform/wm/WindowManager.h"
 #include "platform/wm/detail/GdiState.h"
 
@@ -25,6 +26,22 @@ namespace wm
 {
 namespace detail
 {
+
+/** What a control of the layer keeps about itself (Controls.h); freed with its window record. */
+struct ControlData;
+
+/** A standard scroll bar's values (SCROLLINFO); `trackPos` counts while the thumb is dragged. */
+struct ScrollBarState
+{
+    int min = 0;
+    int max = 0;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool tracking = false;
+    /** Set by SetScrollInfo: GetScrollInfo then answers without the style bit. */
+    bool set = false;
+};
 
 struct WindowClass
 {
@@ -66,6 +83,11 @@ struct Window
     std::shared_ptr<Bitmap> buffer;
     /** For the stand-in of a host's window (AttachHostWindow): what the host handed in. */
     void* hostWindow = nullptr;
+    /** The drawn non-client parts (client edge, scroll bars) need WM_NCPAINT. */
+    bool frameDirty = false;
+    /** SB_HORZ and SB_VERT. */
+    ScrollBarState scrollBars[2];
+    std::shared_ptr<ControlData> control;
 };
 
 struct Timer
@@ -166,6 +188,7 @@ constexpr int kDialogFrameThickness = 3;
 constexpr int kFrameThickness = 4;
 constexpr int kCaptionHeight = 20;
 constexpr int kScrollBarThickness = 17;
+constexpr int kClientEdgeThickness = 2;
 
 /** The process's one window manager; never destroyed, so static destructors may still use it. */
 State& GetState();
@@ -194,10 +217,13 @@ bool IsDisabledChain(State& state, Window* window);
 POINT ClientOrigin(State& state, Window* window);
 /**
  * The thickness of the non-client area on each side for a style: the frame
- * (WS_THICKFRAME, else WS_DLGFRAME, else WS_BORDER), the caption when both
- * WS_CAPTION bits are set, and the scroll bars (WS_VSCROLL, WS_HSCROLL).
+ * (WS_THICKFRAME, else WS_DLGFRAME, else WS_BORDER), the client edge
+ * (WS_EX_CLIENTEDGE) inside it, the caption when both WS_CAPTION bits are
+ * set, and the scroll bars (WS_VSCROLL, WS_HSCROLL).
  */
-RECT NonClientInsets(DWORD style);
+RECT NonClientInsets(DWORD style, DWORD exStyle);
+/** Whether the window has non-client parts that are drawn: a client edge or scroll bars. */
+bool HasDrawnFrame(const Window* window);
 /** The client area's top-left corner in the parent's client coordinates (screen for a top-level window). */
 POINT ClientPositionInParent(const Window* window);
 RECT ScreenRect(State& state, Window* window);
