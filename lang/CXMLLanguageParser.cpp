@@ -11,6 +11,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -54,6 +57,81 @@ CTextString Concatenate(const char* first, const char* second, const char* third
         }
     }
     return text;
+}
+/**
+ * The path with "." and ".." components taken lexically and duplicate '/' dropped; false when a ".."
+ * climbs above the path's first component.
+ */
+bool Lexical(const std::string& text, std::string& result)
+{
+    std::vector<std::string> components;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = text.find('/', start);
+        if (end == std::string::npos)
+        {
+            end = text.size();
+        }
+        const std::string component = text.substr(start, end - start);
+        if (component == "..")
+        {
+            if (components.empty())
+            {
+                return false;
+            }
+            components.pop_back();
+        }
+        else if (!component.empty() && component != ".")
+        {
+            components.push_back(component);
+        }
+        start = end + 1;
+    }
+    result = !text.empty() && text[0] == '/' ? "/" : "";
+    for (size_t i = 0; i < components.size(); ++i)
+    {
+        result += components[i];
+        if (i + 1 < components.size())
+        {
+            result += '/';
+        }
+    }
+    return true;
+}
+
+/** Whether the path, taken lexically, lies inside `root` (a folder with its trailing '/'; "" holds all). */
+bool LiesInside(const char* path, const char* root, std::string& result)
+{
+    const std::string prefix(root != nullptr ? root : "");
+    return Lexical(path != nullptr ? path : "", result) && result.compare(0, prefix.size(), prefix) == 0;
+}
+
+/**
+ * `value` ('\\' read as '/') in `folder`; false when the value is empty or absolute, or when the
+ * result does not lie inside `root`.
+ */
+bool ResolveInside(const char* folder, const char* value, const char* root, CTextString& path)
+{
+    CTextString relative(value);
+    CFilePath::Normalize(relative);
+    if (relative.GetLength() == 0 || CFilePath::IsAbsolute(relative.GetText()))
+    {
+        return false;
+    }
+    CTextString joined(folder);
+    if (joined.GetLength() > 0 && joined.GetText()[joined.GetLength() - 1] != '/')
+    {
+        joined.Append("/");
+    }
+    joined.Append(relative.GetText());
+    std::string result;
+    if (!LiesInside(joined.GetText(), root, result))
+    {
+        return false;
+    }
+    path.Assign(result.c_str());
+    return true;
 }
 } // namespace
 
@@ -116,6 +194,16 @@ bool CXMLLanguageParser::RegisterEndHandler(const char* tag, IElementHandler* ha
 
 bool CXMLLanguageParser::ParseFile(const char* path)
 {
+    return ParseRoot(path, nullptr, 0);
+}
+
+bool CXMLLanguageParser::ParseText(const char* text, size_t size, const char* path)
+{
+    return ParseRoot(path, text != nullptr ? text : "", text != nullptr ? size : 0);
+}
+
+bool CXMLLanguageParser::ParseRoot(const char* path, const char* text, size_t size)
+{
     CXercesSession session;
     if (!session.IsReady())
     {
@@ -128,7 +216,7 @@ bool CXMLLanguageParser::ParseFile(const char* path)
     m_rootFolder = CFilePath::GetFolder(normalized.GetText());
     m_session = &session;
 
-    const bool result = ParseDocumentInSession(path) && !m_failed;
+    const bool result = ParseDocumentInSession(path, text, size) && !m_failed;
 
     m_session = nullptr;
     ResetParseState();
@@ -154,7 +242,7 @@ bool CXMLLanguageParser::ParseDocument(const char* path)
     return result;
 }
 
-bool CXMLLanguageParser::ParseDocumentInSession(const char* path)
+bool CXMLLanguageParser::ParseDocumentInSession(const char* path, const char* content, size_t size)
 {
     const char* text = path != nullptr ? path : "";
     const CTextString savedFile(m_currentFile);
@@ -162,7 +250,18 @@ bool CXMLLanguageParser::ParseDocumentInSession(const char* path)
     CFilePath::Normalize(m_currentFile);
 
     CTextString resolved;
-    if (!ResolveFile(text, resolved))
+    if (content != nullptr)
+    {
+        resolved = m_currentFile;
+        if (size > kMaxDocumentSize)
+        {
+            Report(IMessageLog::LEVEL_ERROR,
+                   Concatenate(text, ": the document is larger than 16 MiB").GetText());
+            m_currentFile = savedFile;
+            return false;
+        }
+    }
+    else if (!ResolveFile(text, resolved))
     {
         Report(IMessageLog::LEVEL_ERROR, Concatenate(text, ": file does not exist").GetText());
         m_currentFile = savedFile;
@@ -183,7 +282,8 @@ bool CXMLLanguageParser::ParseDocumentInSession(const char* path)
     bool result = false;
     {
         CXMLDocumentReader reader(*this, *m_session);
-        switch (reader.Read(resolved.GetText()))
+        switch (content != nullptr ? reader.Read(resolved.GetText(), content, size)
+                                   : reader.Read(resolved.GetText()))
         {
         case CXMLDocumentReader::EResult::Read:
             result = m_success;
@@ -222,8 +322,11 @@ bool CXMLLanguageParser::ResolveFile(const char* path, CTextString& resolved)
     auto found = m_resolvedFiles.find(key);
     if (found == m_resolvedFiles.end())
     {
+        // Only regular files count: a folder or a device named by a skin is no file of it.
         CTextString onDisk("");
-        if (!CFilePath::FindExisting(path, onDisk))
+        struct stat info;
+        if (!CFilePath::FindExisting(path, onDisk) || stat(onDisk.GetText(), &info) != 0 ||
+            !S_ISREG(info.st_mode))
         {
             onDisk.Assign("");
         }
@@ -245,12 +348,12 @@ bool CXMLLanguageParser::GetPathAttributeWithSuffix(const IXMLAttributeList* att
     {
         return false;
     }
-    if (GetPathAttribute(attributes, Concatenate(name, suffix).GetText(), m_rootFolder.GetText(), path))
+    if (ResolveAttributePath(attributes, Concatenate(name, suffix).GetText(), path))
     {
         return true;
     }
     CTextString plain;
-    if (!GetPathAttribute(attributes, name, m_rootFolder.GetText(), plain))
+    if (!ResolveAttributePath(attributes, name, plain))
     {
         return false;
     }
@@ -265,8 +368,14 @@ bool CXMLLanguageParser::GetPathAttributeWithSuffix(const IXMLAttributeList* att
 bool CXMLLanguageParser::GetJoinedPathAttribute(const IXMLAttributeList* attributes,
                                                 const TArray<const char*>& parts, CTextString& path) const
 {
-    return GetPathAttribute(attributes, Join(parts, 0, parts.GetSize()).GetText(), m_rootFolder.GetText(),
-                            path);
+    return ResolveAttributePath(attributes, Join(parts, 0, parts.GetSize()).GetText(), path);
+}
+
+bool CXMLLanguageParser::ResolveAttributePath(const IXMLAttributeList* attributes, const char* name,
+                                              CTextString& path) const
+{
+    const char* value = attributes != nullptr && name != nullptr ? attributes->GetAttribute(name) : nullptr;
+    return value != nullptr && ResolveInside(m_currentFolder.GetText(), value, m_rootFolder.GetText(), path);
 }
 
 bool CXMLLanguageParser::FindExistingPathAttribute(const IXMLAttributeList* attributes,
@@ -276,7 +385,7 @@ bool CXMLLanguageParser::FindExistingPathAttribute(const IXMLAttributeList* attr
     for (int32_t k = count; k >= 1; --k)
     {
         CTextString candidate;
-        if (!GetPathAttribute(attributes, Join(parts, 0, k).GetText(), m_rootFolder.GetText(), candidate))
+        if (!ResolveAttributePath(attributes, Join(parts, 0, k).GetText(), candidate))
         {
             continue;
         }
@@ -563,7 +672,7 @@ void CXMLLanguageParser::OnInclude(const IXMLAttributeList* attributes)
 {
     CTextString path("");
     GetPathAttribute(attributes, "file", m_rootFolder.GetText(), path);
-    if (MayInclude(path))
+    if (StaysInside(path) && MayInclude(path))
     {
         ParseDocument(path.GetText());
     }
@@ -578,12 +687,25 @@ void CXMLLanguageParser::OnIncludeOnce(const IXMLAttributeList* attributes)
     {
         key = path;
     }
-    if (m_includedFiles.count(key) != 0 || !MayInclude(path))
+    if (m_includedFiles.count(key) != 0 || !StaysInside(path) || !MayInclude(path))
     {
         return;
     }
     m_includedFiles.insert(key);
     ParseDocument(path.GetText());
+}
+
+bool CXMLLanguageParser::StaysInside(const CTextString& path)
+{
+    std::string inside;
+    if (path.GetLength() == 0 || LiesInside(path.GetText(), m_rootFolder.GetText(), inside))
+    {
+        return true;
+    }
+    Report(IMessageLog::LEVEL_ERROR,
+           Concatenate(path.GetText(), ": the file lies outside the folder of the document; include ignored")
+               .GetText());
+    return false;
 }
 
 bool CXMLLanguageParser::MayInclude(const CTextString& path)

@@ -68,6 +68,16 @@ public:
     bool ParseFile(const char* path);
 
     /**
+     * ParseFile for a document held in memory: the `size` bytes of `text`
+     * are read as the document `path` (which need not exist), so that its
+     * INCLUDE directives and the builders' file names resolve in that
+     * path's folder on disk. A document larger than kMaxDocumentSize is
+     * refused with a level-0 line.
+     */
+    bool ParseText(const char* text, size_t size, const char* path);
+    static constexpr size_t kMaxDocumentSize = size_t(16) << 20;
+
+    /**
      * Parses one document into the running parse (used by ParseFile and the
      * include directives). Its result covers this document's own reader.
      */
@@ -82,11 +92,18 @@ public:
 
     /** The last start tag read by the reader. */
     const char* GetCurrentElement() const { return m_currentElement.GetText(); }
+    /** The folder of the document being parsed, with its trailing '/'; "" outside a parse. */
+    const char* GetCurrentFolder() const { return m_currentFolder.GetText(); }
+    /** The folder of the document given to ParseFile, with its trailing '/'; "" outside a parse. */
+    const char* GetRootFolder() const { return m_rootFolder.GetText(); }
 
     /**
-     * File names in attributes, for builders. Every name is resolved against
-     * the folder of the file given to ParseFile; a found path is written to
-     * `path` and the result is true, otherwise `path` is left alone.
+     * File names in attributes, for builders. Every name is resolved in the
+     * folder of the document being parsed ('\' read as '/') and must stay
+     * inside the folder tree of the file given to ParseFile: an absolute
+     * name, or one whose ".." climbs out of that tree, names no file. A
+     * found path is written to `path` and the result is true, otherwise
+     * `path` is left alone.
      *
      * GetPathAttributeWithSuffix: the attribute `name`+`suffix`; when absent,
      * the attribute `name` with `insert` placed before the path's last '.'.
@@ -154,9 +171,15 @@ private:
     void OnTemplateEnd();
     void OnVariable(const IXMLAttributeList* attributes);
 
-    bool ParseDocumentInSession(const char* path);
+    /** ParseFile, or ParseText when `text` is set. */
+    bool ParseRoot(const char* path, const char* text, size_t size);
+    bool ParseDocumentInSession(const char* path, const char* text = nullptr, size_t size = 0);
+    /** The attribute's file name resolved in the current document's folder, inside the root folder's tree. */
+    bool ResolveAttributePath(const IXMLAttributeList* attributes, const char* name, CTextString& path) const;
     /** The path of an existing file as found on disk (cached); false when there is none. */
     bool ResolveFile(const char* path, CTextString& resolved);
+    /** Refuses (with a level-0 line) an include whose ".." climbs out of the root folder's tree. */
+    bool StaysInside(const CTextString& path);
     /** Refuses (with a level-0 line) an include that would nest too deep or read a file already open. */
     bool MayInclude(const CTextString& path);
     void Instantiate(const CXMLTemplate& found, const char* tag, CXMLAttributeList& attributes);

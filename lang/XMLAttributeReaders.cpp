@@ -4,7 +4,9 @@
 #include "lang/IXMLAttributeList.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,6 +44,23 @@ EAttributeNumber ReadFloatAttribute(const IXMLAttributeList* attributes, const c
     }
     value = narrowed;
     return EAttributeNumber::Read;
+}
+
+bool ReadIntegerAttribute(const IXMLAttributeList* attributes, const char* name, int32_t& value)
+{
+    const char* text = Find(attributes, name);
+    if (text == nullptr)
+    {
+        return false;
+    }
+    char* end = nullptr;
+    const long long read = strtoll(text, &end, 10);
+    if (end == text)
+    {
+        return false;
+    }
+    value = read > INT32_MAX ? INT32_MAX : (read < INT32_MIN ? INT32_MIN : static_cast<int32_t>(read));
+    return true;
 }
 
 float GetFloatAttribute(const IXMLAttributeList* attributes, const char* name, float defaultValue)

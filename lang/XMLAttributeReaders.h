@@ -34,6 +34,14 @@ enum class EAttributeNumber
  */
 EAttributeNumber ReadFloatAttribute(const IXMLAttributeList* attributes, const char* name, float& value);
 
+/**
+ * The attribute read as a base-10 integer like strtol (leading white space
+ * and trailing text allowed: "250ms" gives 250), saturated to the 32-bit
+ * range. False, `value` unchanged, when the attribute is absent or no digit
+ * could be read.
+ */
+bool ReadIntegerAttribute(const IXMLAttributeList* attributes, const char* name, int32_t& value);
+
 /** ReadFloatAttribute's value, or the default when the attribute is absent, unreadable or not finite. */
 float GetFloatAttribute(const IXMLAttributeList* attributes, const char* name, float defaultValue);
 

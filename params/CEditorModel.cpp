@@ -140,9 +140,9 @@ CEditorModel::~CEditorModel()
     Dispose();
 }
 
-void CEditorModel::AddRefreshable(IRedrawable* object)
+void CEditorModel::AddSynchronizable(ISynchronizable* object)
 {
-    m_refreshables.push_back(object);
+    m_synchronizables.push_back(object);
 }
 
 void CEditorModel::AddDetachable(IDetachable* object)
@@ -285,6 +285,22 @@ void CEditorModel::EndRestore()
     --m_ownerRestores;
 }
 
+void CEditorModel::BeginUpdate()
+{
+    ++m_updates;
+    EnterRestore();
+}
+
+void CEditorModel::EndUpdate()
+{
+    if (m_updates <= 0)
+    {
+        return;
+    }
+    LeaveRestore();
+    --m_updates;
+}
+
 void CEditorModel::EnterRestore()
 {
     if (m_restoreDepth++ > 0)
@@ -326,9 +342,9 @@ void CEditorModel::LeaveRestore()
 void CEditorModel::ApplyGUIState(const CGUIState& state)
 {
     EnterRestore();
-    for (IRedrawable* object : m_refreshables)
+    for (ISynchronizable* object : m_synchronizables)
     {
-        object->Redraw();
+        object->Synchronize();
     }
     for (const CParamState* record : state.params)
     {
@@ -491,7 +507,7 @@ void CEditorModel::Dispose()
     owned.Take(m_multiLinks);
     owned.Take(m_connections);
     owned.Take(m_curveLinks);
-    owned.Take(m_refreshables);
+    owned.Take(m_synchronizables);
     owned.Take(m_detachables);
     m_surfaceValueParams.clear();
     owned.Take(m_surfaces);

@@ -13,6 +13,7 @@
 #include "params/CRestoredValues.h"
 #include "params/CSurface.h"
 #include "params/IEditorModel.h"
+#include "params/ISynchronizable.h"
 
 #include <vector>
 
@@ -55,7 +56,7 @@ public:
     ITimerSource* GetContext() const override { return m_timer; }
     IInvoker* GetSecondContext() const override { return m_executor; }
 
-    void AddRefreshable(IRedrawable* object) override;
+    void AddSynchronizable(ISynchronizable* object) override;
     void AddDetachable(IDetachable* object) override;
     void AddParameter(INonModifiableParam* parameter) override;
     void AddParamLink(CParamLink* link) override;
@@ -69,11 +70,14 @@ public:
 
     bool Register(const char* name, IDynamicObject* object, bool intoRegistry, bool intoSecondRegistry,
                   bool observeChanges, bool owned) override;
-    CObjectRegistry& GetRegistry() { return m_registry; }
+    CObjectRegistry& GetRegistry() override { return m_registry; }
+    const CObjectRegistry& GetRegistry() const override { return m_registry; }
     CObjectRegistry& GetSecondRegistry() override { return m_secondRegistry; }
     const CObjectRegistry& GetSecondRegistry() const override { return m_secondRegistry; }
     INotifier* GetRegisteredObjectsChangeNotifier() override { return &m_registeredListeners; }
     INotifier* GetObservedObjectsChangeNotifier() override { return &m_observedListeners; }
+    void BeginUpdate() override;
+    void EndUpdate() override;
 
     /** Ready. */
     bool GetValue() const override { return m_ready; }
@@ -108,7 +112,7 @@ private:
     /** Releases every hold; while they re-evaluate, no link writes a value in `restored`. */
     void ReleaseHolds(const CRestoredValues& restored);
 
-    std::vector<IRedrawable*> m_refreshables;
+    std::vector<ISynchronizable*> m_synchronizables;
     std::vector<IDetachable*> m_detachables;
     std::vector<INonModifiableParam*> m_parameters;
     std::vector<CParamLink*> m_links;
@@ -139,4 +143,6 @@ private:
     int32_t m_restoreDepth = 0;
     /** The levels of the restore under way that the owner began. */
     int32_t m_ownerRestores = 0;
+    /** The levels of the restore under way that BeginUpdate began. */
+    int32_t m_updates = 0;
 };

@@ -48,6 +48,14 @@ public:
     /** Recomputes the text; notifies when it differs from the previous one. */
     void Redraw() override;
 
+protected:
+    /**
+     * Replaces the text without notifying, so that the next Redraw tells the
+     * listeners when the value's text differs from it (a text typed by the
+     * user that the value does not take).
+     */
+    void StoreText(const char* text) { m_text.Assign(text); }
+
 private:
     void Detach();
     void RelayBeginChange() { m_changeBegun.Trigger(); }

@@ -16,8 +16,8 @@ class INonModifiableParam;
 class INonModifiableSurface;
 class INotifier;
 class IParam;
-class IRedrawable;
 class ISurface;
+class ISynchronizable;
 class ITimerSource;
 
 /**
@@ -42,8 +42,12 @@ public:
     /** The executor of the thread that owns the model (not owned). */
     virtual IInvoker* GetSecondContext() const = 0;
 
-    /** Each Add passes ownership to the model (an object added to several lists is deleted once). */
-    virtual void AddRefreshable(IRedrawable* object) = 0;
+    /**
+     * Each Add passes ownership to the model (an object added to several lists is deleted once).
+     * Synchronisable objects (the adapters of another thread's objects) take over their pending values
+     * before a GUI state is applied.
+     */
+    virtual void AddSynchronizable(ISynchronizable* object) = 0;
     virtual void AddDetachable(IDetachable* object) = 0;
     virtual void AddParameter(INonModifiableParam* parameter) = 0;
     virtual void AddParamLink(CParamLink* link) = 0;
@@ -69,9 +73,20 @@ public:
      */
     virtual bool Register(const char* name, IDynamicObject* object, bool intoRegistry,
                           bool intoSecondRegistry, bool observeChanges, bool owned) = 0;
+    /** The registry the GUI state is collected from and applied to. */
+    virtual CObjectRegistry& GetRegistry() = 0;
+    virtual const CObjectRegistry& GetRegistry() const = 0;
     virtual CObjectRegistry& GetSecondRegistry() = 0;
     virtual const CObjectRegistry& GetSecondRegistry() const = 0;
     virtual INotifier* GetRegisteredObjectsChangeNotifier() = 0;
     virtual INotifier* GetObservedObjectsChangeNotifier() = 0;
+
+    /**
+     * Brackets a batch of changes (a GUI state applied, a skin's objects set up): the model is not ready
+     * and its links, connections and multi links are held until the outermost EndUpdate, where each
+     * enabled one re-evaluates once. Calls nest; an EndUpdate without a BeginUpdate does nothing.
+     */
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
     virtual ~IEditorModel() = default;
 };

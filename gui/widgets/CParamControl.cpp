@@ -1,10 +1,12 @@
 #include "gui/widgets/CParamControl.h"
 
+#include "gui/widgets/CValueEditBoxFactory.h"
 #include "params/INonModifiableParam.h"
 #include "params/IParam.h"
 #include "params/IParamInfo.h"
 
-CParamControl::CParamControl(IParam* parameter) : CParamFunctionValue(nullptr)
+CParamControl::CParamControl(IParam* parameter)
+    : CParamFunctionValue(nullptr), m_valueEditorFactory(&CValueEditBoxFactory::Shared())
 {
     SetParameter(parameter);
 }

@@ -53,7 +53,10 @@ public:
     void BeginChange() override;
     void EndChange() override;
 
-    /** Who makes the value edit box of the widgets on this control; not owned, null for none. */
+    /**
+     * Who makes the value edit box of the widgets on this control: the
+     * value edit box's shared factory at first; not owned, null for none.
+     */
     void SetValueEditorFactory(IValueEditorFactory* factory) { m_valueEditorFactory = factory; }
     IValueEditorFactory* GetValueEditorFactory() const { return m_valueEditorFactory; }
 

@@ -13,6 +13,9 @@ class IParam;
 class IParamControl
 {
 public:
+    /** The interface a skin registers its drag controls under in the object registry. */
+    static constexpr const char* INTERFACE_ID = "{CFD9D9EA-536D-46e0-A7C0-5064F1699180}";
+
     /** Not owned; null leaves the control without a parameter (edits do nothing). */
     virtual void SetParameter(IParam* parameter) = 0;
     /** Clamped to 0..1 and written as the scale's value for it. */

@@ -156,7 +156,10 @@ void CGUILayoutItem::Arrange(const SGUIPoint& position)
     const int32_t hM = m_hMargin;
     const int32_t vM = m_vMargin;
     const int32_t s = m_spacing;
-    bool changed = false;
+    // The measure counted relatively sized children as 0: once they have their size the content is
+    // measured again, also when a child already had that size, or the content would be aligned as if
+    // it were that much smaller.
+    bool remeasure = false;
     for (const Entry& entry : m_children)
     {
         if (entry.item == nullptr)
@@ -169,19 +172,20 @@ void CGUILayoutItem::Arrange(const SGUIPoint& position)
         {
             wanted.width =
                 static_cast<int32_t>(static_cast<float>(W - 2 * hM) * entry.placement.relativeWidth);
+            remeasure = true;
         }
         if (entry.placement.relativeHeight >= 0.0f)
         {
             wanted.height =
                 static_cast<int32_t>(static_cast<float>(H - 2 * vM) * entry.placement.relativeHeight);
+            remeasure = true;
         }
         if (wanted != size)
         {
             entry.item->SetSize(wanted);
-            changed = true;
         }
     }
-    if (changed)
+    if (remeasure)
     {
         Measure(false);
     }

@@ -157,8 +157,11 @@ void CGUITableLayout::Arrange(const SGUIPoint& position)
         Row& row = m_rows[i];
         if (row.relativeHeight >= 0.0f && row.fixedHeight < 0)
         {
-            m_rowHeights[i] =
+            // A row that takes its height now changes the content's height, and so where it is aligned.
+            const int32_t height =
                 static_cast<int32_t>(static_cast<float>(H - 2 * m_vMargin) * row.relativeHeight);
+            changed = changed || height != m_rowHeights[i];
+            m_rowHeights[i] = height;
         }
         for (Entry& cell : row.cells)
         {
@@ -168,20 +171,23 @@ void CGUITableLayout::Arrange(const SGUIPoint& position)
             }
             SGUISize size = cell.item->GetSize();
             SGUISize wanted = size;
+            // The measure counted relatively sized cells as 0: measured again even when a cell
+            // already had its size, or its column would stay as narrow as the other cells make it.
             if (cell.placement.relativeWidth >= 0.0f)
             {
                 wanted.width = static_cast<int32_t>(static_cast<float>(W - 2 * m_hMargin) *
                                                     cell.placement.relativeWidth);
+                changed = true;
             }
             if (cell.placement.relativeHeight >= 0.0f)
             {
                 wanted.height =
                     static_cast<int32_t>(cell.placement.relativeHeight * static_cast<float>(m_rowHeights[i]));
+                changed = true;
             }
             if (wanted != size)
             {
                 cell.item->SetSize(wanted);
-                changed = true;
             }
         }
     }

@@ -22,7 +22,15 @@ public:
     void AddChild(IGUILayoutItem* item, const LayoutPlacement& placement, LayoutOwnership ownership) override;
     void SetAlignment(int32_t hAlign, int32_t vAlign) override;
     void SetSize(const SGUISize& size) override;
-    void SetFixedSize(const SGUISize& size) override { m_target = size; }
+    /**
+     * The window's target size; given before the first measure, it is the size the window keeps on an
+     * axis without auto size (rather than the window's size at that measure).
+     */
+    void SetFixedSize(const SGUISize& size) override
+    {
+        m_target = size;
+        m_targetInitialised = true;
+    }
     void Clear() override;
     void UpdatePreferredSize() override;
     void Arrange(const SGUIPoint& position) override;

@@ -1,5 +1,9 @@
 #include "lang/detail/CFileInputSource.h"
 
+#include "lang/CXMLLanguageParser.h"
+
+#include <sys/stat.h>
+
 CFileInputSource::CFileInputSource(const char* path, const XMLCh* systemId, xercesc::MemoryManager* manager)
     : xercesc::InputSource(manager), m_path(path != nullptr ? path : "")
 {
@@ -14,6 +18,14 @@ xercesc::BinInputStream* CFileInputSource::makeStream() const
     FILE* file = fopen(m_path.c_str(), "rb");
     if (file == nullptr)
     {
+        return nullptr;
+    }
+    // Documents are outside input: only regular files of at most 16 MiB are read.
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > static_cast<off_t>(CXMLLanguageParser::kMaxDocumentSize))
+    {
+        fclose(file);
         return nullptr;
     }
     return new (getMemoryManager()) CFileInputStream(file);

@@ -126,6 +126,21 @@ CXMLDocumentReader::CXMLDocumentReader(CXMLLanguageParser& parser, CXercesSessio
 
 CXMLDocumentReader::EResult CXMLDocumentReader::Read(const char* path)
 {
+    const std::u16string systemId = ToUTF16(path);
+    CFileInputSource source(path, systemId.c_str(), &m_session.GetMemoryManager());
+    return ReadSource(source);
+}
+
+CXMLDocumentReader::EResult CXMLDocumentReader::Read(const char* path, const char* text, size_t size)
+{
+    const std::u16string systemId = ToUTF16(path);
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), size, systemId.c_str(), false,
+                             &m_session.GetMemoryManager());
+    return ReadSource(source);
+}
+
+CXMLDocumentReader::EResult CXMLDocumentReader::ReadSource(InputSource& source)
+{
     MemoryManager* manager = &m_session.GetMemoryManager();
     EResult result = EResult::Read;
     try
@@ -141,8 +156,6 @@ CXMLDocumentReader::EResult CXMLDocumentReader::Read(const char* path)
         reader->setEntityResolver(this);
         reader->setProperty(XMLUni::fgXercesSecurityManager, &m_session.GetSecurityManager());
 
-        const std::u16string systemId = ToUTF16(path);
-        CFileInputSource source(path, systemId.c_str(), manager);
         XMLPScanToken token;
         bool more = reader->parseFirst(source, token);
         while (more && !m_abandoned && !m_parser.IsStopped())

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <xercesc/sax/InputSource.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 
 class CXMLLanguageParser;
@@ -40,6 +42,8 @@ public:
      * Failed.
      */
     EResult Read(const char* path);
+    /** Reads the `size` bytes of `text` as the document `path` (which only names it in messages). */
+    EResult Read(const char* path, const char* text, size_t size);
 
     void setDocumentLocator(const xercesc::Locator* const locator) override;
     void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
@@ -55,6 +59,7 @@ public:
     xercesc::InputSource* resolveEntity(const XMLCh* const publicId, const XMLCh* const systemId) override;
 
 private:
+    EResult ReadSource(xercesc::InputSource& source);
     void ReportProblem(int32_t kind, const xercesc::SAXParseException& exception);
     const std::string& ToUTF8(const XMLCh* text, std::string& buffer);
 

@@ -2,18 +2,22 @@
 
 #include "core/CObjectRegistry.h"
 #include "core/CTextString.h"
+#include "lang/model/ModelRegistration.h"
 #include "lang/model/TIdBinder.h"
+#include "params/CParamInfo.h"
+#include "params/IEditorModel.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
-class CBoolValueBase;
 class CXMLLanguageParser;
 class IBoolState;
-class IEditorModel;
+class IBoolValue;
 class IMessageLog;
 class IModifiableParamInfo;
+class INotifier;
 class IRefreshable;
 class IXMLAttributeList;
 
@@ -26,13 +30,22 @@ class IXMLAttributeList;
  * model's two registries, the builder's registry is emptied and the model is
  * ready ("alive" reads 1).
  *
+ * The elements are binders of the model element table (elements/), one
+ * class each; what they share is this builder's interface, which the skin
+ * builder uses as well: MODEL elements may stand inside a skin, and the
+ * skin's widgets publish their properties and bind their identifiers
+ * through the same registry and pending links.
+ *
  * No message stops the parse: each handler reports to the log (0 error,
  * 1 warning, 2 info) and goes on. One builder serves one parse, on one thread.
  */
 class CModelBuilder
 {
 public:
-    /** None is owned; the parser's handlers call back into the builder, so it outlives their use. */
+    /**
+     * Registers the MODEL elements on the parser. None is owned; the parser's handlers call back into
+     * the builder, so it outlives their use.
+     */
     CModelBuilder(IMessageLog* log, CXMLLanguageParser* parser, IEditorModel* model);
     CModelBuilder(const CModelBuilder&) = delete;
     CModelBuilder& operator=(const CModelBuilder&) = delete;
@@ -44,20 +57,26 @@ public:
     /** Objects registered here before parsing can be named by the file. */
     CObjectRegistry& GetRegistry() { return m_registry; }
     IEditorModel& GetEditorModel() { return *m_model; }
+    CXMLLanguageParser& GetParser() { return *m_parser; }
+    IMessageLog* GetLog() const { return m_log; }
 
+    /**
+     * The MODEL root's start: refresh times of the objects registered
+     * before parsing, the model's name, the "alive" parameter. A SKIN root
+     * runs it too.
+     */
     void OnModelStart(const IXMLAttributeList* attributes);
+    /** The MODEL root's end: resolves the pending links, stores the persistent and exposed objects, cleans.
+     */
     void OnModelEnd();
-    void OnParam(const IXMLAttributeList* attributes);
-    void OnCurve(const IXMLAttributeList* attributes);
-    void OnParamLink(const IXMLAttributeList* attributes);
-    void OnParamMultiLink(const IXMLAttributeList* attributes);
-    void OnParamConnection(const IXMLAttributeList* attributes);
-    void OnCurveLink(const IXMLAttributeList* attributes);
-    void OnSurfaceValueParam(const IXMLAttributeList* attributes);
-    void OnCurveFromParamOverTime(const IXMLAttributeList* attributes);
-    void OnSurfaceFromCurveOverTime(const IXMLAttributeList* attributes);
-    void OnPersistentObjects(const IXMLAttributeList* attributes);
-    void OnExposedObjects(const IXMLAttributeList* attributes);
+
+    /** Empties the registry and the persistent and exposed lists, and deletes the pending links. */
+    void Reset();
+    /** Takes a reference by identifier; the pending links are resolved in order when the model ends. */
+    void AddBinder(IIdBinder* binder) { m_binders.emplace_back(binder); }
+    /** Appends ';'-separated identifiers to the persistent or the exposed objects. */
+    void AddPersistentIds(const char* ids);
+    void AddExposedIds(const char* ids);
 
     /**
      * Type, range, default and texts of a description from the attributes named by `prefix`; a number
@@ -65,35 +84,52 @@ public:
      */
     void ReadParamInfoAttributes(const char* prefix, const IXMLAttributeList* attributes,
                                  IModifiableParamInfo& info);
-
-private:
     /**
      * A float attribute as strtod reads it: true when a number was read. A number that is not finite as a
      * float counts as unreadable and logs a warning.
      */
     bool ReadFloat(const IXMLAttributeList* attributes, const char* name, float& value);
+    /** "from" and "to" of a link; false, with the element's error line, when one is missing or empty. */
     bool ReadLinkEnds(const IXMLAttributeList* attributes, const char*& from, const char*& to);
+    /** "id1" and "id2" of a connection; false, with the element's error line, when one is missing or empty.
+     */
     bool ReadConnectionEnds(const IXMLAttributeList* attributes, const char*& first, const char*& second);
-    /** `L` is a link class: its enabled switch is its own bool value (CBoolValueBase, its first base). */
-    template <class L> void ReadEnabledAttribute(const IXMLAttributeList* attributes, L* link);
-    void ReadReverseAttribute(const IXMLAttributeList* attributes, const char* prefix, IBoolState* state);
+    /**
+     * Switches an enabled state off only when "enabled" is exactly "false" (on otherwise) and, with a
+     * non-empty "id", publishes it as the switch parameter id + ".enabled". The state's object is also
+     * its IBoolValueSetter (a link's or a window's enabled switch). `targetGone`, when given, is the
+     * notifier of the target's destruction: the published parameter then lets go of it in time.
+     */
+    void ReadEnabledAttribute(const IXMLAttributeList* attributes, IBoolValue& state,
+                              INotifier* targetGone = nullptr);
+    /**
+     * Sets a reverse flag on only when prefix + "reverse" is exactly "true" and, with a non-empty "id",
+     * publishes it as the switch parameter id + "." + prefix + "reverse".
+     */
+    void ReadReverseAttribute(const IXMLAttributeList* attributes, const char* prefix, IBoolState& state,
+                              INotifier* targetGone = nullptr);
     /** Sets the refresh time from the attribute; the member is published later by PublishRefreshTime. */
     void ReadRefreshTimeAttribute(const IXMLAttributeList* attributes, IRefreshable* object,
                                   const char* name);
     void PublishRefreshTime(const char* id, IRefreshable* object, const char* name);
+    /** Files `id` among the persistent and the exposed objects as "persistent" and "exposed" ask. */
     void ReadPersistenceAttributes(const char* id, const IXMLAttributeList* attributes);
+
     /**
-     * Hands a member parameter to the editor model, describes it and registers it under the id, "." and
-     * the member name (the member name alone for a null id).
+     * Hands a member parameter to the editor model, describes it (name, minimum 0, maximum, default,
+     * type) and registers it under the id, "." and the member name (the member name alone for a null
+     * id), as a parameter or, when not `modifiable`, as a non modifiable one.
      */
     template <class P>
     void PublishMember(const char* id, const char* member, P* parameter, int32_t type, float max,
                        float defaultValue, bool modifiable = true);
-    void AddBinder(IIdBinder* binder) { m_binders.emplace_back(binder); }
-    void LogError(const char* text);
+
     void Log(int32_t level, const char* text);
+    void LogError(const char* text);
+    /** The element being handled, as the parser reports it. */
     const char* ElementName() const;
 
+private:
     std::vector<std::unique_ptr<IIdBinder>> m_binders;
     CObjectRegistry m_registry;
     CTextString m_persistentIds;
@@ -102,3 +138,25 @@ private:
     CXMLLanguageParser* m_parser;
     IEditorModel* m_model;
 };
+
+template <class P>
+void CModelBuilder::PublishMember(const char* id, const char* member, P* parameter, int32_t type, float max,
+                                  float defaultValue, bool modifiable)
+{
+    m_model->AddDetachable(parameter);
+    const std::string name = id != nullptr ? std::string(id) + "." + member : std::string(member);
+    CParamInfo& info = parameter->GetModifiableInfo();
+    info.SetName(name.c_str());
+    info.SetMin(0.0f);
+    info.SetMax(max);
+    info.SetDefault(defaultValue);
+    info.SetType(type);
+    if (modifiable)
+    {
+        RegisterParameter(name.c_str(), parameter, m_registry);
+    }
+    else
+    {
+        RegisterNonModifiableParameter(name.c_str(), parameter, m_registry);
+    }
+}

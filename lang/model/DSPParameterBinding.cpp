@@ -29,7 +29,8 @@ CTextString Identifier(const char* pattern, int32_t index)
 template <class M>
 void PublishPauseSwitch(M* mirror, const CTextString& id, CObjectRegistry& registry, IEditorModel& model)
 {
-    auto* pause = new TCallbackParam<M, bool>(mirror, &M::IsPaused, &M::SetPaused);
+    typedef TCallbackParam<M, bool> P;
+    auto* pause = new P(mirror, &P::template Read<&M::IsPaused>, &P::template Write<&M::SetPaused>);
     model.AddDetachable(pause);
     CTextString name(id);
     name.Append(".paused");

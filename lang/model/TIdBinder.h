@@ -47,3 +47,11 @@ private:
     bool m_present;
     CTextString m_id;
 };
+
+/** A new binder that resolves `id` with `lookup` and hands the object found to `setter` of `target`. */
+template <class I, class T>
+IIdBinder* NewIdBinder(const CObjectRegistry& registry, T* target, void (T::*setter)(I*),
+                       I* (CObjectRegistry::*lookup)(const char*) const, const char* id)
+{
+    return new TIdBinder<I, T>(registry, target, setter, lookup, id);
+}

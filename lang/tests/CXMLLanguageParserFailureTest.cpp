@@ -174,3 +174,24 @@ TEST(CXMLLanguageParserFailureTest, AnErrorInAnIncludedFileFailsTheWholeParse)
     EXPECT_EQ(1, log.CountLevel(0));
     EXPECT_EQ(1, CountContaining(log, 0, "Fatal error line 1: "));
 }
+
+TEST(CXMLLanguageParserFailureTest, OnlyRegularFilesOfAtMost16MiBAreRead)
+{
+    CTempFolder folder;
+    folder.Write("root.xml", R"(<R><INCLUDE file="folder.xml"/><INCLUDE file="big.xml"/><K/></R>)");
+    folder.Write("folder.xml/inside.txt", "");
+    std::string big = "<K>";
+    big.append(CXMLLanguageParser::kMaxDocumentSize, ' ');
+    big.append("</K>");
+    folder.Write("big.xml", big);
+    CMessageLog log;
+    CXMLLanguageParser parser(&log);
+    CRecordingBuilder builder(parser, {"R", "K"});
+    EXPECT_FALSE(parser.ParseFile(folder.File("root.xml").c_str()));
+    EXPECT_TRUE(parser.FileExists(folder.File("big.xml").c_str()));
+    EXPECT_FALSE(parser.FileExists(folder.File("folder.xml").c_str()));
+    EXPECT_EQ((std::vector<std::string>{"R", "K", "/K", "/R"}), builder.events)
+        << "nothing of either is read";
+    EXPECT_EQ(1, CountContaining(log, 0, "folder.xml: file does not exist"));
+    EXPECT_EQ(2, log.CountLevel(0));
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -130,6 +131,35 @@ TEST(XMLAttributeReadersTest, GetFloatAttribute)
     }
     float value = 7.0f;
     EXPECT_EQ(EAttributeNumber::Absent, ReadFloatAttribute(&list, "w", value));
+}
+
+TEST(XMLAttributeReadersTest, ReadIntegerAttribute)
+{
+    const struct
+    {
+        const char* text;
+        bool read;
+        int32_t expected;
+    } cases[] = {{"12", true, 12},
+                 {" -3", true, -3},
+                 {"250ms", true, 250},
+                 {"+7", true, 7},
+                 {"1.9", true, 1},
+                 {"", false, 99},
+                 {"abc", false, 99},
+                 {"0x10", true, 0},
+                 {"99999999999", true, INT32_MAX},
+                 {"-99999999999", true, INT32_MIN}};
+    for (const auto& c : cases)
+    {
+        const CXMLAttributeList list = One("v", c.text);
+        int32_t value = 99;
+        EXPECT_EQ(c.read, ReadIntegerAttribute(&list, "v", value)) << c.text;
+        EXPECT_EQ(c.expected, value) << c.text;
+    }
+    int32_t value = 99;
+    EXPECT_FALSE(ReadIntegerAttribute(nullptr, "v", value));
+    EXPECT_EQ(99, value);
 }
 
 TEST(XMLAttributeReadersTest, NumbersAreReadInTheCLocaleWhateverTheProcessLocale)

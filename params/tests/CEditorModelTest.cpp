@@ -450,3 +450,62 @@ TEST_F(CEditorModelTest, ClearingLetsGoOfEverythingAndDisposingDeletesEachObject
     EXPECT_EQ(0, sample.model.GetRegistry().GetCount());
     EXPECT_EQ(0, sample.model.GetSecondRegistry().GetCount());
 }
+
+namespace
+{
+/** A synchronisable object that records when it was asked to take over its pending value. */
+class CRecordingSynchronizable : public ISynchronizable
+{
+public:
+    CRecordingSynchronizable(std::vector<std::string>& events, int& deleted)
+        : m_events(events), m_deleted(deleted)
+    {
+    }
+    ~CRecordingSynchronizable() override { ++m_deleted; }
+    void Synchronize() override { m_events.push_back("synchronize"); }
+
+private:
+    std::vector<std::string>& m_events;
+    int& m_deleted;
+};
+} // namespace
+
+TEST_F(CEditorModelTest, UpdatesHoldTheLinksUntilTheOutermostEndAndSynchronisableObjectsComeFirst)
+{
+    CCountedParam linked(0.0f, 10.0f, 0.0f);
+    std::vector<std::string> events;
+    int deleted = 0;
+    {
+        CSampleModel sample;
+        IEditorModel& model = sample.model;
+        auto* link = new CParamLink(sample.gain, &linked);
+        link->SetEnabled(true);
+        model.AddParamLink(link);
+        model.AddSynchronizable(new CRecordingSynchronizable(events, deleted));
+        EXPECT_EQ(&sample.model.GetRegistry(), &model.GetRegistry());
+        EXPECT_NE(nullptr, model.GetRegistry().GetParameter("gain"));
+
+        linked.writes = 0;
+        model.EndUpdate(); // without a BeginUpdate: nothing
+        model.BeginUpdate();
+        model.BeginUpdate();
+        EXPECT_FALSE(sample.model.GetValue());
+        sample.gain->SetValue(2.0f);
+        sample.gain->SetValue(3.0f);
+        model.EndUpdate();
+        EXPECT_EQ(0, linked.writes) << "held until the outermost end";
+        EXPECT_FALSE(sample.model.GetValue());
+        model.EndUpdate();
+        EXPECT_TRUE(sample.model.GetValue());
+        EXPECT_EQ(1, linked.writes);
+        EXPECT_FLOAT_EQ(3.0f, linked.GetValue());
+        model.EndUpdate();
+        EXPECT_TRUE(sample.model.GetValue());
+
+        CGUIState state;
+        sample.model.CollectGUIState(state);
+        sample.model.ApplyGUIState(state);
+        EXPECT_EQ(std::vector<std::string>{"synchronize"}, events);
+    }
+    EXPECT_EQ(1, deleted) << "the model owns its synchronisable objects";
+}

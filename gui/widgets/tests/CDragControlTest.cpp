@@ -177,6 +177,7 @@ TEST_F(CDragControlTest, ADoubleClickOpensOneValueEditorAtThePointerThroughTheCo
         };
 
         // Without a factory nothing opens.
+        widget.control.SetValueEditorFactory(nullptr);
         MoveTo(20, 25);
         doubleClick();
         EXPECT_EQ(widget.drag.GetValueEditor(), nullptr);

@@ -117,6 +117,23 @@ TEST(CGUIBoxLayoutTest, ARelativeHalfOfARowOneHundredWideWithMarginFiveIs45)
     EXPECT_EQ(half.placed.x, 5);
 }
 
+TEST(CGUIBoxLayoutTest, ARelativeChildThatAlreadyHasItsSizeCountsWhereTheContentIsAligned)
+{
+    // Half of 100 is the 50 the child has: centred, the content of 50 and 30 starts 10 in.
+    CGUIBoxLayout row(CGUIBoxLayout::kRow, 100, 10, 0, 0, 0);
+    row.SetAutoWidth(false);
+    row.SetAlignment(1, 1);
+    CLeaf half(50, 10);
+    CLeaf other(30, 10);
+    LayoutPlacement placement;
+    placement.relativeWidth = 0.5f;
+    row.AddChild(&half, placement, LayoutOwnership::NotOwned);
+    row.AddChild(&other, LayoutPlacement{}, LayoutOwnership::NotOwned);
+    row.Update(SGUIPoint{0, 0});
+    EXPECT_EQ(half.placed.x, 10);
+    EXPECT_EQ(other.placed.x, 60);
+}
+
 TEST(CGUIBoxLayoutTest, CentredContentOfPreferredWidth61InARow100WideStarts19FurtherIn)
 {
     CGUIBoxLayout row(CGUIBoxLayout::kRow, 100, 20, 3, 0, 0);
@@ -198,6 +215,43 @@ TEST(CGUITableLayoutTest, FixedAndRelativeRowHeights)
     EXPECT_EQ(table.GetSize(), (SGUISize{10, 100}));
 }
 
+TEST(CGUITableLayoutTest, ARelativeRowCountsWhereTheContentIsAligned)
+{
+    CGUITableLayout table(0, 100, 0, 0, 0, 0);
+    table.SetAlignment(1, 1);
+    table.SetAutoHeight(false);
+    table.SetFixedSize(SGUISize{-1, 100});
+    CLeaf a(10, 10);
+    CLeaf b(10, 10);
+    table.AddRow(-1.0f, 30);
+    table.AddChild(&a, Aligned(0, 0), LayoutOwnership::NotOwned);
+    table.AddRow(0.25f, -1);
+    table.AddChild(&b, Aligned(0, 0), LayoutOwnership::NotOwned);
+    table.Update(SGUIPoint{0, 0});
+    // Rows of 30 and 25 (a quarter of 100), 55 in all, centred in 100.
+    EXPECT_EQ(a.placed, (SGUIPoint{0, 22}));
+    EXPECT_EQ(b.placed, (SGUIPoint{0, 52}));
+}
+
+TEST(CGUITableLayoutTest, ARelativeCellThatAlreadyHasItsSizeCountsInItsColumn)
+{
+    // Half of 100 is the 50 the cell has: columns of 50 and 30, centred in 100.
+    CGUITableLayout table(100, 0, 0, 0, 0, 0);
+    table.SetAlignment(1, 1);
+    table.SetAutoWidth(false);
+    table.SetFixedSize(SGUISize{100, -1});
+    CLeaf half(50, 10);
+    CLeaf other(30, 10);
+    LayoutPlacement placement = Aligned(0, 0);
+    placement.relativeWidth = 0.5f;
+    table.AddRow(-1.0f, -1);
+    table.AddChild(&half, placement, LayoutOwnership::NotOwned);
+    table.AddChild(&other, Aligned(0, 0), LayoutOwnership::NotOwned);
+    table.Update(SGUIPoint{0, 0});
+    EXPECT_EQ(half.placed, (SGUIPoint{10, 0}));
+    EXPECT_EQ(other.placed, (SGUIPoint{60, 0}));
+}
+
 /** An uncreated window with a frame: 4 pixels each side and a 20-pixel caption. */
 class CFramedWindow : public CTestWindow
 {
@@ -248,6 +302,19 @@ TEST(CGUIWindowLayoutTest, WithoutAutoSizeTheWindowKeepsItsFirstSize)
     layout.Update(SGUIPoint{0, 0});
     EXPECT_EQ(window.GetSize(), (SGUISize{300, 200}));
     EXPECT_EQ(layout.GetTargetSize(), (SGUISize{300, 200}));
+}
+
+TEST(CGUIWindowLayoutTest, AFixedSizeGivenBeforeTheFirstMeasureIsKept)
+{
+    CFramedWindow window;
+    window.SetSize(SGUISize{300, 200});
+    CGUIWindowLayout layout(&window, 0, 0, 0, CGUIBoxLayout::kRow);
+    layout.SetAutoHeight(true);
+    layout.SetFixedSize(SGUISize{400, 50});
+    CLeaf child(100, 20);
+    layout.AddChild(&child, Aligned(0, 0), LayoutOwnership::NotOwned);
+    layout.Update(SGUIPoint{0, 0});
+    EXPECT_EQ(window.GetSize(), (SGUISize{400, 48})) << "fixed width, height from the content and frame";
 }
 
 using CGUIWindowLayoutOnWindowsTest = ToolkitTest;

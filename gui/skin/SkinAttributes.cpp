@@ -1,0 +1,474 @@
+#include "gui/skin/SkinAttributes.h"
+
+#include "core/CFilePath.h"
+#include "core/ICommand.h"
+#include "core/IMessageLog.h"
+#include "gui/draw/CFont.h"
+#include "gui/draw/CGUIResources.h"
+#include "gui/draw/CGUITextLabel.h"
+#include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/ISkinWindow.h"
+#include "gui/skin/SkinProperties.h"
+#include "gui/skin/detail/CSharedCursor.h"
+#include "gui/window/CGUIWindowLayout.h"
+#include "gui/window/CWindowOpacity.h"
+#include "lang/CXMLLanguageParser.h"
+#include "lang/IXMLAttributeList.h"
+#include "lang/XMLAttributeReaders.h"
+#include "lang/model/CModelBuilder.h"
+#include "params/CParamFunctionValue.h"
+#include "params/CValueFormatter.h"
+#include "params/CValueScale.h"
+#include "params/IParamTextFormatter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+int32_t ClampInteger(int64_t value, int64_t low, int64_t high)
+{
+    return static_cast<int32_t>(std::min(std::max(value, low), high));
+}
+
+float Clamp(float value, float low, float high)
+{
+    return std::min(std::max(value, low), high);
+}
+
+const char* NonEmptyId(const IXMLAttributeList* attributes)
+{
+    const char* id = attributes->GetAttribute("id");
+    return id != nullptr && id[0] != '\0' ? id : nullptr;
+}
+
+std::string Prefixed(const char* prefix, const char* name)
+{
+    return std::string(prefix != nullptr ? prefix : "") + name;
+}
+
+/**
+ * A font size: "12" sets 12, "150%" one and a half times `current`, and a
+ * '+' or '-' anywhere adds `current`. False when no number can be read.
+ */
+bool ReadFontSize(const IXMLAttributeList* attributes, const char* name, int32_t current, int32_t& size)
+{
+    const char* text = attributes->GetAttribute(name);
+    int32_t read = 0;
+    if (text == nullptr || !ReadIntegerAttribute(attributes, name, read))
+    {
+        return false;
+    }
+    int64_t value = read;
+    if (strchr(text, '%') != nullptr)
+    {
+        value = value * current / 100;
+    }
+    if (strchr(text, '+') != nullptr || strchr(text, '-') != nullptr)
+    {
+        value += current;
+    }
+    size = ClampInteger(value, -SkinLimits::kMaxFontSize, SkinLimits::kMaxFontSize);
+    return true;
+}
+
+/** "left" 0, "right" 2 (or "top" 0, "bottom" 2), anything else 1. */
+int32_t ReadAlignment(const IXMLAttributeList* attributes, const char* name, const char* first,
+                      const char* last)
+{
+    if (AttributeEquals(attributes, name, first))
+    {
+        return 0;
+    }
+    return AttributeEquals(attributes, name, last) ? 2 : 1;
+}
+
+/** A relative size: a text ending in '%' whose start reads as a number, times 0.01; -1 otherwise. */
+float ReadRelativeSize(const IXMLAttributeList* attributes, const char* name)
+{
+    const char* text = attributes->GetAttribute(name);
+    const size_t length = text != nullptr ? strlen(text) : 0;
+    if (length == 0 || text[length - 1] != '%')
+    {
+        return -1.0f;
+    }
+    float value = 0.0f;
+    // The number stops at the '%': the text itself reads like a float attribute.
+    if (ReadFloatAttribute(attributes, name, value) != EAttributeNumber::Read || value < 0.0f)
+    {
+        return -1.0f;
+    }
+    return std::min(Percent(value), SkinLimits::kMaxRelativeSize);
+}
+
+void LogWarning(CSkinBuilder& builder, const std::string& text)
+{
+    builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+}
+
+void ApplyCursor(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeList* attributes)
+{
+    const char* value = attributes->GetAttribute("cursor");
+    if (value == nullptr || value[0] == '\0')
+    {
+        return;
+    }
+    // The names of the system cursors in the order of their numbers (exact: "Ibeam" with a capital I).
+    static const char* const s_names[] = {"normal", "hand",    "cross",  "wait",         "up",
+                                          "size",   "size_h",  "size_v", "size_up_left", "size_up_right",
+                                          "no",     "working", "Ibeam"};
+    CGDIHandle* cursor = nullptr;
+    const char* system = strstr(value, "system::");
+    if (system != nullptr)
+    {
+        const char* name = system + strlen("system::");
+        int32_t number = -1;
+        for (size_t i = 0; i < sizeof(s_names) / sizeof(s_names[0]); ++i)
+        {
+            if (strcmp(name, s_names[i]) == 0)
+            {
+                number = static_cast<int32_t>(i);
+            }
+        }
+        cursor = number >= 0 ? CGUIResources::LoadSystemCursor(number) : nullptr;
+        if (cursor == nullptr)
+        {
+            LogWarning(builder,
+                       std::string("'") + name + "': unknown system cursor. Using default cursor instead.");
+            return;
+        }
+    }
+    else
+    {
+        CTextString path;
+        const char* parts[] = {"cursor"};
+        if (builder.GetParser().GetJoinedPathAttribute(attributes, TArray<const char*>(1, parts), path))
+        {
+            CTextString found;
+            cursor = CFilePath::FindExisting(path.GetText(), found)
+                         ? CGUIResources::LoadCursorFile(found.GetText())
+                         : nullptr;
+        }
+        else
+        {
+            path.Assign(value);
+        }
+        if (cursor == nullptr)
+        {
+            LogWarning(builder, std::string("'") + path.GetText() +
+                                    "': could not load cursor. Using default cursor instead.");
+            return;
+        }
+    }
+    // The window keeps its own copy; the share made here goes with this one.
+    CSharedCursor shown(cursor);
+    window->SetCursor(&shown);
+}
+
+void ApplyOffscreenBuffer(IGUIWindow* window, const IXMLAttributeList* attributes)
+{
+    int type = 1;
+    if (AttributeEquals(attributes, "offscreen_type", "memory"))
+    {
+        type = 2;
+    }
+    else if (AttributeEquals(attributes, "offscreen_type", "none"))
+    {
+        type = 0;
+    }
+    window->SetOffscreenBuffer(type);
+    if (attributes->GetAttribute("anti_flicker") != nullptr &&
+        !AttributeEquals(attributes, "anti_flicker", "true"))
+    {
+        window->SetOffscreenBuffer(0);
+    }
+}
+
+/** Creates a widget's window inside the window that was its parent when it was placed. */
+class CCreateWindowCommand : public ICommand
+{
+public:
+    CCreateWindowCommand(IGUIWindow* window, IGUIWindow* parent) : m_window(window), m_parent(parent) {}
+    void Run() override { m_window->Create(m_parent); }
+
+private:
+    IGUIWindow* m_window;
+    IGUIWindow* m_parent;
+};
+} // namespace
+
+float Percent(float value)
+{
+    return static_cast<float>(static_cast<double>(value) / 100.0);
+}
+
+int32_t ReadSizeAttribute(const IXMLAttributeList* attributes, const char* name)
+{
+    int32_t value = -1;
+    if (!ReadIntegerAttribute(attributes, name, value) || value < 0)
+    {
+        return -1;
+    }
+    return std::min(value, SkinLimits::kMaxPixels);
+}
+
+int32_t ReadPixelAttribute(const IXMLAttributeList* attributes, const char* name, int32_t defaultValue)
+{
+    int32_t value = defaultValue;
+    ReadIntegerAttribute(attributes, name, value);
+    return ClampInteger(value, -SkinLimits::kMaxPixels, SkinLimits::kMaxPixels);
+}
+
+void ReadFontAttributes(const IXMLAttributeList* attributes, IFont& font)
+{
+    if (const char* face = attributes->GetAttribute("font_face"))
+    {
+        font.SetFaceName(face);
+    }
+    int32_t size = 0;
+    if (ReadFontSize(attributes, "font_height", font.GetHeight(), size))
+    {
+        font.SetHeight(size);
+    }
+    if (ReadFontSize(attributes, "font_width", font.GetWidth(), size))
+    {
+        font.SetWidth(size);
+    }
+    if (AttributeEquals(attributes, "font_weight", "bold"))
+    {
+        font.SetWeight(700);
+    }
+    else if (AttributeEquals(attributes, "font_weight", "normal"))
+    {
+        font.SetWeight(400);
+    }
+    if (AttributeEquals(attributes, "text_decoration", "underline"))
+    {
+        font.SetUnderline(true);
+    }
+    else if (AttributeEquals(attributes, "text_decoration", "none"))
+    {
+        font.SetUnderline(false);
+    }
+    if (AttributeEquals(attributes, "font_style", "italic"))
+    {
+        font.SetItalic(true);
+    }
+    else if (AttributeEquals(attributes, "font_style", "normal"))
+    {
+        font.SetItalic(false);
+    }
+    static const struct
+    {
+        const char* keyword;
+        int32_t kind;
+    } s_qualities[] = {{"cleartype", 2}, {"anti_alias", 1}, {"no_anti_alias", 3}, {"default", 0}};
+    for (const auto& quality : s_qualities)
+    {
+        if (AttributeEquals(attributes, "font_quality", quality.keyword))
+        {
+            font.SetQuality(quality.kind);
+        }
+    }
+    // Whole turns change nothing; what is left stays within the range a font record holds.
+    font.SetEscapement(std::fmod(GetFloatAttribute(attributes, "font_escapement", 0.0f), 360.0f));
+}
+
+void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes)
+{
+    auto font = std::make_unique<CFont>(static_cast<const IFont&>(builder.GetFont()));
+    ReadFontAttributes(attributes, *font);
+    builder.PushFont(std::move(font));
+    const SRGBColor& inherited = builder.GetTextColor();
+    const CRGBColor color = GetColorAttribute(attributes, "text_color",
+                                              CRGBColor{inherited.red, inherited.green, inherited.blue});
+    builder.PushTextColor(SRGBColor{color.red, color.green, color.blue});
+}
+
+void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeList* attributes,
+                           bool sensitiveByDefault)
+{
+    window->SetMouseSensitive(sensitiveByDefault ? !AttributeEquals(attributes, "mouse_sensitive", "false")
+                                                 : AttributeEquals(attributes, "mouse_sensitive", "true"));
+    ApplyCursor(builder, window, attributes);
+    if (attributes->GetAttribute("visible") != nullptr)
+    {
+        window->SetVisible(!AttributeEquals(attributes, "visible", "false"));
+    }
+    if (attributes->GetAttribute("auto_focus") != nullptr)
+    {
+        window->SetAutoFocus(!AttributeEquals(attributes, "auto_focus", "false"));
+    }
+    ApplyOffscreenBuffer(window, attributes);
+    builder.GetModelBuilder().ReadEnabledAttribute(attributes, *window, DeletionNotifierOf(window));
+    const char* opacity = attributes->GetAttribute("opacity");
+    if (opacity != nullptr && opacity[0] != '\0')
+    {
+        const float value = strchr(opacity, '%') != nullptr
+                                ? Percent(GetFloatAttribute(attributes, "opacity", 100.0f))
+                                : GetFloatAttribute(attributes, "opacity", 1.0f);
+        window->GetOpacity()->SetOpacity(Clamp(value, 0.0f, 1.0f));
+    }
+    if (const char* id = NonEmptyId(attributes))
+    {
+        PublishWindowProperties(builder, window, id);
+    }
+}
+
+void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label,
+                              const IXMLAttributeList* attributes)
+{
+    label.GetFont().CopyFrom(builder.GetFont());
+    label.SetTextColor(builder.GetTextColor());
+    STextFormat& format = label.GetFormat();
+    uint8_t flags = 0;
+    if (!AttributeEquals(attributes, "multiline", "true"))
+    {
+        flags |= STextFormat::SINGLE_LINE;
+    }
+    if (AttributeEquals(attributes, "word_break", "true"))
+    {
+        flags |= STextFormat::WORD_BREAK;
+    }
+    format.flags = flags;
+    format.vertical = ReadAlignment(attributes, "text_v_align", "top", "bottom");
+    format.horizontal = ReadAlignment(attributes, "text_h_align", "left", "right");
+    label.AutoSize();
+}
+
+void ReadValueFormatAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                               IParamTextFormatter& formatter)
+{
+    if (const char* text = attributes->GetAttribute("value_format"))
+    {
+        const std::string format = std::string("%") + text + "f";
+        if (text[0] != '\0' && strchr(".+- 0123456789", text[0]) != nullptr &&
+            CValueFormatter::IsSafeNumberFormat(format.c_str()))
+        {
+            formatter.SetNumberFormat(format.c_str());
+        }
+        else
+        {
+            LogWarning(builder, std::string(builder.GetElementName()) + ", '" + text +
+                                    "' : Invalid value format. Using default.");
+        }
+    }
+    if (const char* content = attributes->GetAttribute("content"))
+    {
+        formatter.SetTemplate(content);
+    }
+    formatter.SetSIPrefixes(AttributeEquals(attributes, "value_suffix", "true"));
+}
+
+void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, IValueScale& scale,
+                              IBoolState& reverse, const char* prefix, INotifier* targetGone)
+{
+    int32_t count = -1;
+    if (ReadIntegerAttribute(attributes, Prefixed(prefix, "positions_count").c_str(), count) && count != -1)
+    {
+        scale.SetPositionsCount(std::min(count, SkinLimits::kMaxPositionsCount));
+    }
+    scale.SetResponseCurve(ParseResponseFunctionName(attributes, Prefixed(prefix, "response_curve").c_str()));
+    builder.GetModelBuilder().ReadReverseAttribute(attributes, prefix, reverse, targetGone);
+    scale.SetZoom(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "zoom").c_str(), 1.0f), 1.0f,
+                        SkinLimits::kMaxZoom));
+    scale.SetOffset(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "offset").c_str(), 0.0f),
+                          -SkinLimits::kMaxOffset, SkinLimits::kMaxOffset));
+    scale.SetZoomPositions(!AttributeEquals(attributes, Prefixed(prefix, "zoom_positions").c_str(), "false"));
+    scale.SetExponential(AttributeEquals(attributes, Prefixed(prefix, "scale").c_str(), "log"));
+    if (const char* id = NonEmptyId(attributes))
+    {
+        const float maxZoom =
+            Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "max_zoom").c_str(), 10.0f), 1.0f,
+                  SkinLimits::kMaxZoom);
+        PublishScaleProperties(builder, &scale, id, prefix, maxZoom, targetGone);
+    }
+}
+
+void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, CValueScale& scale,
+                              const char* prefix, INotifier* targetGone)
+{
+    ReadValueScaleAttributes(builder, attributes, static_cast<IValueScale&>(scale),
+                             static_cast<IBoolState&>(scale), prefix, targetGone);
+}
+
+void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                         CParamFunctionValue& meter, INotifier* targetGone)
+{
+    ReadValueScaleAttributes(builder, attributes, static_cast<CValueScale&>(meter), "", targetGone);
+    const char* id = NonEmptyId(attributes);
+    if (id == nullptr)
+    {
+        return;
+    }
+    typedef TCallbackParam<CParamFunctionValue, float> Value;
+    Value::SCallbacks value;
+    value.get = [](CParamFunctionValue& target) { return target.GetValue(); };
+    value.valueNotifier = [](CParamFunctionValue& target) { return target.GetPositionNotifier(); };
+    value.beginNotifier = [](CParamFunctionValue& target) { return target.GetBeginChangeNotifier(); };
+    value.endNotifier = [](CParamFunctionValue& target) { return target.GetEndChangeNotifier(); };
+    PublishProperty<CParamFunctionValue, float>(builder, PropertyName(id, ".value").GetText(), &meter, value,
+                                                EPropertyAccess::ReadOnly, ParamTypeReal, 0.0f, 1.0f,
+                                                meter.GetValue(), targetGone);
+}
+
+void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContainer& container)
+{
+    container.SetAlignment(ReadAlignment(attributes, "internal_h_align", "left", "right"),
+                           ReadAlignment(attributes, "internal_v_align", "top", "bottom"));
+}
+
+LayoutPlacement ReadLayoutPlacement(const IXMLAttributeList* attributes)
+{
+    LayoutPlacement placement;
+    placement.hAlign = ReadAlignment(attributes, "h_align", "left", "right");
+    placement.vAlign = ReadAlignment(attributes, "v_align", "top", "bottom");
+    placement.hasHPosition = attributes->GetAttribute("h_position") != nullptr;
+    placement.hPosition = ReadPixelAttribute(attributes, "h_position", 0);
+    placement.hasVPosition = attributes->GetAttribute("v_position") != nullptr;
+    placement.vPosition = ReadPixelAttribute(attributes, "v_position", 0);
+    placement.relativeWidth = ReadRelativeSize(attributes, "width");
+    placement.relativeHeight = ReadRelativeSize(attributes, "height");
+    return placement;
+}
+
+void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* window,
+                 const SGUISize& preferred, bool autoWidth, bool autoHeight, bool setSize)
+{
+    int32_t orientation = 1;
+    if (AttributeEquals(attributes, "layout_type", "row"))
+    {
+        orientation = 0;
+    }
+    else if (AttributeEquals(attributes, "layout_type", "layer_stack"))
+    {
+        orientation = 2;
+    }
+    const int32_t margin = ReadPixelAttribute(attributes, "margin", 0);
+    const int32_t hMargin = ReadPixelAttribute(attributes, "h_margin", margin);
+    const int32_t vMargin = ReadPixelAttribute(attributes, "v_margin", margin);
+    const int32_t spacing = ReadPixelAttribute(attributes, "spacing", 0);
+    auto* layout = new CGUIWindowLayout(window, hMargin, vMargin, spacing, orientation);
+    layout->SetAutoWidth(autoWidth);
+    layout->SetAutoHeight(autoHeight);
+    if (!(autoWidth && autoHeight) && setSize)
+    {
+        layout->SetFixedSize(preferred);
+    }
+    ReadInternalAlignment(attributes, *layout);
+    IGUIWindow* skinWindow = &builder.GetSkinWindow();
+    if (window != skinWindow)
+    {
+        builder.AddPendingCommand(new CCreateWindowCommand(window, builder.GetParentWindow()));
+    }
+    builder.OpenLayout(layout, ReadLayoutPlacement(attributes));
+    builder.PushParentWindow(window);
+}
+
+IGUIWindow* GetCurrentParentWindow(CSkinBuilder& builder)
+{
+    return builder.GetParentWindow();
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "gui/window/IGUILayoutContainer.h"
+
+#include <cstdint>
+
+class CGUITextLabel;
+class CParamFunctionValue;
+class CSkinBuilder;
+class CValueScale;
+class IBoolState;
+class IFont;
+class IGUIWindow;
+class INotifier;
+class IParamTextFormatter;
+class IValueScale;
+class IXMLAttributeList;
+
+/**
+ * The attribute readers every SKIN element shares. Element binders call
+ * them in this order: PushElementStyle; create the widget and hand it to the
+ * skin window; the identifier binding (SkinBindings.h); ApplyWindowAttributes;
+ * their own attributes, among them the label, value format, value scale,
+ * drag control, meter and axes readers and the state images; PlaceWidget
+ * last. Bad values never stop a skin: they take their defaults, and only
+ * the cursor and value-format readers say so (warnings).
+ *
+ * Numbers that become sizes, positions and counts are clamped to the
+ * limits below before use.
+ */
+namespace SkinLimits
+{
+/** Sizes, margins, spacings and fixed positions in pixels lie within ±kMaxPixels. */
+constexpr int32_t kMaxPixels = 32767;
+/** Relative sizes ("50%") lie within 0..kMaxRelativeSize (times the container's size). */
+constexpr float kMaxRelativeSize = 100.0f;
+/** Font heights and widths lie within ±kMaxFontSize. */
+constexpr int32_t kMaxFontSize = 512;
+constexpr int32_t kMaxPositionsCount = 1 << 20;
+constexpr int32_t kMaxFineRatio = 1000;
+constexpr float kMaxZoom = 1.0e6f;
+constexpr float kMaxOffset = 1.0e6f;
+} // namespace SkinLimits
+
+/**
+ * A percentage as a fraction: divided rather than multiplied by 0.01, so that 50% is exactly 0.5 and
+ * 30% of 200 pixels is 60 (0.01 has no exact float, and truncated products lose a pixel).
+ */
+float Percent(float value);
+
+/**
+ * An integer size attribute: -1 when absent, not a number or negative, else at most kMaxPixels.
+ */
+int32_t ReadSizeAttribute(const IXMLAttributeList* attributes, const char* name);
+/** An integer pixel attribute (margin, spacing, position): the default when absent or not a number. */
+int32_t ReadPixelAttribute(const IXMLAttributeList* attributes, const char* name, int32_t defaultValue);
+
+/**
+ * Applies font_face, font_height, font_width, font_weight,
+ * text_decoration, font_style, font_quality and font_escapement to the
+ * font. A height or width of "12" sets 12, "150%" one and a half times the
+ * current one, "+2" and "-2" add to it and "+10%" gives 1.1 times it; the
+ * escapement is never inherited (0 when absent).
+ */
+void ReadFontAttributes(const IXMLAttributeList* attributes, IFont& font);
+
+/** Pushes the element's font (the inherited one with its font attributes) and its text_color. */
+void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes);
+
+/**
+ * mouse_sensitive (by the false-only rule when sensitive by default, else
+ * the true-only rule), cursor ("system::" and a name, or a cursor file),
+ * visible, auto_focus, offscreen_type, anti_flicker, enabled (published as
+ * id.enabled), opacity (0..1 or a percentage) and, with an id, the objects
+ * id.visible, id.mouse_over, id.focus and id.opacity.
+ */
+void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeList* attributes,
+                           bool sensitiveByDefault);
+
+/** The label takes the inherited font and text colour, and multiline, word_break, text_h_align, text_v_align.
+ */
+void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label,
+                              const IXMLAttributeList* attributes);
+
+/**
+ * value_format (".2" gives "%.2f"; a text that does not start with one of
+ * ".+- 0123456789", or that does not make one bounded conversion, is
+ * refused with a warning), content and value_suffix.
+ */
+void ReadValueFormatAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                               IParamTextFormatter& formatter);
+
+/**
+ * The value-scale attributes named by `prefix` ("", "x_", "y_", "z_"):
+ * positions_count (unless -1), response_curve, reverse, zoom, offset,
+ * zoom_positions, scale; with an id, id.<prefix>positions_count,
+ * id.<prefix>zoom (up to <prefix>max_zoom) and id.<prefix>offset are
+ * published. `targetGone` notifies the scale's destruction (its widget's),
+ * when the published objects may outlive it.
+ */
+void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, IValueScale& scale,
+                              IBoolState& reverse, const char* prefix, INotifier* targetGone = nullptr);
+void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, CValueScale& scale,
+                              const char* prefix, INotifier* targetGone = nullptr);
+
+/** A meter's value scale, and with an id its position published read-only as id.value. */
+void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                         CParamFunctionValue& meter, INotifier* targetGone = nullptr);
+
+/** The content alignment: internal_h_align ("left", "right", else centre) and internal_v_align. */
+void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContainer& container);
+
+/**
+ * How an item sits in its container: h_align, v_align, h_position and
+ * v_position (present even when unreadable, then 0), and width and height
+ * as percentages ("50%" gives 0.5; anything else none).
+ */
+LayoutPlacement ReadLayoutPlacement(const IXMLAttributeList* attributes);
+
+/**
+ * The last call of every widget element: gives the widget a window layout
+ * for its children (layout_type, margins, spacing, internal alignment),
+ * sized to `preferred` where not automatic when `setSize`, adds it to the
+ * open container with the element's placement, queues the creation of the
+ * widget's window in the current parent (unless it is the skin window)
+ * and opens the widget for the elements nested in it.
+ */
+void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* window,
+                 const SGUISize& preferred, bool autoWidth, bool autoHeight, bool setSize);
+
+/** The window that receives the next widget. */
+IGUIWindow* GetCurrentParentWindow(CSkinBuilder& builder);

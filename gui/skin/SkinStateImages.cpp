@@ -1,0 +1,151 @@
+#include "gui/skin/SkinStateImages.h"
+
+#include "core/CFilePath.h"
+#include "core/TArray.h"
+#include "gui/draw/CGUIResources.h"
+#include "gui/draw/CGUISubBitmap.h"
+#include "gui/draw/CImageFrames.h"
+#include "gui/skin/CSkinBuilder.h"
+#include "lang/CXMLLanguageParser.h"
+#include "lang/XMLAttributeReaders.h"
+
+#include <vector>
+
+namespace
+{
+TArray<const char*> Parts(std::initializer_list<const char*> parts)
+{
+    const std::vector<const char*> list(parts);
+    return TArray<const char*>(static_cast<int32_t>(list.size()), list.data());
+}
+
+/** A name that an attribute gives directly is used as it is found on disk (exactly, else ignoring case). */
+CTextString OnDisk(const CTextString& path)
+{
+    CTextString found;
+    return CFilePath::FindExisting(path.GetText(), found) ? found : path;
+}
+
+/** A sub-bitmap over `rect` of the source, or null without a source. */
+std::unique_ptr<IGUIBitmap> Cut(const IGUIBitmap* source, const SGUIRect& rect)
+{
+    if (source == nullptr)
+    {
+        return nullptr;
+    }
+    auto frame = std::make_unique<CGUISubBitmap>(*source);
+    frame->SetRect(rect);
+    return frame;
+}
+} // namespace
+
+SStateImage LoadStateImage(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                           std::initializer_list<const char*> parts)
+{
+    CXMLLanguageParser& parser = builder.GetParser();
+    const TArray<const char*> names = Parts(parts);
+    static const char* const s_mask[] = {"_mask"};
+    static const char* const s_mouseMask[] = {"_mouse", "_mask"};
+
+    CTextString imageFile("");
+    if (parser.FindPathAttribute(attributes, names, imageFile))
+    {
+        imageFile = OnDisk(imageFile);
+    }
+    SStateImage loaded;
+    CTextString maskFile("");
+    if (parser.FindPathAttribute(attributes, names, TArray<const char*>(1, s_mask), maskFile))
+    {
+        maskFile = OnDisk(maskFile);
+        loaded.hasAlpha = parser.FileExists(maskFile.GetText());
+    }
+    CGUIResources& resources = builder.GetResources();
+    loaded.image.reset(
+        resources.GetMaskedBitmap(imageFile.GetText(), loaded.hasAlpha ? maskFile.GetText() : ""));
+    CTextString mouseFile("");
+    if (parser.FindPathAttribute(attributes, names, TArray<const char*>(2, s_mouseMask), mouseFile))
+    {
+        loaded.mouseMask.reset(resources.GetBitmap(OnDisk(mouseFile).GetText()));
+    }
+    return loaded;
+}
+
+SStateImage LoadImageAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name)
+{
+    return LoadStateImage(builder, attributes, {name});
+}
+
+bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image)
+{
+    if (image.image == nullptr)
+    {
+        return false;
+    }
+    if (image.hasAlpha)
+    {
+        frames.SetAlphaImage(index, *image.image, image.mouseMask.get(), 255);
+    }
+    else
+    {
+        frames.SetImage(index, *image.image, image.mouseMask.get());
+    }
+    return true;
+}
+
+bool SetStateImage(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
+                   int32_t index, std::initializer_list<const char*> parts)
+{
+    return PutStateImage(frames, index, LoadStateImage(builder, attributes, parts));
+}
+
+bool SetStateImageStrip(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
+                        std::initializer_list<const char*> parts, int32_t state, int32_t count)
+{
+    const SStateImage strip = LoadStateImage(builder, attributes, parts);
+    if (strip.image == nullptr)
+    {
+        return false;
+    }
+    if (count < 1)
+    {
+        return true;
+    }
+    const bool horizontal = AttributeEquals(attributes, "image_orientation", "horizontal");
+    const SGUISize size = strip.image->GetSize();
+    const SGUISize frameSize =
+        horizontal ? SGUISize{size.width / count, size.height} : SGUISize{size.width, size.height / count};
+    // Only the frames whose entries exist are cut: a count from a skin never sizes this loop beyond the list.
+    const int64_t first = static_cast<int64_t>(state) * count;
+    for (int32_t i = 0; i < count && first + i < frames.GetCount(); ++i)
+    {
+        if (first + i < 0)
+        {
+            continue;
+        }
+        const SGUIRect rect = horizontal
+                                  ? SGUIRect{i * frameSize.width, 0, frameSize.width, frameSize.height}
+                                  : SGUIRect{0, i * frameSize.height, frameSize.width, frameSize.height};
+        SStateImage frame;
+        frame.image = Cut(strip.image.get(), rect);
+        frame.mouseMask = Cut(strip.mouseMask.get(), rect);
+        frame.hasAlpha = strip.hasAlpha;
+        PutStateImage(frames, static_cast<int32_t>(first + i), frame);
+    }
+    return true;
+}
+
+bool SetStateImageFrame(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
+                        std::initializer_list<const char*> parts, int32_t state, int32_t frame, int32_t count)
+{
+    const int64_t index = static_cast<int64_t>(state) * count + frame;
+    const SStateImage image = LoadStateImage(builder, attributes, parts);
+    if (image.image == nullptr)
+    {
+        return false;
+    }
+    if (index >= 0 && index < frames.GetCount())
+    {
+        PutStateImage(frames, static_cast<int32_t>(index), image);
+    }
+    return true;
+}

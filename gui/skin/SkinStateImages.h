@@ -1,0 +1,57 @@
+#pragma once
+
+#include "gui/draw/IGUIBitmap.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+class CImageFrames;
+class CSkinBuilder;
+class IXMLAttributeList;
+
+/**
+ * The images an element shows per state, named by a short list of parts
+ * joined without separators (the base such as "image", then a state suffix
+ * such as "_hover" or a frame number): an attribute of the whole name, else
+ * a file derived from a shorter name's file by inserting the remaining
+ * parts before its extension (accepted only when it exists), falling back
+ * part by part to the base image. Each image has two optional companions
+ * found the same way: its alpha mask (parts + "_mask") and its mouse mask
+ * (parts + "_mouse" "_mask", else the alpha mask). Files are found in the
+ * folder of the document being parsed, exactly or without regard to case,
+ * and loaded through the resource cache. A missing image leaves its entry
+ * as it was; nothing is logged here.
+ */
+struct SStateImage
+{
+    /** The picture combined with its alpha mask; null when there is none. */
+    std::unique_ptr<IGUIBitmap> image;
+    std::unique_ptr<IGUIBitmap> mouseMask;
+    bool hasAlpha = false;
+};
+
+SStateImage LoadStateImage(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                           std::initializer_list<const char*> parts);
+/** One attribute's image (SKIN's background_image, IMAGE's image). */
+SStateImage LoadImageAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name);
+
+/** The image into entry `index` whole: blended with per-pixel alpha when it has an alpha mask. */
+bool SetStateImage(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
+                   int32_t index, std::initializer_list<const char*> parts);
+/**
+ * The image cut into `count` frames (side by side when image_orientation
+ * is "horizontal", else stacked), frame i into entry state × count + i.
+ * The remainder pixels of a size that `count` does not divide are never
+ * shown. True when an image was found, also when `count` is below 1 and
+ * nothing was placed.
+ */
+bool SetStateImageStrip(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
+                        std::initializer_list<const char*> parts, int32_t state, int32_t count);
+/** One file per frame: the image into entry state × count + frame. */
+bool SetStateImageFrame(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
+                        std::initializer_list<const char*> parts, int32_t state, int32_t frame,
+                        int32_t count);
+
+/** Puts a loaded image into an entry (alpha-blended at 255 or opaque); false without an image. */
+bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image);

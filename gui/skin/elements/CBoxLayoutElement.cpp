@@ -1,0 +1,29 @@
+#include "gui/skin/elements/CBoxLayoutElement.h"
+
+#include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/SkinAttributes.h"
+#include "gui/window/CGUIBoxLayout.h"
+
+void CBoxLayoutElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    const int32_t width = ReadSizeAttribute(attributes, "width");
+    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t margin = ReadPixelAttribute(attributes, "margin", 0);
+    const int32_t hMargin = ReadPixelAttribute(attributes, "h_margin", margin);
+    const int32_t vMargin = ReadPixelAttribute(attributes, "v_margin", margin);
+    const int32_t spacing = ReadPixelAttribute(attributes, "spacing", 0);
+    auto* box = new CGUIBoxLayout(GetOrientation(attributes), width < 0 ? 0 : width, height < 0 ? 0 : height,
+                                  hMargin, vMargin, spacing);
+    ReadInternalAlignment(attributes, *box);
+    // A dimension that is given is fixed; the others follow the content.
+    box->SetAutoWidth(width < 0);
+    box->SetAutoHeight(height < 0);
+    box->SetFixedSize(SGUISize{width, height});
+    builder.OpenLayout(box, ReadLayoutPlacement(attributes));
+}
+
+void CBoxLayoutElement::End(CSkinBuilder& builder) const
+{
+    builder.PopElementState();
+}

@@ -1,0 +1,85 @@
+#include "gui/skin/elements/CSkinElement.h"
+
+#include "core/IMessageLog.h"
+#include "gui/draw/CGUIDrawable.h"
+#include "gui/draw/CTiledImage.h"
+#include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/ISkinWindow.h"
+#include "gui/skin/SkinAttributes.h"
+#include "gui/skin/SkinProperties.h"
+#include "gui/skin/SkinStateImages.h"
+#include "lang/IXMLAttributeList.h"
+#include "lang/XMLAttributeReaders.h"
+#include "lang/model/CModelBuilder.h"
+
+#include <algorithm>
+#include <cstring>
+
+void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    ISkinWindow& window = builder.GetSkinWindow();
+    window.SetShowInfo(AttributeEquals(attributes, "show_info", "true"));
+    window.SetShowWarnings(!AttributeEquals(attributes, "show_warnings", "false"));
+    window.SetText(attributes->GetAttribute("name"));
+    window.SetAuthor(attributes->GetAttribute("author"));
+    window.SetComment(attributes->GetAttribute("comment"));
+    window.SetEngineVersion(CSkinBuilder::kEngineVersion);
+    window.SetLanguageVersion(attributes->GetAttribute("language_version"));
+    PushElementStyle(builder, attributes);
+
+    // The background: a picture (tiled when repeat is "true"), else a colour.
+    SGUISize size{0, 0};
+    bool mayFollowContent = true;
+    SStateImage background = LoadImageAttribute(builder, attributes, "background_image");
+    if (background.image != nullptr)
+    {
+        auto* tiled = new CTiledImage;
+        tiled->GetImages().SetImage(0, *background.image, background.mouseMask.get());
+        tiled->SetRepeat(AttributeEquals(attributes, "repeat", "true"));
+        if (!tiled->IsRepeat())
+        {
+            size = background.image->GetSize();
+            mayFollowContent = false;
+        }
+        window.SetBackground(tiled);
+    }
+    else
+    {
+        auto* color = new CGUIColorDrawable;
+        const CRGBColor read = GetColorAttribute(attributes, "background_color", CRGBColor{0, 0, 0});
+        color->SetColor(SRGBColor{read.red, read.green, read.blue});
+        window.SetBackground(color);
+    }
+
+    ApplyWindowAttributes(builder, &window, attributes, true);
+
+    const int32_t width = ReadSizeAttribute(attributes, "width");
+    const int32_t height = ReadSizeAttribute(attributes, "height");
+    if (width >= 0 || height >= 0)
+    {
+        const SGUISize current = window.GetSize();
+        size = SGUISize{width >= 0 ? width : current.width, height >= 0 ? height : current.height};
+    }
+    PlaceWidget(builder, attributes, &window, size, width < 0 && mayFollowContent,
+                height < 0 && mayFollowContent, true);
+
+    const char* opacity = attributes->GetAttribute("window.opacity");
+    if (opacity != nullptr && opacity[0] != '\0')
+    {
+        const float value = strchr(opacity, '%') != nullptr
+                                ? Percent(GetFloatAttribute(attributes, "window.opacity", 100.0f))
+                                : GetFloatAttribute(attributes, "window.opacity", 1.0f);
+        window.SetSkinOpacity(std::min(std::max(value, 0.0f), 1.0f));
+    }
+    PublishSkinWindowProperty(builder);
+    builder.GetModelBuilder().OnModelStart(attributes);
+}
+
+void CSkinElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+    builder.GetModelBuilder().OnModelEnd();
+    builder.PlaceRootLayout();
+    builder.Log(IMessageLog::LEVEL_INFO, "Building widgets...");
+    builder.RunPendingCommands();
+}

@@ -1,0 +1,31 @@
+#include "gui/skin/elements/CTableElement.h"
+
+#include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/SkinAttributes.h"
+#include "gui/window/CGUITableLayout.h"
+
+void CTableElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    const int32_t margin = ReadPixelAttribute(attributes, "margin", 0);
+    const int32_t hMargin = ReadPixelAttribute(attributes, "h_margin", margin);
+    const int32_t vMargin = ReadPixelAttribute(attributes, "v_margin", margin);
+    const int32_t spacing = ReadPixelAttribute(attributes, "spacing", 0);
+    const int32_t hSpacing = ReadPixelAttribute(attributes, "h_spacing", spacing);
+    const int32_t vSpacing = ReadPixelAttribute(attributes, "v_spacing", spacing);
+    auto* table = new CGUITableLayout(0, 0, hMargin, vMargin, hSpacing, vSpacing);
+    builder.PushTable(table);
+    ReadInternalAlignment(attributes, *table);
+    const int32_t width = ReadSizeAttribute(attributes, "width");
+    const int32_t height = ReadSizeAttribute(attributes, "height");
+    table->SetAutoWidth(width < 0);
+    table->SetAutoHeight(height < 0);
+    table->SetFixedSize(SGUISize{width, height});
+    builder.OpenLayout(table, ReadLayoutPlacement(attributes));
+}
+
+void CTableElement::End(CSkinBuilder& builder) const
+{
+    builder.PopTable();
+    builder.PopElementState();
+}

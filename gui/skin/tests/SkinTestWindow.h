@@ -1,0 +1,152 @@
+#pragma once
+
+// A skin window as the editor would be one, a placeholder widget of fixed
+// size bound through the common attributes, and a probe element: what the
+// skin tests and the skin fuzzer build skins with.
+
+#include "core/IListener.h"
+#include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/CSkinFonts.h"
+#include "gui/skin/ISkinWindow.h"
+#include "gui/skin/SkinAttributes.h"
+#include "gui/skin/SkinBindings.h"
+#include "gui/window/CGUIMessageWindow.h"
+#include "lang/IXMLAttributeList.h"
+#include "params/CEditorModel.h"
+#include "params/IParam.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+/** Counts its notifications. */
+class CCountingListener : public IListener
+{
+public:
+    void OnNotify() override { ++count; }
+    int count = 0;
+};
+
+/** The editor's part for the skin: it records what the skin tells it and owns what the skin built. */
+class CTestSkinWindow : public CGUIChildWindow, public ISkinWindow
+{
+public:
+    ~CTestSkinWindow() override
+    {
+        // Widgets first: their published objects let go of them as they go.
+        owned.clear();
+        for (const std::string& file : fonts)
+        {
+            CSkinFonts::Release(file.c_str());
+        }
+    }
+
+    void SetAuthor(const char* text) override { author = text != nullptr ? text : "(none)"; }
+    void SetComment(const char* text) override { comment = text != nullptr ? text : "(none)"; }
+    void SetLanguageVersion(const char* text) override
+    {
+        languageVersion = text != nullptr ? text : "(none)";
+    }
+    void SetEngineVersion(const char* text) override { engineVersion = text != nullptr ? text : "(none)"; }
+    void SetShowInfo(bool show) override { showInfo = show; }
+    void SetShowWarnings(bool show) override { showWarnings = show; }
+    void SetBackground(IGUIDrawableElement* drawable) override { background.reset(drawable); }
+    void SetSkinOpacity(float value) override { opacity = value; }
+    float GetSkinOpacity() override { return opacity; }
+    void AddFontFile(const char* path) override { fonts.emplace_back(path); }
+    void AddOwnedObject(IGUIWindow* object) override { owned.emplace_back(object); }
+    void AttachEditNotifiers(IChangeState* control) override { editNotifiers.push_back(control); }
+    IEditorModel* GetEditorModel() override { return &model; }
+    IGUIDrawableElement* GetBackgroundDrawable() override { return background.get(); }
+
+    CEditorModel model;
+    std::string author = "-";
+    std::string comment = "-";
+    std::string languageVersion = "-";
+    std::string engineVersion = "-";
+    bool showInfo = false;
+    bool showWarnings = false;
+    float opacity = 1.0f;
+    std::unique_ptr<IGUIDrawableElement> background;
+    std::vector<std::string> fonts;
+    std::vector<IChangeState*> editNotifiers;
+    std::vector<std::unique_ptr<IGUIWindow>> owned;
+};
+
+/** A widget of fixed size that only records what the skin gave it. */
+class CPlaceholderWidget : public CGUIChildWindow
+{
+public:
+    void SetParameter(IParam* bound) { parameter = bound; }
+    void SetOffscreenBuffer(int type) override
+    {
+        offscreenType = type;
+        CGUIChildWindow::SetOffscreenBuffer(type);
+    }
+
+    std::string name;
+    IParam* parameter = nullptr;
+    int offscreenType = -1;
+    int32_t fontHeight = 0;
+    float fontEscapement = 0.0f;
+    std::string fontFace;
+    SRGBColor textColor;
+};
+
+/**
+ * PLACEHOLDER: a widget as the widget elements make one: name, width and
+ * height (10 by default) and a param_id binding of its own, then the common
+ * window attributes and its placement at that fixed size.
+ */
+class CPlaceholderElement : public IElementBinder<CSkinBuilder>
+{
+public:
+    explicit CPlaceholderElement(std::vector<CPlaceholderWidget*>& made) : m_made(made) {}
+    void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override
+    {
+        PushElementStyle(builder, attributes);
+        auto* widget = new CPlaceholderWidget;
+        builder.GetSkinWindow().AddOwnedObject(widget);
+        const char* name = attributes->GetAttribute("name");
+        widget->name = name != nullptr ? name : "";
+        widget->fontHeight = builder.GetFont().GetHeight();
+        widget->fontEscapement = builder.GetFont().GetEscapement();
+        widget->fontFace = builder.GetFont().GetFaceName();
+        widget->textColor = builder.GetTextColor();
+        if (attributes->GetAttribute("param_id") != nullptr)
+        {
+            BindParameterAttribute(builder, attributes, widget, &CPlaceholderWidget::SetParameter);
+        }
+        ApplyWindowAttributes(builder, widget, attributes, true);
+        const int32_t width = ReadSizeAttribute(attributes, "width");
+        const int32_t height = ReadSizeAttribute(attributes, "height");
+        const SGUISize size{width >= 0 ? width : 10, height >= 0 ? height : 10};
+        widget->SetSize(size);
+        PlaceWidget(builder, attributes, widget, size, false, false, true);
+        m_made.push_back(widget);
+    }
+    bool HasEnd() const override { return true; }
+    void End(CSkinBuilder& builder) const override { builder.EndWidget(); }
+
+private:
+    std::vector<CPlaceholderWidget*>& m_made;
+};
+
+/** PROBE: runs the test's function with the builder and the element's attributes, in the parse. */
+class CProbeElement : public IElementBinder<CSkinBuilder>
+{
+public:
+    typedef std::function<void(CSkinBuilder&, const IXMLAttributeList*)> Probe;
+    explicit CProbeElement(Probe& probe) : m_probe(probe) {}
+    void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override
+    {
+        if (m_probe)
+        {
+            m_probe(builder, attributes);
+        }
+    }
+
+private:
+    Probe& m_probe;
+};

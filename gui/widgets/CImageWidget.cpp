@@ -1,0 +1,20 @@
+#include "gui/widgets/CImageWidget.h"
+
+CImageWidget::CImageWidget() : CDrawableWidget(false)
+{
+    SetDrawable(&m_image);
+}
+
+CImageWidget::~CImageWidget()
+{
+    DetachParts();
+}
+
+void CImageWidget::SetRepeat(bool repeat)
+{
+    if (repeat != m_image.IsRepeat())
+    {
+        m_image.SetRepeat(repeat);
+        Redraw();
+    }
+}

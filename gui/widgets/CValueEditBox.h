@@ -1,0 +1,48 @@
+#pragma once
+
+#include "gui/widgets/CParamEditBox.h"
+#include "gui/widgets/CParamText.h"
+#include "gui/window/CGUIMessageWindow.h"
+
+#include <memory>
+
+class CGUIWindowLayout;
+class IListener;
+
+/**
+ * The small tool window in which a user types a parameter's value: titled
+ * with the parameter's name, it holds a parameter edit box with the value
+ * selected (six decimals for a real parameter) and the parameter's unit
+ * beside it. Enter, or the focus leaving the edit box (a click elsewhere),
+ * sets the typed value and closes the window; the object stays for its
+ * owner to delete. The parameter is not owned and outlives the box. GUI
+ * thread only.
+ */
+class CValueEditBox : public CGUIMessageWindow
+{
+public:
+    explicit CValueEditBox(IParam* parameter);
+    ~CValueEditBox() override;
+
+    /**
+     * A top-level tool window owned by `parent`, sized to its content, where
+     * it was placed before (the owner moves and shows it afterwards), with
+     * the keyboard focus in the edit box.
+     */
+    bool Create(IGUIWindow* parent) override;
+
+    CParamEditBox& GetEditField() { return m_edit; }
+    CParamText& GetUnitLabel() { return m_unit; }
+
+private:
+    void Unsubscribe();
+    void OnEditFocusChanged();
+    void OnEnter();
+
+    IParam* m_parameter;
+    CParamEditBox m_edit;
+    CParamText m_unit;
+    std::unique_ptr<CGUIWindowLayout> m_layout;
+    IListener* m_focusSubscription = nullptr;
+    IListener* m_enterSubscription = nullptr;
+};

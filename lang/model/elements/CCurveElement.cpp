@@ -1,0 +1,34 @@
+#include "lang/model/elements/CCurveElement.h"
+
+#include "lang/IXMLAttributeList.h"
+#include "lang/model/CModelBuilder.h"
+#include "params/CConstantParamFunction.h"
+#include "params/CCurve.h"
+
+void CCurveElement::Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    const char* id = attributes->GetAttribute("id");
+    if (id == nullptr || id[0] == '\0')
+    {
+        builder.LogError("Cannot create parameter, id field is empty.");
+        return;
+    }
+    auto* curve = new CCurve;
+    CParamInfo scratch;
+    builder.ReadParamInfoAttributes("x_", attributes, scratch);
+    curve->GetCurveInfo().GetXAxis().CopyFrom(scratch);
+    builder.ReadParamInfoAttributes("y_", attributes, scratch);
+    curve->GetCurveInfo().GetYAxis().CopyFrom(scratch);
+    CConstantParamFunction constant(scratch.GetDefault());
+    curve->SetValue(&constant);
+    CObjectRegistry& registry = builder.GetRegistry();
+    if (registry.Find(id) != nullptr)
+    {
+        RegisterCurve(id, curve, registry);
+        delete curve;
+        return;
+    }
+    RegisterCurve(id, curve, registry);
+    builder.ReadPersistenceAttributes(id, attributes);
+    builder.GetEditorModel().AddCurve(curve);
+}

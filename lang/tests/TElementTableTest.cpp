@@ -1,0 +1,117 @@
+#include "lang/TElementTable.h"
+
+#include "lang/tests/XMLTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testing::ElementsAre;
+
+namespace
+{
+struct CJournal
+{
+    std::vector<std::string> events;
+};
+
+/** Records its start with one attribute's value, and its end when it has one. */
+class CRecordingBinder : public IElementBinder<CJournal>
+{
+public:
+    CRecordingBinder(const char* name, bool hasEnd) : m_name(name), m_hasEnd(hasEnd) {}
+    void Start(CJournal& journal, const IXMLAttributeList* attributes) const override
+    {
+        const char* id = attributes->GetAttribute("id");
+        journal.events.push_back(m_name + "(" + (id != nullptr ? id : "") + ")");
+    }
+    bool HasEnd() const override { return m_hasEnd; }
+    void End(CJournal& journal) const override { journal.events.push_back("/" + m_name); }
+
+private:
+    std::string m_name;
+    bool m_hasEnd;
+};
+} // namespace
+
+TEST(TElementTableTest, EveryElementIsDispatchedToItsBinderAndOnlyBindersWithAnEndGetEndHandlers)
+{
+    TElementTable<CJournal> table;
+    table.Add("ROOT", new CRecordingBinder("root", true));
+    table.Add("ITEM", new CRecordingBinder("item", false));
+    table.Add("ALIAS", new CRecordingBinder("alias", true));
+    // A tag added twice keeps its first binder, as the parser keeps its first handler.
+    table.Add("ITEM", new CRecordingBinder("second item", true));
+    ASSERT_EQ(4, table.GetCount());
+    EXPECT_STREQ("ALIAS", table.GetTag(2));
+
+    CMessageLog log;
+    CXMLLanguageParser parser(&log);
+    CJournal journal;
+    table.RegisterOn(parser, journal);
+    const std::string text = R"(<ROOT id="r"><ITEM id="a"/><ALIAS><ITEM id="b"/></ALIAS><OTHER/></ROOT>)";
+    ASSERT_TRUE(parser.ParseText(text.data(), text.size(), "/virtual/skin.xml")) << LinesOf(log).size();
+    EXPECT_THAT(journal.events, ElementsAre("root(r)", "item(a)", "alias()", "item(b)", "/alias", "/root"));
+    EXPECT_THAT(LinesOf(log), ElementsAre(LogLines::value_type{2, "Skipping 'OTHER': unknown tag"}));
+}
+
+TEST(TElementTableTest, AnInMemoryDocumentReadsItsNamesInItsVirtualFolderAndStaysInsideIt)
+{
+    CTempFolder folder;
+    folder.Write("skin/parts/panel.xml",
+                 R"(<PANEL image="knob.bmp" up="../top.bmp" out="../../outside.bmp"/>)");
+    folder.Write("skin/parts/knob.bmp", "");
+    folder.Write("skin/parts/knob_hover.bmp", "");
+    folder.Write("skin/top.bmp", "");
+    folder.Write("outside.bmp", "");
+    folder.Write("evil.xml", R"(<PANEL image="x"/>)");
+
+    struct CProbe
+    {
+        CXMLLanguageParser* parser;
+        std::vector<std::string> found;
+    };
+    class CProbeBinder : public IElementBinder<CProbe>
+    {
+    public:
+        void Start(CProbe& probe, const IXMLAttributeList* attributes) const override
+        {
+            auto record = [&probe](bool found, const CTextString& path)
+            { probe.found.push_back(found ? path.GetText() : "-"); };
+            CTextString path;
+            const char* hover[] = {"image", "_hover"};
+            record(probe.parser->FindPathAttribute(attributes, TArray<const char*>(2, hover), path), path);
+            const char* names[][1] = {{"up"}, {"out"}, {"abs"}, {"back"}};
+            for (const auto& name : names)
+            {
+                record(probe.parser->GetJoinedPathAttribute(attributes, TArray<const char*>(1, name), path),
+                       path);
+            }
+        }
+    };
+    TElementTable<CProbe> table;
+    table.Add("PANEL", new CProbeBinder);
+
+    CMessageLog log;
+    CXMLLanguageParser parser(&log);
+    CProbe probe{&parser, {}};
+    table.RegisterOn(parser, probe);
+    const std::string root = folder.Path() + "/skin/";
+    // Names written in the included file resolve in its own folder; '\' reads as '/'.
+    const std::string text = R"(<SKIN><INCLUDE file="parts\panel.xml"/>)"
+                             R"(<PANEL up="parts/knob.bmp" abs="/etc/passwd" back="parts/../top.bmp"/>)"
+                             R"(<INCLUDE file="../evil.xml"/></SKIN>)";
+    EXPECT_TRUE(parser.ParseText(text.data(), text.size(), (root + "skin.xml").c_str()));
+    // Per element: image's hover state, then up, out, abs and back.
+    EXPECT_THAT(probe.found, ElementsAre(root + "parts/knob_hover.bmp", root + "top.bmp", "-", "-", "-", //
+                                         "-", root + "parts/knob.bmp", "-", "-", root + "top.bmp"));
+    EXPECT_EQ(1, CountContaining(log, 0, "evil.xml: the file lies outside the folder of the document"));
+
+    // Too large a document is refused before it is read.
+    CMessageLog refusedLog;
+    CXMLLanguageParser refusing(&refusedLog);
+    EXPECT_FALSE(refusing.ParseText(text.data(), CXMLLanguageParser::kMaxDocumentSize + 1, "/v/skin.xml"));
+    EXPECT_EQ(1, CountContaining(refusedLog, 0, "larger than 16 MiB"));
+}
