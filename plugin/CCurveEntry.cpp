@@ -40,8 +40,27 @@ void CCurveEntry::EndChange()
     }
 }
 
+void CCurveEntry::CCountedListenerList::AddListener(IListener* listener)
+{
+    CDeferredListenerList::AddListener(listener);
+    m_count.store(GetCount(), std::memory_order_relaxed);
+}
+
+void CCurveEntry::CCountedListenerList::RemoveListener(IListener* listener)
+{
+    CDeferredListenerList::RemoveListener(listener);
+    m_count.store(GetCount(), std::memory_order_relaxed);
+}
+
+void CCurveEntry::CCountedListenerList::RemoveListener(IListener*& listener, bool destroy)
+{
+    CDeferredListenerList::RemoveListener(listener, destroy);
+    m_count.store(GetCount(), std::memory_order_relaxed);
+}
+
 IParamFunction* CCurveEntry::GetFunction() const
 {
+    m_asked.store(true, std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(m_lock);
     return m_current != nullptr ? m_current->Clone() : nullptr;
 }

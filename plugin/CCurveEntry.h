@@ -43,6 +43,10 @@ enum class ECurvePublishMode
  * thread) only marks the change, without a lock, and DeliverChange, called
  * off the audio thread, hands it to the listeners later, once however often
  * the function changed meanwhile.
+ *
+ * The entry knows whether anything reads it: a value listener (an editor or
+ * a model mirroring the curve) or a copy asked for since the writer last
+ * looked (IsWanted). The writer computes and publishes only wanted curves.
  */
 class CCurveEntry : public virtual ICurveEntry, public virtual ICurveEntryValueSetter
 {
@@ -57,6 +61,7 @@ public:
     const ICurveInfo* GetInfo() const override { return m_info; }
     IParamFunction* GetValue() const override { return GetFunction(); }
     void SetValue(const IParamFunction* function) override { SetFunction(function); }
+    /** Value listeners count as readers of the curve while they are registered. */
     INotifier* GetChangeNotifier() override { return &m_valueNotifier; }
 
     INotifier* GetBeginChangeNotifier() override { return &m_beginNotifier; }
@@ -67,8 +72,20 @@ public:
     /** Any thread; nothing while no change is open, else closes it and notifies. */
     void EndChange() override;
 
-    /** Any thread: a new copy of the current function, owned by the caller; null when there is none. */
+    /**
+     * Any thread: a new copy of the current function, owned by the caller;
+     * null when there is none. Asking marks the curve wanted, so the writer
+     * brings it up to date at its next refresh.
+     */
     IParamFunction* GetFunction() const;
+    /**
+     * Writer side, without a lock (the audio thread): whether the curve has
+     * value listeners or was asked for since the last call, which takes the ask.
+     */
+    bool IsWanted() const
+    {
+        return m_valueNotifier.HasListeners() || m_asked.exchange(false, std::memory_order_relaxed);
+    }
     /**
      * Writer side, not the audio thread (it allocates): the current function
      * becomes a clone of `function` (null is ignored), then the value
@@ -96,6 +113,20 @@ public:
     void PrepareSpare(const IParamFunction& function);
 
 private:
+    /** The value listeners, counted so that the writer can tell without the list's lock whether any are
+     * there. */
+    class CCountedListenerList : public CDeferredListenerList
+    {
+    public:
+        void AddListener(IListener* listener) override;
+        void RemoveListener(IListener* listener) override;
+        void RemoveListener(IListener*& listener, bool destroy) override;
+        bool HasListeners() const { return m_count.load(std::memory_order_relaxed) > 0; }
+
+    private:
+        std::atomic<int32_t> m_count{0};
+    };
+
     /** Makes the spare current when a switch is pending. */
     bool SwapIn(ECurvePublishMode mode);
 
@@ -107,7 +138,8 @@ private:
     /** The spare holds a newer function than the current one (writer side). */
     bool m_pending = false;
     ICurveInfo* m_info;
-    CDeferredListenerList m_valueNotifier;
+    CCountedListenerList m_valueNotifier;
+    mutable std::atomic<bool> m_asked{false};
     CLockedListenerList m_beginNotifier;
     CLockedListenerList m_endNotifier;
     std::atomic<bool> m_changing{false};

@@ -58,6 +58,17 @@ void CCurveEntryArray::PublishChanges(IChangeFlagList& flags, const ICurveFuncti
     }
 }
 
+bool CCurveEntryArray::IsWanted() const
+{
+    bool wanted = false;
+    for (const auto& entry : m_entries)
+    {
+        // Every entry is asked, so each one's ask is taken.
+        wanted = entry->IsWanted() || wanted;
+    }
+    return wanted;
+}
+
 void CCurveEntryArray::DeliverChanges()
 {
     for (const auto& entry : m_entries)

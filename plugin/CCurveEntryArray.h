@@ -46,6 +46,11 @@ public:
      * curves keep their class and shape.
      */
     void PublishChanges(IChangeFlagList& flags, const ICurveFunctionList& functions, ECurvePublishMode mode);
+    /**
+     * Writer side, without a lock: whether any curve is read (CCurveEntry::IsWanted);
+     * takes every entry's ask. The writer refreshes and publishes the curves only then.
+     */
+    bool IsWanted() const;
     /** Not on the audio thread: delivers every entry's NeverWait change to its listeners, in curve order. */
     void DeliverChanges();
 

@@ -85,6 +85,7 @@ public:
     const IConstValueArray& GetOutputValues() const override { return m_outputs; }
     void UpdateCurves() override
     {
+        ++curveUpdates;
         if (m_curve.GetValue(0.0f) != m_gainDb)
         {
             m_curve.SetValue(m_gainDb);
@@ -101,6 +102,7 @@ public:
     int processCalls = 0;
     int silenceCalls = 0;
     int setParameterCalls = 0;
+    int curveUpdates = 0;
 
 private:
     static const IParamInfoList& InputList()

@@ -1,7 +1,9 @@
 // The biquad cascade kernels: 14 active sections per stereo frame (seven on
 // each of two channels), for every instruction set this processor runs, with
 // the channels one after the other (joint 0) and in one pass (joint 1, as the
-// equalizer runs mid and side). Counter ns_per_frame: CPU time per stereo frame.
+// equalizer runs mid and side); and six (three on each channel, as the
+// three-band equalizer runs them) under either flush rule. Counter
+// ns_per_frame: CPU time per stereo frame.
 
 #include "plugin/dsp/filters/CBiquadCascade.h"
 
@@ -17,6 +19,8 @@ static void BM_BiquadCascadeKernel(benchmark::State& state)
     const auto kernel = static_cast<CBiquadCascade::EKernel>(state.range(0));
     const auto block = static_cast<int32_t>(state.range(1));
     const bool joint = state.range(2) != 0;
+    const auto sections = static_cast<int32_t>(state.range(3));
+    const auto rule = static_cast<CBiquadSection::EFlushRule>(state.range(4));
     if (!CBiquadCascade::IsSupported(kernel))
     {
         state.SkipWithError("not supported by this processor");
@@ -28,7 +32,7 @@ static void BM_BiquadCascadeKernel(benchmark::State& state)
     CBiquadCascade cascades[2];
     for (CBiquadCascade& cascade : cascades)
     {
-        for (int32_t j = 0; j < 7; ++j)
+        for (int32_t j = 0; j < sections; ++j)
         {
             // Bells of +-5 dB, Q 1.4, spread over the spectrum.
             const double w = 2.0 * M_PI * (0.002 + 0.02 * j);
@@ -36,6 +40,7 @@ static void BM_BiquadCascadeKernel(benchmark::State& state)
             const double alpha = std::sin(w) / 2.8;
             const double a0 = 1.0 + alpha / a;
             CBiquadSection section;
+            section.SetFlushRule(rule);
             section.SetCoefficients((1.0 + alpha * a) / a0, -2.0 * std::cos(w) / a0, (1.0 - alpha * a) / a0,
                                     2.0 * std::cos(w) / a0, -(1.0 - alpha / a) / a0);
             cascade.Add(section);
@@ -75,8 +80,18 @@ static void BM_BiquadCascadeKernel(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BiquadCascadeKernel)
-    ->ArgNames({"kernel", "block", "joint"})
+    ->ArgNames({"kernel", "block", "joint", "sections", "rule"})
     ->ArgsProduct({{CBiquadCascade::KernelReference, CBiquadCascade::KernelSSE2, CBiquadCascade::KernelAVX2,
                     CBiquadCascade::KernelAVX512},
                    {32, 512},
-                   {0, 1}});
+                   {0, 1},
+                   {7},
+                   {CBiquadSection::FlushWithOutput}});
+BENCHMARK(BM_BiquadCascadeKernel)
+    ->ArgNames({"kernel", "block", "joint", "sections", "rule"})
+    ->ArgsProduct({{CBiquadCascade::KernelReference, CBiquadCascade::KernelAVX2,
+                    CBiquadCascade::KernelAVX512},
+                   {64, 512},
+                   {1},
+                   {3},
+                   {CBiquadSection::FlushWithOutput, CBiquadSection::FlushBelowDoubleMinimum}});

@@ -4,8 +4,9 @@
 //   cpu_s_per_audio_s  CPU time per second of audio (below 1: faster than real time);
 //   macs_per_s         (equalizer) filter multiply-adds per CPU second, taps x frames x channels;
 //   limit_macs_per_s   (BM_SimdMultiplyAddLimit) the multiply-adds per second this machine's
-//                      four-lane SIMD reaches on values held in registers, the ceiling of the
-//                      convolution; the goal is macs_per_s of at least half of it.
+//                      four-lane SIMD reaches on values held in registers. The equalizer's goal is
+//                      measured against eight-lane fused multiply-adds, turn by turn with plessan_ms
+//                      (BM_PlessanMsVersusMultiplyAddLimit in EqualizerPeersBench.cpp).
 // Arguments: sample rate, then (equalizer) 0 static or 1 ramping in every block.
 
 #include "core/CValueVectorSet.h"

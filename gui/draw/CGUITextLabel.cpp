@@ -79,6 +79,11 @@ void CGUITextLabel::AutoSize()
     }
     context.RestoreState(state);
     ReleaseDC(nullptr, context.DetachHDC());
+    // A dimension that does not follow the text keeps its size: a fixed width only sets where lines wrap.
+    if (!m_autoWidth)
+    {
+        measured.width = GetSize().width;
+    }
     if (!m_autoHeight)
     {
         measured.height = GetSize().height;

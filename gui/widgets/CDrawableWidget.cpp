@@ -50,6 +50,7 @@ void CDrawableWidget::SetHandlers(IGUIWindowHandler* window, IGUIMouseHandler* m
 
 void CDrawableWidget::DetachParts()
 {
+    m_partsGone.Trigger();
     SetHandlers(nullptr, nullptr, nullptr);
     SetDrawable(nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CListenerList.h"
 #include "core/TMemberCallback.h"
 #include "gui/window/CGUIMessageWindow.h"
 
@@ -29,6 +30,14 @@ public:
     IGUIMouseHandler* GetMouseHandler() override;
     IGUIKeyboardHandler* GetKeyboardHandler() override;
 
+    /**
+     * Fires when the widget's parts are about to go (DetachParts, first in
+     * its destructor), while they are still whole: objects that follow a
+     * part of the widget (its control, its value) let go of it here. The
+     * window's delete notifier comes too late for them.
+     */
+    INotifier* GetPartsGoneNotifier() { return &m_partsGone; }
+
 protected:
     /** The widget's handlers; null gives the window's default back. Not owned. */
     void SetHandlers(IGUIWindowHandler* window, IGUIMouseHandler* mouse, IGUIKeyboardHandler* keyboard);
@@ -39,6 +48,7 @@ private:
     void OnDrawableRedraw();
     void OnDrawableResize();
 
+    CListenerList m_partsGone;
     IGUIDrawableElement* m_drawable = nullptr;
     IGUIWindowHandler* m_windowHandler = nullptr;
     IGUIMouseHandler* m_mouseHandler = nullptr;

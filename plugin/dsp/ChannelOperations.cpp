@@ -3,8 +3,38 @@
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
 
+#include <algorithm>
+
 namespace
 {
+/** True when two channels' samples for `count` frames share a float. */
+bool Overlap(const IAudioChannel& a, const IAudioChannel& b, int32_t count)
+{
+    const float* pa = a.GetData();
+    const float* pb = b.GetData();
+    if (pa == nullptr || pb == nullptr || count <= 0)
+    {
+        return false;
+    }
+    const int64_t sa = a.GetStride();
+    const int64_t sb = b.GetStride();
+    // In floats; the buffers need not be parts of one array.
+    const int64_t distance = (reinterpret_cast<intptr_t>(pb) - reinterpret_cast<intptr_t>(pa)) /
+                             static_cast<int64_t>(sizeof(float));
+    if (sa == sb && sa > 0)
+    {
+        // One comb shifted: they meet when the shift is a whole number of steps within the block.
+        const int64_t steps = distance / sa;
+        return distance % sa == 0 && steps > -count && steps < count;
+    }
+    // Other layouts: the spans.
+    const int64_t lastA = (count - 1) * sa;
+    const int64_t lastB = distance + (count - 1) * sb;
+    const int64_t lowA = std::min<int64_t>(0, lastA), highA = std::max<int64_t>(0, lastA);
+    const int64_t lowB = std::min(distance, lastB), highB = std::max(distance, lastB);
+    return lowA <= highB && lowB <= highA;
+}
+
 struct CopySample
 {
     static void Apply(float& destination, float source) { destination = source; }
@@ -87,4 +117,15 @@ void ClearChannels(IAudioChannelList& list)
             data[j * stride] = 0.0f;
         }
     }
+}
+
+bool CanDeferFirstOutput(const IAudioChannelArray& inputs, const IAudioChannelArray& outputs, int32_t count)
+{
+    if (outputs.GetCount() < 2 || count <= 0 || outputs.GetChannel(0).GetData() == nullptr)
+    {
+        return false;
+    }
+    const IAudioChannel& first = outputs.GetChannel(0);
+    return !Overlap(first, outputs.GetChannel(1), count) &&
+           (inputs.GetCount() < 2 || !Overlap(first, inputs.GetChannel(1), count));
 }

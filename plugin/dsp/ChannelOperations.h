@@ -24,3 +24,11 @@ void AddChannels(const IAudioChannelArray& source, IAudioChannelList& destinatio
 
 /** Every sample of every channel, over that channel's own length and stride, := 0. */
 void ClearChannels(IAudioChannelList& list);
+
+/**
+ * True when channel 0 of `outputs` may be left half done while channel 1 is
+ * processed: it has data and shares no sample of the block with channel 1 of
+ * the outputs or of the inputs. Two-channel modules that finish both channels
+ * in one pass ask this first.
+ */
+bool CanDeferFirstOutput(const IAudioChannelArray& inputs, const IAudioChannelArray& outputs, int32_t count);

@@ -73,6 +73,35 @@ TEST(CCurveEntryTest, ReplacingTheFunctionLeavesEarlierCopiesAlone)
     EXPECT_EQ(2.0f, later->GetValue(0.0f));
 }
 
+// The writer computes curves only for readers: a value listener for as long as it listens, a copy asked
+// for once, at the writer's next look.
+TEST(CCurveEntryTest, ListenersAndAsksMakeTheCurveWanted)
+{
+    CCurveEntry entry;
+    CConstantParamFunction constant(2.0f);
+    entry.SetFunction(&constant);
+    EXPECT_FALSE(entry.IsWanted());
+
+    CCountingListener first;
+    CCountingListener second;
+    entry.GetChangeNotifier()->AddListener(&first);
+    entry.GetChangeNotifier()->AddListener(&second);
+    EXPECT_TRUE(entry.IsWanted());
+    entry.GetChangeNotifier()->RemoveListener(&first);
+    EXPECT_TRUE(entry.IsWanted());
+    entry.GetChangeNotifier()->RemoveListener(&second);
+    EXPECT_FALSE(entry.IsWanted());
+
+    std::unique_ptr<IParamFunction> copy(entry.GetValue());
+    EXPECT_TRUE(entry.IsWanted());
+    EXPECT_FALSE(entry.IsWanted()) << "the ask is taken by the look that saw it";
+
+    // Gesture listeners do not read the values.
+    entry.GetBeginChangeNotifier()->AddListener(&first);
+    EXPECT_FALSE(entry.IsWanted());
+    entry.GetBeginChangeNotifier()->RemoveListener(&first);
+}
+
 TEST(CCurveEntryTest, ChangeGesturesNotifyOncePerGesture)
 {
     CCurveEntry entry;

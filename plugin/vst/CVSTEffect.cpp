@@ -408,12 +408,17 @@ void CVSTEffect::ApplyInputsIfSuspended()
         NormalizeOutput(j);
         m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
     }
-    m_product->UpdateCurves();
-    PublishCurves(ECurvePublishMode::Wait);
+    RefreshCurves(ECurvePublishMode::Wait);
 }
 
-void CVSTEffect::PublishCurves(ECurvePublishMode mode)
+void CVSTEffect::RefreshCurves(ECurvePublishMode mode)
 {
+    // Nothing reads the curves (no editor or model listens, nobody asked): they are neither computed nor
+    // copied. What changed meanwhile stays with the product, which shows it at the first refresh that is
+    // read.
+    if (!m_curveEntries.IsWanted())
+        return;
+    m_product->UpdateCurves();
     m_curveEntries.PublishChanges(m_product->GetCurveChangeFlags(), m_product->GetCurveFunctions(), mode);
 }
 
@@ -439,8 +444,7 @@ void CVSTEffect::PollOutputs(bool notify, ECurvePublishMode mode)
     {
         ReportOutputs(outputs);
     }
-    m_product->UpdateCurves();
-    PublishCurves(mode);
+    RefreshCurves(mode);
 }
 
 void CVSTEffect::ReportOutputs(const IConstValueArray& outputs)

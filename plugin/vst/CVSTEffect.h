@@ -215,7 +215,8 @@ private:
     /** Audio thread: takes a changed output, marks it for the listeners and automates it for the host. */
     void OnOutputChanged(int32_t index, float value) override;
     void SendMidi(VstEvents* events) override;
-    void PublishCurves(ECurvePublishMode mode);
+    /** While something reads the curves: the product updates them and the changed ones are published. */
+    void RefreshCurves(ECurvePublishMode mode);
     /** Records an undo step when the generation keeps an undo history. */
     void TakeUndoSnapshot();
     void StoreProgram(int32_t program);

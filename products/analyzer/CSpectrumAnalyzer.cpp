@@ -1,6 +1,7 @@
 #include "products/analyzer/CSpectrumAnalyzer.h"
 
 #include "products/analyzer/RealFft.h"
+#include "products/analyzer/detail/SpectrumKernels.h"
 
 #include <cfloat>
 #include <climits>
@@ -84,6 +85,18 @@ void CSpectrumAnalyzer::Prepare(int32_t maxFftSize, int32_t maxFrameCount, int32
         m_powers.Assign(powers);
         m_powers.Resize(size, false);
     }
+    if (m_levels.GetCapacity() < maxBinCount)
+    {
+        // Recomputed from the powers before they are read again, so nothing is kept.
+        m_levels.Resize(maxBinCount, true);
+        m_levels.Resize(m_powers.GetSize(), false);
+        m_levelsValid = false;
+    }
+    if (m_slopeFactors.GetCapacity() < maxBinCount)
+    {
+        m_slopeFactors.Resize(maxBinCount, true);
+        m_slopeFactors.Resize(0, false);
+    }
     m_instant.GetTable().Reserve(maxBinCount);
     m_peak.GetTable().Reserve(maxBinCount);
     m_average.GetTable().Reserve(maxBinCount);
@@ -132,7 +145,7 @@ void CSpectrumAnalyzer::Configure(int32_t fftSize, double sampleRate, float atta
         sizeChanged = fftSize != m_fftSize;
         m_fftSize = fftSize;
         m_spectrumChanged = true;
-        m_statisticsChanged = true;
+        m_levelsValid = false;
         if (static_cast<int32_t>(m_frames.size()) < frameCount)
         {
             m_frames.resize(static_cast<size_t>(frameCount));
@@ -161,7 +174,6 @@ void CSpectrumAnalyzer::Configure(int32_t fftSize, double sampleRate, float atta
     if (binCount != m_instant.GetTable().GetCount())
     {
         m_spectrumChanged = true;
-        m_statisticsChanged = true;
         // The axis runs to fs / (N - 1) x K, about 0.15 % above the bins' own
         // frequencies k fs / N at N = 2048; kept as the curves have always shown it.
         const float xMax = static_cast<float>(sampleRate / (fftSize - 1) * binCount);
@@ -175,6 +187,7 @@ void CSpectrumAnalyzer::Configure(int32_t fftSize, double sampleRate, float atta
         {
             m_powers[k] = 0.0f;
         }
+        m_levels.Resize(binCount, false);
         SetAllCurves(kFloor);
         m_averageCount = 0;
     }
@@ -199,36 +212,74 @@ void CSpectrumAnalyzer::SetAllCurves(float level)
         m_peak.GetTable().SetSample(k, level);
         m_average.GetTable().SetSample(k, level);
     }
+    // Every point at the floor: the three frequencies sit at the axis's start.
+    m_levelsValid = false;
+    m_levelsCenter = m_levelsMin = m_levelsMax = static_cast<float>(m_instant.GetTable().GetMin());
 }
 
 void CSpectrumAnalyzer::PushSample(float x)
 {
-    ++m_samplesSinceUpdate;
+    PushSamples(&x, 0, 1);
+}
+
+void CSpectrumAnalyzer::PushSamples(const float* x, int64_t stride, int32_t count)
+{
+    if (count <= 0)
+    {
+        return;
+    }
+    // Held below the largest count, for an input that runs on while nothing rebuilds the curves.
+    m_samplesSinceUpdate = m_samplesSinceUpdate < INT_MAX - count ? m_samplesSinceUpdate + count : INT_MAX;
     const int32_t n = m_fftSize;
     const double* window = m_window.GetData();
-    for (int32_t j = 0; j < m_frameCount; ++j)
+    int32_t done = 0;
+    while (done < count && m_frameCount > 0)
     {
-        CFrame& frame = m_frames[static_cast<size_t>(j)];
-        int32_t p = frame.position;
-        double* data = frame.buffer.GetData();
-        if (p >= 0)
+        // Up to the next sample that completes a frame: every frame fills (or skips) that run alike.
+        int32_t run = count - done;
+        for (int32_t j = 0; j < m_frameCount; ++j)
         {
-            data[p] = x * window[p];
+            const int32_t left = n - m_frames[static_cast<size_t>(j)].position;
+            run = left < run ? left : run;
         }
-        ++p;
-        if (p == n)
+        const float* in = x + done * stride;
+        for (int32_t j = 0; j < m_frameCount; ++j)
         {
-            p = 0;
-            CompleteFrame(data);
+            CFrame& frame = m_frames[static_cast<size_t>(j)];
+            double* data = frame.buffer.GetData();
+            const int32_t start = frame.position;
+            int32_t i = start < 0 ? (-start < run ? -start : run) : 0;
+            if (stride == 1)
+            {
+                spectrumkernels::ApplyWindow(in + i, window + start + i, data + start + i, run - i);
+            }
+            else
+            {
+                for (; i < run; ++i)
+                {
+                    data[start + i] = in[i * stride] * window[start + i];
+                }
+            }
+            frame.position = start + run;
         }
-        frame.position = p;
+        done += run;
+        // Frames that completed at the same sample are transformed in their order, as sample by sample.
+        for (int32_t j = 0; j < m_frameCount; ++j)
+        {
+            CFrame& frame = m_frames[static_cast<size_t>(j)];
+            if (frame.position == n)
+            {
+                frame.position = 0;
+                CompleteFrame(frame.buffer.GetData());
+            }
+        }
     }
 }
 
 void CSpectrumAnalyzer::CompleteFrame(double* a)
 {
     m_spectrumChanged = true;
-    m_statisticsChanged = true;
+    m_levelsValid = false;
     const int32_t n = m_fftSize;
     RealFft(n, 1, a, m_fftTables.GetIp(), m_fftTables.GetW());
     const int32_t binCount = m_powers.GetSize();
@@ -236,36 +287,28 @@ void CSpectrumAnalyzer::CompleteFrame(double* a)
     const int32_t bins = half + 1 < binCount ? half + 1 : binCount;
     const double scale = 4.0 / (m_windowSum * m_windowSum);
     float* powers = m_powers.GetData();
-    for (int32_t k = 0; k < bins; ++k)
+    auto smooth = [&](int32_t k, double squared)
     {
-        double squared;
-        if (k == 0)
-        {
-            squared = a[0] * a[0];
-        }
-        else if (k == half)
-        {
-            squared = a[1] * a[1];
-        }
-        else
-        {
-            squared = a[2 * k] * a[2 * k] + a[2 * k + 1] * a[2 * k + 1];
-        }
         const float e = static_cast<float>(squared * scale);
         const float f = powers[k];
         const float c = e < f ? m_releaseCoefficient : m_attackCoefficient;
         // Flushed also when not finite: a NaN sample must not stay in the smoothed powers.
         powers[k] = Flush(e + c * (f - e));
+    };
+    if (bins > 0)
+    {
+        smooth(0, a[0] * a[0]);
+    }
+    spectrumkernels::SmoothPowers(a, powers, 1, bins < half ? bins : half, scale, m_attackCoefficient,
+                                  m_releaseCoefficient);
+    if (half < bins)
+    {
+        smooth(half, a[1] * a[1]);
     }
 }
 
-bool CSpectrumAnalyzer::UpdateSpectrum()
+double CSpectrumAnalyzer::LevelThreshold() const
 {
-    if (!m_spectrumChanged)
-    {
-        return false;
-    }
-    m_spectrumChanged = false;
     const int32_t count = m_instant.GetTable().GetCount();
     const double floorPower = std::pow(10.0, kFloor / 10.0);
     double threshold = floorPower;
@@ -275,14 +318,7 @@ bool CSpectrumAnalyzer::UpdateSpectrum()
     }
     if (m_relativeThresholdEnabled)
     {
-        float loudest = 0.0f;
-        for (int32_t k = 0; k < count; ++k)
-        {
-            if (m_powers[k] > loudest)
-            {
-                loudest = m_powers[k];
-            }
-        }
+        const float loudest = spectrumkernels::LargestPower(m_powers.GetData(), count);
         const double x = loudest > floorPower ? loudest : floorPower;
         const double relative =
             std::pow(10.0, (kFloor + m_relativeThreshold * (10.0 * std::log10(x) - kFloor)) / 10.0);
@@ -291,6 +327,81 @@ bool CSpectrumAnalyzer::UpdateSpectrum()
             threshold = relative;
         }
     }
+    return threshold;
+}
+
+void CSpectrumAnalyzer::ComputeLevels()
+{
+    m_levelsValid = true;
+    const auto& instant = m_instant.GetTable();
+    const int32_t count = instant.GetCount();
+    const double floorPower = std::pow(10.0, kFloor / 10.0);
+    const bool sloped = m_slopeExponent != 0.0f;
+    if (sloped && (m_slopeFactors.GetSize() != count || m_slopeFactorsExponent != m_slopeExponent))
+    {
+        // Bin 0 is never scaled; the factors are those the level formula takes, bin by bin.
+        m_slopeFactors.Resize(count, false);
+        m_slopeFactorsExponent = m_slopeExponent;
+        for (int32_t k = 0; k < count; ++k)
+        {
+            m_slopeFactors[k] =
+                k > 0 ? std::pow(static_cast<double>(k), static_cast<double>(m_slopeExponent)) : 1.0;
+        }
+    }
+    spectrumkernels::SLevelPass pass;
+    pass.powers = m_powers.GetData();
+    pass.slopeFactors = sloped ? m_slopeFactors.GetData() : nullptr;
+    pass.count = count;
+    pass.offset = m_offset;
+    pass.threshold = LevelThreshold();
+    pass.floor = kFloor;
+    pass.floorPower = floorPower;
+    pass.levels = m_levels.GetData();
+    spectrumkernels::ComputeLevels(pass);
+
+    const double x0 = instant.GetMin();
+    const double x1 = instant.GetMax();
+    if (pass.first < 0)
+    {
+        m_levelsCenter = m_levelsMin = m_levelsMax = static_cast<float>(x0);
+        return;
+    }
+    const double span = count > 1 ? (x1 - x0) / (count - 1) : 0.0;
+    double center = x0 + span * (pass.sum != 0.0 ? pass.weighted / pass.sum : 0.0);
+    // The sums came in four lanes with their own powers of ten: they agree with a bin-by-bin sum of
+    // the library's powers to far less than this margin. Where even the margin does not decide the
+    // float, the sums are taken again bin by bin, exactly as that loop would.
+    const double margin = (1e-15 * count + 1e-13) * std::fabs(center);
+    if (static_cast<float>(center - margin) != static_cast<float>(center + margin))
+    {
+        double sum = 0.0;
+        double weighted = 0.0;
+        for (int32_t k = 0; k < count; ++k)
+        {
+            const float level = m_levels[k];
+            const double power = level == kFloor ? floorPower : std::pow(10.0, level / 10.0);
+            sum += power;
+            weighted += k * power;
+        }
+        center = x0 + span * (sum != 0.0 ? weighted / sum : 0.0);
+    }
+    m_levelsCenter = static_cast<float>(center);
+    m_levelsMin = static_cast<float>(x0 + span * pass.first);
+    m_levelsMax = static_cast<float>(x0 + span * pass.last);
+}
+
+bool CSpectrumAnalyzer::UpdateSpectrum()
+{
+    if (!m_spectrumChanged)
+    {
+        return false;
+    }
+    m_spectrumChanged = false;
+    if (!m_levelsValid)
+    {
+        ComputeLevels();
+    }
+    const int32_t count = m_instant.GetTable().GetCount();
     const float n = static_cast<float>(m_averageCount);
     const float decay = static_cast<float>(m_samplesSinceUpdate) * m_peakDecay;
     auto& instant = m_instant.GetTable();
@@ -299,68 +410,29 @@ bool CSpectrumAnalyzer::UpdateSpectrum()
     for (int32_t k = 0; k < count; ++k)
     {
         const float decayed = peak.GetSample(k) - decay;
-        // In double: a loud bin times the offset and slope must not overflow a float.
-        double v = static_cast<double>(m_powers[k]) * m_offset;
-        if (k > 0 && m_slopeExponent != 0.0f)
-        {
-            v *= std::pow(static_cast<double>(k), static_cast<double>(m_slopeExponent));
-        }
-        const float level = v >= threshold ? static_cast<float>(10.0 * std::log10(v)) : kFloor;
+        const float level = m_levels[k];
         peak.SetSample(k, level > decayed ? level : decayed);
         average.SetSample(k, (level + n * average.GetSample(k)) / (n + 1.0f));
         instant.SetSample(k, level);
     }
     ++m_averageCount;
     m_samplesSinceUpdate = 0;
-    // The frequencies follow every new instant curve, the last one before the input stops included.
-    m_statisticsChanged = true;
     return true;
+}
+
+void CSpectrumAnalyzer::PrepareStatistics()
+{
+    if (m_spectrumChanged && !m_levelsValid)
+    {
+        ComputeLevels();
+    }
 }
 
 void CSpectrumAnalyzer::UpdateStatistics()
 {
-    if (!m_statisticsChanged)
-    {
-        return;
-    }
-    m_statisticsChanged = false;
-    const auto& instant = m_instant.GetTable();
-    const int32_t count = instant.GetCount();
-    const double x0 = instant.GetMin();
-    const double x1 = instant.GetMax();
-    double sum = 0.0;
-    double weighted = 0.0;
-    int32_t first = -1;
-    int32_t last = -1;
-    const double floorPower = std::pow(10.0, kFloor / 10.0);
-    for (int32_t k = 0; k < count; ++k)
-    {
-        const float level = instant.GetSample(k);
-        // Most points of a quiet spectrum sit at the floor: its power is known.
-        const double power = level == kFloor ? floorPower : std::pow(10.0, level / 10.0);
-        sum += power;
-        weighted += k * power;
-        if (level > kFloor)
-        {
-            if (first < 0)
-            {
-                first = k;
-            }
-            last = k;
-        }
-    }
-    const double centroid = sum != 0.0 ? weighted / sum : 0.0;
-    const double span = count > 1 ? (x1 - x0) / (count - 1) : 0.0;
-    if (first < 0)
-    {
-        m_centerFrequency = static_cast<float>(x0);
-        m_minFrequency = static_cast<float>(x0);
-        m_maxFrequency = static_cast<float>(x0);
-        return;
-    }
-    m_centerFrequency = static_cast<float>(x0 + span * centroid);
-    m_minFrequency = static_cast<float>(x0 + span * first);
-    m_maxFrequency = static_cast<float>(x0 + span * last);
+    m_centerFrequency = m_levelsCenter;
+    m_minFrequency = m_levelsMin;
+    m_maxFrequency = m_levelsMax;
 }
 
 void CSpectrumAnalyzer::ResetPeak()
@@ -390,6 +462,7 @@ void CSpectrumAnalyzer::ResetState()
     {
         m_powers[k] = 0.0f;
     }
+    m_levelsValid = false;
     for (int32_t j = 0; j < m_frameCount; ++j)
     {
         CFrame& frame = m_frames[static_cast<size_t>(j)];
@@ -407,12 +480,13 @@ void CSpectrumAnalyzer::SetAbsoluteThreshold(bool enabled, float thresholddB)
         m_absoluteThreshold = threshold;
         // Raised, never cleared here: clearing would drop a pending change of the curves.
         m_spectrumChanged = m_spectrumChanged || enabled;
-        m_statisticsChanged = true;
+        m_levelsValid = false;
     }
     if (enabled != m_absoluteThresholdEnabled)
     {
         m_absoluteThresholdEnabled = enabled;
         m_spectrumChanged = true;
+        m_levelsValid = false;
     }
 }
 
@@ -422,13 +496,14 @@ void CSpectrumAnalyzer::SetRelativeThreshold(float fraction)
     {
         m_relativeThreshold = fraction;
         m_spectrumChanged = true;
-        m_statisticsChanged = true;
+        m_levelsValid = false;
     }
     // Once set, the relative threshold stays on; at 0 it equals the floor and changes nothing.
     if (!m_relativeThresholdEnabled)
     {
         m_relativeThresholdEnabled = true;
         m_spectrumChanged = true;
+        m_levelsValid = false;
     }
 }
 
@@ -439,7 +514,7 @@ void CSpectrumAnalyzer::SetSlope(float dBPerOctave)
     {
         m_slopeExponent = exponent;
         m_spectrumChanged = true;
-        m_statisticsChanged = true;
+        m_levelsValid = false;
     }
 }
 
@@ -450,7 +525,7 @@ void CSpectrumAnalyzer::SetOffset(float offsetdB)
     {
         m_offset = offset;
         m_spectrumChanged = true;
-        m_statisticsChanged = true;
+        m_levelsValid = false;
     }
 }
 

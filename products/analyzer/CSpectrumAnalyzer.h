@@ -52,14 +52,27 @@ public:
                    float maxFrequency);
     /** Feeds every frame; completes frames and updates the bin powers. Audio thread. */
     void PushSample(float x);
+    /** PushSample for `count` samples `stride` apart (0 repeats one), in runs between frame completions. */
+    void PushSamples(const float* x, int64_t stride, int32_t count);
     /**
      * Rebuilds the three curves from the bin powers; false when nothing
-     * changed since the last call. A rebuild marks the statistics for the
-     * next UpdateStatistics.
+     * changed since the last call. Its instant levels give the statistics
+     * that the next UpdateStatistics reports.
      */
     bool UpdateSpectrum();
-    /** Recomputes the three frequencies from the instant curve when something changed. */
+    /**
+     * The three frequencies of the instant levels as the last UpdateSpectrum
+     * showed them, or as PrepareStatistics found them since.
+     */
     void UpdateStatistics();
+    /**
+     * When the spectrum changed since the curves were last rebuilt: the
+     * instant levels and their statistics now, as UpdateSpectrum would find
+     * them, without touching the curves (which UpdateSpectrum then builds
+     * from these levels). Lets the frequencies follow the input while
+     * nothing reads the curves.
+     */
+    void PrepareStatistics();
     void ResetPeak();
     void ResetAverage();
     /** Clears the bin powers and restarts the frames; the curves are kept. */
@@ -104,6 +117,10 @@ private:
 
     void CompleteFrame(double* data);
     void SetAllCurves(float level);
+    /** The instant levels from the bin powers and their three frequencies. */
+    void ComputeLevels();
+    /** The threshold below which a bin shows the floor, as a power. */
+    double LevelThreshold() const;
 
     TArray<float> m_powers;
     CCurve m_instant;
@@ -125,7 +142,6 @@ private:
     bool m_absoluteThresholdEnabled = false;
     bool m_relativeThresholdEnabled = false;
     bool m_spectrumChanged = true;
-    bool m_statisticsChanged = true;
     int32_t m_samplesSinceUpdate = 0;
     /** Prepared frames; the first m_frameCount are in use. */
     std::vector<CFrame> m_frames;
@@ -133,4 +149,14 @@ private:
     CFftTables m_fftTables;
     TArray<double> m_window;
     double m_windowSum = 0.0;
+    /** The instant level of every bin as ComputeLevels last found it (valid while m_levelsValid). */
+    TArray<float> m_levels;
+    bool m_levelsValid = false;
+    /** k^(slope exponent) per bin, for the exponent and bin count they were computed for. */
+    TArray<double> m_slopeFactors;
+    float m_slopeFactorsExponent = 0.0f;
+    /** The frequencies of m_levels, which UpdateStatistics reports. */
+    float m_levelsCenter = 0.0f;
+    float m_levelsMin = 0.0f;
+    float m_levelsMax = 0.0f;
 };

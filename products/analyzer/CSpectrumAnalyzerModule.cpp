@@ -166,10 +166,7 @@ void CSpectrumAnalyzerModule::Process(const IAudioChannelList& inputs, IAudioCha
     // A stride of 0 repeats one sample (the silent channels of the tail).
     const int64_t stride = channel.GetStride();
     const int32_t available = stride != 0 && channel.GetLength() < count ? channel.GetLength() : count;
-    for (int32_t i = 0; i < available; ++i)
-    {
-        m_engine.PushSample(data[i * stride]);
-    }
+    m_engine.PushSamples(data, stride, available);
 }
 
 float CSpectrumAnalyzerModule::Pitch(float frequency)
@@ -186,6 +183,9 @@ float CSpectrumAnalyzerModule::Pitch(float frequency)
 void CSpectrumAnalyzerModule::UpdateOutputs()
 {
     m_engine.UpdateStatistics();
+    // The frequencies the next poll reports are those of the spectrum now, whether or not the curves
+    // are rebuilt after this (UpdateCurves then takes these levels).
+    m_engine.PrepareStatistics();
     m_outputValues.SetValue(OutputCenterFreq, m_engine.GetCenterFrequency());
     m_outputValues.SetValue(OutputMinFreq, m_engine.GetMinFrequency());
     m_outputValues.SetValue(OutputMaxFreq, m_engine.GetMaxFrequency());

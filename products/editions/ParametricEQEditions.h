@@ -1,16 +1,8 @@
 #pragma once
 
-#include "plugin/dsp/TStereoPairModule.h"
-#include "products/parametric_eq/CParametricEQModule.h"
+#include "products/parametric_eq/CParametricEQPairModule.h"
 
 class IDSPModule;
-
-/**
- * The stereo edition of the parametric equalizer: one set of the mono
- * equalizer's 35 inputs for both channels, its outputs and curves once per
- * channel (" (L)", " (R)"), its description and its program list.
- */
-using CParametricEQPairModule = TStereoPairModule<CParametricEQModule>;
 
 // The product objects of the parametric equalizer's editions, one new object
 // each (the caller owns it), or null when there is no memory for it.

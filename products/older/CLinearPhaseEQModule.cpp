@@ -13,6 +13,7 @@
 #include "plugin/dsp/MonoPins.h"
 #include "plugin/dsp/SourceValue.h"
 #include "products/older/detail/CRadix2FFT.h"
+#include "products/older/detail/CSymmetricFIR.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,56 +23,6 @@
 
 namespace
 {
-/** Four lanes of floats: the compiler's SIMD vectors, SSE on x86-64. */
-typedef float Lanes __attribute__((vector_size(16)));
-
-inline Lanes Load(const float* p)
-{
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void Store(float* p, Lanes v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
-/** sum a[k] b[k] over n taps (a multiple of 16), in four interleaved four-lane sums. */
-inline float Dot(const float* a, const float* b, int32_t n)
-{
-    Lanes s0 = {0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
-    for (int32_t k = 0; k < n; k += 16)
-    {
-        s0 += Load(a + k) * Load(b + k);
-        s1 += Load(a + k + 4) * Load(b + k + 4);
-        s2 += Load(a + k + 8) * Load(b + k + 8);
-        s3 += Load(a + k + 12) * Load(b + k + 12);
-    }
-    const Lanes s = (s0 + s1) + (s2 + s3);
-    return (s[0] + s[1]) + (s[2] + s[3]);
-}
-
-/** sum a[k] b[k] as Dot, then a[k] += step[k]: the ramp's advance in the same pass over a. */
-inline float DotAndAdvance(float* a, const float* b, const float* step, int32_t n)
-{
-    Lanes s0 = {0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
-    for (int32_t k = 0; k < n; k += 16)
-    {
-        const Lanes a0 = Load(a + k), a1 = Load(a + k + 4), a2 = Load(a + k + 8), a3 = Load(a + k + 12);
-        s0 += a0 * Load(b + k);
-        s1 += a1 * Load(b + k + 4);
-        s2 += a2 * Load(b + k + 8);
-        s3 += a3 * Load(b + k + 12);
-        Store(a + k, a0 + Load(step + k));
-        Store(a + k + 4, a1 + Load(step + k + 4));
-        Store(a + k + 8, a2 + Load(step + k + 8));
-        Store(a + k + 12, a3 + Load(step + k + 12));
-    }
-    const Lanes s = (s0 + s1) + (s2 + s3);
-    return (s[0] + s[1]) + (s[2] + s[3]);
-}
-
 constexpr float kBandFrequencies[CLinearPhaseEQModule::kBandCount] = {86,   172,  344,   688,  1376,
                                                                       2752, 5504, 11008, 16500};
 
@@ -182,12 +133,13 @@ int32_t CLinearPhaseEQModule::HalfLengthFor(double sampleRate)
     return std::clamp(half, kMinHalfLength, kMaxHalfLength);
 }
 
-void CLinearPhaseEQModule::SizeDelayLine(std::vector<float>& delay) const
+void CLinearPhaseEQModule::SizeHistory(std::vector<float>& history) const
 {
-    // Only grows: a smaller design keeps the larger line.
-    if (static_cast<int32_t>(delay.size()) < 2 * m_delaySize)
+    // Only grows: a smaller design keeps the larger history. Its start stays zero until inputs arrive.
+    const auto size = static_cast<size_t>(2 * m_halfLength - 1 + kChunk + CSymmetricFIR::kOverrun);
+    if (history.size() < size)
     {
-        delay.assign(static_cast<size_t>(2 * m_delaySize), 0.0f);
+        history.assign(size, 0.0f);
     }
 }
 
@@ -197,13 +149,13 @@ void CLinearPhaseEQModule::OnInitialize(const IConstValueArray&)
     const int32_t c = m_halfLength;
     const int32_t n = 2 * c;
     m_magnitudes.assign(static_cast<size_t>(c), 0.0f);
-    m_response.assign(static_cast<size_t>(n), 0.0f);
-    m_increment.assign(static_cast<size_t>(n), 0.0f);
+    m_folded.assign(static_cast<size_t>(c), 0.0f);
+    m_foldedIncrement.assign(static_cast<size_t>(c), 0.0f);
     m_spectrum.assign(static_cast<size_t>(n), 0.0);
     m_outReal.assign(static_cast<size_t>(n), 0.0);
     m_outImag.assign(static_cast<size_t>(n), 0.0);
-    m_delaySize = std::max(m_delaySize, NextPowerOfTwo(n));
-    SizeDelayLine(m_delay);
+    m_chunkOutput.assign(static_cast<size_t>(kChunk), 0.0f);
+    SizeHistory(m_history);
     m_window.resize(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i)
     {
@@ -218,7 +170,7 @@ void CLinearPhaseEQModule::OnInitialize(const IConstValueArray&)
     std::copy(std::begin(unity), std::end(unity), std::begin(m_linear));
     std::fill(std::begin(m_linearIncrement), std::end(m_linearIncrement), 0.0f);
     FillMagnitudes(unity);
-    DesignInto(m_response.data());
+    DesignInto(m_folded.data());
 }
 
 void CLinearPhaseEQModule::FillMagnitudes(const float* v)
@@ -250,7 +202,7 @@ void CLinearPhaseEQModule::FillMagnitudes(const float* v)
     }
 }
 
-void CLinearPhaseEQModule::DesignInto(float* reversed)
+void CLinearPhaseEQModule::DesignInto(float* folded)
 {
     const int32_t c = m_halfLength;
     const int32_t n = 2 * c;
@@ -268,29 +220,40 @@ void CLinearPhaseEQModule::DesignInto(float* reversed)
         m_spectrum[k] = m_spectrum[n - k];
     }
     CRadix2FFT::Transform(n, m_spectrum.data(), nullptr, m_outReal.data(), m_outImag.data(), true);
-    // Taps c .. n - 1 from the transform, taps 1 .. c - 1 as their mirror images, so the response is exactly
-    // symmetric whatever the transform's rounding; tap 0 and tap n are the window's zeros, and tap n is
-    // left out of the stored response.
+    // Taps c .. n - 1 from the transform, and taps 1 .. c - 1 their mirror images, so the response is
+    // exactly symmetric whatever the transform's rounding; tap 0 and tap n are the window's zeros. The
+    // centre tap is kept halved, exactly.
     for (int32_t m = 0; m < c; ++m)
     {
-        const auto tap = static_cast<float>(m_outReal[c + m] * m_window[c + m]);
-        reversed[n - 1 - (c + m)] = tap;
-        reversed[n - 1 - (c - m)] = tap;
+        folded[m] = static_cast<float>(m_outReal[c + m] * m_window[c + m]);
     }
-    reversed[n - 1] = 0.0f;
+    folded[0] *= 0.5f;
+}
+
+std::vector<float> CLinearPhaseEQModule::Unfold(const float* folded) const
+{
+    const int32_t c = m_halfLength;
+    std::vector<float> response(static_cast<size_t>(2 * c), 0.0f);
+    response[c] = 2.0f * folded[0];
+    for (int32_t m = 1; m < c; ++m)
+    {
+        response[c + m] = folded[m];
+        response[c - m] = folded[m];
+    }
+    return response;
 }
 
 std::vector<float> CLinearPhaseEQModule::DesignFor(const float* linearValues)
 {
-    std::vector<float> reversed(static_cast<size_t>(GetFilterLength()));
+    std::vector<float> folded(static_cast<size_t>(m_halfLength));
     FillMagnitudes(linearValues);
-    DesignInto(reversed.data());
-    return std::vector<float>(reversed.rbegin(), reversed.rend());
+    DesignInto(folded.data());
+    return Unfold(folded.data());
 }
 
 std::vector<float> CLinearPhaseEQModule::GetResponse() const
 {
-    return std::vector<float>(m_response.rbegin(), m_response.rend());
+    return Unfold(m_folded.data());
 }
 
 void CLinearPhaseEQModule::SetParameters(const IConstValueArray& values)
@@ -304,7 +267,7 @@ void CLinearPhaseEQModule::SetParameters(const IConstValueArray& values)
         m_linear[j] = LinearGain(SourceValue(values, j));
     }
     FillMagnitudes(m_linear);
-    DesignInto(m_response.data());
+    DesignInto(m_folded.data());
 }
 
 bool CLinearPhaseEQModule::PrepareBlock(const IValueVectorList* sources, int32_t count)
@@ -339,37 +302,69 @@ bool CLinearPhaseEQModule::PrepareBlock(const IValueVectorList* sources, int32_t
     if (ramp)
     {
         FillMagnitudes(m_linearIncrement);
-        DesignInto(m_increment.data());
+        DesignInto(m_foldedIncrement.data());
     }
     // The table of the values themselves is the one left for inspection.
     FillMagnitudes(m_linear);
-    DesignInto(m_response.data());
+    DesignInto(m_folded.data());
     return ramp;
 }
 
-float CLinearPhaseEQModule::FilterSample(std::vector<float>& delay, int32_t& position, float x) const
+void CLinearPhaseEQModule::Append(std::vector<float>& history, const float* x, int32_t stride,
+                                  int32_t count) const
 {
-    const int32_t n = 2 * m_halfLength;
-    return m_linear[0] * Dot(m_response.data(), Write(delay, position, x) - n + 1, n);
+    float* chunk = history.data() + 2 * m_halfLength - 1;
+    if (stride == 1)
+    {
+        std::memcpy(chunk, x, static_cast<size_t>(count) * sizeof(float));
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        chunk[i] = x[i * stride];
+    }
 }
 
-float CLinearPhaseEQModule::FilterSampleAndAdvance(std::vector<float>& delay, int32_t& position, float x,
-                                                   int32_t done)
+void CLinearPhaseEQModule::Consume(std::vector<float>& history, int32_t count) const
 {
-    const int32_t n = 2 * m_halfLength;
-    const float y = m_linear[0] * DotAndAdvance(m_response.data(), Write(delay, position, x) - n + 1,
-                                                m_increment.data(), n);
+    std::memmove(history.data(), history.data() + count,
+                 static_cast<size_t>(2 * m_halfLength - 1) * sizeof(float));
+}
+
+void CLinearPhaseEQModule::FilterChunk(const std::vector<float>& history, float* out, int32_t stride,
+                                       int32_t count, bool add)
+{
+    const bool direct = stride == 1 && !add;
+    float* target = direct ? out : m_chunkOutput.data();
+    CSymmetricFIR::FilterBlock(m_folded.data(), m_halfLength, Centre(history), m_linear[0], target, count);
+    if (direct)
+    {
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (add)
+        {
+            out[i * stride] += target[i];
+        }
+        else
+        {
+            out[i * stride] = target[i];
+        }
+    }
+}
+
+float CLinearPhaseEQModule::FilterSample(const std::vector<float>& history, int32_t i) const
+{
+    return m_linear[0] * CSymmetricFIR::Filter(m_folded.data(), m_halfLength, Centre(history) + i);
+}
+
+float CLinearPhaseEQModule::FilterSampleAndAdvance(const std::vector<float>& history, int32_t i, int32_t done)
+{
+    const float y = m_linear[0] * CSymmetricFIR::FilterAndAdvance(m_folded.data(), m_foldedIncrement.data(),
+                                                                  m_halfLength, Centre(history) + i);
     m_linear[0] = m_rampStartGain + static_cast<float>(done) * m_linearIncrement[0];
     return y;
-}
-
-const float* CLinearPhaseEQModule::Write(std::vector<float>& delay, int32_t& position, float x) const
-{
-    const int32_t index = position & (m_delaySize - 1);
-    delay[index] = x;
-    delay[index + m_delaySize] = x;
-    position = (position + 1) & (m_delaySize - 1);
-    return delay.data() + index + m_delaySize;
 }
 
 template <bool Add>
@@ -387,19 +382,32 @@ void CLinearPhaseEQModule::Run(const IAudioChannelList& inputs, IAudioChannelLis
     float* target = out.GetData();
     const int32_t inStride = in.GetStride();
     const int32_t outStride = out.GetStride();
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t first = 0; first < count; first += kChunk)
     {
-        const float x = source[i * inStride];
-        const float y = ramp ? FilterSampleAndAdvance(m_delay, m_position, x, i + 1)
-                             : FilterSample(m_delay, m_position, x);
-        if (Add)
+        const int32_t n = std::min(kChunk, count - first);
+        // The whole chunk is read before any of it is written: the host may process in place.
+        Append(m_history, source + first * inStride, inStride, n);
+        float* chunkOut = target + first * outStride;
+        if (ramp)
         {
-            target[i * outStride] += y;
+            for (int32_t i = 0; i < n; ++i)
+            {
+                const float y = FilterSampleAndAdvance(m_history, i, first + i + 1);
+                if (Add)
+                {
+                    chunkOut[i * outStride] += y;
+                }
+                else
+                {
+                    chunkOut[i * outStride] = y;
+                }
+            }
         }
         else
         {
-            target[i * outStride] = y;
+            FilterChunk(m_history, chunkOut, outStride, n, Add);
         }
+        Consume(m_history, n);
     }
 }
 
@@ -417,7 +425,7 @@ void CLinearPhaseEQModule::ProcessAccumulating(const IAudioChannelList& inputs, 
 
 void CLinearPhaseEQModule::ResetState()
 {
-    std::fill(m_delay.begin(), m_delay.end(), 0.0f);
+    std::fill(m_history.begin(), m_history.end(), 0.0f);
 }
 
 void CLinearPhaseEQModule::SkipSamples(int32_t count)

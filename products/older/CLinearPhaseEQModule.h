@@ -67,9 +67,9 @@ public:
     static const IParamInfoList& GetParameterDescriptions();
 
     int32_t GetHalfLength() const { return m_halfLength; }
-    /** Taps of the stored response, 2c: the design's 2c + 1 without the zero last tap. */
+    /** Taps of the response, 2c: the design's 2c + 1 without the zero last tap. */
     int32_t GetFilterLength() const { return 2 * m_halfLength; }
-    /** The current impulse response, tap 0 first (2c taps). */
+    /** The current impulse response, tap 0 first (2c taps). Not on the audio thread. */
     std::vector<float> GetResponse() const;
     /** The current overall gain (linear). */
     float GetOverallGain() const { return m_linear[0]; }
@@ -81,19 +81,33 @@ public:
 protected:
     /** The block's parameters: designs the response (and its increments when the block ramps). */
     bool PrepareBlock(const IValueVectorList* sources, int32_t count);
-    /** One output sample from one delay line with its write position. */
-    float FilterSample(std::vector<float>& delay, int32_t& position, float x) const;
+    /** Inputs handled at a time: the history's room beyond the filter. */
+    static constexpr int32_t kChunk = 256;
+    /**
+     * The last 2c - 1 inputs of a channel, oldest first, with room after them
+     * for a chunk of new inputs (and what the kernel reads past it).
+     */
+    void SizeHistory(std::vector<float>& history) const;
+    /**
+     * Appends `count` (at most kChunk) inputs, `stride` apart, to `history`;
+     * the window of the chunk's output i is then centred on Centre(history) + i.
+     */
+    void Append(std::vector<float>& history, const float* x, int32_t stride, int32_t count) const;
+    const float* Centre(const std::vector<float>& history) const { return history.data() + m_halfLength - 1; }
+    /** Drops the chunk's oldest `count` inputs, so the last 2c - 1 lead the history again. */
+    void Consume(std::vector<float>& history, int32_t count) const;
+    /**
+     * The chunk's `count` outputs from a history that holds its inputs, with
+     * the response and gain held still, to `out` (`stride` apart), stored or
+     * added.
+     */
+    void FilterChunk(const std::vector<float>& history, float* out, int32_t stride, int32_t count, bool add);
+    /** Output i of the chunk with the response as it stands. */
+    float FilterSample(const std::vector<float>& history, int32_t i) const;
     /** As FilterSample, then the ramp moves on one sample (`done` samples of it have passed). */
-    float FilterSampleAndAdvance(std::vector<float>& delay, int32_t& position, float x, int32_t done);
-    /** Writes x at the position (and its mirror) and moves on; the newest sample of the contiguous window. */
-    const float* Write(std::vector<float>& delay, int32_t& position, float x) const;
-    /** A delay line of room for the filter, with its mirror so every window is contiguous. */
-    void SizeDelayLine(std::vector<float>& delay) const;
+    float FilterSampleAndAdvance(const std::vector<float>& history, int32_t i, int32_t done);
 
-    /** The power of two of room in each delay line (each line holds it twice). */
-    int32_t m_delaySize = 0;
-    std::vector<float> m_delay;
-    int32_t m_position = 0;
+    std::vector<float> m_history;
 
 private:
     template <bool Accumulate>
@@ -101,18 +115,20 @@ private:
              const IValueVectorList* sources);
     /** Magnitude table from v[1..9] (linear band gains). */
     void FillMagnitudes(const float* values);
-    /** The design of the magnitude table into `reversed` (tap 2c - 1 first). */
-    void DesignInto(float* reversed);
+    /** The design of the magnitude table into `folded` (c taps, see m_folded). */
+    void DesignInto(float* folded);
+    /** The response tap 0 first (2c taps) from c folded ones. */
+    std::vector<float> Unfold(const float* folded) const;
 
     int32_t m_halfLength = 0;
     /**
-     * Response and per-sample increment over taps 0 .. 2c - 1 (tap 2c is 0),
-     * stored last tap first so the convolution reads forwards: the centre tap
-     * c sits at index c - 1 and taps c + m and c - m at indexes c - 1 - m and
-     * c - 1 + m, equal, so a kernel may fold the pairs.
+     * Response and per-sample increment, folded: the design is 2c + 1 taps
+     * exactly symmetric about tap c with both end taps 0, so entry m (1 ..
+     * c - 1) holds taps c + m and c - m, and entry 0 half of tap c (see
+     * CSymmetricFIR).
      */
-    std::vector<float> m_response;
-    std::vector<float> m_increment;
+    std::vector<float> m_folded;
+    std::vector<float> m_foldedIncrement;
     float m_linear[InputCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     float m_linearIncrement[InputCount] = {};
     /** The overall gain at the start of a ramp: it moves as start + done x increment, free of summed
@@ -125,4 +141,6 @@ private:
     std::vector<double> m_spectrum;
     std::vector<double> m_outReal;
     std::vector<double> m_outImag;
+    /** A chunk's outputs where they cannot go straight to the output channel. */
+    std::vector<float> m_chunkOutput;
 };

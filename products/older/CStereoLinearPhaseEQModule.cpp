@@ -28,13 +28,13 @@ const IPinsInfo& CStereoLinearPhaseEQModule::GetPins() const
 void CStereoLinearPhaseEQModule::OnInitialize(const IConstValueArray& setupValues)
 {
     CLinearPhaseEQModule::OnInitialize(setupValues);
-    SizeDelayLine(m_rightDelay);
+    SizeHistory(m_rightHistory);
 }
 
 void CStereoLinearPhaseEQModule::ResetState()
 {
     CLinearPhaseEQModule::ResetState();
-    std::fill(m_rightDelay.begin(), m_rightDelay.end(), 0.0f);
+    std::fill(m_rightHistory.begin(), m_rightHistory.end(), 0.0f);
 }
 
 void CStereoLinearPhaseEQModule::SkipSamples(int32_t count)
@@ -74,25 +74,40 @@ void CStereoLinearPhaseEQModule::RunStereo(const IAudioChannelList& inputs, IAud
     const int32_t inRightStride = inRight.GetStride();
     const int32_t outLeftStride = outLeft.GetStride();
     const int32_t outRightStride = outRight.GetStride();
-    for (int32_t i = 0; i < count; ++i)
+    for (int32_t first = 0; first < count; first += kChunk)
     {
+        const int32_t n = std::min(kChunk, count - first);
         // Both inputs are read before either output is written: the host may process in place.
-        const float left = sourceLeft[i * inLeftStride];
-        const float right = sourceRight[i * inRightStride];
-        const float yLeft = FilterSample(m_delay, m_position, left);
-        // The right channel's pass over the response moves a ramp on as well.
-        const float yRight = ramp ? FilterSampleAndAdvance(m_rightDelay, m_rightPosition, right, i + 1)
-                                  : FilterSample(m_rightDelay, m_rightPosition, right);
-        if (Add)
+        Append(m_history, sourceLeft + first * inLeftStride, inLeftStride, n);
+        Append(m_rightHistory, sourceRight + first * inRightStride, inRightStride, n);
+        float* left = targetLeft + first * outLeftStride;
+        float* right = targetRight + first * outRightStride;
+        if (ramp)
         {
-            targetLeft[i * outLeftStride] += yLeft;
-            targetRight[i * outRightStride] += yRight;
+            for (int32_t i = 0; i < n; ++i)
+            {
+                const float yLeft = FilterSample(m_history, i);
+                // The right channel's pass over the response moves the ramp on as well.
+                const float yRight = FilterSampleAndAdvance(m_rightHistory, i, first + i + 1);
+                if (Add)
+                {
+                    left[i * outLeftStride] += yLeft;
+                    right[i * outRightStride] += yRight;
+                }
+                else
+                {
+                    left[i * outLeftStride] = yLeft;
+                    right[i * outRightStride] = yRight;
+                }
+            }
         }
         else
         {
-            targetLeft[i * outLeftStride] = yLeft;
-            targetRight[i * outRightStride] = yRight;
+            FilterChunk(m_history, left, outLeftStride, n, Add);
+            FilterChunk(m_rightHistory, right, outRightStride, n, Add);
         }
+        Consume(m_history, n);
+        Consume(m_rightHistory, n);
     }
 }
 

@@ -4,8 +4,9 @@
 
 /**
  * The linear-phase equalizer with one setting for both channels: one
- * design, one gain, two delay lines. Per sample the left output is computed,
- * then the right, then a ramping response moves on once.
+ * design, one gain, two input histories. While the response ramps, per
+ * sample the left output is computed, then the right, then the response
+ * moves on once.
  *
  * With only one input or output channel it filters channel 0 alone.
  */
@@ -33,6 +34,5 @@ private:
     void RunStereo(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                    const IValueVectorList* sources);
 
-    std::vector<float> m_rightDelay;
-    int32_t m_rightPosition = 0;
+    std::vector<float> m_rightHistory;
 };

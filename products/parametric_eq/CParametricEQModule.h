@@ -150,6 +150,17 @@ public:
      * both left one of the same length, then each side's rest of the block.
      */
     static void RunDeferredCascades(CParametricEQModule& first, CParametricEQModule& second);
+    /**
+     * The two-channel editions' block: BeginJointBlock defers both sides'
+     * meters and, unless the left side's output is a buffer the right side
+     * reads or writes, their last cascades; the owner then runs both sides'
+     * Process, and EndJointBlock finishes them together (the cascades in one
+     * pass, the meters in one loop). Audio thread.
+     */
+    static void BeginJointBlock(CParametricEQModule& left, CParametricEQModule& right,
+                                const IAudioChannelList& inputs, const IAudioChannelList& outputs,
+                                int32_t count);
+    static void EndJointBlock(CParametricEQModule& left, CParametricEQModule& right);
 
     /**
      * While linked, a block ends after the post gain and the meter's

@@ -5,6 +5,7 @@
 
 #include "core/IValueVectorList.h"
 #include "plugin/dsp/CSingleChannelList.h"
+#include "plugin/dsp/ChannelOperations.h"
 #include "plugin/dsp/Crossfade.h"
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
@@ -121,6 +122,29 @@ void CParametricEQModule::RunDeferredCascades(CParametricEQModule& first, CParam
         side->FinishDeferredBlock();
         side->m_cascadePending = false;
     }
+}
+
+void CParametricEQModule::BeginJointBlock(CParametricEQModule& left, CParametricEQModule& right,
+                                          const IAudioChannelList& inputs, const IAudioChannelList& outputs,
+                                          int32_t count)
+{
+    // The meters' envelopes are sequential per side; side by side their recursions overlap. Likewise the
+    // two sides' filter cascades.
+    const bool joint = CanDeferFirstOutput(inputs, outputs, count);
+    left.m_meterDeferred = true;
+    right.m_meterDeferred = true;
+    left.m_cascadeDeferred = joint;
+    right.m_cascadeDeferred = joint;
+}
+
+void CParametricEQModule::EndJointBlock(CParametricEQModule& left, CParametricEQModule& right)
+{
+    left.m_cascadeDeferred = false;
+    right.m_cascadeDeferred = false;
+    RunDeferredCascades(left, right);
+    left.m_meterDeferred = false;
+    right.m_meterDeferred = false;
+    RunDeferredMeters(left, right);
 }
 
 void CParametricEQModule::RunDeferredMeters(CParametricEQModule& first, CParametricEQModule& second)

@@ -43,3 +43,11 @@ const IPresetList& CStereoThreeBandEQModule::GetPresets() const
     }();
     return s_list;
 }
+
+void CStereoThreeBandEQModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs,
+                                       int32_t count, const IValueVectorList* sources)
+{
+    CThreeBandEQModule::BeginJointBlock(m_left, m_right, inputs, outputs, count);
+    TSplitStereoModule<CThreeBandEQModule>::Process(inputs, outputs, count, sources);
+    CThreeBandEQModule::EndJointBlock(m_left, m_right);
+}

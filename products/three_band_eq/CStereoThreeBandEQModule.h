@@ -7,7 +7,8 @@
  * Two three-band equalizers with separate settings: every input exists once
  * per side, the six left ones (" (L)") before the six right ones (" (R)").
  * Left on channel 0, right on channel 1, with the older pairs' channel views;
- * twelve curves, no outputs.
+ * twelve curves, no outputs. Both channels' filters run in one pass where
+ * their parameters hold still.
  */
 class CStereoThreeBandEQModule : public TSplitStereoModule<CThreeBandEQModule>
 {
@@ -18,6 +19,9 @@ public:
 
     IDSPModule* Clone() const override { return new CStereoThreeBandEQModule(*this); }
     const IModuleInfo& GetDescription() const override;
+    /** Both sides on their channels, their filter cascades in one pass. Audio thread. */
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources) override;
     /** The mono presets, each holding its six values for the left and again for the right. */
     const IPresetList& GetPresets() const override;
 };

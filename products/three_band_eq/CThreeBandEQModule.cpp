@@ -14,6 +14,7 @@
 #include "plugin/dsp/CPreset.h"
 #include "plugin/dsp/CPresetList.h"
 #include "plugin/dsp/ChannelOperations.h"
+#include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
 #include "plugin/dsp/MonoPins.h"
 #include "plugin/dsp/RingLength.h"
@@ -326,23 +327,107 @@ const IValueVectorList* CThreeBandEQModule::ShelfSources(EStage stage, const IVa
 }
 
 void CThreeBandEQModule::RunChain(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
-                                  const IValueVectorList* sources)
+                                  const IValueVectorList* sources, bool mayDefer)
 {
-    if (sources == nullptr || sources->GetCount() == 0)
+    const bool moving = sources != nullptr && sources->GetCount() > 0;
+    if (moving)
     {
-        m_gain.Process(inputs, outputs, count, nullptr);
-        m_peak.Process(outputs, outputs, count, nullptr);
-        m_lowShelf.Process(outputs, outputs, count, nullptr);
-        m_highShelf.Process(outputs, outputs, count, nullptr);
-        RestartNonFiniteFilters();
+        m_curvesDirty = true;
+    }
+    m_gain.Process(inputs, outputs, count, moving ? StageSources(StageGain, *sources) : nullptr);
+
+    // The filters run in place. Those whose parameters hold still over the block (at most one source
+    // vector) join the cascade; a moving one runs its own loop after the cascade so far.
+    IAudioChannel& channel = outputs.GetChannel(0);
+    float* samples = channel.GetData();
+    const bool cascade = samples != nullptr && channel.GetStride() == 1 &&
+                         CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference;
+    const EStage stages[3] = {StagePeak, StageLowShelf, StageHighShelf};
+    CBiquadFilterModule* const filters[3] = {&m_peak, &m_lowShelf, &m_highShelf};
+    m_cascade.Clear();
+    for (int32_t k = 0; k < 3; ++k)
+    {
+        const IValueVectorList* stageSources = nullptr;
+        if (moving)
+        {
+            stageSources = stages[k] == StagePeak ? StageSources(StagePeak, *sources)
+                                                  : ShelfSources(stages[k], *sources, count);
+        }
+        if (cascade && (stageSources == nullptr || stageSources->GetCount() <= 1))
+        {
+            // What the filter's own loop does before its first sample.
+            if (stageSources != nullptr && stageSources->GetCount() == 1 && stageSources->GetAt(0) != nullptr)
+            {
+                filters[k]->SetParameters(*stageSources->GetAt(0));
+            }
+            m_cascadeFilters[m_cascade.GetCount()] = filters[k];
+            m_cascade.Add(filters[k]->GetSection());
+            continue;
+        }
+        RunCascade(samples, count);
+        filters[k]->Process(outputs, outputs, count, stageSources);
+    }
+    if (mayDefer && m_cascadeDeferred && m_cascade.GetCount() > 0)
+    {
+        m_cascadePending = true;
+        m_pendingSamples = samples;
+        m_pendingCount = count;
         return;
     }
-    m_curvesDirty = true;
-    m_gain.Process(inputs, outputs, count, StageSources(StageGain, *sources));
-    m_peak.Process(outputs, outputs, count, StageSources(StagePeak, *sources));
-    m_lowShelf.Process(outputs, outputs, count, ShelfSources(StageLowShelf, *sources, count));
-    m_highShelf.Process(outputs, outputs, count, ShelfSources(StageHighShelf, *sources, count));
+    RunCascade(samples, count);
     RestartNonFiniteFilters();
+}
+
+void CThreeBandEQModule::RunCascade(float* samples, int32_t count)
+{
+    if (m_cascade.GetCount() == 0)
+    {
+        return;
+    }
+    m_cascade.Process(samples, count);
+    for (int32_t k = 0; k < m_cascade.GetCount(); ++k)
+    {
+        m_cascade.Store(k, m_cascadeFilters[k]->GetSection());
+    }
+    m_cascade.Clear();
+}
+
+void CThreeBandEQModule::BeginJointBlock(CThreeBandEQModule& left, CThreeBandEQModule& right,
+                                         const IAudioChannelList& inputs, const IAudioChannelList& outputs,
+                                         int32_t count)
+{
+    const bool joint = CanDeferFirstOutput(inputs, outputs, count);
+    left.m_cascadeDeferred = joint;
+    right.m_cascadeDeferred = joint;
+}
+
+void CThreeBandEQModule::EndJointBlock(CThreeBandEQModule& left, CThreeBandEQModule& right)
+{
+    left.m_cascadeDeferred = false;
+    right.m_cascadeDeferred = false;
+    if (left.m_cascadePending && right.m_cascadePending && left.m_pendingCount == right.m_pendingCount)
+    {
+        CBiquadCascade::ProcessPair(left.m_cascade, left.m_pendingSamples, right.m_cascade,
+                                    right.m_pendingSamples, left.m_pendingCount);
+        // Both cascades' states go back to their sections; nothing is left to run.
+        for (CThreeBandEQModule* side : {&left, &right})
+        {
+            for (int32_t k = 0; k < side->m_cascade.GetCount(); ++k)
+            {
+                side->m_cascade.Store(k, side->m_cascadeFilters[k]->GetSection());
+            }
+            side->m_cascade.Clear();
+        }
+    }
+    for (CThreeBandEQModule* side : {&left, &right})
+    {
+        if (side->m_cascadePending)
+        {
+            side->RunCascade(side->m_pendingSamples, side->m_pendingCount);
+            side->RestartNonFiniteFilters();
+            side->m_cascadePending = false;
+        }
+    }
 }
 
 void CThreeBandEQModule::RestartNonFiniteFilters()
@@ -368,7 +453,7 @@ void CThreeBandEQModule::Process(const IAudioChannelList& inputs, IAudioChannelL
     {
         return;
     }
-    RunChain(inputs, outputs, count, sources);
+    RunChain(inputs, outputs, count, sources, true);
 }
 
 void CThreeBandEQModule::ProcessAccumulating(const IAudioChannelList& inputs, IAudioChannelList& outputs,
@@ -379,7 +464,7 @@ void CThreeBandEQModule::ProcessAccumulating(const IAudioChannelList& inputs, IA
         return;
     }
     m_workBuffer.GetBuffer(0).Resize(count);
-    RunChain(inputs, m_workBuffer, count, sources);
+    RunChain(inputs, m_workBuffer, count, sources, false);
     AddChannels(m_workBuffer, outputs, count);
 }
 

@@ -8,6 +8,7 @@
 #include "plugin/dsp/CCurveFunctionList.h"
 #include "plugin/dsp/CDSPModule.h"
 #include "plugin/dsp/dynamics/CGainModule.h"
+#include "plugin/dsp/filters/CBiquadCascade.h"
 #include "plugin/dsp/filters/CHighShelfFilter.h"
 #include "plugin/dsp/filters/CLowShelfFilter.h"
 #include "plugin/dsp/filters/CPeakFilter.h"
@@ -27,6 +28,10 @@
  *
  * Initialize does not apply this module's defaults: its owner calls
  * SetParameters afterwards. The tail follows the filters' decay.
+ *
+ * The filters whose parameters hold still over a block run as one cascade
+ * (CBiquadCascade), with the samples their own loops would give; the
+ * two-channel editions run both channels' cascades in one pass.
  */
 class CThreeBandEQModule : public CDSPModule
 {
@@ -84,6 +89,18 @@ public:
     const CPeakFilter& GetPeak() const { return m_peak; }
     const CHighShelfFilter& GetHighShelf() const { return m_highShelf; }
 
+    /**
+     * The two-channel editions' block: BeginJointBlock has both sides' Process
+     * stop before their filter cascades, unless the left side's output is a
+     * buffer the right side reads or writes; the owner then runs both sides'
+     * Process, and EndJointBlock runs the two cascades in one pass. Only for
+     * Process itself, not its accumulating or silence forms. Audio thread.
+     */
+    static void BeginJointBlock(CThreeBandEQModule& left, CThreeBandEQModule& right,
+                                const IAudioChannelList& inputs, const IAudioChannelList& outputs,
+                                int32_t count);
+    static void EndJointBlock(CThreeBandEQModule& left, CThreeBandEQModule& right);
+
     /** centre x 2^(-bandwidth / 2), in single precision. */
     static float LowShelfFrequency(float centre, float bandwidth);
     /**
@@ -106,9 +123,15 @@ private:
 
     void LinkCurveFunctions();
     void PrepareWorkMemory();
-    /** The whole chain from `inputs` into `outputs` (the stages after the first work in place). */
+    /**
+     * The whole chain from `inputs` into `outputs` (the stages after the
+     * first work in place); `mayDefer`: the cascade may be left for
+     * EndJointBlock.
+     */
     void RunChain(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
-                  const IValueVectorList* sources);
+                  const IValueVectorList* sources, bool mayDefer);
+    /** Runs the cascade's sections over the block in place, hands their states back and empties it. */
+    void RunCascade(float* samples, int32_t count);
     /** The work sources for `stage`: every source vector mapped, trailing zero vectors dropped. */
     const IValueVectorList* StageSources(EStage stage, const IValueVectorList& sources);
     /** The work sources for a shelf, whose frequency moves linearly to the extrapolated block end. */
@@ -130,4 +153,12 @@ private:
     CPhaseSumFunction m_combinedPhase{4, false};
     CChangeFlagVector m_changeFlags{6};
     bool m_curvesDirty = false;
+    /** The block's filters whose parameters hold still, in chain order, and their modules. */
+    CBiquadCascade m_cascade;
+    CBiquadFilterModule* m_cascadeFilters[3] = {};
+    /** Set by BeginJointBlock; a block that left its cascade for EndJointBlock, and where. */
+    bool m_cascadeDeferred = false;
+    bool m_cascadePending = false;
+    float* m_pendingSamples = nullptr;
+    int32_t m_pendingCount = 0;
 };

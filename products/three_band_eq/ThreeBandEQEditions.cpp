@@ -2,9 +2,9 @@
 
 #include "params/FunctionValueCopy.h"
 #include "plugin/dsp/CModuleInfo.h"
-#include "plugin/dsp/TStereoPairModule.h"
 #include "products/three_band_eq/CStereoThreeBandEQModule.h"
 #include "products/three_band_eq/CThreeBandEQModule.h"
+#include "products/three_band_eq/CThreeBandEQPairModule.h"
 #include "products/three_band_eq/CThreeBandEQPlugin.h"
 #include "products/three_band_eq/detail/CPhaseSumFunction.h"
 
@@ -67,9 +67,7 @@ IDSPModule* CreateThreeBandEQDual()
 
 IDSPModule* CreateThreeBandEQStereo()
 {
-    auto* pair = new TStereoPairModule<CThreeBandEQModule>();
-    pair->SetChannelViews(TStereoPairModule<CThreeBandEQModule>::WholeListsLeft);
-    return pair;
+    return new CThreeBandEQPairModule();
 }
 
 IDSPModule* CreateThreeBandEQMono()

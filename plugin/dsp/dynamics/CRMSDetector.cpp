@@ -2,21 +2,49 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 CRMSDetector::CRMSDetector()
 {
-    m_ring.Clear();
+    SetCapacity(2);
+}
+
+CRMSDetector::CRMSDetector(const CRMSDetector& other)
+    : m_ring(new float[static_cast<size_t>(other.m_length)]), m_length(other.m_length),
+      m_windowLength(other.m_windowLength), m_sum(other.m_sum), m_fresh(other.m_fresh),
+      m_window(other.m_window), m_filled(other.m_filled), m_freshCount(other.m_freshCount),
+      m_writeCounter(other.m_writeCounter)
+{
+    // Only the window's squares are ever read: the rest of the ring stays untouched.
+    for (int32_t k = 1; k <= m_filled; ++k)
+    {
+        const int32_t i = m_writeCounter - k < 0 ? m_writeCounter - k + m_length : m_writeCounter - k;
+        m_ring[i] = other.m_ring[i];
+    }
 }
 
 void CRMSDetector::SetCapacity(int32_t length)
 {
-    const int32_t before = m_ring.GetLength();
-    m_ring.SetLength(length);
-    if (m_ring.GetLength() != before)
+    length = std::max(length, 2);
+    if (length == m_length)
     {
-        m_ring.Clear();
+        return;
     }
-    m_writeCounter = 0;
-    Reset();
+    // The oldest squares that no longer fit leave the sum first.
+    const int32_t kept = std::min(m_filled, length - 1);
+    for (int32_t k = m_filled; k > kept; --k)
+    {
+        m_sum -= Back(k);
+    }
+    std::unique_ptr<float[]> ring(new float[static_cast<size_t>(length)]);
+    for (int32_t k = kept; k >= 1; --k)
+    {
+        ring[kept - k] = Back(k);
+    }
+    m_ring = std::move(ring);
+    m_length = length;
+    m_filled = kept;
+    m_writeCounter = kept;
     SetLength(m_windowLength);
 }
 
@@ -27,7 +55,7 @@ void CRMSDetector::SetLength(double length)
     {
         length = 0.0;
     }
-    const double longest = static_cast<double>(m_ring.GetMask());
+    const double longest = static_cast<double>(m_length - 1);
     if (length > longest)
     {
         length = longest;
@@ -41,9 +69,9 @@ void CRMSDetector::SetLength(double length)
     m_window = window;
     if (m_filled > window)
     {
-        for (int32_t i = m_writeCounter - m_filled; i < m_writeCounter - window; ++i)
+        for (int32_t k = m_filled; k > window; --k)
         {
-            m_sum -= m_ring[i];
+            m_sum -= Back(k);
         }
         m_filled = window;
     }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "plugin/dsp/dynamics/CRingBuffer.h"
-
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 /**
  * The root mean square over a sliding window: a running sum of squares whose
@@ -13,9 +12,10 @@
  * Robustness: a NaN square counts as 0 and an infinite one as the largest
  * float. A second sum restarts every window length and replaces the running
  * sum when it has covered a whole window, so the rounding left behind by huge
- * samples that left the window is gone one window later. Reset clears no
- * memory (only the squares inside the filled part are ever read), so it costs
- * nothing however long the ring is.
+ * samples that left the window is gone one window later. Neither a new ring
+ * nor Reset clears memory (only the squares inside the filled part are ever
+ * read), so they cost nothing however long the ring is, and a ring's pages
+ * become resident only as the window reaches them.
  *
  * SetCapacity allocates (off the audio thread); everything else is audio-thread
  * safe and allocation-free.
@@ -24,12 +24,13 @@ class CRMSDetector
 {
 public:
     CRMSDetector();
-    CRMSDetector(const CRMSDetector& other) = default;
+    CRMSDetector(const CRMSDetector& other);
     CRMSDetector& operator=(const CRMSDetector&) = delete;
 
     /**
-     * The ring length (raised to a power of two); the window is cut below it.
-     * Empties the window; the ring is allocated and cleared only when its length changes.
+     * The ring length in squares (at least 2); the window is cut below it.
+     * Allocates when the length changes and keeps the newest squares that
+     * fit, so the window goes on as before unless it no longer fits.
      */
     void SetCapacity(int32_t length);
     /** The window in samples; when it shrinks below the filled part, the oldest squares leave. */
@@ -58,13 +59,17 @@ public:
         m_ring[m_writeCounter] = s;
         if (m_filled == m_window)
         {
-            m_sum -= m_ring[m_writeCounter - m_window];
+            const int32_t oldest = m_writeCounter - m_window;
+            m_sum -= m_ring[oldest < 0 ? oldest + m_length : oldest];
         }
         else
         {
             ++m_filled;
         }
-        m_writeCounter = (m_writeCounter + 1) & m_ring.GetMask();
+        if (++m_writeCounter == m_length)
+        {
+            m_writeCounter = 0;
+        }
         if (++m_freshCount >= m_window && m_filled == m_window)
         {
             m_sum = m_fresh;
@@ -76,12 +81,20 @@ public:
     /** Empty window; the ring keeps its contents (they are never read before being rewritten). */
     void Reset();
 
-    int32_t GetCapacity() const { return m_ring.GetLength(); }
+    int32_t GetCapacity() const { return m_length; }
     int32_t GetWindow() const { return m_window; }
     int32_t GetFilled() const { return m_filled; }
 
 private:
-    CRingBuffer m_ring;
+    /** The square written `k` samples before the next one, for k = 1 .. m_filled. */
+    float Back(int32_t k) const
+    {
+        const int32_t i = m_writeCounter - k;
+        return m_ring[i < 0 ? i + m_length : i];
+    }
+
+    std::unique_ptr<float[]> m_ring;
+    int32_t m_length = 0;
     double m_windowLength = 0.0;
     double m_sum = 0.0;
     double m_fresh = 0.0;

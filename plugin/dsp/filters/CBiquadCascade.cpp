@@ -60,7 +60,12 @@ CBiquadCascade::EKernel CBiquadCascade::GetKernel()
 
 bool CBiquadCascade::Add(const CBiquadSection& section)
 {
-    if (m_count >= kMaxSections)
+    if (m_count == 0)
+    {
+        m_rule = section.GetFlushRule();
+    }
+    const int32_t room = m_rule == CBiquadSection::FlushWithOutput ? kMaxSections : kMaxOlderRuleSections;
+    if (m_count >= room || section.GetFlushRule() != m_rule)
     {
         return false;
     }
@@ -124,13 +129,13 @@ void CBiquadCascade::Process(float* data, int32_t count)
     switch (kernel)
     {
     case KernelSSE2:
-        BiquadCascadeSSE2(m_lanes, m_count, data, count);
+        BiquadCascadeSSE2(m_lanes, m_count, data, count, m_rule);
         break;
     case KernelAVX2:
-        BiquadCascadeAVX2(m_lanes, m_count, data, count);
+        BiquadCascadeAVX2(m_lanes, m_count, data, count, m_rule);
         break;
     case KernelAVX512:
-        BiquadCascadeAVX512(m_lanes, m_count, data, count);
+        BiquadCascadeAVX512(m_lanes, m_count, data, count, m_rule);
         break;
     default:
         ProcessReference(data, count);
@@ -146,9 +151,9 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
     // which the joint kernel does more slowly than two single passes.
     constexpr int32_t kJointMinimum = 64;
     const bool joint = kernel != KernelReference && count >= kJointMinimum && first.m_count > 0 &&
-                       second.m_count > 0 && firstData != nullptr && secondData != nullptr &&
-                       firstData != secondData && !first.IsAtRestOnZeros(firstData, count) &&
-                       !second.IsAtRestOnZeros(secondData, count);
+                       second.m_count > 0 && first.m_rule == second.m_rule && firstData != nullptr &&
+                       secondData != nullptr && firstData != secondData &&
+                       !first.IsAtRestOnZeros(firstData, count) && !second.IsAtRestOnZeros(secondData, count);
     if (!joint)
     {
         first.Process(firstData, count);
@@ -161,15 +166,15 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
     {
     case KernelSSE2:
         BiquadCascadePairSSE2(first.m_lanes, first.m_count, firstData, second.m_lanes, second.m_count,
-                              secondData, count);
+                              secondData, count, first.m_rule);
         break;
     case KernelAVX512:
         BiquadCascadePairAVX512(first.m_lanes, first.m_count, firstData, second.m_lanes, second.m_count,
-                                secondData, count);
+                                secondData, count, first.m_rule);
         break;
     default:
         BiquadCascadePairAVX2(first.m_lanes, first.m_count, firstData, second.m_lanes, second.m_count,
-                              secondData, count);
+                              secondData, count, first.m_rule);
         break;
     }
 }
@@ -210,6 +215,7 @@ void CBiquadCascade::ProcessReference(float* data, int32_t count)
     for (int32_t j = 0; j < m_count; ++j)
     {
         CBiquadSection section;
+        section.SetFlushRule(m_rule);
         section.SetCoefficients(m_lanes.c[0][j], m_lanes.c[1][j], m_lanes.c[2][j], m_lanes.c[3][j],
                                 m_lanes.c[4][j]);
         section.SetState(m_lanes.s[0][j], m_lanes.s[1][j], m_lanes.s[2][j], m_lanes.s[3][j]);

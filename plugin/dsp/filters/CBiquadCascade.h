@@ -7,11 +7,14 @@
 /**
  * Up to kMaxSections second-order sections in series on one channel, run in
  * one pass over the block. The results are those of running each section's
- * Process over the block in turn, bit for bit (flush rule FlushWithOutput
- * only): the vector kernels keep each section's sum in its order and run the
- * sections in lanes at staggered sample offsets, section k one sample behind
- * section k - 1, so the sections' recursions overlap instead of waiting on
- * one another.
+ * Process over the block in turn, bit for bit: the vector kernels keep each
+ * section's sum in its order and run the sections in lanes at staggered
+ * sample offsets, section k one sample behind section k - 1, so the
+ * sections' recursions overlap instead of waiting on one another. The
+ * sections of a cascade share one flush rule, the first one's; under
+ * FlushBelowDoubleMinimum (the older products, whose chains are short) a
+ * cascade holds at most kMaxOlderRuleSections, which keeps the kernels'
+ * code small.
  *
  * Load the sections, Process the blocks, Store the states back. The kernel
  * is chosen at run time from what the processor offers. Audio thread; no
@@ -21,6 +24,7 @@ class CBiquadCascade
 {
 public:
     static constexpr int32_t kMaxSections = 16;
+    static constexpr int32_t kMaxOlderRuleSections = 4;
 
     enum EKernel : int32_t
     {
@@ -46,9 +50,13 @@ public:
 
     /** No sections. */
     void Clear() { m_count = 0; }
-    /** Appends a section's coefficients and state; false (nothing added) when full. */
+    /**
+     * Appends a section's coefficients and state; false (nothing added) when
+     * full or when its flush rule differs from the sections' before it.
+     */
     bool Add(const CBiquadSection& section);
     int32_t GetCount() const { return m_count; }
+    CBiquadSection::EFlushRule GetFlushRule() const { return m_rule; }
     /** Section `index`'s state back into `section`. */
     void Store(int32_t index, CBiquadSection& section) const;
 
@@ -78,6 +86,7 @@ private:
     void RestUnusedLanes();
 
     int32_t m_count = 0;
+    CBiquadSection::EFlushRule m_rule = CBiquadSection::FlushWithOutput;
     /** Lanes from here on are zero (coefficients and state). */
     int32_t m_written = 0;
     SLanes m_lanes{};

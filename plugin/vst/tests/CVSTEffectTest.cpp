@@ -293,6 +293,50 @@ TEST_F(EffectFixture, ChangedInputReachesASuspendedProductAtOnce)
     EXPECT_EQ(CountCalls(audioMasterAutomate), 0);
 }
 
+// Curves cost a copy per refresh: the effect brings them up to date only while something reads them.
+TEST_F(EffectFixture, CurvesAreRefreshedOnlyWhileSomethingReadsThem)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    ICurveEntry& curve = *effect->GetContext().GetCurveEntries()->GetAt(0);
+    Blocks blocks(2205); // one output poll per block
+    auto gainOfCurve = [&] { return std::unique_ptr<IParamFunction>(curve.GetValue())->GetValue(0.0f); };
+
+    // Nobody reads: the gain changes, the curve stays.
+    const int unread = product->curveUpdates;
+    effect->setParameter(1, 0.75f); // +20 dB
+    blocks.Run(effect);
+    blocks.Run(effect);
+    EXPECT_EQ(unread, product->curveUpdates);
+
+    // A copy asked for is old, and the ask brings the next poll's refresh (one).
+    EXPECT_EQ(0.0f, gainOfCurve());
+    blocks.Run(effect);
+    EXPECT_EQ(unread + 1, product->curveUpdates);
+    blocks.Run(effect);
+    EXPECT_EQ(unread + 1, product->curveUpdates);
+    EXPECT_FLOAT_EQ(20.0f, gainOfCurve());
+
+    // A listener reads at every poll until it goes.
+    struct CListener : IListener
+    {
+        void OnNotify() override {}
+    } listener;
+    curve.GetChangeNotifier()->AddListener(&listener);
+    effect->setParameter(1, 0.25f); // -20 dB
+    blocks.Run(effect);
+    blocks.Run(effect);
+    EXPECT_EQ(unread + 3, product->curveUpdates);
+    curve.GetChangeNotifier()->RemoveListener(&listener);
+    EXPECT_FLOAT_EQ(-20.0f, gainOfCurve());
+    blocks.Run(effect);
+    EXPECT_EQ(unread + 4, product->curveUpdates) << "the last ask";
+    blocks.Run(effect);
+    EXPECT_EQ(unread + 4, product->curveUpdates);
+}
+
 TEST_F(EffectFixture, AChangeRampsAcrossOneBlock)
 {
     auto* product = new CTestProduct;

@@ -341,3 +341,133 @@ TEST(CSpectrumAnalyzerTest, UnconfiguredEngineTakesSamplesAndHasNoPoints)
     EXPECT_EQ(CSpectrumAnalyzer::kMaxFrameCount, engine.GetFrameCount());
     EXPECT_EQ(CSpectrumAnalyzer::kMaxBinCount, engine.GetBinCount());
 }
+
+// Blocks are pushed in runs between frame completions; the powers must be those of pushing the same
+// samples one by one, whatever the block size, the frames' staggering or the stride.
+TEST(CSpectrumAnalyzerTest, BlocksGiveThePowersOfTheirSamplesOneByOne)
+{
+    struct Case
+    {
+        int32_t n;
+        int32_t frames;
+    };
+    const auto input = Noise(20000, 0.7, 3);
+    std::vector<float> interleaved(2 * input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+    {
+        interleaved[2 * i] = input[i];
+        interleaved[2 * i + 1] = -1.0f;
+    }
+    for (const Case& c : {Case{256, 1}, Case{256, 3}, Case{2048, 7}, Case{64, 64}})
+    {
+        CSpectrumAnalyzer single;
+        single.Configure(c.n, kRate, 30.0f, 900.0f, c.frames, 22000.0f);
+        Push(single, input);
+        for (int32_t block : {1, 7, 100, 512, 3000})
+        {
+            for (int64_t stride : {1, 2})
+            {
+                SCOPED_TRACE("n " + std::to_string(c.n) + ", " + std::to_string(c.frames) +
+                             " frames, blocks of " + std::to_string(block) + ", stride " +
+                             std::to_string(stride));
+                CSpectrumAnalyzer blocks;
+                blocks.Configure(c.n, kRate, 30.0f, 900.0f, c.frames, 22000.0f);
+                const float* data = stride == 1 ? input.data() : interleaved.data();
+                const auto total = static_cast<int32_t>(input.size());
+                for (int32_t first = 0; first < total; first += block)
+                {
+                    blocks.PushSamples(data + first * stride, stride, std::min(block, total - first));
+                }
+                for (int32_t k = 0; k < single.GetBinCount(); ++k)
+                {
+                    ASSERT_EQ(single.GetBinPower(k), blocks.GetBinPower(k)) << k;
+                }
+            }
+        }
+    }
+    // A stride of 0 repeats one sample, as that many single pushes of it.
+    CSpectrumAnalyzer single;
+    CSpectrumAnalyzer repeated;
+    for (CSpectrumAnalyzer* engine : {&single, &repeated})
+    {
+        engine->Configure(256, kRate, 0.0f, 0.0f, 2, 22000.0f);
+    }
+    Push(single, std::vector<float>(700, 0.25f));
+    const float quarter = 0.25f;
+    repeated.PushSamples(&quarter, 0, 700);
+    for (int32_t k = 0; k < single.GetBinCount(); ++k)
+    {
+        ASSERT_EQ(single.GetBinPower(k), repeated.GetBinPower(k)) << k;
+    }
+}
+
+// While nothing reads the curves, PrepareStatistics alone keeps the frequencies where an engine that
+// rebuilds its curves at every poll has them, bit for bit, and leaves the curves alone; both are those of
+// the curve's points by the plain formula (its powers of ten summed bin by bin).
+TEST(CSpectrumAnalyzerTest, FrequenciesFollowTheInputWhetherOrNotTheCurvesAreRebuilt)
+{
+    CSpectrumAnalyzer rebuilt;
+    CSpectrumAnalyzer statisticsOnly;
+    for (CSpectrumAnalyzer* engine : {&rebuilt, &statisticsOnly})
+    {
+        engine->Prepare(16384, CSpectrumAnalyzer::kMaxFrameCount, 8192);
+        engine->Configure(4096, 48000.0, 100.0f, 5000.0f, 2, 22000.0f);
+        engine->SetAbsoluteThreshold(true, -90.0f);
+        engine->SetRelativeThreshold(0.2f);
+        engine->SetSlope(3.0f);
+        engine->SetOffset(-6.0f);
+    }
+    // A sine gliding upwards over noise, then a pause.
+    std::vector<float> input = Noise(96000, 0.01, 8);
+    double phase = 0.0;
+    for (size_t i = 0; i < 72000; ++i)
+    {
+        phase += 2.0 * kPi * (200.0 + 0.05 * static_cast<double>(i)) / 48000.0;
+        input[i] += static_cast<float>(0.5 * std::sin(phase));
+    }
+    std::fill(input.begin() + 80000, input.end(), 0.0f);
+    CAllocationScope scope;
+    int32_t changes = 0;
+    float previous = 0.0f;
+    for (size_t first = 0; first < input.size(); first += 1103)
+    {
+        const auto count = static_cast<int32_t>(std::min<size_t>(1103, input.size() - first));
+        for (CSpectrumAnalyzer* engine : {&rebuilt, &statisticsOnly})
+        {
+            engine->PushSamples(input.data() + first, 1, count);
+            engine->UpdateStatistics();
+            engine->PrepareStatistics();
+        }
+        ASSERT_EQ(rebuilt.GetCenterFrequency(), statisticsOnly.GetCenterFrequency()) << first;
+        ASSERT_EQ(rebuilt.GetMinFrequency(), statisticsOnly.GetMinFrequency()) << first;
+        ASSERT_EQ(rebuilt.GetMaxFrequency(), statisticsOnly.GetMaxFrequency()) << first;
+        rebuilt.UpdateSpectrum();
+        // The engine that never rebuilt a curve reports the frequencies of the other's new curve, as the
+        // formula has them from its points.
+        const auto& curve = rebuilt.GetInstantCurve().GetTable();
+        double sum = 0.0;
+        double weighted = 0.0;
+        bool aboveFloor = false;
+        for (int32_t k = 0; k < curve.GetCount(); ++k)
+        {
+            const float level = curve.GetSample(k);
+            const double power = level == CSpectrumAnalyzer::kFloor ? 1e-12 : std::pow(10.0, level / 10.0);
+            sum += power;
+            weighted += k * power;
+            aboveFloor = aboveFloor || level > CSpectrumAnalyzer::kFloor;
+        }
+        const double x0 = curve.GetMin();
+        const double span = (curve.GetMax() - x0) / (curve.GetCount() - 1);
+        const float center = static_cast<float>(aboveFloor ? x0 + span * (weighted / sum) : x0);
+        statisticsOnly.UpdateStatistics();
+        ASSERT_EQ(center, statisticsOnly.GetCenterFrequency()) << first;
+        changes += statisticsOnly.GetCenterFrequency() != previous ? 1 : 0;
+        previous = statisticsOnly.GetCenterFrequency();
+    }
+    EXPECT_EQ(0, scope.GetCount());
+    EXPECT_GT(changes, 40) << "the centre frequency follows the glide";
+    for (int32_t k = 0; k < statisticsOnly.GetBinCount(); ++k)
+    {
+        ASSERT_EQ(CSpectrumAnalyzer::kFloor, statisticsOnly.GetPeakCurve().GetTable().GetSample(k)) << k;
+    }
+}

@@ -86,23 +86,34 @@ public:
         m_unityGain = static_cast<float>(m_fromdB.Lookup(0.0));
     }
 
-    /** The rate is stored by the caller's Initialize; sizes the rings (allocates). */
+    /**
+     * The rate is stored by the caller's Initialize; empties the RMS windows
+     * and sizes their rings for the window set, or the default window if that
+     * is longer (allocates).
+     */
     void Initialize(double sampleRate)
     {
         m_sampleRate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 0.0;
         UpdateRateScales();
-        // The longest window (5000 ms) at the highest oversampling (4x); beyond 384 kHz
-        // windows are simply cut to the ring.
-        const double rate = m_sampleRate < 384000.0 ? m_sampleRate : 384000.0;
-        const int32_t capacity = 1 + static_cast<int32_t>(20.0 * rate);
         for (Channel& c : m_channels)
         {
-            c.inputRMS.SetCapacity(capacity);
-            c.outputRMS.SetCapacity(capacity);
+            c.inputRMS.Reset();
+            c.outputRMS.Reset();
             c.outputMeter.SetTimes(0.0f, 0, static_cast<float>(0.1 * m_sampleRate));
         }
-        UpdateRmsWindows();
+        const float defaultWindow =
+            static_cast<float>(GetDynamicsInputDescriptions()[DynRmsAverage].defaultValue * m_samplesPerMs);
+        PrepareRings(m_records[0][DynRmsAverage] > defaultWindow ? m_records[0][DynRmsAverage]
+                                                                 : defaultWindow);
     }
+
+    /**
+     * Not on the audio thread: the RMS rings grow (or shrink) to the window
+     * set, keeping the squares they hold. Until then a longer window set on
+     * the audio thread is cut to the ring, as larger blocks run in slices
+     * until the effect prepares for them.
+     */
+    void PrepareRings() { PrepareRings(m_records[0][DynRmsAverage]); }
 
     /** False (nothing changed) when the rate is 0 or the source does not hold kInputCount values. */
     bool SetParameters(const IConstValueArray& values)
@@ -604,6 +615,22 @@ private:
         double c[5];
         from.GetCoefficients(c);
         to.Retune(c[0], c[1], c[2], c[3], c[4]);
+    }
+
+    /** Rings for a window of `window` samples (allocates when their length changes). */
+    void PrepareRings(float window)
+    {
+        // Beyond 384 kHz x 4 x 5 s the window is cut to the ring whatever is asked.
+        const float longest = 4.0f * 384000.0f * 5.0f;
+        const float w = window > 0.0f ? (window < longest ? window : longest) : 0.0f;
+        // The window rounded up, and the slot the next square takes.
+        const auto length = static_cast<int32_t>(w) + 2;
+        for (Channel& c : m_channels)
+        {
+            c.inputRMS.SetCapacity(length);
+            c.outputRMS.SetCapacity(length);
+        }
+        UpdateRmsWindows();
     }
 
     void UpdateRmsWindows()

@@ -46,6 +46,15 @@ public:
     void ResetState() override { m_engine.ResetState(); }
     /** Not on the audio thread: sizes the RMS rings for the new rate (allocates when it changes). */
     void OnInitialize(const IConstValueArray&) override { m_engine.Initialize(m_sampleRate); }
+    /**
+     * Not on the audio thread (the effect prepares its blocks at resume, after
+     * the parameters): the RMS rings also grow or shrink to the window set.
+     */
+    void SetMaxBlockSize(int32_t count) override
+    {
+        CDSPModule::SetMaxBlockSize(count);
+        m_engine.PrepareRings();
+    }
 
     const IConstValueArray& GetOutputValues() const override { return m_outputValues; }
     ICurveFunctionList& GetCurveFunctions() override { return m_curveFunctions; }

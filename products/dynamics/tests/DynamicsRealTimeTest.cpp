@@ -120,3 +120,40 @@ TEST(DynamicsRealTime, ProcessingAllocatesNothingInSteadyState)
         EXPECT_EQ(0, counts[k]) << names[k];
     }
 }
+
+// The RMS rings hold the window set, not the longest one possible: a longer window set while processing is
+// cut to the ring without allocating, and the next preparation (the effect's resume) grows the rings to it.
+TEST(DynamicsRealTime, RmsRingsFollowTheWindowSetAndGrowOnlyWhenPrepared)
+{
+    CDynamicsModule m;
+    m.Initialize(192000.0, nullptr, true);
+    m.SetParameters(With(m, {{DynPeakRms, 100}, {DynRmsAverage, 10}}));
+    m.SetMaxBlockSize(512);
+    const auto& rms = m.GetEngine().GetChannel(0).inputRMS;
+    EXPECT_EQ(1920, rms.GetWindow());
+    EXPECT_LE(rms.GetCapacity(), 1922);
+
+    const auto noise = Noise(512, 0.5, 4);
+    std::vector<float> out(512);
+    CStridedChannelView inViews[2] = {CStridedChannelView(const_cast<float*>(noise.data()), 0, 512),
+                                      CStridedChannelView(const_cast<float*>(noise.data()), 0, 512)};
+    CStridedChannelView outViews[2] = {CStridedChannelView(out.data(), 0, 512),
+                                       CStridedChannelView(out.data(), 0, 512)};
+    CAudioChannelArray inputs(inViews, false, 2);
+    CAudioChannelArray outputs(outViews, false, 2);
+    const CValueVectorSet longer = SourceOf(With(m, {{DynPeakRms, 100}, {DynRmsAverage, 5000}}));
+    {
+        CAllocationScope scope;
+        m.Process(inputs, outputs, 512, &longer);
+        EXPECT_EQ(0, scope.GetCount());
+    }
+    EXPECT_EQ(rms.GetCapacity() - 1, rms.GetWindow());
+    m.SetMaxBlockSize(512);
+    EXPECT_EQ(960000, rms.GetWindow());
+    EXPECT_EQ(960000, m.GetEngine().GetChannel(1).outputRMS.GetWindow());
+    // Back to a short window: the next preparation gives the memory back.
+    m.Process(inputs, outputs, 512, nullptr);
+    m.SetParameters(With(m, {{DynPeakRms, 100}, {DynRmsAverage, 10}}));
+    m.SetMaxBlockSize(512);
+    EXPECT_LE(rms.GetCapacity(), 1922);
+}

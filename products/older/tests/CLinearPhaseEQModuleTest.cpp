@@ -9,6 +9,7 @@
 #include "products/older/CDualLinearPhaseEQModule.h"
 #include "products/older/CLinearPhaseEQPlugin.h"
 #include "products/older/CStereoLinearPhaseEQModule.h"
+#include "products/older/detail/CSymmetricFIR.h"
 #include "products/older/tests/OlderEffectsTestSupport.h"
 #include "testing/DSPTestSupport.h"
 
@@ -324,6 +325,50 @@ TEST(CLinearPhaseEQModule, ABlockOfNoSamplesAppliesItsValuesWithoutRamping)
         ASSERT_TRUE(std::isfinite(tap));
     EXPECT_LT(RelativeDistance(response, eq->DesignFor(values.data())), 1e-6);
     EXPECT_EQ(values[0], eq->GetOverallGain());
+}
+
+// The response held still: each kernel filters as the direct convolution with the module's own response,
+// within rounding (a millionth of the output's peak, far below what one wrong tap or a misplaced sample
+// would change), however the signal is cut into blocks; the stereo module's two channels alike.
+TEST(CLinearPhaseEQModule, FiltersAsTheConvolutionWithItsResponseInBlocksOfAnySize)
+{
+    const CSymmetricFIR::EKernel saved = CSymmetricFIR::GetKernel();
+    const std::vector<float> settings = {-3, 12, -6, 3, 0, -20, 9, 0, 4, -40};
+    const Channels input{dsptest::Noise(2000, 0.5, 3), dsptest::Noise(2000, 0.5, 4)};
+    for (int32_t k = 0; k < CSymmetricFIR::KernelCount; ++k)
+    {
+        const auto kernel = static_cast<CSymmetricFIR::EKernel>(k);
+        if (!CSymmetricFIR::IsSupported(kernel))
+            continue;
+        CSymmetricFIR::SetKernel(kernel);
+        for (const int32_t block : {1, 7, 64, 300, 1000})
+        {
+            CStereoLinearPhaseEQModule eq;
+            eq.Initialize(kRate, nullptr, true);
+            eq.SetParameters(CValueVector(10, settings.data()));
+            const std::vector<float> h = eq.GetResponse();
+            const double gain = eq.GetOverallGain();
+            Channels output(2, std::vector<float>(input[0].size()));
+            RunChannels(eq, input, output, block);
+            for (size_t c = 0; c < 2; ++c)
+            {
+                std::vector<double> expected(input[c].size(), 0.0);
+                double peak = 0.0;
+                for (size_t t = 0; t < expected.size(); ++t)
+                {
+                    for (size_t j = 0; j < h.size() && j <= t; ++j)
+                        expected[t] += static_cast<double>(h[j]) * input[c][t - j];
+                    expected[t] *= gain;
+                    peak = std::max(peak, std::fabs(expected[t]));
+                }
+                for (size_t t = 0; t < expected.size(); ++t)
+                    ASSERT_NEAR(expected[t], output[c][t], 1e-6 * peak)
+                        << CSymmetricFIR::KernelName(kernel) << ", blocks of " << block << ", channel " << c
+                        << ", sample " << t;
+            }
+        }
+    }
+    CSymmetricFIR::SetKernel(saved);
 }
 
 TEST(CLinearPhaseEQModule, AddingFormAddsWhatTheReplacingFormWrites)

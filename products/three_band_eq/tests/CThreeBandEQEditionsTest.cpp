@@ -65,6 +65,7 @@ std::vector<ModuleCase> AllModuleTypes()
         {"high shelf", [] { return new CHighShelfFilter(); }, 1, {3000, -6}, {-5, 0.02f}},
         {"three-band", [] { return new CThreeBandEQModule(); }, 1, kEQ, kEQSteps},
         {"pair", [] { return new TStereoPairModule<CThreeBandEQModule>(); }, 2, kEQ, kEQSteps},
+        {"stereo edition", [] { return CreateThreeBandEQStereo(); }, 2, kEQ, kEQSteps},
         {"left/right", [] { return new CStereoThreeBandEQModule(); }, 2, pair, pairSteps},
         {"mid/side", [] { return new CThreeBandEQPlugin(); }, 2, midSide, midSideSteps},
     };

@@ -119,6 +119,41 @@ TEST(CRMSDetector, ResetEmptiesTheWindowWithoutTouchingTheRing)
     EXPECT_EQ(255, detector.GetWindow());
 }
 
+// A ring that grows or shrinks off the audio thread keeps the window's squares: the readings go on bit for
+// bit as from a ring long enough from the start, and a shrink cuts only what no longer fits.
+TEST(CRMSDetector, ARingResizedMidStreamKeepsItsWindow)
+{
+    CRMSDetector reference;
+    reference.SetCapacity(4096);
+    reference.SetLength(300.5);
+    CRMSDetector resized;
+    resized.SetCapacity(302);
+    resized.SetLength(300.5);
+    const int32_t lengths[] = {302, 1000, 302, 517, 303, 4096};
+    uint32_t seed = 5;
+    for (int32_t round = 0; round < 6; ++round)
+    {
+        resized.SetCapacity(lengths[round]);
+        resized.SetLength(300.5);
+        ASSERT_EQ(300, resized.GetWindow()) << round;
+        for (int32_t i = 0; i < 777; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const float x = static_cast<float>(seed >> 8) * (1.0f / 16777216.0f) - 0.5f;
+            reference.Process(x);
+            resized.Process(x);
+            ASSERT_EQ(reference.GetRMS(), resized.GetRMS()) << round << " " << i;
+        }
+    }
+    // Too short for the window: the newest squares stay, the window is cut below the ring.
+    resized.SetCapacity(101);
+    EXPECT_EQ(100, resized.GetWindow());
+    reference.SetLength(100.0);
+    EXPECT_EQ(reference.GetRMS(), resized.GetRMS());
+    const CRMSDetector copy(resized);
+    EXPECT_EQ(resized.GetRMS(), copy.GetRMS());
+}
+
 TEST(DecibelLookups, ClampTheirInputsAndMapNonFiniteToTheLowestPoint)
 {
     EXPECT_NEAR(1e6f, LookupFromdB(200.0f), 10.0f);

@@ -6,7 +6,7 @@
 
 void BiquadCascadePairAVX2Sections1To8(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
                                        CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
-                                       int32_t count)
+                                       int32_t count, CBiquadSection::EFlushRule rule)
 {
-    RunPairKernel<4, 0, 8>(a, sectionsA, dataA, b, sectionsB, dataB, count);
+    RunPairKernel<4, 0, 8>(a, sectionsA, dataA, b, sectionsB, dataB, count, rule);
 }

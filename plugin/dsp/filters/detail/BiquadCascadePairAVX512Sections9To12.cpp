@@ -6,7 +6,7 @@
 
 void BiquadCascadePairAVX512Sections9To12(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
                                           CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
-                                          int32_t count)
+                                          int32_t count, CBiquadSection::EFlushRule rule)
 {
-    RunPairKernel<8, 8, 12>(a, sectionsA, dataA, b, sectionsB, dataB, count);
+    RunPairKernel<8, 8, 12>(a, sectionsA, dataA, b, sectionsB, dataB, count, rule);
 }

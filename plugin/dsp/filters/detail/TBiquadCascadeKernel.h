@@ -58,29 +58,149 @@ template <class T> inline T SectionSum(T c0, T c1, T c2, T c3, T c4, T x, T x1, 
     return SectionTerm<4>(y, c0, c1, c2, c3, c4, x, x1, x2, y1, y2);
 }
 
+/** The sections' flush rule, a kernel's template argument. */
+typedef CBiquadSection::EFlushRule ERule;
+constexpr ERule kWithOutput = CBiquadSection::FlushWithOutput;
+constexpr ERule kBelowDoubleMinimum = CBiquadSection::FlushBelowDoubleMinimum;
+
 /**
- * Lane j (section j) one step: the section's sum in its order, the float
- * rounding and the flush of output and kept y to 0 when the float output is 0
- * or denormal. The same arithmetic as CBiquadSection::Process.
+ * One section's coefficients and state in locals: Step is a sample through
+ * it, the section's sum in its order, the float rounding and the flush of
+ * output and kept y by rule R. The same arithmetic as CBiquadSection::Process.
  */
-inline float LaneStep(CBiquadCascade::SLanes& l, int32_t j, float input)
+struct SLane
 {
-    const double x = input;
-    double y = SectionSum<double>(l.c[0][j], l.c[1][j], l.c[2][j], l.c[3][j], l.c[4][j], x, l.s[0][j],
-                                  l.s[1][j], l.s[2][j], l.s[3][j]);
+    double c0, c1, c2, c3, c4, x1, x2, y1, y2;
+
+    static SLane Load(const CBiquadCascade::SLanes& l, int32_t j)
+    {
+        return SLane{l.c[0][j], l.c[1][j], l.c[2][j], l.c[3][j], l.c[4][j],
+                     l.s[0][j], l.s[1][j], l.s[2][j], l.s[3][j]};
+    }
+    void Store(CBiquadCascade::SLanes& l, int32_t j) const
+    {
+        l.s[0][j] = x1;
+        l.s[1][j] = x2;
+        l.s[2][j] = y1;
+        l.s[3][j] = y2;
+    }
+
+    template <ERule R> float Step(float input)
+    {
+        const double x = input;
+        double y = SectionSum<double>(c0, c1, c2, c3, c4, x, x1, x2, y1, y2);
+        if constexpr (R == kBelowDoubleMinimum)
+        {
+            uint64_t wide;
+            std::memcpy(&wide, &y, sizeof wide);
+            if ((wide & 0x7fe0000000000000ull) == 0)
+            {
+                y = 0.0;
+            }
+        }
+        float out = static_cast<float>(y);
+        uint32_t bits;
+        std::memcpy(&bits, &out, sizeof bits);
+        if ((bits & 0x7f800000u) == 0)
+        {
+            out = 0.0f;
+            if constexpr (R == kWithOutput)
+            {
+                y = 0.0;
+            }
+        }
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return out;
+    }
+};
+
+/** Lane j (section j) one step. */
+template <ERule R> inline float LaneStep(CBiquadCascade::SLanes& l, int32_t j, float input)
+{
+    SLane lane = SLane::Load(l, j);
+    const float out = lane.template Step<R>(input);
+    lane.Store(l, j);
+    return out;
+}
+
+/** Lane j over `count` inputs in turn, its state in locals; `out` may be `in`. */
+template <ERule R>
+inline void LaneRun(CBiquadCascade::SLanes& l, int32_t j, const float* in, float* out, int32_t count)
+{
+    SLane lane = SLane::Load(l, j);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        out[i] = lane.template Step<R>(in[i]);
+    }
+    lane.Store(l, j);
+}
+
+/** What a section whose kept y is `y` handed on: the float, 0 when that is zero or denormal. */
+inline float HandedOutput(double y)
+{
     float out = static_cast<float>(y);
     uint32_t bits;
     std::memcpy(&bits, &out, sizeof bits);
-    if ((bits & 0x7f800000u) == 0)
+    return (bits & 0x7f800000u) == 0 ? 0.0f : out;
+}
+
+/**
+ * The first `steps` steps of a pipeline whose lane j works two samples behind
+ * lane j - 1, for one channel of `sections` sections, one lane after the
+ * other: lane j takes samples 0 .. steps - 1 - 2j, and the last lane's results
+ * go to the block. Afterwards the pipeline stands as after those steps run in
+ * the lanes together. `steps` is at most 2 (kMaxSections - 1).
+ */
+template <ERule R> void FillPipeline(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t steps)
+{
+    float samples[2 * CBiquadCascade::kMaxSections];
+    std::memcpy(samples, data, static_cast<size_t>(steps) * sizeof(float));
+    for (int32_t j = 0; j < sections; ++j)
     {
-        out = 0.0f;
-        y = 0.0;
+        const int32_t taken = steps - 2 * j;
+        if (taken <= 0)
+        {
+            return;
+        }
+        LaneRun<R>(l, j, samples, samples, taken);
+        if (j == sections - 1)
+        {
+            std::memcpy(data, samples, static_cast<size_t>(taken) * sizeof(float));
+        }
     }
-    l.s[1][j] = l.s[0][j];
-    l.s[0][j] = x;
-    l.s[3][j] = l.s[2][j];
-    l.s[2][j] = y;
-    return out;
+}
+
+/**
+ * The rest of the block after a pipeline as FillPipeline leaves it ran to step
+ * `first` (at most four steps before the block's end), one lane after the
+ * other: lane j still takes samples first - 2j .. count - 1, the first two of
+ * them what lane j - 1 handed on in its last two steps.
+ */
+template <ERule R>
+void DrainPipeline(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count, int32_t first)
+{
+    constexpr int32_t kRoom = 2 * CBiquadCascade::kMaxSections + 4;
+    float buffers[2][kRoom];
+    float* samples = buffers[0];
+    float* next = buffers[1];
+    const int32_t left = count - first;
+    std::memcpy(samples, data + first, static_cast<size_t>(left) * sizeof(float));
+    for (int32_t j = 0; j < sections; ++j)
+    {
+        const int32_t taken = left + 2 * j;
+        // Lane j + 1's inputs: lane j's results of the last two steps, then the ones to come.
+        next[0] = HandedOutput(l.s[3][j]);
+        next[1] = HandedOutput(l.s[2][j]);
+        LaneRun<R>(l, j, samples, next + 2, taken);
+        if (j == sections - 1)
+        {
+            std::memcpy(data + count - taken, next + 2, static_cast<size_t>(taken) * sizeof(float));
+        }
+        std::swap(samples, next);
+    }
 }
 
 /**
@@ -88,6 +208,7 @@ inline float LaneStep(CBiquadCascade::SLanes& l, int32_t j, float input)
  * when that lies in the block; pipe[j] holds lane j's last output, lane S - 1
  * writes the block's result.
  */
+template <ERule R>
 inline void ScalarStep(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count, int32_t t,
                        float* pipe)
 {
@@ -98,7 +219,7 @@ inline void ScalarStep(CBiquadCascade::SLanes& l, int32_t sections, float* data,
         {
             continue;
         }
-        pipe[j] = LaneStep(l, j, j == 0 ? data[t] : pipe[j - 1]);
+        pipe[j] = LaneStep<R>(l, j, j == 0 ? data[t] : pipe[j - 1]);
         if (j == sections - 1)
         {
             data[sample] = pipe[j];
@@ -108,6 +229,8 @@ inline void ScalarStep(CBiquadCascade::SLanes& l, int32_t sections, float* data,
 
 /** A float rounds to 0 or a denormal exactly when |y| is below this (round to nearest). */
 constexpr double kFloatFlushBound = 0x1.fffffep-127;
+/** A double's exponent field is 0 or 1 exactly when |y| is below this. */
+constexpr double kDoubleFlushBound = 0x1p-1021;
 
 template <int W> struct SVectorTypes;
 template <> struct SVectorTypes<2>
@@ -204,6 +327,26 @@ template <int W> struct SVector : SVectorTypes<W>
         return reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~RoundsToFloatZero(y));
     }
 
+    /** The lanes below 2^-1021 (double exponent field 0 or 1): those whose kept y the older rule flushes. */
+    static VL BelowDoubleMinimum(VD y)
+    {
+        const VL magnitude = VL{} + INT64_C(0x7fffffffffffffff);
+        return reinterpret_cast<VD>(reinterpret_cast<VL>(y) & magnitude) < Splat(kDoubleFlushBound);
+    }
+
+    /** `y` with the lanes whose kept value rule R flushes set to +0. */
+    template <ERule R> static VD KeptFlushed(VD y)
+    {
+        if constexpr (R == kWithOutput)
+        {
+            return Flushed(y);
+        }
+        else
+        {
+            return reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~BelowDoubleMinimum(y));
+        }
+    }
+
     static bool Any(VL mask)
     {
         if constexpr (W == 2)
@@ -277,8 +420,32 @@ template <int W, int... I> constexpr auto ShiftMask(std::integer_sequence<int, I
     return VL{(W - 1 + I)...};
 }
 
+/**
+ * Lanes of `flush` (the active lanes whose output rounds to a float zero or
+ * denormal) flushed by rule R: `y`, the kept value, and `handed`, what the
+ * section outputs (y itself unless the rule keeps a y that it does not hand
+ * on).
+ */
+template <ERule R, int W>
+inline void FlushLanes(typename SVector<W>::VD& y, typename SVector<W>::VD& handed,
+                       typename SVector<W>::VL flush, typename SVector<W>::VL active)
+{
+    typedef typename SVector<W>::VD VD;
+    typedef typename SVector<W>::VL VL;
+    if constexpr (R == kWithOutput)
+    {
+        y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flush);
+        handed = y;
+    }
+    else
+    {
+        handed = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flush);
+        y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~(SVector<W>::BelowDoubleMinimum(y) & active));
+    }
+}
+
 /** Steps `first`..`last` - 1 with every lane active, S sections in P vectors of W lanes. */
-template <int W, int S>
+template <ERule R, int W, int S>
 void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t last, float* pipe)
 {
     typedef SVector<W> V;
@@ -319,17 +486,18 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
         for (int p = 0; p < P; ++p)
         {
             VD y = SectionSum(c0[p], c1[p], c2[p], c3[p], c4[p], in[p], x1[p], x2[p], y1[p], y2[p]);
+            VD handed = y;
             const VL flush = V::RoundsToFloatZero(y);
             const VL flushActive = flush & active[p];
             if (__builtin_expect(V::Any(flushActive), 0))
             {
-                y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flushActive);
+                FlushLanes<R, W>(y, handed, flushActive, active[p]);
             }
             x2[p] = x1[p];
             x1[p] = in[p];
             y2[p] = y1[p];
             y1[p] = y;
-            o[p] = V::RoundToFloat(y);
+            o[p] = V::RoundToFloat(handed);
         }
         data[t - (S - 1)] = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
     }
@@ -346,7 +514,8 @@ void VectorSteps(CBiquadCascade::SLanes& l, float* data, int32_t first, int32_t 
     }
 }
 
-template <int W, int S> void RunCascadeScalarEnds(CBiquadCascade::SLanes& l, float* data, int32_t count)
+template <ERule R, int W, int S>
+void RunCascadeScalarEnds(CBiquadCascade::SLanes& l, float* data, int32_t count)
 {
     // The baseline's registers are few: the pipeline fills and drains lane by lane in scalar code.
     float pipe[CBiquadCascade::kMaxSections] = {};
@@ -356,16 +525,16 @@ template <int W, int S> void RunCascadeScalarEnds(CBiquadCascade::SLanes& l, flo
     int32_t t = 0;
     for (; t < full && t < steps; ++t)
     {
-        ScalarStep(l, S, data, count, t, pipe);
+        ScalarStep<R>(l, S, data, count, t, pipe);
     }
     if (count >= S)
     {
-        VectorSteps<W, S>(l, data, t, count, pipe);
+        VectorSteps<R, W, S>(l, data, t, count, pipe);
         t = count;
     }
     for (; t < steps; ++t)
     {
-        ScalarStep(l, S, data, count, t, pipe);
+        ScalarStep<R>(l, S, data, count, t, pipe);
     }
 }
 
@@ -385,11 +554,11 @@ template <class VD, class VL> inline VD Select(VL mask, VD value, VD old)
  * pipeline fills and drains, lanes outside the block compute but keep their
  * state; in between every lane is busy and nothing is masked.
  */
-template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, int32_t count)
+template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, int32_t count)
 {
     if constexpr (W == 2)
     {
-        RunCascadeScalarEnds<W, S>(l, data, count);
+        RunCascadeScalarEnds<R, W, S>(l, data, count);
         return;
     }
     typedef SVector<W> V;
@@ -453,12 +622,13 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
         for (int p = 0; p < P; ++p)
         {
             VD y = SectionSum(c0[p], c1[p], c2[p], c3[p], c4[p], in[p], x1[p], x2[p], y1[p], y2[p]);
+            VD handed = y;
             // The flush stays off the recursion: a rarely taken branch.
             const VL flush = V::RoundsToFloatZero(y);
             const VL flushActive = flush & active[p];
             if (__builtin_expect(V::Any(flushActive), 0))
             {
-                y = reinterpret_cast<VD>(reinterpret_cast<VL>(y) & ~flushActive);
+                FlushLanes<R, W>(y, handed, flushActive, active[p]);
             }
             if constexpr (decltype(masked)::value)
             {
@@ -474,7 +644,7 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
                 y2[p] = y1[p];
                 y1[p] = y;
             }
-            o[p] = V::RoundToFloat(y);
+            o[p] = V::RoundToFloat(handed);
         }
         if (t >= kLag * (S - 1))
         {
@@ -507,16 +677,24 @@ template <int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, 
     }
 }
 
-template <int W, int... S>
+template <ERule R, int W, int... S>
 void DispatchSections(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count,
                       std::integer_sequence<int, S...>)
 {
-    ((sections == S + 1 ? RunCascade<W, S + 1>(l, data, count) : void()), ...);
+    ((sections == S + 1 ? RunCascade<R, W, S + 1>(l, data, count) : void()), ...);
 }
 
-template <int W> void RunKernel(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count)
+template <int W>
+void RunKernel(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t count, ERule rule)
 {
-    DispatchSections<W>(l, sections, data, count,
-                        std::make_integer_sequence<int, CBiquadCascade::kMaxSections>());
+    if (rule == kBelowDoubleMinimum)
+    {
+        DispatchSections<kBelowDoubleMinimum, W>(
+            l, sections, data, count,
+            std::make_integer_sequence<int, CBiquadCascade::kMaxOlderRuleSections>());
+        return;
+    }
+    DispatchSections<kWithOutput, W>(l, sections, data, count,
+                                     std::make_integer_sequence<int, CBiquadCascade::kMaxSections>());
 }
 } // namespace

@@ -155,9 +155,10 @@ inline void Deinterleave(typename SVector<W>::VD v, double* a, int32_t countA, d
  * have a whole step of slack and only each section's own recursion bounds a
  * step. A channel with fewer sections than the other leaves lanes that belong
  * to no section: they run y = 1 * y1 on a state of 1, never flush and are
- * never stored.
+ * never stored. Under rule R a section's kept y may differ from what it hands
+ * on: Handed gives the latter.
  */
-template <int W, int S> struct SPairCascade
+template <ERule R, int W, int S> struct SPairCascade
 {
     typedef SVector<W> V;
     typedef typename V::VD VD;
@@ -204,6 +205,19 @@ template <int W, int S> struct SPairCascade
             y1[p] = Select(exists, Interleave<W>(&a.s[2][k], &b.s[2][k]), one);
             y2[p] = Select(exists, Interleave<W>(&a.s[3][k], &b.s[3][k]), one);
             activeBefore[p] = VL{};
+        }
+    }
+
+    /** What sections whose kept value is `y` hand on: y itself, or under the older rule y flushed. */
+    static VD Handed(VD y)
+    {
+        if constexpr (R == kWithOutput)
+        {
+            return y;
+        }
+        else
+        {
+            return V::Flushed(y);
         }
     }
 
@@ -274,7 +288,7 @@ template <int W, int S> struct SPairCascade
 #pragma GCC unroll 16
             for (int p = 0; p < P; ++p)
             {
-                const VD out = V::RoundToFloat(Select(kept[p], sy2[p], sy1[p]));
+                const VD out = V::RoundToFloat(Handed(Select(kept[p], sy2[p], sy1[p])));
                 const VD in =
                     p == 0 ? __builtin_shuffle(before, out, entry) : __builtin_shuffle(before, out, shift);
                 before = out;
@@ -287,14 +301,15 @@ template <int W, int S> struct SPairCascade
                 // Double compares: the baseline has no 64-bit integer compare.
                 const VD at = 2.0 * section[p];
                 const VL active = (at <= now) & (at > end);
-                const VD sum = V::Flushed(SectionSum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in, sx1[p],
-                                                     sx2[p], sy1[p], sy2[p]));
+                const VD raw = SectionSum(c[p][0], c[p][1], c[p][2], c[p][3], c[p][4], in, sx1[p], sx2[p],
+                                          sy1[p], sy2[p]);
+                const VD sum = V::template KeptFlushed<R>(raw);
                 sx2[p] = Select(active, sx1[p], sx2[p]);
                 sx1[p] = Select(active, in, sx1[p]);
                 sy2[p] = Select(active, sy1[p], sy2[p]);
                 sy1[p] = Select(active, sum, sy1[p]);
                 kept[p] = active;
-                y[p] = sum;
+                y[p] = V::Flushed(raw);
             }
             WriteOutputs(t, y);
         }
@@ -366,7 +381,7 @@ template <int W, int S> struct SPairCascade
             VD before = PairInput<W>(a[t], b[t]);
             Each(
                 [&](auto p) __attribute__((always_inline)) {
-                    const VD out = V::RoundToFloat(yOlder[p]);
+                    const VD out = V::RoundToFloat(Handed(yOlder[p]));
                     inputs[p] = p == 0 ? __builtin_shuffle(before, out, entry)
                                        : __builtin_shuffle(before, out, shift);
                     before = out;
@@ -397,15 +412,21 @@ template <int W, int S> struct SPairCascade
             std::memcpy(&smallest, s_smallest, sizeof smallest);
             if (__builtin_expect(V::Any(low < smallest), 0))
             {
-                Each([&](auto p) { yOlder[p] = V::Flushed(yOlder[p]); }, vectors);
+                Each([&](auto p) { yOlder[p] = V::template KeptFlushed<R>(yOlder[p]); }, vectors);
             }
             if constexpr (Same)
             {
-                StoreLanePair<W>(a + t - kDelay, b + t - kDelay, yOlder[P - 1], kLastLane);
+                StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+            }
+            else if constexpr (R == kWithOutput)
+            {
+                WriteOutputs(t, yOlder);
             }
             else
             {
-                WriteOutputs(t, yOlder);
+                VD handed[P];
+                Each([&](auto p) { handed[p] = Handed(yOlder[p]); }, vectors);
+                WriteOutputs(t, handed);
             }
         };
         for (int32_t t = first; t < last; t += 4)
@@ -427,32 +448,35 @@ template <int W, int S> struct SPairCascade
             vectors);
     }
 
-    void Run()
+    /** From here to the block's end every section has its sample in the block. */
+    static constexpr int32_t kBusyFirst = 2 * (S - 1);
+    /** The steps from kBusyFirst on that BusySteps runs: a multiple of four. */
+    static int32_t BusyCount(int32_t frames)
     {
-        const int32_t steps = count + 2 * (S - 1);
-        // From here to the block's end every section has its sample in the block.
-        const int32_t busyFirst = 2 * (S - 1);
-        const int32_t busySteps = count > busyFirst ? (count - busyFirst) & ~3 : 0;
-        int32_t t = 0;
-        if (busySteps > 0)
+        return frames > kBusyFirst ? (frames - kBusyFirst) & ~3 : 0;
+    }
+
+    /** Steps first .. last - 1 with every section inside the block. */
+    void Busy(int32_t first, int32_t last)
+    {
+        if (sections[0] == S && sections[1] == S)
         {
-            MaskedSteps(0, busyFirst);
-            t = busyFirst;
-            if (sections[0] == S && sections[1] == S)
-            {
-                BusySteps<true>(t, t + busySteps);
-            }
-            else
-            {
-                BusySteps<false>(t, t + busySteps);
-            }
-            t += busySteps;
+            BusySteps<true>(first, last);
         }
-        MaskedSteps(t, steps);
+        else
+        {
+            BusySteps<false>(first, last);
+        }
+    }
+
+    /** The whole block with masks: for blocks too short for a busy step. */
+    void RunMasked()
+    {
+        MaskedSteps(0, count + 2 * (S - 1));
     }
 };
 
-template <int W, int First, int... S>
+template <ERule R, int W, int First, int... S>
 void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
                   float* db, int32_t count, std::integer_sequence<int, S...>)
 {
@@ -462,25 +486,52 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
         {
             if (sections == First + S + 1)
             {
-                SPairCascade<W, First + S + 1> pair(a, sa, da, b, sb, db, count);
-                pair.Run();
+                typedef SPairCascade<R, W, First + S + 1> Pair;
+                const int32_t busy = Pair::BusyCount(count);
+                if (busy == 0)
+                {
+                    Pair pair(a, sa, da, b, sb, db, count);
+                    pair.RunMasked();
+                    pair.StoreBack(a, b);
+                    return;
+                }
+                // The pipeline fills and drains one lane at a time: with few lanes busy, a lane's
+                // own loop is faster than a masked step of all of them.
+                FillPipeline<R>(a, sa, da, Pair::kBusyFirst);
+                FillPipeline<R>(b, sb, db, Pair::kBusyFirst);
+                Pair pair(a, sa, da, b, sb, db, count);
+                pair.Busy(Pair::kBusyFirst, Pair::kBusyFirst + busy);
                 pair.StoreBack(a, b);
+                DrainPipeline<R>(a, sa, da, count, Pair::kBusyFirst + busy);
+                DrainPipeline<R>(b, sb, db, count, Pair::kBusyFirst + busy);
             }
         }(),
         ...);
 }
 
 /**
- * Both channels' cascades (1 to kMaxSections sections each) in one pass. Only the
- * larger section counts First + 1 to Last are compiled in (others do nothing), so
- * that a kernel may be built in parts, one file each.
+ * Both channels' cascades (1 to kMaxSections sections each, of one flush rule) in
+ * one pass. Only the larger section counts First + 1 to Last are compiled in
+ * (others do nothing), so that a kernel may be built in parts, one file each.
  */
 template <int W, int First = 0, int Last = CBiquadCascade::kMaxSections>
 void RunPairKernel(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
-                   float* db, int32_t count)
+                   float* db, int32_t count, ERule rule)
 {
     static_assert(0 <= First && First < Last && Last <= CBiquadCascade::kMaxSections,
                   "a range of section counts");
-    DispatchPair<W, First>(a, sa, da, b, sb, db, count, std::make_integer_sequence<int, Last - First>());
+    if (rule == kBelowDoubleMinimum)
+    {
+        constexpr int kOlderLast =
+            Last < CBiquadCascade::kMaxOlderRuleSections ? Last : CBiquadCascade::kMaxOlderRuleSections;
+        if constexpr (First < kOlderLast)
+        {
+            DispatchPair<kBelowDoubleMinimum, W, First>(
+                a, sa, da, b, sb, db, count, std::make_integer_sequence<int, kOlderLast - First>());
+        }
+        return;
+    }
+    DispatchPair<kWithOutput, W, First>(a, sa, da, b, sb, db, count,
+                                        std::make_integer_sequence<int, Last - First>());
 }
 } // namespace

@@ -23,22 +23,46 @@ void Bell(CBiquadSection& section, double frequency, double gainDb)
                             2.0 * std::cos(w) / a0, -(1.0 - alpha / a) / a0);
 }
 
-/** Noise with stretches near the float flush bound, +0 and signed zeros, and a decay into silence. */
+/**
+ * Noise just below the smallest normal float from rest, so sections' results
+ * lie between the float and the double flush bounds, then silence in which
+ * their states decay through that range (the faster ones to the double
+ * bound); then noise with stretches near the float flush bound, +0 and signed
+ * zeros, and a decay into silence.
+ */
 std::vector<float> TestSignal(int32_t frames)
 {
+    constexpr int32_t kFromRest = 2000;
     std::vector<float> signal(static_cast<size_t>(frames));
     uint32_t seed = 99u;
     for (int32_t i = 0; i < frames; ++i)
     {
         seed = seed * 1664525u + 1013904223u;
         const float white = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-        const int32_t part = (i / 700) % 4;
+        if (i < kFromRest)
+        {
+            signal[static_cast<size_t>(i)] = i < 700 ? white * 1.2e-38f : 0.0f;
+            continue;
+        }
+        const int32_t part = ((i - kFromRest) / 700) % 4;
         const float scale = part == 0 ? 1.0f : part == 1 ? 1.2e-38f : part == 2 ? 0.0f : 1e-3f;
         // Exact +0 for most of the silent stretch (the state comes to rest), then signed zeros.
-        signal[static_cast<size_t>(i)] = part == 2 && i % 700 < 600 ? 0.0f : white * scale;
+        signal[static_cast<size_t>(i)] = part == 2 && (i - kFromRest) % 700 < 600 ? 0.0f : white * scale;
     }
     return signal;
 }
+
+/** Both flush rules, each with the most sections a cascade of it holds. */
+const struct
+{
+    CBiquadSection::EFlushRule rule;
+    int32_t sections;
+    const char* name;
+} kRules[] = {
+    {CBiquadSection::FlushWithOutput, CBiquadCascade::kMaxSections, "flush with output"},
+    {CBiquadSection::FlushBelowDoubleMinimum, CBiquadCascade::kMaxOlderRuleSections,
+     "flush below the double minimum"},
+};
 
 bool SameBits(double a, double b)
 {
@@ -64,12 +88,12 @@ void ForEachSupportedKernel(const std::function<void()>& body)
 }
 } // namespace
 
-// Every kernel against the sections run one after another, for every section
-// count and for block sizes around the pipeline's length: outputs and kept
-// states bit for bit, block after block.
+// Every kernel against the sections run one after another, for every flush
+// rule and section count and for block sizes around the pipeline's length:
+// outputs and kept states bit for bit, block after block.
 TEST(BiquadCascadeTest, EveryKernelMatchesTheSectionsRunInTurn)
 {
-    const std::vector<float> signal = TestSignal(6000);
+    const std::vector<float> signal = TestSignal(8000);
     const int32_t blocks[] = {1, 2, 3, 5, 7, 8, 15, 16, 17, 32, 100, 512};
     const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
     for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
@@ -79,54 +103,62 @@ TEST(BiquadCascadeTest, EveryKernelMatchesTheSectionsRunInTurn)
         {
             continue;
         }
-        for (int32_t count = 1; count <= CBiquadCascade::kMaxSections; ++count)
-        {
-            SCOPED_TRACE(std::string(CBiquadCascade::KernelName(kind)) + ", sections " +
-                         std::to_string(count));
-            std::vector<CBiquadSection> reference(static_cast<size_t>(count));
-            std::vector<CBiquadSection> tested(static_cast<size_t>(count));
-            for (int32_t j = 0; j < count; ++j)
+        for (const auto& rule : kRules)
+            for (int32_t count = 1; count <= rule.sections; ++count)
             {
-                Bell(reference[j], 0.002 + 0.03 * j, j % 2 == 0 ? 9.0 : -7.0);
-                Bell(tested[j], 0.002 + 0.03 * j, j % 2 == 0 ? 9.0 : -7.0);
-            }
-            std::vector<float> expected = signal;
-            std::vector<float> actual = signal;
-            int32_t position = 0;
-            for (int32_t b = 0; position < static_cast<int32_t>(signal.size()); ++b)
-            {
-                const int32_t block =
-                    std::min<int32_t>(blocks[b % 12], static_cast<int32_t>(signal.size()) - position);
-                for (CBiquadSection& section : reference)
-                {
-                    for (int32_t i = 0; i < block; ++i)
-                    {
-                        expected[position + i] = section.Process(expected[position + i]);
-                    }
-                }
-                CBiquadCascade cascade;
-                for (const CBiquadSection& section : tested)
-                {
-                    ASSERT_TRUE(cascade.Add(section));
-                }
-                CBiquadCascade::SetKernel(kind);
-                cascade.Process(actual.data() + position, block);
+                SCOPED_TRACE(std::string(CBiquadCascade::KernelName(kind)) + ", " + rule.name +
+                             ", sections " + std::to_string(count));
+                std::vector<CBiquadSection> reference(static_cast<size_t>(count));
+                std::vector<CBiquadSection> tested(static_cast<size_t>(count));
                 for (int32_t j = 0; j < count; ++j)
                 {
-                    cascade.Store(j, tested[j]);
+                    Bell(reference[j], 0.002 + 0.03 * j, j % 2 == 0 ? 9.0 : -7.0);
+                    Bell(tested[j], 0.002 + 0.03 * j, j % 2 == 0 ? 9.0 : -7.0);
+                    reference[j].SetFlushRule(rule.rule);
+                    tested[j].SetFlushRule(rule.rule);
                 }
-                position += block;
+                std::vector<float> expected = signal;
+                std::vector<float> actual = signal;
+                int32_t position = 0;
+                for (int32_t b = 0; position < static_cast<int32_t>(signal.size()); ++b)
+                {
+                    const int32_t block =
+                        std::min<int32_t>(blocks[b % 12], static_cast<int32_t>(signal.size()) - position);
+                    for (CBiquadSection& section : reference)
+                    {
+                        for (int32_t i = 0; i < block; ++i)
+                        {
+                            expected[position + i] = section.Process(expected[position + i]);
+                        }
+                    }
+                    CBiquadCascade cascade;
+                    for (const CBiquadSection& section : tested)
+                    {
+                        ASSERT_TRUE(cascade.Add(section));
+                    }
+                    CBiquadCascade::SetKernel(kind);
+                    cascade.Process(actual.data() + position, block);
+                    for (int32_t j = 0; j < count; ++j)
+                    {
+                        cascade.Store(j, tested[j]);
+                        // Block by block: a state that differs only by a denormal leaves no trace later.
+                        ASSERT_TRUE(SameBits(reference[j].GetX1(), tested[j].GetX1()))
+                            << j << " at " << position;
+                        ASSERT_TRUE(SameBits(reference[j].GetY1(), tested[j].GetY1()))
+                            << j << " at " << position;
+                    }
+                    position += block;
+                }
+                CBiquadCascade::SetKernel(saved);
+                ASSERT_EQ(0, std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)));
+                for (int32_t j = 0; j < count; ++j)
+                {
+                    EXPECT_TRUE(SameBits(reference[j].GetX1(), tested[j].GetX1()));
+                    EXPECT_TRUE(SameBits(reference[j].GetX2(), tested[j].GetX2()));
+                    EXPECT_TRUE(SameBits(reference[j].GetY1(), tested[j].GetY1()));
+                    EXPECT_TRUE(SameBits(reference[j].GetY2(), tested[j].GetY2()));
+                }
             }
-            CBiquadCascade::SetKernel(saved);
-            ASSERT_EQ(0, std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)));
-            for (int32_t j = 0; j < count; ++j)
-            {
-                EXPECT_TRUE(SameBits(reference[j].GetX1(), tested[j].GetX1()));
-                EXPECT_TRUE(SameBits(reference[j].GetX2(), tested[j].GetX2()));
-                EXPECT_TRUE(SameBits(reference[j].GetY1(), tested[j].GetY1()));
-                EXPECT_TRUE(SameBits(reference[j].GetY2(), tested[j].GetY2()));
-            }
-        }
     }
 }
 
@@ -137,80 +169,90 @@ typedef std::function<void(std::vector<CBiquadSection> (&sections)[2], float* fi
     PairRunner;
 
 /**
- * Two channels in one pass against each channel's sections run in turn: every
- * pair of section counts, independent signals (their silent stretches and an
- * infinite sample at different times), blocks around the pipeline's length.
+ * Two channels in one pass against each channel's sections run in turn: both
+ * flush rules, every pair of section counts, independent signals (their
+ * silent stretches and an infinite sample at different times), blocks around
+ * the pipeline's length.
  */
 void ExpectPairMatchesSectionsRunInTurn(const PairRunner& run)
 {
-    const std::vector<float> first = TestSignal(3000);
+    const std::vector<float> first = TestSignal(5000);
     std::vector<float> second(first.size());
     for (size_t i = 0; i < second.size(); ++i)
     {
         second[i] = -0.7f * first[(i + 1234) % first.size()];
     }
     // The state goes non-finite until the block's end, as the sections' own run does.
-    second[2100] = INFINITY;
+    second[4100] = INFINITY;
     const int32_t blocks[] = {1, 3, 64, 17, 65, 100, 512, 2, 31};
-    for (int32_t countA = 1; countA <= CBiquadCascade::kMaxSections; ++countA)
-    {
-        for (int32_t countB = 1; countB <= CBiquadCascade::kMaxSections; ++countB)
+    for (const auto& rule : kRules)
+        for (int32_t countA = 1; countA <= rule.sections; ++countA)
         {
-            SCOPED_TRACE("sections " + std::to_string(countA) + " and " + std::to_string(countB));
-            std::vector<CBiquadSection> reference[2], tested[2];
-            const int32_t counts[2] = {countA, countB};
-            for (int32_t c = 0; c < 2; ++c)
+            for (int32_t countB = 1; countB <= rule.sections; ++countB)
             {
-                for (int32_t j = 0; j < counts[c]; ++j)
-                {
-                    CBiquadSection section;
-                    Bell(section, 0.003 + 0.029 * j + 0.01 * c, (j + c) % 2 == 0 ? 9.0 : -7.0);
-                    reference[c].push_back(section);
-                    tested[c].push_back(section);
-                }
-            }
-            std::vector<float> expected[2] = {first, second};
-            std::vector<float> actual[2] = {first, second};
-            int32_t position = 0;
-            for (int32_t b = 0; position < static_cast<int32_t>(first.size()); ++b)
-            {
-                const int32_t block =
-                    std::min<int32_t>(blocks[b % 9], static_cast<int32_t>(first.size()) - position);
+                SCOPED_TRACE(std::string(rule.name) + ", sections " + std::to_string(countA) + " and " +
+                             std::to_string(countB));
+                std::vector<CBiquadSection> reference[2], tested[2];
+                const int32_t counts[2] = {countA, countB};
                 for (int32_t c = 0; c < 2; ++c)
                 {
-                    for (CBiquadSection& section : reference[c])
+                    for (int32_t j = 0; j < counts[c]; ++j)
                     {
-                        for (int32_t i = 0; i < block; ++i)
+                        CBiquadSection section;
+                        Bell(section, 0.003 + 0.029 * j + 0.01 * c, (j + c) % 2 == 0 ? 9.0 : -7.0);
+                        section.SetFlushRule(rule.rule);
+                        reference[c].push_back(section);
+                        tested[c].push_back(section);
+                    }
+                }
+                std::vector<float> expected[2] = {first, second};
+                std::vector<float> actual[2] = {first, second};
+                int32_t position = 0;
+                for (int32_t b = 0; position < static_cast<int32_t>(first.size()); ++b)
+                {
+                    const int32_t block =
+                        std::min<int32_t>(blocks[b % 9], static_cast<int32_t>(first.size()) - position);
+                    for (int32_t c = 0; c < 2; ++c)
+                    {
+                        for (CBiquadSection& section : reference[c])
                         {
-                            expected[c][position + i] = section.Process(expected[c][position + i]);
+                            for (int32_t i = 0; i < block; ++i)
+                            {
+                                expected[c][position + i] = section.Process(expected[c][position + i]);
+                            }
+                            section.RecoverNonFinite();
                         }
-                        section.RecoverNonFinite();
                     }
+                    run(tested, actual[0].data() + position, actual[1].data() + position, block);
+                    for (int32_t c = 0; c < 2; ++c)
+                    {
+                        for (size_t j = 0; j < tested[c].size(); ++j)
+                        {
+                            tested[c][j].RecoverNonFinite();
+                            // Block by block: a state that differs only by a denormal leaves no trace later.
+                            ASSERT_TRUE(SameBits(reference[c][j].GetX1(), tested[c][j].GetX1()))
+                                << "channel " << c << ", section " << j << ", at " << position;
+                            ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1()))
+                                << "channel " << c << ", section " << j << ", at " << position;
+                        }
+                    }
+                    position += block;
                 }
-                run(tested, actual[0].data() + position, actual[1].data() + position, block);
                 for (int32_t c = 0; c < 2; ++c)
                 {
-                    for (CBiquadSection& section : tested[c])
+                    ASSERT_EQ(0,
+                              std::memcmp(expected[c].data(), actual[c].data(), first.size() * sizeof(float)))
+                        << "channel " << c;
+                    for (int32_t j = 0; j < counts[c]; ++j)
                     {
-                        section.RecoverNonFinite();
+                        ASSERT_TRUE(SameBits(reference[c][j].GetX1(), tested[c][j].GetX1()));
+                        ASSERT_TRUE(SameBits(reference[c][j].GetX2(), tested[c][j].GetX2()));
+                        ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1()));
+                        ASSERT_TRUE(SameBits(reference[c][j].GetY2(), tested[c][j].GetY2()));
                     }
-                }
-                position += block;
-            }
-            for (int32_t c = 0; c < 2; ++c)
-            {
-                ASSERT_EQ(0, std::memcmp(expected[c].data(), actual[c].data(), first.size() * sizeof(float)))
-                    << "channel " << c;
-                for (int32_t j = 0; j < counts[c]; ++j)
-                {
-                    ASSERT_TRUE(SameBits(reference[c][j].GetX1(), tested[c][j].GetX1()));
-                    ASSERT_TRUE(SameBits(reference[c][j].GetX2(), tested[c][j].GetX2()));
-                    ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1()));
-                    ASSERT_TRUE(SameBits(reference[c][j].GetY2(), tested[c][j].GetY2()));
                 }
             }
         }
-    }
 }
 
 TEST(BiquadCascadeTest, PairMatchesEachChannelsSectionsRunInTurn)
@@ -266,7 +308,8 @@ TEST(BiquadCascadeTest, EightLaneLayoutMatchesEachChannelsSectionsRunInTurn)
                 }
             }
             BiquadCascadePairPortable8(lanes[0], static_cast<int32_t>(sections[0].size()), first, lanes[1],
-                                       static_cast<int32_t>(sections[1].size()), second, count);
+                                       static_cast<int32_t>(sections[1].size()), second, count,
+                                       sections[0][0].GetFlushRule());
             for (int32_t c = 0; c < 2; ++c)
             {
                 for (size_t j = 0; j < sections[c].size(); ++j)
@@ -283,12 +326,12 @@ TEST(BiquadCascadeTest, EightLaneLayoutMatchesEachChannelsSectionsRunInTurn)
 // must run its fewer ones exactly, alone and in the joint pass.
 TEST(BiquadCascadeTest, ReusedCascadesFollowChangingSectionCounts)
 {
-    std::vector<float> signal[2] = {TestSignal(4000), TestSignal(4000)};
+    std::vector<float> signal[2] = {TestSignal(6000), TestSignal(6000)};
     for (float& x : signal[1])
     {
         x *= -0.5f;
     }
-    signal[0][1900] = INFINITY;
+    signal[0][3900] = INFINITY;
     const int32_t counts[][2] = {{9, 16}, {3, 7}, {16, 1}, {1, 12}, {6, 6}};
     const int32_t blocks[] = {512, 40, 100, 64, 7};
     ForEachSupportedKernel(
@@ -353,14 +396,28 @@ TEST(BiquadCascadeTest, ReusedCascadesFollowChangingSectionCounts)
         });
 }
 
-TEST(BiquadCascadeTest, HoldsAtMostSixteenSections)
+// Sixteen sections flushing with their output, four of the older rule, and
+// never the two rules in one cascade; an emptied cascade takes either again.
+TEST(BiquadCascadeTest, HoldsSectionsOfOneFlushRuleUpToItsRoom)
 {
-    CBiquadCascade cascade;
-    CBiquadSection section;
-    for (int32_t j = 0; j < CBiquadCascade::kMaxSections; ++j)
+    for (const auto& rule : kRules)
     {
-        EXPECT_TRUE(cascade.Add(section));
+        SCOPED_TRACE(rule.name);
+        CBiquadSection section, other;
+        section.SetFlushRule(rule.rule);
+        other.SetFlushRule(rule.rule == CBiquadSection::FlushWithOutput
+                               ? CBiquadSection::FlushBelowDoubleMinimum
+                               : CBiquadSection::FlushWithOutput);
+        CBiquadCascade cascade;
+        ASSERT_TRUE(cascade.Add(other));
+        cascade.Clear();
+        for (int32_t j = 0; j < rule.sections; ++j)
+        {
+            EXPECT_TRUE(cascade.Add(section));
+            EXPECT_FALSE(cascade.Add(other));
+        }
+        EXPECT_FALSE(cascade.Add(section));
+        EXPECT_EQ(rule.sections, cascade.GetCount());
+        EXPECT_EQ(rule.rule, cascade.GetFlushRule());
     }
-    EXPECT_FALSE(cascade.Add(section));
-    EXPECT_EQ(CBiquadCascade::kMaxSections, cascade.GetCount());
 }

@@ -1,0 +1,398 @@
+// The equalizers against their peers, side by side in one process through the
+// project's host, on the same noise at 48 kHz with matched settings:
+//   ternvale_st (Low +4, Mid -3, High +2 dB at the default 500 Hz and one octave) against DPF's 3BandEQ
+//     (the same gains, its crossovers at ternvale's shelf frequencies, 354 and 707 Hz);
+//   quadrell_st (both shelves and the five bands on, one setting for both channels) against LSP's
+//     para-equalizer-x16-stereo (seven bells, IIR);
+//   quadrell_ms (the same seven on mid and on side) against LSP's para-equalizer-x16-ms (seven bells on
+//     each);
+//   plessan_ms (seven of the nine bands moved on mid and on side) against this machine's multiply-add
+//     limit: eight-lane fused multiply-adds on registers (AVX2 with FMA), counted per second.
+// The contenders take turns (ours, peer, peer, ours), each turn the same ten seconds of audio block by
+// block, timed in process CPU time around the processing calls only; a pair of turns of each gives one
+// ratio, and the figures are the medians of five pairs. Counters: ours_ns and peer_ns per stereo frame
+// (plessan: multiply-adds per second, the filter's taps x frames x channels), ratio = ours / peer
+// (plessan: plessan / limit, the share of the limit it reaches). Arguments: block size, and for the
+// equalizers whether the channels carry independent noise (1) or the same (0).
+//
+// The peers come from Debian's lsp-plugins-vst and dpf-plugins-vst (bench/compare-peers.sh installs
+// them); a benchmark whose peer is missing is skipped. CI never runs these.
+
+#include "tools/vsthost/CPluginHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <immintrin.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float kRate = 48000.0f;
+/** Half a second of signal, played twenty times a turn: it stays in the caches for both contenders. */
+constexpr int32_t kSignalFrames = 24000;
+constexpr int32_t kPassesPerTurn = 20;
+constexpr int32_t kPairs = 5;
+
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0.0 : (n % 2 != 0 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]));
+}
+
+/** Sets parameter `name` to the normalised value whose display reads closest to `target`. */
+bool SetNearest(CPluginHost& host, const std::string& name, double target)
+{
+    const int32_t index = host.FindParameter(name);
+    if (index < 0)
+    {
+        return false;
+    }
+    float best = 0.0f;
+    double bestDistance = 1e300;
+    for (int32_t i = 0; i <= 4000; ++i)
+    {
+        const float value = static_cast<float>(i) / 4000.0f;
+        host.Effect()->setParameter(host.Effect(), index, value);
+        const std::string display = host.ParameterDisplay(index);
+        char* end = nullptr;
+        const double shown = std::strtod(display.c_str(), &end);
+        if (end != display.c_str() && std::fabs(shown - target) < bestDistance)
+        {
+            bestDistance = std::fabs(shown - target);
+            best = value;
+        }
+    }
+    host.Effect()->setParameter(host.Effect(), index, best);
+    return true;
+}
+
+/** Sets parameter `name` to the first normalised value whose display is `wanted`. */
+bool SetDisplay(CPluginHost& host, const std::string& name, const std::string& wanted)
+{
+    const int32_t index = host.FindParameter(name);
+    for (int32_t i = 0; index >= 0 && i <= 1000; ++i)
+    {
+        const float value = static_cast<float>(i) / 1000.0f;
+        host.Effect()->setParameter(host.Effect(), index, value);
+        if (host.ParameterDisplay(index) == wanted)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Quadrell's seven sections and LSP's seven bells: low shelf +4 dB at 100 Hz, bands of +-5 dB at 200 Hz
+// to 3.2 kHz, high shelf -3 dB at 7 kHz.
+constexpr double kBellGains[7] = {4.0, 5.0, -5.0, 5.0, -5.0, 5.0, -3.0};
+constexpr double kBellFrequencies[7] = {100.0, 200.0, 400.0, 800.0, 1600.0, 3200.0, 7000.0};
+
+bool SetupQuadrell(CPluginHost& host, const std::vector<std::string>& suffixes)
+{
+    bool ok = true;
+    for (const std::string& suffix : suffixes)
+    {
+        ok = ok && SetNearest(host, "Low Active" + suffix, 1.0) &&
+             SetNearest(host, "Low Gain" + suffix, 4.0) && SetNearest(host, "High Active" + suffix, 1.0) &&
+             SetNearest(host, "High Gain" + suffix, -3.0);
+        for (int band = 1; band <= 5; ++band)
+        {
+            const std::string n = std::to_string(band);
+            ok = ok && SetNearest(host, "Band " + n + " Active" + suffix, 1.0) &&
+                 SetNearest(host, "Gain " + n + suffix, band % 2 != 0 ? 5.0 : -5.0);
+        }
+    }
+    return ok;
+}
+
+/** LSP's bells on the channels named by `prefixes` ("" for the stereo edition's one set, "m", "s"). */
+bool SetupLSP(CPluginHost& host, const std::vector<std::string>& prefixes)
+{
+    bool ok = true;
+    for (const std::string& prefix : prefixes)
+    {
+        for (int k = 0; k < 7; ++k)
+        {
+            const std::string n = prefix + "_" + std::to_string(k);
+            ok = ok && SetDisplay(host, "ft" + n, "Bell") && SetNearest(host, "g" + n, kBellGains[k]) &&
+                 SetNearest(host, "f" + n, kBellFrequencies[k]);
+        }
+    }
+    return ok;
+}
+
+bool SetupTernvale(CPluginHost& host)
+{
+    return SetNearest(host, "Low", 4.0) && SetNearest(host, "Mid", -3.0) && SetNearest(host, "High", 2.0);
+}
+
+bool SetupThreeBandEQ(CPluginHost& host)
+{
+    return SetNearest(host, "Low", 4.0) && SetNearest(host, "Mid", -3.0) && SetNearest(host, "High", 2.0) &&
+           SetNearest(host, "Low-Mid Freq", 500.0 * std::exp2(-0.5)) &&
+           SetNearest(host, "Mid-High Freq", 500.0 * std::exp2(0.5));
+}
+
+/** Seven of plessan's nine bands moved (86 Hz to 5.5 kHz) on mid and on side. */
+bool SetupPlessan(CPluginHost& host)
+{
+    const char* bands[7] = {"86 Hz", "172 Hz", "344 Hz", "688 Hz", "1.4 kHz", "2.8 kHz", "5.5 kHz"};
+    bool ok = true;
+    for (const char* channel : {" (M)", " (S)"})
+    {
+        for (int k = 0; k < 7; ++k)
+        {
+            ok = ok && SetNearest(host, std::string(bands[k]) + channel, k % 2 == 0 ? 6.0 : -6.0);
+        }
+    }
+    return ok;
+}
+
+/** Noise with a low-passed part, on two channels; the right channel is the left one unless `independent`. */
+std::vector<std::vector<float>> MakeSignal(bool independent)
+{
+    std::vector<std::vector<float>> signal(2, std::vector<float>(kSignalFrames));
+    for (int32_t channel = 0; channel < 2; ++channel)
+    {
+        uint32_t seed = channel == 0 || !independent ? 12345u : 67890u;
+        double low = 0.0;
+        for (int32_t i = 0; i < kSignalFrames; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const double white = static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+            low = 0.97 * low + 0.03 * white;
+            signal[channel][i] = static_cast<float>(0.5 * white + 2.0 * low);
+        }
+    }
+    return signal;
+}
+
+/** One contender: a loaded plug-in set up for the comparison, with its own output buffers. */
+struct SContender
+{
+    CPluginHost host;
+    std::vector<float> outLeft, outRight;
+};
+
+bool Prepare(benchmark::State& state, SContender& contender, const char* path, int32_t block,
+             const std::function<bool(CPluginHost&)>& setup)
+{
+    if (!contender.host.Load(path))
+    {
+        state.SkipWithError((std::string(path) + ": " + contender.host.Error()).c_str());
+        return false;
+    }
+    contender.host.SetSampleRate(kRate);
+    contender.host.SetBlockSize(block);
+    contender.host.Dispatch(effMainsChanged, 0, 1);
+    if (!setup(contender.host))
+    {
+        state.SkipWithError((std::string(path) + ": a parameter was not found").c_str());
+        return false;
+    }
+    contender.outLeft.assign(static_cast<size_t>(block), 0.0f);
+    contender.outRight.assign(static_cast<size_t>(block), 0.0f);
+    return true;
+}
+
+/** One turn: the signal kPassesPerTurn times, block by block; the process CPU seconds of those calls. */
+double Turn(SContender& contender, std::vector<std::vector<float>>& signal, int32_t block)
+{
+    float* out[2] = {contender.outLeft.data(), contender.outRight.data()};
+    const int32_t blocks = kSignalFrames / block;
+    const double begin = ProcessSeconds();
+    for (int32_t pass = 0; pass < kPassesPerTurn; ++pass)
+    {
+        for (int32_t b = 0; b < blocks; ++b)
+        {
+            float* in[2] = {signal[0].data() + b * block, signal[1].data() + b * block};
+            contender.host.ProcessBlock(in, out, block);
+        }
+    }
+    const double spent = ProcessSeconds() - begin;
+    benchmark::DoNotOptimize(contender.outLeft.data());
+    return spent;
+}
+
+double TurnFrames(int32_t block)
+{
+    return static_cast<double>(kSignalFrames / block * block) * kPassesPerTurn;
+}
+
+/** Ours against a peer plug-in: five pairs of turns (ours, peer, peer, ours), their median figures. */
+void RunAgainstPeer(benchmark::State& state, const char* ours,
+                    const std::function<bool(CPluginHost&)>& setupOurs, const char* peer,
+                    const std::function<bool(CPluginHost&)>& setupPeer)
+{
+    const auto block = static_cast<int32_t>(state.range(0));
+    const bool independent = state.range(1) != 0;
+    SContender contenders[2];
+    if (!Prepare(state, contenders[0], ours, block, setupOurs) ||
+        !Prepare(state, contenders[1], peer, block, setupPeer))
+    {
+        return;
+    }
+    std::vector<std::vector<float>> signal = MakeSignal(independent);
+    std::vector<double> oursNs, peerNs, ratios;
+    const double frames = TurnFrames(block);
+    for (auto _ : state)
+    {
+        // Warm both up (work buffers, caches, the processor's clock).
+        Turn(contenders[0], signal, block);
+        Turn(contenders[1], signal, block);
+        for (int32_t pair = 0; pair < kPairs; ++pair)
+        {
+            const double a = Turn(contenders[0], signal, block);
+            const double b = Turn(contenders[1], signal, block);
+            const double c = Turn(contenders[1], signal, block);
+            const double d = Turn(contenders[0], signal, block);
+            oursNs.push_back(1e9 * (a + d) / (2.0 * frames));
+            peerNs.push_back(1e9 * (b + c) / (2.0 * frames));
+            ratios.push_back((a + d) / (b + c));
+        }
+    }
+    state.counters["ours_ns"] = Median(oursNs);
+    state.counters["peer_ns"] = Median(peerNs);
+    state.counters["ratio"] = Median(ratios);
+}
+
+void BM_TernvaleStVersusThreeBandEQ(benchmark::State& state)
+{
+    RunAgainstPeer(state, TERNVALE_ST_PATH, SetupTernvale, DPF_THREE_BAND_EQ_PATH, SetupThreeBandEQ);
+}
+
+void BM_QuadrellStVersusLSP(benchmark::State& state)
+{
+    RunAgainstPeer(
+        state, QUADRELL_ST_PATH, [](CPluginHost& host) { return SetupQuadrell(host, {""}); },
+        LSP_EQ_STEREO_PATH, [](CPluginHost& host) { return SetupLSP(host, {""}); });
+}
+
+void BM_QuadrellMsVersusLSP(benchmark::State& state)
+{
+    RunAgainstPeer(
+        state, QUADRELL_MS_PATH,
+        [](CPluginHost& host) {
+            return SetupQuadrell(host, {" (M)", " (S)"});
+        },
+        LSP_EQ_PATH,
+        [](CPluginHost& host) {
+            return SetupLSP(host, {"m", "s"});
+        });
+}
+
+/**
+ * Eight-lane fused multiply-adds on registers, twelve independent chains to cover their latency: the
+ * ceiling of a convolution. Returns the multiply-adds done in `seconds` of process CPU time, or 0 where
+ * the processor lacks AVX2 or FMA.
+ */
+__attribute__((target("avx2,fma"))) double MultiplyAddLimitTurn(double& seconds, int64_t rounds)
+{
+    __m256 a[12];
+    for (int k = 0; k < 12; ++k)
+    {
+        a[k] = _mm256_set1_ps(0.1f * static_cast<float>(k));
+    }
+    const __m256 b = _mm256_set1_ps(0.999f);
+    const __m256 c = _mm256_set1_ps(0.001f);
+    const double begin = ProcessSeconds();
+    for (int64_t r = 0; r < rounds; ++r)
+    {
+#pragma GCC unroll 12
+        for (int k = 0; k < 12; ++k)
+        {
+            a[k] = _mm256_fmadd_ps(a[k], b, c);
+        }
+        // Keeps the chains in registers and the loop from being folded away.
+        __asm__ volatile("" : "+x"(a[0]), "+x"(a[1]), "+x"(a[2]), "+x"(a[3]), "+x"(a[4]), "+x"(a[5]));
+        __asm__ volatile("" : "+x"(a[6]), "+x"(a[7]), "+x"(a[8]), "+x"(a[9]), "+x"(a[10]), "+x"(a[11]));
+    }
+    seconds = ProcessSeconds() - begin;
+    return static_cast<double>(rounds) * 12.0 * 8.0;
+}
+
+void BM_PlessanMsVersusMultiplyAddLimit(benchmark::State& state)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma"))
+    {
+        state.SkipWithError("the processor has no AVX2 with FMA");
+        return;
+    }
+    const auto block = static_cast<int32_t>(state.range(0));
+    SContender plessan;
+    if (!Prepare(state, plessan, PLESSAN_MS_PATH, block, SetupPlessan))
+    {
+        return;
+    }
+    // The filter's length: twice its latency (2c taps, as stored; the design's last tap is 0).
+    const double taps = 2.0 * static_cast<double>(plessan.host.Effect()->initialDelay);
+    std::vector<std::vector<float>> signal = MakeSignal(true);
+    const double macsPerTurn = taps * 2.0 * TurnFrames(block);
+    // A limit turn of about as many multiply-adds as a plessan turn.
+    const auto rounds = static_cast<int64_t>(macsPerTurn / 96.0);
+    std::vector<double> oursRate, limitRate, ratios;
+    for (auto _ : state)
+    {
+        double seconds = 0.0;
+        Turn(plessan, signal, block);
+        MultiplyAddLimitTurn(seconds, rounds);
+        for (int32_t pair = 0; pair < kPairs; ++pair)
+        {
+            const double a = Turn(plessan, signal, block);
+            double b = 0.0, c = 0.0;
+            const double limitMacs = MultiplyAddLimitTurn(b, rounds) + MultiplyAddLimitTurn(c, rounds);
+            const double d = Turn(plessan, signal, block);
+            const double ours = 2.0 * macsPerTurn / (a + d);
+            const double limit = limitMacs / (b + c);
+            oursRate.push_back(ours);
+            limitRate.push_back(limit);
+            ratios.push_back(ours / limit);
+        }
+    }
+    state.counters["ours_macs_per_s"] = Median(oursRate);
+    state.counters["limit_macs_per_s"] = Median(limitRate);
+    state.counters["ratio"] = Median(ratios);
+}
+} // namespace
+
+BENCHMARK(BM_TernvaleStVersusThreeBandEQ)
+    ->ArgNames({"block", "independent"})
+    ->Args({512, 1})
+    ->Args({64, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadrellStVersusLSP)
+    ->ArgNames({"block", "independent"})
+    ->Args({512, 1})
+    ->Args({64, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuadrellMsVersusLSP)
+    ->ArgNames({"block", "independent"})
+    ->Args({512, 0})
+    ->Args({512, 1})
+    ->Args({64, 0})
+    ->Args({64, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlessanMsVersusMultiplyAddLimit)
+    ->ArgNames({"block"})
+    ->Args({512})
+    ->Args({64})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,218 @@
+#include "gui/skin/elements/CImageParamKnobElement.h"
+
+#include "core/IMessageLog.h"
+#include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/ISkinWindow.h"
+#include "gui/skin/SkinAttributes.h"
+#include "gui/skin/SkinBindings.h"
+#include "gui/skin/SkinControlAttributes.h"
+#include "gui/skin/SkinStateImages.h"
+#include "gui/skin/elements/SkinImagesCount.h"
+#include "gui/widgets/CImageParamKnob.h"
+#include "gui/widgets/CImageParamLinearMeter.h"
+#include "gui/widgets/CImageParamMeter.h"
+#include "gui/widgets/CImageParamSlider.h"
+#include "lang/IXMLAttributeList.h"
+#include "lang/XMLAttributeReaders.h"
+#include "params/IEditorModel.h"
+#include "params/INonModifiableParam.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+IParam* Fallback(CSkinBuilder& builder)
+{
+    return builder.GetSkinWindow().GetEditorModel()->GetFallbackParameter();
+}
+
+INonModifiableParam* ReadOnlyFallback(CSkinBuilder& builder)
+{
+    return dynamic_cast<INonModifiableParam*>(Fallback(builder));
+}
+
+bool IsHorizontal(const IXMLAttributeList* attributes)
+{
+    return AttributeEquals(attributes, "orientation", "horizontal");
+}
+
+/** A decimal count attribute, -1 (continuous) when absent or not a number, at most the positions limit. */
+int32_t ReadPositionsCount(const IXMLAttributeList* attributes)
+{
+    int32_t count = -1;
+    ReadIntegerAttribute(attributes, "positions_count", count);
+    return std::min(count, SkinLimits::kMaxPositionsCount);
+}
+} // namespace
+
+void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    auto* knob = new CImageParamKnob(Fallback(builder));
+    builder.GetSkinWindow().AddOwnedObject(knob);
+    BindParameterAttribute(builder, attributes, &knob->GetControl(), &CParamControl::SetParameter);
+    ApplyWindowAttributes(builder, knob, attributes, true);
+
+    const int32_t count = ReadImagesCount(builder, attributes);
+    knob->GetImages().SetCount(CWidgetState::kStatesCount * count);
+    knob->SetImagesCount(count);
+
+    ReadDragControlAttributes<IParamControl>(builder, attributes, knob->GetControl(), "",
+                                             knob->GetPartsGoneNotifier());
+    int32_t pixels = -1;
+    if (ReadIntegerAttribute(attributes, "pixel_range", pixels) && pixels != -1)
+    {
+        knob->SetPixelRange(
+            static_cast<float>(std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels)));
+    }
+    knob->SetHorizontal(IsHorizontal(attributes));
+    knob->GetKnobDrawable().SetHorizontal(AttributeEquals(attributes, "image_orientation", "horizontal"));
+
+    // Whole strips, one entry per widget state: the knob's drawable cuts the frame it shows.
+    CImageFrames& images = knob->GetImages();
+    SetStateImage(builder, attributes, images, CWidgetState::Normal, {"image"});
+    SetStateImage(builder, attributes, images, CWidgetState::Disabled, {"image", "_disabled"});
+    SetStateImage(builder, attributes, images, CWidgetState::Hover, {"image", "_hover"});
+    SetStateImage(builder, attributes, images, CWidgetState::Focus, {"image", "_focus"});
+    SetStateImage(builder, attributes, images, CWidgetState::Pushed, {"image", "_pushed"});
+
+    knob->UpdateSizeFromImage();
+    PlaceWidget(builder, attributes, knob, knob->GetSize(), false, false, true);
+}
+
+void CImageParamKnobElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+}
+
+void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    auto* slider = new CImageParamSlider(Fallback(builder));
+    BindParameterAttribute(builder, attributes, &slider->GetControl(), &CParamControl::SetParameter);
+    builder.GetSkinWindow().AddOwnedObject(slider);
+    ApplyWindowAttributes(builder, slider, attributes, true);
+
+    slider->SetPositionsCount(ReadPositionsCount(attributes));
+    slider->SetHorizontal(IsHorizontal(attributes));
+    ReadDragControlAttributes<IParamControl>(builder, attributes, slider->GetControl(), "",
+                                             slider->GetPartsGoneNotifier());
+    slider->SetMarginBefore(ReadPixelAttribute(attributes, "margin_before", 0));
+    slider->SetMarginAfter(ReadPixelAttribute(attributes, "margin_after", 0));
+    slider->SetImageCenterX(ReadPixelAttribute(attributes, "v_center", -1));
+    slider->SetImageCenterY(ReadPixelAttribute(attributes, "h_center", -1));
+    slider->SetThumbCenterX(ReadPixelAttribute(attributes, "thumb_v_center", -1));
+    slider->SetThumbCenterY(ReadPixelAttribute(attributes, "thumb_h_center", -1));
+
+    // The slider's image index: 0 disabled, 1 normal, 2 hover, 3 focus.
+    CImageFrames& bar = slider->GetBarImages();
+    SetStateImage(builder, attributes, bar, 1, {"image"});
+    SetStateImage(builder, attributes, bar, 0, {"image", "_disabled"});
+    SetStateImage(builder, attributes, bar, 2, {"image", "_hover"});
+    SetStateImage(builder, attributes, bar, 3, {"image", "_focus"});
+    CImageFrames& selected = slider->GetSelectedImages();
+    SetStateImage(builder, attributes, selected, 1, {"image_selected"});
+    SetStateImage(builder, attributes, selected, 0, {"image_selected", "_disabled"});
+    SetStateImage(builder, attributes, selected, 2, {"image_selected", "_hover"});
+    SetStateImage(builder, attributes, selected, 3, {"image_selected", "_focus"});
+    CImageFrames& thumb = slider->GetThumbImages();
+    SetStateImage(builder, attributes, thumb, 1, {"thumb_image"});
+    SetStateImage(builder, attributes, thumb, 0, {"thumb_image", "_disabled"});
+    SetStateImage(builder, attributes, thumb, 2, {"thumb_image", "_hover"});
+    SetStateImage(builder, attributes, thumb, 3, {"thumb_image", "_focus"});
+
+    slider->UpdateSizeFromImage();
+    PlaceWidget(builder, attributes, slider, slider->GetSize(), false, false, true);
+}
+
+void CImageParamSliderElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+}
+
+void CImageParamMeterElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    auto* meter = new CImageParamMeter(ReadOnlyFallback(builder));
+    BindNonModifiableParameterAttribute(builder, attributes, &meter->GetParamValue(),
+                                        &CParamFunctionValue::SetParameter);
+    builder.GetSkinWindow().AddOwnedObject(meter);
+    ApplyWindowAttributes(builder, meter, attributes, true);
+
+    const int32_t count = ReadImagesCount(builder, attributes);
+    meter->SetImagesCount(count);
+    meter->SetSmooth(AttributeEquals(attributes, "smooth", "true"));
+    ReadMeterAttributes(builder, attributes, meter->GetParamValue(), meter->GetPartsGoneNotifier());
+
+    CImageFrames& images = meter->GetImages();
+    // Entries 0..n-1 are the disabled frames, n..2n-1 the normal ones; the normal state loads first.
+    if (AttributeEquals(attributes, "file_mode", "multiple"))
+    {
+        const struct
+        {
+            int32_t entry;
+            const char* suffix;
+        } states[] = {{1, ""}, {0, "_disabled"}};
+        for (const auto& state : states)
+        {
+            std::string part;
+            for (int32_t p = 0; p < count; ++p)
+            {
+                part += std::to_string(p);
+                SetStateImageFrame(builder, attributes, images, {"image", part.c_str(), state.suffix},
+                                   state.entry, p, count);
+            }
+        }
+    }
+    else
+    {
+        SetStateImageStrip(builder, attributes, images, {"image"}, 1, count);
+        SetStateImageStrip(builder, attributes, images, {"image", "_disabled"}, 0, count);
+    }
+
+    meter->UpdateSizeFromImage();
+    PlaceWidget(builder, attributes, meter, meter->GetSize(), false, false, true);
+}
+
+void CImageParamMeterElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+}
+
+void CImageParamLinearMeterElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    auto* meter = new CImageParamLinearMeter(ReadOnlyFallback(builder));
+    BindNonModifiableParameterAttribute(builder, attributes, &meter->GetParamValue(),
+                                        &CParamFunctionValue::SetParameter);
+    builder.GetSkinWindow().AddOwnedObject(meter);
+    ApplyWindowAttributes(builder, meter, attributes, true);
+
+    meter->SetHorizontal(IsHorizontal(attributes));
+    ReadMeterAttributes(builder, attributes, meter->GetParamValue(), meter->GetPartsGoneNotifier());
+    meter->SetMarginBefore(ReadPixelAttribute(attributes, "margin_before", 0));
+    meter->SetMarginAfter(ReadPixelAttribute(attributes, "margin_after", 0));
+
+    SetStateImage(builder, attributes, meter->GetBarImages(), 1, {"image"});
+    SetStateImage(builder, attributes, meter->GetBarImages(), 0, {"image", "_disabled"});
+    SetStateImage(builder, attributes, meter->GetSelectedImages(), 1, {"image_selected"});
+    SetStateImage(builder, attributes, meter->GetSelectedImages(), 0, {"image_selected", "_disabled"});
+    SetStateImage(builder, attributes, meter->GetThumbImages(), 1, {"thumb_image"});
+    SetStateImage(builder, attributes, meter->GetThumbImages(), 0, {"thumb_image", "_disabled"});
+    meter->UpdateSizeFromImage();
+
+    const int32_t width = ReadSizeAttribute(attributes, "width");
+    const int32_t height = ReadSizeAttribute(attributes, "height");
+    if (width >= 0 || height >= 0)
+    {
+        const SGUISize bar = meter->GetTrackDrawable().GetBar().GetSize();
+        meter->SetBarSize(SGUISize{width >= 0 ? width : bar.width, height >= 0 ? height : bar.height});
+    }
+    PlaceWidget(builder, attributes, meter, meter->GetSize(), false, false, true);
+}
+
+void CImageParamLinearMeterElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+}

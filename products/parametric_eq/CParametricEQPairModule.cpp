@@ -1,0 +1,9 @@
+#include "products/parametric_eq/CParametricEQPairModule.h"
+
+void CParametricEQPairModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs,
+                                      int32_t count, const IValueVectorList* sources)
+{
+    CParametricEQModule::BeginJointBlock(m_left, m_right, inputs, outputs, count);
+    TStereoPairModule<CParametricEQModule>::Process(inputs, outputs, count, sources);
+    CParametricEQModule::EndJointBlock(m_left, m_right);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "plugin/dsp/TStereoPairModule.h"
+#include "products/three_band_eq/CThreeBandEQModule.h"
+
+/**
+ * The stereo edition of the three-band equalizer: one set of the mono
+ * module's six inputs for both channels, with the older pairs' channel views.
+ * Both channels' filters run in one pass where their parameters hold still.
+ */
+class CThreeBandEQPairModule : public TStereoPairModule<CThreeBandEQModule>
+{
+public:
+    CThreeBandEQPairModule() { SetChannelViews(WholeListsLeft); }
+    CThreeBandEQPairModule(const CThreeBandEQPairModule& other) = default;
+    ~CThreeBandEQPairModule() override = default;
+
+    IDSPModule* Clone() const override { return new CThreeBandEQPairModule(*this); }
+    /** Both sides on their channels, their filter cascades in one pass. Audio thread. */
+    void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                 const IValueVectorList* sources) override;
+};

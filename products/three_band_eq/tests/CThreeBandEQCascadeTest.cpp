@@ -1,0 +1,183 @@
+// The three-band equalizer's filters run as one cascade while their
+// parameters hold still, and the two-channel editions run both channels'
+// cascades in one pass: every kernel must give the samples of the filters'
+// own block loops (the reference kernel), bit for bit, whatever moves and
+// however the host lays out its buffers.
+
+#include "plugin/dsp/CAudioChannelArray.h"
+#include "plugin/dsp/CStridedChannelView.h"
+#include "plugin/dsp/IPinsInfo.h"
+#include "plugin/dsp/filters/CBiquadCascade.h"
+#include "products/three_band_eq/ThreeBandEQEditions.h"
+#include "products/three_band_eq/tests/ThreeBandEQTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+using namespace dsptest;
+using namespace threebandtest;
+
+namespace
+{
+constexpr double kCascadeRate = 44100.0;
+
+const std::vector<float> kCascadeEQ = {-3, 472, 1.31f, 9, 23, -17};
+const std::vector<float> kCascadeEQSteps = {0.001f, 0.4f, 0.001f, -0.01f, 0.02f, 0.005f};
+
+/** How the host hands the buffers over. */
+enum ELayout
+{
+    Separate,
+    InPlace,
+    // The left output is the right input: the right side must read its input before the left side writes.
+    LeftOutputIsRightInput
+};
+
+/** Which settings move in a block: none (no sources), none (one vector), some, all. */
+struct SMotion
+{
+    const char* name;
+    int32_t vectors;
+    // Index within each side's six settings that moves, or -1 for all of them.
+    int32_t moving;
+};
+
+const SMotion kMotions[] = {{"no sources", 0, -1},  {"still", 1, -1},          {"gain moves", 2, 0},
+                            {"centre moves", 3, 1}, {"high gain moves", 2, 5}, {"all move", 3, -1}};
+
+std::vector<float> EditionValues(const std::string& name, const std::vector<float>& perSide)
+{
+    if (name == "ternvale_mono" || name == "ternvale_st")
+    {
+        return perSide;
+    }
+    std::vector<float> values = name == "ternvale_ms" ? std::vector<float>{20.0f} : std::vector<float>{};
+    values.insert(values.end(), perSide.begin(), perSide.end());
+    values.insert(values.end(), perSide.begin(), perSide.end());
+    return values;
+}
+
+CValueVectorSet Sources(const std::string& edition, const SMotion& motion)
+{
+    std::vector<float> steps = kCascadeEQSteps;
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        if (motion.moving >= 0 && i != motion.moving)
+        {
+            steps[i] = 0.0f;
+        }
+    }
+    const std::vector<float> values = EditionValues(edition, kCascadeEQ);
+    const std::vector<float> step = EditionValues(edition, steps);
+    const auto count = static_cast<int32_t>(values.size());
+    const int32_t vectors = std::max(1, motion.vectors);
+    CValueVectorSet sources(vectors, count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        sources.GetVector(0)[i] = values[i];
+        if (vectors > 1)
+        {
+            sources.GetVector(1)[i] = step[i];
+        }
+        if (vectors > 2)
+        {
+            sources.GetVector(2)[i] = step[i] * 1e-3f;
+        }
+    }
+    return sources;
+}
+
+Channels RunEdition(CBiquadCascade::EKernel kernel, const SThreeBandEQEdition& edition, const Channels& input,
+                    ELayout layout)
+{
+    CBiquadCascade::SetKernel(kernel);
+    std::unique_ptr<IDSPModule> product(edition.create());
+    product->Initialize(kCascadeRate, nullptr, true);
+    product->SetMaxBlockSize(1000);
+    const std::vector<float> values = EditionValues(edition.name, kCascadeEQ);
+    product->SetParameters(CValueVector(static_cast<int32_t>(values.size()), values.data()));
+    const auto channels = static_cast<int32_t>(input.size());
+    // The right input's buffer comes last so that the left output may be it.
+    Channels buffers = input;
+    Channels separate(channels, std::vector<float>(input[0].size()));
+    const int32_t blocks[] = {512, 3, 128, 1, 1000, 7, 64, 5};
+    size_t first = 0;
+    for (int32_t b = 0; first < input[0].size(); ++b)
+    {
+        const auto count = static_cast<int32_t>(std::min<size_t>(blocks[b % 8], input[0].size() - first));
+        std::vector<CStridedChannelView> inViews, outViews;
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            inViews.emplace_back(buffers[c].data() + first, 0, count);
+            float* out = layout == Separate ? separate[c].data() + first : buffers[c].data() + first;
+            if (layout == LeftOutputIsRightInput && channels == 2)
+            {
+                // Left into the right input's buffer, right into its own output buffer.
+                out = c == 0 ? buffers[1].data() + first : separate[1].data() + first;
+            }
+            outViews.emplace_back(out, 0, count);
+        }
+        CAudioChannelArray inList(inViews.data(), false, channels);
+        CAudioChannelArray outList(outViews.data(), false, channels);
+        const SMotion& motion = kMotions[b % 6];
+        const CValueVectorSet sources = Sources(edition.name, motion);
+        product->Process(inList, outList, count, motion.vectors == 0 ? nullptr : &sources);
+        first += static_cast<size_t>(count);
+    }
+    if (layout == Separate)
+    {
+        return separate;
+    }
+    if (layout == LeftOutputIsRightInput && channels == 2)
+    {
+        return Channels{buffers[1], separate[1]};
+    }
+    return buffers;
+}
+} // namespace
+
+TEST(ThreeBandEQCascade, EveryKernelGivesTheFiltersOwnSamplesInEveryEditionMotionAndLayout)
+{
+    // Noise, then silence long enough for the filters to decay into their flush.
+    const int32_t length = 12000;
+    Channels input;
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        std::vector<float> channel = Noise(length, 0.5, 61 + c);
+        std::fill(channel.begin() + length / 2, channel.end(), 0.0f);
+        input.push_back(channel);
+    }
+    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
+    for (int32_t e = 0; e < GetThreeBandEQEditionCount(); ++e)
+    {
+        const SThreeBandEQEdition& edition = GetThreeBandEQEditions()[e];
+        std::unique_ptr<IDSPModule> probe(edition.create());
+        const int32_t channels = probe->GetPins().GetInputCount();
+        const Channels in(input.begin(), input.begin() + channels);
+        for (const ELayout layout : {Separate, InPlace, LeftOutputIsRightInput})
+        {
+            const Channels expected = RunEdition(CBiquadCascade::KernelReference, edition, in, layout);
+            for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
+            {
+                const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
+                if (!CBiquadCascade::IsSupported(kind))
+                {
+                    continue;
+                }
+                const Channels actual = RunEdition(kind, edition, in, layout);
+                for (int32_t c = 0; c < channels; ++c)
+                {
+                    EXPECT_EQ(0, std::memcmp(expected[c].data(), actual[c].data(),
+                                             expected[c].size() * sizeof(float)))
+                        << edition.name << ", " << CBiquadCascade::KernelName(kind) << ", layout " << layout
+                        << ", channel " << c;
+                }
+            }
+        }
+    }
+    CBiquadCascade::SetKernel(saved);
+}
