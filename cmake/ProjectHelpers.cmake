@@ -44,12 +44,12 @@ function(project_write_boundaries file)
   file(WRITE ${file} "${text}")
 endfunction()
 
-# project_library(<name> SOURCES <files...> [DEPS <targets...>])
+# project_library(<name> SOURCES <files...> [DEPS <targets...>] [OPTIMIZED])
 #   A static library of one folder. Sources are relative to the folder; the
 #   repository root is the include root, so headers are included as
-#   "core/CTextString.h".
+#   "core/CTextString.h". OPTIMIZED: see project_optimize.
 function(project_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OPTIMIZED" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(GLOBAL PROPERTY PROJECT_FOLDER_OF_${name} ${folder})
@@ -58,44 +58,114 @@ function(project_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  if(ARG_OPTIMIZED)
+    project_optimize(${name})
+  endif()
 endfunction()
 
-# project_test(<name> SOURCES <files...> [DEPS <targets...>])
-#   A GoogleTest program beside the code it tests; every TEST becomes a CTest
-#   case.
+# project_optimize(<target>)
+#   The sanitizer configurations compile without optimisation, which keeps
+#   their build short; a target whose tests spend their time in arithmetic
+#   (signal processing) is compiled with -O1 there all the same, or its tests
+#   run for minutes. Other configurations keep their own optimisation.
+function(project_optimize target)
+  if(SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
+find_package(Threads REQUIRED)
+
+# What the sanitizer configurations build: every test program with what its
+# tests load (add_dependencies beside the program), and of those the THREADED
+# ones, which ThreadSanitizer runs.
+add_custom_target(test_programs)
+add_custom_target(threaded_test_programs)
+
+# Test programs marked THREADED carry this ctest label.
+set(PROJECT_THREADED_LABEL threaded)
+set(PROJECT_TEST_SHARDS 2 CACHE STRING
+  "Processes a test program's cases are split over when its build file names no SHARDS")
+
+if(BUILD_TESTING AND NOT SANITIZE AND NOT SANITIZE_THREAD)
+  # Fails an unmarked test program that starts a thread (the sanitizers' own
+  # runtimes take thread creation over, so only the plain builds check).
+  add_library(testing_unthreaded_check OBJECT ${PROJECT_SOURCE_DIR}/testing/UnthreadedProgramCheck.cpp)
+  target_link_libraries(testing_unthreaded_check PUBLIC GTest::gtest ${CMAKE_DL_LIBS})
+endif()
+
+# project_test(<name> SOURCES <files...> [DEPS <targets...>] [THREADED] [OPTIMIZED] [SHARDS <n>])
+#   A GoogleTest program beside the code it tests. It is compiled as a unity
+#   build, and ctest runs its cases in <n> processes (PROJECT_TEST_SHARDS when
+#   not given), one ctest test "<name>/<i>" each, labelled <name>: a test that
+#   fails names its failing cases. THREADED: its tests start threads, so it is
+#   labelled "threaded" and ThreadSanitizer runs it; a program that starts a
+#   thread without it fails. OPTIMIZED: see project_optimize.
 function(project_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED;OPTIMIZED" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   project_declare_boundary_of_sources("${ARG_SOURCES}" ${ARG_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   # GoogleTest's headers dominate the compile time of every test file.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${name} ENVIRONMENT "PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # One compilation for several test files. Types of a file's anonymous
+  # namespace are no longer those of the main file then, which is no fault.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  if(ARG_OPTIMIZED)
+    project_optimize(${name})
+  endif()
+  add_dependencies(test_programs ${name})
+  set(labels ${name})
+  if(ARG_THREADED)
+    add_dependencies(threaded_test_programs ${name})
+    list(APPEND labels ${PROJECT_THREADED_LABEL})
+  elseif(TARGET testing_unthreaded_check)
+    target_link_libraries(${name} PRIVATE testing_unthreaded_check)
+  endif()
+  set(shards ${PROJECT_TEST_SHARDS})
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}/${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    # A program split further is a slow one: ctest starts it first.
+    set_tests_properties(${name}/${shard} PROPERTIES LABELS "${labels}" COST ${shards}
+      ENVIRONMENT "PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
-find_package(Threads REQUIRED)
-
-# project_folder(<name> [DEPS <targets...>] [TEST_DEPS <targets...>])
+# project_folder(<name> [DEPS <targets...>] [TEST_DEPS <targets...>] [THREADED] [OPTIMIZED] [TEST_SHARDS <n>])
 #   The usual folder: every .cpp at its root and under detail/ makes the
 #   library, every .cpp under tests/ one test program "<name>_tests".
+#   THREADED and TEST_SHARDS go to the test program (see project_test),
+#   OPTIMIZED to the library and the test program.
 function(project_folder name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED;OPTIMIZED" "TEST_SHARDS" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
   if(NOT sources)
     return()
   endif()
-  project_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+  set(flags "")
+  if(ARG_OPTIMIZED)
+    set(flags OPTIMIZED)
+  endif()
+  project_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} ${flags})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
-    project_test(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
+    if(ARG_THREADED)
+      list(APPEND flags THREADED)
+    endif()
+    if(ARG_TEST_SHARDS)
+      list(APPEND flags SHARDS ${ARG_TEST_SHARDS})
+    endif()
+    project_test(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS} ${flags})
   endif()
 endfunction()
 

@@ -1,31 +1,45 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the release configuration, the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the
-# multi-threaded parts under ThreadSanitizer.
+# programs that start threads under ThreadSanitizer. Each phase prints its
+# wall time, and the run ends with all of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/phases.sh
 
-bash scripts/setup.sh
+phase "set-up" bash scripts/setup.sh
 jobs=$(nproc)
 
 # The tree is formatted as .clang-format says.
-bash scripts/check-format.sh
+phase "format check" bash scripts/check-format.sh
 
-# Optimised without debug information: it keeps a clean build short.
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DWERROR=ON >/dev/null
-cmake --build build/release -j"$jobs"
-ctest --test-dir build/release --output-on-failure -j"$jobs"
+# A test program runs its cases in a few processes (shards), one ctest test
+# each; a failing one prints its output, which names the failing cases.
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure --no-tests=error -j"$jobs" "${@:2}"
+}
 
-# Unoptimised: sanitizers compile much faster so, and the tests stay short.
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=None -DSANITIZE=ON -DWERROR=ON -DBUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/sanitize -j"$jobs"
+# Optimised without debug information: it keeps a clean build short. Also
+# builds the benchmarks, so that they never rot. Its tests include the include
+# boundary checks.
+phase "release: configure" \
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DWERROR=ON >/dev/null
+phase "release: build" cmake --build build/release -j"$jobs"
+phase "release: tests" run_tests build/release
+
+# Unoptimised, as unity builds: sanitizers compile much faster so. The signal
+# processing (project_optimize) is optimised all the same, or its tests run for
+# minutes. Only the test programs and what their tests load are built.
+phase "sanitize: configure" \
+  cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=None -DSANITIZE=ON -DWERROR=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+phase "sanitize: build" cmake --build build/sanitize -j"$jobs" --target test_programs
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+  phase "sanitize: tests" run_tests build/sanitize
 
-# The code that runs on several threads.
-threaded=(core_tests platform_tests platform_x11_tests plugin_tests plugin_vst_tests gui_window_tests lang_tests lang_model_tests)
-cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DSANITIZE_THREAD=ON -DWERROR=ON \
+# The test programs whose build file marks them THREADED (ctest label "threaded").
+phase "thread: configure" \
+  cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DSANITIZE_THREAD=ON -DWERROR=ON \
   -DBUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/thread -j"$jobs" --target "${threaded[@]}"
+phase "thread: build" cmake --build build/thread -j"$jobs" --target threaded_test_programs
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build/thread --output-on-failure -j"$jobs" -L "^($(IFS='|'; echo "${threaded[*]}"))\$"
+  phase "thread: tests" run_tests build/thread -L '^threaded$'

@@ -189,11 +189,11 @@ TEST_F(CTaskThreadTest, AddingATimerAgainReplacesItsPeriodAndRestartsIt)
     worker.RemoveTimer(reference, false);
 }
 
-class CDeletionWitness : public IListener
+class CTaskDeletionWitness : public IListener
 {
 public:
-    explicit CDeletionWitness(std::atomic<int>* deleted) : m_deleted(deleted) {}
-    ~CDeletionWitness() override { ++*m_deleted; }
+    explicit CTaskDeletionWitness(std::atomic<int>* deleted) : m_deleted(deleted) {}
+    ~CTaskDeletionWitness() override { ++*m_deleted; }
     void OnNotify() override {}
 
 private:
@@ -204,7 +204,7 @@ TEST_F(CTaskThreadTest, RemovingATimerWithDeleteDestroysTheListenerAndClearsTheR
 {
     CTaskThread worker;
     std::atomic<int> deleted{0};
-    IListener* listener = new CDeletionWitness(&deleted);
+    IListener* listener = new CTaskDeletionWitness(&deleted);
     worker.AddTimer(10, listener);
     worker.RemoveTimer(listener, true);
     EXPECT_EQ(deleted, 1);

@@ -51,9 +51,9 @@ private:
     float m_size = 1.0f;
 };
 
-const char* const kKeys[] = {"progName", "bypass",     "value",     "name",   "isNull", "type",
-                             "content",  "paramCount", "param0",    "param1", "data",   "s",
-                             "i",        "o",          "functions", "item0"};
+const char* const kFuzzKeys[] = {"progName", "bypass",     "value",     "name",   "isNull", "type",
+                                 "content",  "paramCount", "param0",    "param1", "data",   "s",
+                                 "i",        "o",          "functions", "item0"};
 
 /** Reads every known key in every way, and descends into sub-objects. */
 class CExplorer : public IReadable
@@ -63,7 +63,7 @@ public:
 
     bool Read(IInputArchive& archive) override
     {
-        for (const char* key : kKeys)
+        for (const char* key : kFuzzKeys)
         {
             char* text = nullptr;
             if (archive.ReadString(key, text))

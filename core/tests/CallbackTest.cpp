@@ -30,7 +30,7 @@ public:
     int count = 0;
 };
 
-void CountCall(void* user)
+void CountCallbackCall(void* user)
 {
     ++*static_cast<int*>(user);
 }
@@ -69,7 +69,7 @@ TEST(CallbackTest, NullTargetSubscribesNothing)
     CCounter* none = nullptr;
     EXPECT_EQ(nullptr, BindMemberCallback(none, &list, &CCounter::Increment));
     EXPECT_EQ(nullptr, BindInterfaceMemberCallback<ICounter>(none, &list, &ICounter::Bump));
-    EXPECT_EQ(nullptr, BindFunctionCallback(nullptr, &list, &CountCall));
+    EXPECT_EQ(nullptr, BindFunctionCallback(nullptr, &list, &CountCallbackCall));
     EXPECT_EQ(0, list.GetCount());
 }
 
@@ -87,7 +87,7 @@ TEST(CallbackTest, FunctionCallbackPassesTheUserPointer)
 {
     CListenerList list;
     int calls = 0;
-    IListener* callback = BindFunctionCallback(&calls, &list, &CountCall);
+    IListener* callback = BindFunctionCallback(&calls, &list, &CountCallbackCall);
     list.Trigger();
     EXPECT_EQ(1, calls);
     list.RemoveListener(callback, true);
@@ -111,7 +111,7 @@ TEST(CallbackTest, BoolPropertyNotifiesOnChangeOnly)
 {
     CBoolProperty property(true);
     int calls = 0;
-    IListener* callback = BindFunctionCallback(&calls, property.GetChangeNotifier(), &CountCall);
+    IListener* callback = BindFunctionCallback(&calls, property.GetChangeNotifier(), &CountCallbackCall);
     property.SetValue(true);
     EXPECT_EQ(0, calls);
     property.SetValue(false);
@@ -124,7 +124,7 @@ TEST(CallbackTest, StringPropertyNotifiesOnEveryAssignment)
 {
     CStringProperty property("a");
     int calls = 0;
-    IListener* callback = BindFunctionCallback(&calls, property.GetChangeNotifier(), &CountCall);
+    IListener* callback = BindFunctionCallback(&calls, property.GetChangeNotifier(), &CountCallbackCall);
     property.SetValue("a");
     EXPECT_EQ(1, calls);
     property.SetValue("b");

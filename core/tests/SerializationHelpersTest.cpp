@@ -19,7 +19,7 @@
 
 namespace
 {
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+const std::string kHelpersDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
 
 /** A polymorphic interface of the tests, created through the class factory. */
 class ITestShape : public virtual ISerializable
@@ -94,7 +94,7 @@ protected:
     static std::unique_ptr<CXMLArchive> Load(const std::string& body)
     {
         auto archive = std::make_unique<CXMLArchive>("R");
-        std::string text = kDeclaration + body;
+        std::string text = kHelpersDeclaration + body;
         EXPECT_TRUE(archive->LoadText(text.data(), text.size())) << body;
         return archive;
     }
@@ -120,14 +120,15 @@ TEST_F(SerializationHelpersTest, PolymorphicPointersInMode0)
     EXPECT_TRUE(WriteObjectPointer<const ITestShape>(archive, &square, "shape"));
     EXPECT_TRUE(WriteObjectPointer<ITestShape>(archive, &unit, "unit"));
     EXPECT_TRUE(WriteObjectPointer<ITestShape>(archive, nullptr, "none"));
-    EXPECT_EQ(kDeclaration + "<R><shape><isNull>0</isNull><type>{AAAAAAAA-0000-0000-0000-00000000000a}</type>"
-                             "<content><side>2.5</side></content></shape>"
-                             "<unit><isNull>0</isNull><type>{AAAAAAAA-0000-0000-0000-00000000000b}</type>"
-                             "<content /></unit>"
-                             "<none><isNull>1</isNull></none></R>",
+    EXPECT_EQ(kHelpersDeclaration +
+                  "<R><shape><isNull>0</isNull><type>{AAAAAAAA-0000-0000-0000-00000000000a}</type>"
+                  "<content><side>2.5</side></content></shape>"
+                  "<unit><isNull>0</isNull><type>{AAAAAAAA-0000-0000-0000-00000000000b}</type>"
+                  "<content /></unit>"
+                  "<none><isNull>1</isNull></none></R>",
               StreamText(archive));
 
-    auto loaded = Load(StreamText(archive).substr(kDeclaration.size()));
+    auto loaded = Load(StreamText(archive).substr(kHelpersDeclaration.size()));
     ITestShape* shape = nullptr;
     ASSERT_TRUE(ReadObjectPointer(*loaded, "shape", shape));
     ASSERT_NE(nullptr, shape);
@@ -201,15 +202,15 @@ TEST_F(SerializationHelpersTest, ListsOfRecords)
                                       new CParamState("Freq \xC2\xB5", 1000.0f), new CParamState("", -1.0f)};
     CXMLArchive archive("R");
     ASSERT_TRUE(archive.WriteObject("states", TListWriter<CParamState>(states, "param")));
-    EXPECT_EQ(kDeclaration + "<R><states><paramCount>3</paramCount>"
-                             "<param0><name>Gain</name><value>0.5</value></param0>"
-                             "<param1><name>Freq \xC2\xB5</name><value>1000</value></param1>"
-                             "<param2><name></name><value>-1</value></param2></states></R>",
+    EXPECT_EQ(kHelpersDeclaration + "<R><states><paramCount>3</paramCount>"
+                                    "<param0><name>Gain</name><value>0.5</value></param0>"
+                                    "<param1><name>Freq \xC2\xB5</name><value>1000</value></param1>"
+                                    "<param2><name></name><value>-1</value></param2></states></R>",
               StreamText(archive));
 
     std::list<CParamState*> read;
     TListReader<CParamState> reader(read, "param");
-    auto loaded = Load(StreamText(archive).substr(kDeclaration.size()));
+    auto loaded = Load(StreamText(archive).substr(kHelpersDeclaration.size()));
     ASSERT_TRUE(loaded->ReadObject("states", reader));
     ASSERT_EQ(3u, read.size());
     auto expected = states.begin();
@@ -262,12 +263,12 @@ TEST_F(SerializationHelpersTest, ArraysOfPointersAndRecords)
         archive.WriteObject("functions", TArrayWriter<TObjectPointerWriter<ITestShape>>(writers, "item")));
     const std::string item = "<isNull>0</isNull><type>{AAAAAAAA-0000-0000-0000-00000000000a}</type>"
                              "<content><side>2</side></content>";
-    EXPECT_EQ(kDeclaration + "<R><functions><itemCount>3</itemCount><item0>" + item +
+    EXPECT_EQ(kHelpersDeclaration + "<R><functions><itemCount>3</itemCount><item0>" + item +
                   "</item0><item1><isNull>1</isNull></item1><item2>" + item + "</item2></functions></R>",
               StreamText(archive));
 
     TVector<TObjectPointerReader<ITestShape>> readers;
-    auto loaded = Load(StreamText(archive).substr(kDeclaration.size()));
+    auto loaded = Load(StreamText(archive).substr(kHelpersDeclaration.size()));
     ASSERT_TRUE(ReadArray(*loaded, readers, "functions", "item"));
     ASSERT_EQ(3, readers.GetSize());
     ASSERT_NE(nullptr, readers[0].GetObject());

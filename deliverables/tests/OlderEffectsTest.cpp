@@ -12,14 +12,14 @@
 
 namespace
 {
-std::string GetChunk(CPluginHost& host)
+std::string GetOlderChunk(CPluginHost& host)
 {
     void* data = nullptr;
     const intptr_t size = host.Dispatch(effGetChunk, 1, 0, &data);
     return size > 0 && data ? std::string(static_cast<const char*>(data)) : std::string();
 }
 
-intptr_t SetChunk(CPluginHost& host, std::string text)
+intptr_t SetOlderChunk(CPluginHost& host, std::string text)
 {
     return host.Dispatch(effSetChunk, 1, static_cast<intptr_t>(text.size() + 1), &text[0]);
 }
@@ -64,15 +64,15 @@ void ExpectStateRoundTrip(CPluginHost& host)
     std::vector<float> before;
     for (int index : inputs)
         before.push_back(effect->getParameter(effect, index));
-    const std::string chunk = GetChunk(host);
+    const std::string chunk = GetOlderChunk(host);
     ASSERT_FALSE(chunk.empty());
     for (size_t k = 1; k < inputs.size(); ++k)
         effect->setParameter(effect, inputs[k], 0.5f);
-    ASSERT_EQ(1, SetChunk(host, chunk));
+    ASSERT_EQ(1, SetOlderChunk(host, chunk));
     for (size_t k = 0; k < inputs.size(); ++k)
         EXPECT_NEAR(before[k], effect->getParameter(effect, inputs[k]), 1e-6f)
             << host.ParameterName(inputs[k]);
-    EXPECT_EQ(chunk, GetChunk(host));
+    EXPECT_EQ(chunk, GetOlderChunk(host));
 }
 
 struct SCorvask
@@ -130,8 +130,8 @@ TEST_P(Corvask, AHostMoveOfTheFifthControlAppearsOnTheFifthOutputAndAsAMappedCon
                 std::to_string(i) + ">";
     list += "</MIDIOutputSettings>";
     const std::string chunk =
-        std::regex_replace(GetChunk(host), std::regex("<MIDIOutputDefault>1</MIDIOutputDefault>"), list);
-    ASSERT_EQ(1, SetChunk(host, chunk));
+        std::regex_replace(GetOlderChunk(host), std::regex("<MIDIOutputDefault>1</MIDIOutputDefault>"), list);
+    ASSERT_EQ(1, SetOlderChunk(host, chunk));
 
     const int fifthOutput = 1 + c.controls + 4;
     host.Dispatch(effMainsChanged, 0, 1);

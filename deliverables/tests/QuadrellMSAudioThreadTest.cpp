@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr int kBlock = 512;
+constexpr int kAudioThreadBlock = 512;
 
 /** Every equalizer stage of both channels on, with the non-linear stages and the limiter. */
 void ActivateEveryStage(CPluginHost& host, bool oversample)
@@ -88,23 +88,23 @@ TEST(QuadrellMSAudioThread, OneBadSampleLeavesTheNextBlockFinite)
                          std::to_string(bad));
             CPluginHost host;
             ASSERT_TRUE(host.Load(BuiltDeliverablePath("quadrell_ms"))) << host.Error();
-            host.SetBlockSize(kBlock);
+            host.SetBlockSize(kAudioThreadBlock);
             ActivateEveryStage(host, oversample);
             host.Dispatch(effMainsChanged, 0, 1);
-            StereoBlock block(kBlock);
+            StereoBlock block(kAudioThreadBlock);
             int frame = 0;
             // A second for the stage fades, then the bad sample at the end of a block.
-            for (; frame < 44100; frame += kBlock)
+            for (; frame < 44100; frame += kAudioThreadBlock)
             {
                 block.Fill(frame);
                 block.Run(host);
             }
             ASSERT_TRUE(block.OutputFinite());
             block.Fill(frame);
-            block.in[0][kBlock - 1] = bad;
+            block.in[0][kAudioThreadBlock - 1] = bad;
             block.Run(host);
-            frame += kBlock;
-            for (int i = 0; i < 4; ++i, frame += kBlock)
+            frame += kAudioThreadBlock;
+            for (int i = 0; i < 4; ++i, frame += kAudioThreadBlock)
             {
                 block.Fill(frame);
                 block.Run(host);
@@ -127,7 +127,7 @@ TEST(QuadrellMSAudioThread, NothingIsAllocatedFromTheFirstBlockOn)
     // What the plug-in reports is recorded by the test host; its own records must not count.
     host.calls.reserve(1 << 16);
     host.midiOut.reserve(1 << 16);
-    host.SetBlockSize(kBlock);
+    host.SetBlockSize(kAudioThreadBlock);
     host.Dispatch(effMainsChanged, 0, 1);
 
     {
@@ -138,8 +138,8 @@ TEST(QuadrellMSAudioThread, NothingIsAllocatedFromTheFirstBlockOn)
         EXPECT_GT(probe.GetCount(), 0);
     }
 
-    StereoBlock block(kBlock);
-    StereoBlock large(8 * kBlock);
+    StereoBlock block(kAudioThreadBlock);
+    StereoBlock large(8 * kAudioThreadBlock);
     StereoBlock small(64);
     int64_t allocations = 0;
     int frame = 0;

@@ -84,7 +84,7 @@ std::string Chunk(CPluginHost& host, bool program)
                             : std::string();
 }
 
-intptr_t SetChunk(CPluginHost& host, const std::string& chunk, bool program)
+intptr_t SetHostileChunk(CPluginHost& host, const std::string& chunk, bool program)
 {
     return host.Dispatch(effSetChunk, program ? 1 : 0, static_cast<intptr_t>(chunk.size()),
                          const_cast<char*>(chunk.data()));
@@ -233,7 +233,7 @@ TEST(QuadrellMSHostile, UnreadableNumbersLeaveOnlyTheirOwnTarget)
     std::vector<float> before;
     for (int i = 0; i < kInputParameters; ++i)
         before.push_back(t->getParameter(t, i));
-    ASSERT_EQ(SetChunk(target, chunk, true), 1);
+    ASSERT_EQ(SetHostileChunk(target, chunk, true), 1);
     for (int i = 1; i < kInputParameters; ++i)
     {
         const int k = i - 1;
@@ -267,7 +267,7 @@ TEST(QuadrellMSHostile, ABankWithoutProgramsIsRefusedWhole)
         "<Presets><PresetCount>3</PresetCount><Preset99><progName>x</progName></Preset99></Presets>"};
     for (const std::string& chunk : hostile)
     {
-        EXPECT_EQ(SetChunk(host, chunk, false), 0) << chunk.substr(0, 80);
+        EXPECT_EQ(SetHostileChunk(host, chunk, false), 0) << chunk.substr(0, 80);
         EXPECT_EQ(host.ProgramName(0), "Default");
         EXPECT_EQ(host.ProgramName(1), "Flat");
         EXPECT_EQ(host.Dispatch(effGetProgram), 1);
@@ -276,11 +276,11 @@ TEST(QuadrellMSHostile, ABankWithoutProgramsIsRefusedWhole)
     }
     // A bank with one readable program is taken, named or not.
     const std::string one = "<Presets><Preset1><progName>Mine</progName></Preset1></Presets>";
-    EXPECT_EQ(SetChunk(host, one, false), 1);
+    EXPECT_EQ(SetHostileChunk(host, one, false), 1);
     EXPECT_EQ(host.ProgramName(1), "Mine");
     const std::string unnamed =
         "<Presets><Preset3><inputParams><param16>440</param16></inputParams></Preset3></Presets>";
-    EXPECT_EQ(SetChunk(host, unnamed, false), 1);
+    EXPECT_EQ(SetHostileChunk(host, unnamed, false), 1);
     host.Dispatch(effSetProgram, 0, 3);
     EXPECT_EQ(host.ParameterDisplay(kFreq1), "440.00000 Hz");
 }
@@ -414,7 +414,7 @@ TEST(QuadrellMSHostile, ProgramNamesAreBoundedAndUTF8OnEveryPath)
     const std::string chunk = Chunk(host, true);
     CPluginHost other;
     ASSERT_TRUE(other.Load(BuiltDeliverablePath("quadrell_ms"))) << other.Error();
-    ASSERT_EQ(SetChunk(other, chunk, true), 1);
+    ASSERT_EQ(SetHostileChunk(other, chunk, true), 1);
     EXPECT_EQ(other.ProgramName(0), "Caf\xC3\xA9 cr\xC3\xA8me");
     EXPECT_EQ(Chunk(other, true), chunk);
 
@@ -426,11 +426,11 @@ TEST(QuadrellMSHostile, ProgramNamesAreBoundedAndUTF8OnEveryPath)
     // A megabyte name in a program chunk and in a bank chunk is cut on entry.
     const std::string huge(1 << 20, 'h');
     const std::string hugeChunk = ReplaceElement(plainChunk, "progName", huge);
-    ASSERT_EQ(SetChunk(other, hugeChunk, true), 1);
+    ASSERT_EQ(SetHostileChunk(other, hugeChunk, true), 1);
     EXPECT_EQ(other.ProgramName(0), std::string(23, 'h'));
     EXPECT_LT(Chunk(other, true).size(), plainChunk.size() + 64);
     const std::string hugeBank = "<Presets><Preset2><progName>" + huge + "</progName></Preset2></Presets>";
-    ASSERT_EQ(SetChunk(other, hugeBank, false), 1);
+    ASSERT_EQ(SetHostileChunk(other, hugeBank, false), 1);
     EXPECT_EQ(other.ProgramName(2), std::string(23, 'h'));
     other.Dispatch(effSetProgram, 0, 2);
     EXPECT_LT(Chunk(other, true).size(), plainChunk.size() + 64);

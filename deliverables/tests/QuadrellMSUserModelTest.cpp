@@ -40,7 +40,7 @@ private:
     std::string m_folder;
 };
 
-std::string ProgramChunk(CPluginHost& host)
+std::string UserModelProgramChunk(CPluginHost& host)
 {
     void* data = nullptr;
     const intptr_t size = host.Dispatch(effGetChunk, 1, 0, &data);
@@ -77,7 +77,7 @@ TEST(QuadrellMSUserModel, AModelWithReadOnlyLinkSourcesAndAnInfiniteNumberKeepsI
     CLibraryWithModel library(kUserModel);
     CPluginHost first;
     ASSERT_TRUE(first.Load(library.LibraryPath())) << first.Error();
-    std::string chunk = ProgramChunk(first);
+    std::string chunk = UserModelProgramChunk(first);
     const std::string loaded = "<name>trim</name><value>0</value>";
     const size_t at = chunk.find(loaded);
     ASSERT_NE(at, std::string::npos) << "no state of the model in the chunk:\n" << chunk;
@@ -86,11 +86,11 @@ TEST(QuadrellMSUserModel, AModelWithReadOnlyLinkSourcesAndAnInfiniteNumberKeepsI
     CPluginHost second;
     ASSERT_TRUE(second.Load(library.LibraryPath())) << second.Error();
     ASSERT_EQ(SetProgramChunk(second, chunk), 1);
-    const std::string saved = ProgramChunk(second);
+    const std::string saved = UserModelProgramChunk(second);
     EXPECT_NE(saved.find("<name>trim</name><value>7.5</value>"), std::string::npos) << saved;
 
     CPluginHost third;
     ASSERT_TRUE(third.Load(library.LibraryPath())) << third.Error();
     ASSERT_EQ(SetProgramChunk(third, saved), 1);
-    EXPECT_EQ(ProgramChunk(third), saved);
+    EXPECT_EQ(UserModelProgramChunk(third), saved);
 }

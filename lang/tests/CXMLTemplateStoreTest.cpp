@@ -25,7 +25,7 @@ public:
     std::vector<std::string> events;
 };
 
-CXMLAttributeList Attributes(std::initializer_list<std::pair<const char*, const char*>> pairs)
+CXMLAttributeList TemplateAttributes(std::initializer_list<std::pair<const char*, const char*>> pairs)
 {
     CXMLAttributeList list;
     for (const auto& pair : pairs)
@@ -38,7 +38,7 @@ CXMLAttributeList Attributes(std::initializer_list<std::pair<const char*, const 
 void Record(CXMLTemplateStore& store, const char* tag,
             std::initializer_list<std::pair<const char*, const char*>> pairs)
 {
-    const CXMLAttributeList attributes = Attributes(pairs);
+    const CXMLAttributeList attributes = TemplateAttributes(pairs);
     store.RecordStartElement(tag, &attributes);
 }
 } // namespace
@@ -47,7 +47,7 @@ TEST(CXMLTemplateStoreTest, RecordsTheBodyAndReplaysItWithParameters)
 {
     CMessageLog log;
     CXMLTemplateStore store(&log);
-    const CXMLAttributeList definition = Attributes({{"id", "ROW"}, {"label", "?"}, {"width", "10"}});
+    const CXMLAttributeList definition = TemplateAttributes({{"id", "ROW"}, {"label", "?"}, {"width", "10"}});
     store.BeginTemplate(&definition);
     Record(store, "GROUP", {{"title", "$label$ ($width$)"}});
     Record(store, "KNOB", {{"id", "$label$_knob"}, {"extra", "$extra$"}, {"global", "$global$"}});
@@ -65,7 +65,7 @@ TEST(CXMLTemplateStoreTest, RecordsTheBodyAndReplaysItWithParameters)
     EXPECT_EQ(nullptr, found->GetAttributes().GetAttribute("id"));
     EXPECT_EQ(nullptr, FindTemplate("row", store));
 
-    const CXMLAttributeList instance = Attributes({{"label", "Gain"}, {"extra", "E"}});
+    const CXMLAttributeList instance = TemplateAttributes({{"label", "Gain"}, {"extra", "E"}});
     CRecordingSink sink;
     EXPECT_TRUE(found->Instantiate(&instance, sink, kUnlimitedLength));
     EXPECT_EQ((std::vector<std::string>{"GROUP title=Gain (10)", "KNOB id=Gain_knob extra=E global=$global$",
@@ -82,7 +82,7 @@ TEST(CXMLTemplateStoreTest, MissingOrTakenIdsRecordNothing)
 {
     CMessageLog log;
     CXMLTemplateStore store(&log);
-    const CXMLAttributeList first = Attributes({{"id", "T"}});
+    const CXMLAttributeList first = TemplateAttributes({{"id", "T"}});
     store.BeginTemplate(&first);
     Record(store, "A", {});
     // An end tag too many closes the template's own root; nothing more is recorded into it.
@@ -91,7 +91,7 @@ TEST(CXMLTemplateStoreTest, MissingOrTakenIdsRecordNothing)
     Record(store, "STRAY", {});
     store.EndTemplate();
 
-    const CXMLAttributeList anonymous = Attributes({{"name", "x"}});
+    const CXMLAttributeList anonymous = TemplateAttributes({{"name", "x"}});
     store.BeginTemplate(&anonymous);
     Record(store, "B", {});
     store.RecordEndElement("B");
@@ -123,7 +123,7 @@ TEST(CXMLTemplateStoreTest, AnEndedDefinitionNeverRecordsIntoAnotherTemplate)
     // open for the next, refused definition to record into.
     CMessageLog log;
     CXMLTemplateStore store(&log);
-    const CXMLAttributeList first = Attributes({{"id", "A"}});
+    const CXMLAttributeList first = TemplateAttributes({{"id", "A"}});
     store.BeginTemplate(&first);
     Record(store, "X", {});
     store.EndTemplate();
@@ -140,7 +140,7 @@ TEST(CXMLTemplateStoreTest, AnEndedDefinitionNeverRecordsIntoAnotherTemplate)
 TEST(CXMLTemplateStoreTest, VeryDeepBodiesReplayAndDeleteWithoutDeepRecursion)
 {
     CXMLTemplateStore store(nullptr);
-    const CXMLAttributeList definition = Attributes({{"id", "DEEP"}});
+    const CXMLAttributeList definition = TemplateAttributes({{"id", "DEEP"}});
     store.BeginTemplate(&definition);
     const int depth = 200000;
     for (int i = 0; i < depth; ++i)

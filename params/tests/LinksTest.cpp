@@ -24,10 +24,10 @@ namespace
 using L = CFunctionsLibrary;
 
 /** A real parameter over a range that counts the writes it takes. */
-class CRangedParam : public CParameter
+class CLinkedRangedParam : public CParameter
 {
 public:
-    CRangedParam(float min, float max, float value)
+    CLinkedRangedParam(float min, float max, float value)
     {
         GetModifiableInfo().SetMin(min);
         GetModifiableInfo().SetMax(max);
@@ -42,11 +42,11 @@ public:
 };
 
 /** A parameter that only takes whole numbers, as an integer control does. */
-class CWholeParam : public CRangedParam
+class CWholeParam : public CLinkedRangedParam
 {
 public:
-    using CRangedParam::CRangedParam;
-    void SetValue(float value) override { CRangedParam::SetValue(std::round(value)); }
+    using CLinkedRangedParam::CLinkedRangedParam;
+    void SetValue(float value) override { CLinkedRangedParam::SetValue(std::round(value)); }
 };
 } // namespace
 
@@ -56,13 +56,13 @@ namespace
  * A parameter that tells its listeners of every write, also of an equal value, as the mirrors of a
  * plug-in's parameters may tell of one change twice or late.
  */
-class CTellingParam : public CRangedParam
+class CTellingParam : public CLinkedRangedParam
 {
 public:
-    using CRangedParam::CRangedParam;
+    using CLinkedRangedParam::CLinkedRangedParam;
     void SetValue(float value) override
     {
-        CRangedParam::SetValue(value);
+        CLinkedRangedParam::SetValue(value);
         m_told.Trigger();
     }
     INotifier* GetChangeNotifier() override { return &m_told; }
@@ -105,8 +105,8 @@ TEST(LinksTest, ANotificationWithoutAChangeWritesNothing)
 
 TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
 {
-    CRangedParam source(0.0f, 10.0f, 0.0f);
-    CRangedParam target(100.0f, 200.0f, 100.0f);
+    CLinkedRangedParam source(0.0f, 10.0f, 0.0f);
+    CLinkedRangedParam target(100.0f, 200.0f, 100.0f);
     CParamLink link(&source, &target);
     link.SetNormalized(true);
     link.SetEnabled(true);
@@ -120,13 +120,13 @@ TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
     source.SetValue(120.0f);
     EXPECT_FLOAT_EQ(180.0f, target.GetValue());
 
-    CRangedParam point(5.0f, 5.0f, 5.0f);
+    CLinkedRangedParam point(5.0f, 5.0f, 5.0f);
     CParamLink pointLink(&point, &target);
     pointLink.SetNormalized(true);
     EXPECT_FLOAT_EQ(150.0f, pointLink.Map(5.5f)) << "a zero range is not divided by";
 
-    CRangedParam unit(0.0f, 1.0f, 0.5f);
-    CRangedParam squared(0.0f, 1.0f, 0.0f);
+    CLinkedRangedParam unit(0.0f, 1.0f, 0.5f);
+    CLinkedRangedParam squared(0.0f, 1.0f, 0.0f);
     CParamLink shaped(&unit, &squared);
     shaped.SetNormalized(true);
     shaped.SetEnabled(true);
@@ -136,8 +136,8 @@ TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
 
 TEST(CParamLinkTest, RelativeModeMovesByTheDifference)
 {
-    CRangedParam source(0.0f, 10.0f, 3.0f);
-    CRangedParam target(0.0f, 100.0f, 10.0f);
+    CLinkedRangedParam source(0.0f, 10.0f, 3.0f);
+    CLinkedRangedParam target(0.0f, 100.0f, 10.0f);
     CParamLink link(&source, &target);
     link.SetDiffMode(true);
     link.SetEnabled(true);
@@ -155,8 +155,8 @@ TEST(CParamLinkTest, RelativeModeMovesByTheDifference)
 
 TEST(CParamLinkTest, TriggerOnModifyHoldAndRelease)
 {
-    CRangedParam source(0.0f, 10.0f, 4.0f);
-    CRangedParam target(0.0f, 10.0f, 0.0f);
+    CLinkedRangedParam source(0.0f, 10.0f, 4.0f);
+    CLinkedRangedParam target(0.0f, 10.0f, 0.0f);
     CParamLink link(&source, &target);
     link.SetTriggerOnModify(true);
     link.SetEnabled(true);
@@ -183,9 +183,9 @@ TEST(CParamLinkTest, TriggerOnModifyHoldAndRelease)
 
 TEST(CParamLinkTest, SourcesTargetsAndGestures)
 {
-    CRangedParam source(0.0f, 10.0f, 4.0f);
-    CRangedParam other(0.0f, 10.0f, 1.0f);
-    CRangedParam target(0.0f, 10.0f, 0.0f);
+    CLinkedRangedParam source(0.0f, 10.0f, 4.0f);
+    CLinkedRangedParam other(0.0f, 10.0f, 1.0f);
+    CLinkedRangedParam target(0.0f, 10.0f, 0.0f);
     CParamLink link;
     link.SetEnabled(true);
     link.SetSource(&source);
@@ -218,8 +218,8 @@ TEST(CParamLinkTest, SourcesTargetsAndGestures)
 
 TEST(CParamConnectionTest, MapsBothWaysAndRoundTripsThroughTheInverse)
 {
-    CRangedParam first(0.0f, 10.0f, 0.0f);
-    CRangedParam second(0.0f, 100.0f, 0.0f);
+    CLinkedRangedParam first(0.0f, 10.0f, 0.0f);
+    CLinkedRangedParam second(0.0f, 100.0f, 0.0f);
     CParamConnection connection(&first, &second);
     connection.SetNormalized(true);
     connection.SetEnabled(true);
@@ -233,8 +233,8 @@ TEST(CParamConnectionTest, MapsBothWaysAndRoundTripsThroughTheInverse)
     second.SetValue(30.0f);
     EXPECT_FLOAT_EQ(7.0f, first.GetValue());
 
-    CRangedParam a(0.0f, 1.0f, 0.5f);
-    CRangedParam b(0.0f, 1.0f, 0.0f);
+    CLinkedRangedParam a(0.0f, 1.0f, 0.5f);
+    CLinkedRangedParam b(0.0f, 1.0f, 0.0f);
     CParamConnection shaped(&a, &b);
     shaped.SetNormalized(true);
     shaped.SetResponseFunctions(TParamFunction<L::Square>::GetInstance(),
@@ -251,8 +251,8 @@ TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
 {
     for (bool constraint : {true, false})
     {
-        CRangedParam first(0.0f, 10.0f, 0.0f);
-        CRangedParam second(0.0f, 3.0f, 0.0f);
+        CLinkedRangedParam first(0.0f, 10.0f, 0.0f);
+        CLinkedRangedParam second(0.0f, 3.0f, 0.0f);
         CParamConnection connection(&first, &second);
         connection.SetConstraint(constraint);
         connection.SetEnabled(true);
@@ -261,7 +261,7 @@ TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
         EXPECT_FLOAT_EQ(constraint ? 3.0f : 5.0f, first.GetValue()) << constraint;
     }
 
-    CRangedParam continuous(0.0f, 1.0f, 0.0f);
+    CLinkedRangedParam continuous(0.0f, 1.0f, 0.0f);
     CWholeParam whole(0.0f, 10.0f, 0.0f);
     CParamConnection quantised(&continuous, &whole);
     quantised.SetNormalized(true);
@@ -277,8 +277,8 @@ TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
 
 TEST(CParamConnectionTest, RelativeModeEnablingAndHold)
 {
-    CRangedParam first(0.0f, 10.0f, 1.0f);
-    CRangedParam second(0.0f, 100.0f, 10.0f);
+    CLinkedRangedParam first(0.0f, 10.0f, 1.0f);
+    CLinkedRangedParam second(0.0f, 100.0f, 10.0f);
     CParamConnection connection;
     connection.SetDiffMode(true);
     connection.SetEnabled(true);
@@ -348,8 +348,8 @@ TEST(CSurfaceValueParamTest, EvaluatesTheSurfaceAndMergesGestures)
     CSurface surface;
     T2ParamsFunction<L::Sum> sum;
     surface.SetValue(&sum);
-    CRangedParam x(0.0f, 10.0f, 2.0f);
-    CRangedParam y(0.0f, 10.0f, 3.0f);
+    CLinkedRangedParam x(0.0f, 10.0f, 2.0f);
+    CLinkedRangedParam y(0.0f, 10.0f, 3.0f);
     CSurfaceValueParam value(&fallbackSurface, &fallback, &fallback);
     EXPECT_EQ(0.0f, value.GetValue());
     EXPECT_STREQ("?", value.GetInfo()->GetName());

@@ -12,18 +12,18 @@ struct Kind
     LRESULT dialogCode;
 };
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kControlChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
 const Kind kKinds[] = {
-    {"edit", "Edit", kChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+    {"edit", "Edit", kControlChild | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
      DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS},
-    {"push button", "Button", kChild | BS_PUSHBUTTON, 0, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
-    {"default push button", "Button", kChild | BS_DEFPUSHBUTTON, 0, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
-    {"check box", "Button", kChild | BS_AUTOCHECKBOX, 0, DLGC_BUTTON},
-    {"push-like check box", "Button", kChild | BS_AUTOCHECKBOX | BS_PUSHLIKE, 0, DLGC_BUTTON},
-    {"drop-down list", "ComboBox", kChild | WS_VSCROLL | CBS_DROPDOWNLIST, WS_EX_CLIENTEDGE,
+    {"push button", "Button", kControlChild | BS_PUSHBUTTON, 0, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+    {"default push button", "Button", kControlChild | BS_DEFPUSHBUTTON, 0, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+    {"check box", "Button", kControlChild | BS_AUTOCHECKBOX, 0, DLGC_BUTTON},
+    {"push-like check box", "Button", kControlChild | BS_AUTOCHECKBOX | BS_PUSHLIKE, 0, DLGC_BUTTON},
+    {"drop-down list", "ComboBox", kControlChild | WS_VSCROLL | CBS_DROPDOWNLIST, WS_EX_CLIENTEDGE,
      DLGC_WANTARROWS | DLGC_WANTCHARS},
-    {"tab control", WC_TABCONTROLA, kChild, 0, DLGC_WANTARROWS | DLGC_WANTCHARS},
+    {"tab control", WC_TABCONTROLA, kControlChild, 0, DLGC_WANTARROWS | DLGC_WANTCHARS},
 };
 
 class ControlMessagesTest : public ControlTest

@@ -72,10 +72,10 @@ protected:
     std::map<HWND, COLORREF> m_colours;
 };
 
-constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kPaintRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
-constexpr uint32_t kBlue = 0x0000FF;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kPaintBlue = 0x0000FF;
+constexpr uint32_t kPaintWhite = 0xFFFFFF;
 
 TEST_F(WindowPaintTest, ATreePaintsWithItsChildrenAndSiblingsClipped)
 {
@@ -85,15 +85,15 @@ TEST_F(WindowPaintTest, ATreePaintsWithItsChildrenAndSiblingsClipped)
         headless::Image image = headless::CaptureWindow(m_parent);
         ASSERT_EQ(image.width, 100);
         ASSERT_EQ(image.height, 80);
-        EXPECT_EQ(At(5, 70), kRed);
+        EXPECT_EQ(At(5, 70), kPaintRed);
         EXPECT_EQ(At(15, 12), kGreen);
-        EXPECT_EQ(At(45, 25), kBlue) << "the sibling above covers the child";
-        EXPECT_EQ(At(65, 45), kBlue);
-        EXPECT_EQ(At(11, 11), kWhite) << "the child's own diagonal";
-        EXPECT_EQ(At(31, 21), kWhite) << "the sibling's diagonal";
-        EXPECT_EQ(At(40, 32), kBlue) << "the child's diagonal stays under the sibling";
-        EXPECT_EQ(At(5, 4), kWhite) << "the parent's diagonal";
-        EXPECT_EQ(At(12, 9), kRed);
+        EXPECT_EQ(At(45, 25), kPaintBlue) << "the sibling above covers the child";
+        EXPECT_EQ(At(65, 45), kPaintBlue);
+        EXPECT_EQ(At(11, 11), kPaintWhite) << "the child's own diagonal";
+        EXPECT_EQ(At(31, 21), kPaintWhite) << "the sibling's diagonal";
+        EXPECT_EQ(At(40, 32), kPaintBlue) << "the child's diagonal stays under the sibling";
+        EXPECT_EQ(At(5, 4), kPaintWhite) << "the parent's diagonal";
+        EXPECT_EQ(At(12, 9), kPaintRed);
         EXPECT_GT(headless::PresentCount(), 0);
         headless::Reset();
     }
@@ -114,9 +114,9 @@ TEST_F(WindowPaintTest, InvalidatingASmallAreaRepaintsOnlyWhatMeetsIt)
     InvalidateRect(m_child, &part, FALSE);
     headless::PumpUntilIdle();
     EXPECT_EQ(Receivers(WM_PAINT), std::vector<HWND>{m_child});
-    EXPECT_EQ(At(10 + 26, 10 + 6), kWhite);
+    EXPECT_EQ(At(10 + 26, 10 + 6), kPaintWhite);
     EXPECT_EQ(At(10 + 24, 10 + 6), kGreen) << "outside the update region";
-    EXPECT_EQ(At(10 + 26, 10 + 12), kBlue) << "under the sibling";
+    EXPECT_EQ(At(10 + 26, 10 + 12), kPaintBlue) << "under the sibling";
     EXPECT_EQ(At(10 + 26, 10 + 4), kGreen) << "outside the update region";
 }
 
@@ -183,14 +183,14 @@ TEST_F(WindowPaintTest, GetDCDrawsOnlyTheVisibleClientArea)
     FillRect(hdc, &all, black);
     ReleaseDC(m_child, hdc);
     EXPECT_EQ(At(15, 12), 0u);
-    EXPECT_EQ(At(45, 25), kBlue) << "WS_CLIPSIBLINGS keeps the sibling";
-    EXPECT_EQ(At(55, 12), kRed) << "nothing beyond the child's client area";
+    EXPECT_EQ(At(45, 25), kPaintBlue) << "WS_CLIPSIBLINGS keeps the sibling";
+    EXPECT_EQ(At(55, 12), kPaintRed) << "nothing beyond the child's client area";
 
     hdc = GetDC(m_parent);
     FillRect(hdc, &all, black);
     ReleaseDC(m_parent, hdc);
     EXPECT_EQ(At(55, 12), 0u);
-    EXPECT_EQ(At(45, 25), kBlue) << "WS_CLIPCHILDREN keeps the children";
+    EXPECT_EQ(At(45, 25), kPaintBlue) << "WS_CLIPCHILDREN keeps the children";
 }
 
 TEST_F(WindowPaintTest, SnapshotsRoundTripThroughPng)

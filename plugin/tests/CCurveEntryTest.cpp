@@ -403,12 +403,13 @@ TEST(CCurveEntryConcurrencyTest, ReadersNeverSeeAHalfPublishedFunction)
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
     std::atomic<int> reads{0};
-    std::atomic<int> started{0};
+    // The writer starts once both readers have read and are reading: on a busy machine it could
+    // otherwise publish every generation before either reader ran.
+    CTestLatch readersRunning(2);
     auto read = [&]
     {
-        started.fetch_add(1);
-        // At least one copy each, however late the scheduler runs the reader.
-        do
+        bool first = true;
+        while (!done.load())
         {
             std::unique_ptr<IParamFunction> copy(entry.GetFunction());
             auto* list = dynamic_cast<CParamFunctionList*>(copy.get());
@@ -417,15 +418,16 @@ TEST(CCurveEntryConcurrencyTest, ReadersNeverSeeAHalfPublishedFunction)
                 torn.fetch_add(1);
             }
             reads.fetch_add(1);
-        } while (!done.load());
+            if (first)
+            {
+                readersRunning.CountDown();
+                first = false;
+            }
+        }
     };
     std::thread reader1(read);
     std::thread reader2(read);
-    // Both readers run before the first publication, so that they copy while the writer publishes.
-    while (started.load() < 2)
-    {
-        std::this_thread::yield();
-    }
+    readersRunning.Wait();
     for (int g = 1; g <= kGenerations; ++g)
     {
         a.SetValue(static_cast<float>(g));

@@ -30,7 +30,7 @@ namespace
 {
 using namespace settings_test;
 
-struct CParameterList
+struct CDialogParameterList
 {
     int32_t GetCount() const { return static_cast<int32_t>(items.size()); }
     CParameter* GetAt(int32_t index) { return items[static_cast<size_t>(index)].get(); }
@@ -107,10 +107,10 @@ protected:
 
     HWND host = nullptr;
     std::vector<std::string> failures;
-    CParameterList inputs;
-    CParameterList outputs;
-    TListView<IParamValue, CParameterList> inputView{&inputs};
-    TListView<IParamValue, CParameterList> outputView{&outputs};
+    CDialogParameterList inputs;
+    CDialogParameterList outputs;
+    TListView<IParamValue, CDialogParameterList> inputView{&inputs};
+    TListView<IParamValue, CDialogParameterList> outputView{&outputs};
     CMIDICCEvent event;
 };
 

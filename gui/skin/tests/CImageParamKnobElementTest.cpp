@@ -31,7 +31,7 @@ uint32_t FrameColour(int frame, int tag)
 }
 
 /** One attribute's text and what the widget then shows of it. */
-struct SRow
+struct SKnobRow
 {
     const char* attribute;
     /** Null: the attribute is absent. */
@@ -64,10 +64,10 @@ protected:
      * compares what `read` tells of the widget with the row's expectation.
      */
     template <class W>
-    void CheckRows(const char* element, const std::string& fixed, const std::vector<SRow>& rows,
+    void CheckRows(const char* element, const std::string& fixed, const std::vector<SKnobRow>& rows,
                    const std::map<std::string, std::function<std::string(W&)>>& readers)
     {
-        for (const SRow& row : rows)
+        for (const SKnobRow& row : rows)
         {
             std::string attribute;
             if (row.text != nullptr)
@@ -109,7 +109,7 @@ std::string Str(float value)
     return text;
 }
 
-std::string Size(const SGUISize& size)
+std::string KnobSize(const SGUISize& size)
 {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
@@ -138,7 +138,7 @@ TEST_F(CImageParamKnobElementTest, KnobAttributes)
         {"fine_ratio",
          [](CImageParamKnob& knob) { return std::to_string(knob.GetControl().GetFineRatio()); }},
     };
-    const std::vector<SRow> rows = {
+    const std::vector<SKnobRow> rows = {
         {"images_count", nullptr, "2 frames 2 entries 10 positions 2"},
         {"images_count", "64", "64 frames 64 entries 320 positions 64"},
         {"images_count", "x", "2 frames 2 entries 10 positions 2"},
@@ -273,7 +273,7 @@ TEST_F(CImageParamKnobElementTest, SliderAttributes)
         {"fine_ratio",
          [](CImageParamSlider& slider) { return std::to_string(slider.GetControl().GetFineRatio()); }},
     };
-    const std::vector<SRow> rows = {
+    const std::vector<SKnobRow> rows = {
         {"positions_count", nullptr, "-1"},
         {"positions_count", "11", "11"},
         {"positions_count", "x", "-1"},
@@ -312,10 +312,10 @@ TEST_F(CImageParamKnobElementTest, ASliderLoadsItsBarSelectedBarAndThumbPerState
     EXPECT_NE(window->model.GetFallbackParameter(), slider->GetControl().GetParameter());
     // Entries: 0 disabled, 1 normal, 2 hover, 3 focus; a state without a file of its own takes the base
     // image.
-    EXPECT_EQ("20x150 20x150 21x150 20x150", Size(slider->GetBarImages().GetImageSize(0)) + " " +
-                                                 Size(slider->GetBarImages().GetImageSize(1)) + " " +
-                                                 Size(slider->GetBarImages().GetImageSize(2)) + " " +
-                                                 Size(slider->GetBarImages().GetImageSize(3)));
+    EXPECT_EQ("20x150 20x150 21x150 20x150", KnobSize(slider->GetBarImages().GetImageSize(0)) + " " +
+                                                 KnobSize(slider->GetBarImages().GetImageSize(1)) + " " +
+                                                 KnobSize(slider->GetBarImages().GetImageSize(2)) + " " +
+                                                 KnobSize(slider->GetBarImages().GetImageSize(3)));
     EXPECT_EQ((SGUISize{23, 150}), slider->GetSelectedImages().GetImageSize(3));
     EXPECT_EQ((SGUISize{31, 10}), slider->GetThumbImages().GetImageSize(0));
     EXPECT_EQ((SGUISize{30, 10}), slider->GetThumbImages().GetImageSize(2));
@@ -333,13 +333,14 @@ TEST_F(CImageParamKnobElementTest, MeterAttributesAndFiles)
          {
              return std::to_string(meter.GetImagesCount()) + " entries " +
                     std::to_string(meter.GetImages().GetCount()) + " positions " +
-                    std::to_string(meter.GetParamValue().GetPositionsCount()) + " " + Size(meter.GetSize());
+                    std::to_string(meter.GetParamValue().GetPositionsCount()) + " " +
+                    KnobSize(meter.GetSize());
          }},
         {"smooth",
          [](CImageParamMeter& meter) { return std::to_string(meter.GetParamValue().GetPositionsCount()); }},
         {"reverse", [](CImageParamMeter& meter) { return meter.GetParamValue().IsReversed() ? "1" : "0"; }},
     };
-    const std::vector<SRow> rows = {
+    const std::vector<SKnobRow> rows = {
         {"images_count", nullptr, "2 entries 4 positions 2 16x64"},
         {"images_count", "8", "8 entries 16 positions 8 16x16"},
         {"images_count", "-3", "1 entries 2 positions 1 16x128"},
@@ -367,7 +368,7 @@ TEST_F(CImageParamKnobElementTest, MeterAttributesAndFiles)
     std::string sizes;
     for (int32_t i = 0; i < 6; ++i)
     {
-        sizes += Size(meter->GetImages().GetImageSize(i)) + " ";
+        sizes += KnobSize(meter->GetImages().GetImageSize(i)) + " ";
     }
     EXPECT_EQ("5x5 9x9 7x7 5x5 6x6 7x7 ", sizes);
 }
@@ -383,13 +384,13 @@ TEST_F(CImageParamKnobElementTest, LinearMeterAttributes)
         {"margin_after", [](CImageParamLinearMeter& meter)
          { return std::to_string(meter.GetTrackDrawable().GetBar().GetMarginAfter()); }},
         {"width",
-         [](CImageParamLinearMeter& meter) { return Size(meter.GetTrackDrawable().GetBar().GetSize()); }},
+         [](CImageParamLinearMeter& meter) { return KnobSize(meter.GetTrackDrawable().GetBar().GetSize()); }},
         {"height",
-         [](CImageParamLinearMeter& meter) { return Size(meter.GetTrackDrawable().GetBar().GetSize()); }},
+         [](CImageParamLinearMeter& meter) { return KnobSize(meter.GetTrackDrawable().GetBar().GetSize()); }},
         {"positions_count", [](CImageParamLinearMeter& meter)
          { return std::to_string(meter.GetParamValue().GetPositionsCount()); }},
     };
-    const std::vector<SRow> rows = {
+    const std::vector<SKnobRow> rows = {
         {"orientation", nullptr, "vertical"},
         {"orientation", "horizontal", "horizontal"},
         {"margin_before", "4", "4"},

@@ -16,7 +16,7 @@ using testing::ElementsAre;
 
 namespace
 {
-struct SRow
+struct STextRow
 {
     /** The attributes, as they stand in the element. */
     const char* attributes;
@@ -34,10 +34,10 @@ protected:
 
     /** The parameter "gain", -10..10 at 0.5, then one element per row; `read` tells what the row checks. */
     template <class W>
-    void CheckRows(const char* element, const std::vector<SRow>& rows,
+    void CheckRows(const char* element, const std::vector<STextRow>& rows,
                    const std::map<std::string, std::function<std::string(W&)>>& readers)
     {
-        for (const SRow& row : rows)
+        for (const STextRow& row : rows)
         {
             SCOPED_TRACE(std::string(element) + " " + row.attributes);
             ASSERT_TRUE(Build(std::string(R"(<SKIN><PARAM id="gain" min="-10" max="10" default="0.5"/><)") +
@@ -50,7 +50,7 @@ protected:
     }
 };
 
-std::string Size(const SGUISize& size)
+std::string TextSize(const SGUISize& size)
 {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
@@ -58,15 +58,16 @@ std::string Size(const SGUISize& size)
 /** The size of `text` in the widget's font and format, without wrapping. */
 std::string TextSize(CParamText& widget, const char* text)
 {
-    return Size(MeasureText(nullptr, text, widget.GetLabel().GetFormat(), 0, &widget.GetLabel().GetFont()));
+    return TextSize(
+        MeasureText(nullptr, text, widget.GetLabel().GetFormat(), 0, &widget.GetLabel().GetFont()));
 }
 
 /** The widget's size before and after the value's text grows to many characters. */
 std::string Sizes(CParamText& widget)
 {
-    const std::string before = Size(widget.GetSize());
+    const std::string before = TextSize(widget.GetSize());
     widget.GetFormatter().SetNumberFormat("%.9f");
-    return before + " " + Size(widget.GetSize());
+    return before + " " + TextSize(widget.GetSize());
 }
 
 const std::map<std::string, std::function<std::string(CParamText&)>> kTextReaders = {
@@ -75,11 +76,11 @@ const std::map<std::string, std::function<std::string(CParamText&)>> kTextReader
     {"measured",
      [](CParamText& text)
      {
-         const std::string before = Size(text.GetSize());
+         const std::string before = TextSize(text.GetSize());
          const std::string loaded =
              before == TextSize(text, text.GetFormatter().GetValue()) ? "text size" : "other text's size";
          text.GetFormatter().SetNumberFormat("%.9f");
-         const std::string after = Size(text.GetSize());
+         const std::string after = TextSize(text.GetSize());
          const std::string grown = after == TextSize(text, text.GetFormatter().GetValue()) ? "follows"
                                    : after == before                                       ? "fixed"
                                                                                            : after;
@@ -89,7 +90,7 @@ const std::map<std::string, std::function<std::string(CParamText&)>> kTextReader
 
 TEST_F(CParamTextElementTest, ParamTextAttributes)
 {
-    const std::vector<SRow> rows = {
+    const std::vector<STextRow> rows = {
         {"", "text", "0.5 "},
         {R"(value_format=".2")", "text", "0.50 "},
         {R"(value_format=".2f%s%n")", "text", "0.5 "},
@@ -167,7 +168,7 @@ TEST_F(CParamTextElementTest, ParamTextControlAttributes)
         {"sizes", [](CParamTextControl& control) { return Sizes(control); }},
     };
     // States: disabled, normal, focus, hover, pushed.
-    const std::vector<SRow> rows = {
+    const std::vector<STextRow> rows = {
         {"", "colours", "000000 000000 000000 000000 000000"},
         {R"(text_color="#0000FF")", "colours", "0000FF 0000FF 0000FF 0000FF 0000FF"},
         {R"(text_color_hover="#FF0000")", "colours", "000000 000000 FF0000 FF0000 FF0000"},

@@ -13,7 +13,7 @@ namespace
 
 using graph_test::SCanvas;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kCurveGridWhite = 0xFFFFFF;
 
 constexpr SRGBColor kOriginColour{255, 0, 0};
 constexpr uint32_t kOrigin = 0xFF0000;
@@ -22,12 +22,12 @@ constexpr uint32_t kGrid = 0x000000;
 /** The colours of column 3, by row, where a line crosses it. */
 std::map<int, uint32_t> LineRows(CGridDrawable& grid, int height)
 {
-    SCanvas canvas(7, height, kWhite);
+    SCanvas canvas(7, height, kCurveGridWhite);
     grid.Draw(*canvas.context, nullptr);
     std::map<int, uint32_t> rows;
     for (int y = 0; y < height; ++y)
     {
-        if (canvas.At(3, y) != kWhite)
+        if (canvas.At(3, y) != kCurveGridWhite)
         {
             rows[y] = canvas.At(3, y);
         }
@@ -117,12 +117,12 @@ TEST_F(CCurveGridTest, TheCurveRulersLabelItsXAxisAlongTheWidthAndItsYAxisUpTheH
         reference.SetOrientation(c.orientation);
         reference.SetSize(c.size);
         c.ruler.SetSize(c.size);
-        SCanvas drawn(c.size.width, c.size.height, kWhite);
+        SCanvas drawn(c.size.width, c.size.height, kCurveGridWhite);
         c.ruler.Draw(*drawn.context, nullptr);
-        SCanvas expected(c.size.width, c.size.height, kWhite);
+        SCanvas expected(c.size.width, c.size.height, kCurveGridWhite);
         reference.Draw(*expected.context, nullptr);
         EXPECT_EQ(drawn.Image().pixels, expected.Image().pixels);
-        EXPECT_NE(drawn.Image().pixels, SCanvas(c.size.width, c.size.height, kWhite).Image().pixels);
+        EXPECT_NE(drawn.Image().pixels, SCanvas(c.size.width, c.size.height, kCurveGridWhite).Image().pixels);
     }
 }
 

@@ -12,12 +12,12 @@ namespace
 
 using graph_test::SCanvas;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr SRGBColor kGrid{192, 0, 0};
+constexpr uint32_t kGridWhite = 0xFFFFFF;
+constexpr SRGBColor kGridLine{192, 0, 0};
 constexpr SRGBColor kSubdivision{0, 0, 192};
-constexpr SRGBColor kOrigin{0, 160, 0};
+constexpr SRGBColor kGridOrigin{0, 160, 0};
 
-uint32_t Word(const SRGBColor& colour)
+uint32_t GridWord(const SRGBColor& colour)
 {
     return static_cast<uint32_t>(colour.red) << 16 | static_cast<uint32_t>(colour.green) << 8 | colour.blue;
 }
@@ -26,18 +26,18 @@ uint32_t Word(const SRGBColor& colour)
 std::vector<uint32_t> Expected(int count, int origin, const std::set<int>& grid,
                                const std::set<int>& subdivisions)
 {
-    std::vector<uint32_t> expected(static_cast<size_t>(count), kWhite);
+    std::vector<uint32_t> expected(static_cast<size_t>(count), kGridWhite);
     for (int i : subdivisions)
     {
-        expected[static_cast<size_t>(i)] = Word(kSubdivision);
+        expected[static_cast<size_t>(i)] = GridWord(kSubdivision);
     }
     for (int i : grid)
     {
-        expected[static_cast<size_t>(i)] = Word(kGrid);
+        expected[static_cast<size_t>(i)] = GridWord(kGridLine);
     }
     if (origin >= 0)
     {
-        expected[static_cast<size_t>(origin)] = Word(kOrigin);
+        expected[static_cast<size_t>(origin)] = GridWord(kGridOrigin);
     }
     return expected;
 }
@@ -129,12 +129,12 @@ TEST_F(CGridWidgetTest, LinesAndSubdivisionsLieWhereTheScalesPutThem)
         y.SetPositionsCount(c.yPositions);
         CGridDrawable grid(x, y);
         grid.SetSize(SGUISize{101, 51});
-        grid.SetGridPen(kGrid, 0);
+        grid.SetGridPen(kGridLine, 0);
         grid.SetSubdivisionPen(kSubdivision, 0);
-        grid.SetOriginPen(kOrigin, 0);
+        grid.SetOriginPen(kGridOrigin, 0);
         grid.SetSubdivisionCount(CGridDrawable::XAxis, c.xSubdivisions);
         grid.SetSubdivisionCount(CGridDrawable::YAxis, c.ySubdivisions);
-        SCanvas canvas(101, 51, kWhite);
+        SCanvas canvas(101, 51, kGridWhite);
         grid.Draw(*canvas.context, nullptr);
 
         // Row 7 and column 7 cross no line of another kind in any case.
@@ -153,7 +153,7 @@ TEST_F(CGridWidgetTest, LinesAndSubdivisionsLieWhereTheScalesPutThem)
         // The x origin line is drawn last, over the horizontal lines.
         if (c.originColumn >= 0)
         {
-            EXPECT_EQ(canvas.At(c.originColumn, *c.gridRows.begin()), Word(kOrigin));
+            EXPECT_EQ(canvas.At(c.originColumn, *c.gridRows.begin()), GridWord(kGridOrigin));
         }
     }
 }
@@ -168,18 +168,18 @@ TEST_F(CGridWidgetTest, CountsFromASkinAreBoundedBeforeTheyAreDrawn)
     y.SetPositionsCount(3);
     CGridDrawable grid(x, y);
     grid.SetSize(SGUISize{101, 51});
-    grid.SetGridPen(kGrid, 0);
-    grid.SetOriginPen(kOrigin, 0);
+    grid.SetGridPen(kGridLine, 0);
+    grid.SetOriginPen(kGridOrigin, 0);
     grid.SetSubdivisionCount(CGridDrawable::YAxis, 1000000000);
     EXPECT_EQ(grid.GetSubdivisionCount(CGridDrawable::YAxis), CGridDrawable::kMaxSubdivisions);
     grid.SetSubdivisionCount(CGridDrawable::XAxis, -4);
     EXPECT_EQ(grid.GetSubdivisionCount(CGridDrawable::XAxis), 0);
-    SCanvas canvas(101, 51, kWhite);
+    SCanvas canvas(101, 51, kGridWhite);
     grid.Draw(*canvas.context, nullptr);
     // Denser than the pixels: every column is a line.
     for (int column = 0; column < 101; ++column)
     {
-        EXPECT_NE(canvas.At(column, 7), kWhite) << column;
+        EXPECT_NE(canvas.At(column, 7), kGridWhite) << column;
     }
 }
 
@@ -190,14 +190,14 @@ TEST_F(CGridWidgetTest, TheWidgetShowsItsLinesOverWhatLiesBelowAndFollowsTheZoom
     CGridWidget widget(&xInfo, &yInfo);
     widget.GetXScale().SetPositionsCount(5);
     widget.GetYScale().SetPositionsCount(3);
-    widget.GetGridDrawable().SetGridPen(kGrid, 0);
-    widget.GetGridDrawable().SetOriginPen(kOrigin, 0);
+    widget.GetGridDrawable().SetGridPen(kGridLine, 0);
+    widget.GetGridDrawable().SetOriginPen(kGridOrigin, 0);
     CreateIn(widget, 10, 10, 101, 51);
     const auto at = [this](int x, int y)
     { return headless::CaptureWindow(host).At(10 + x, 10 + y) & 0xFFFFFF; };
-    EXPECT_EQ(at(25, 7), Word(kGrid));
-    EXPECT_EQ(at(50, 7), Word(kGrid));
-    EXPECT_EQ(at(30, 7), Word(SRGBColor::FromCOLORREF(kHostBackground)));
+    EXPECT_EQ(at(25, 7), GridWord(kGridLine));
+    EXPECT_EQ(at(50, 7), GridWord(kGridLine));
+    EXPECT_EQ(at(30, 7), GridWord(SRGBColor::FromCOLORREF(kHostBackground)));
     EXPECT_EQ(widget.GetXExtraPixels(), 0.0f);
 
     int extraChanges = 0;
@@ -215,9 +215,9 @@ TEST_F(CGridWidgetTest, TheWidgetShowsItsLinesOverWhatLiesBelowAndFollowsTheZoom
     EXPECT_GT(extraChanges, 0);
     EXPECT_EQ(widget.GetXExtraPixels(), 101.0f);
     EXPECT_EQ(widget.GetYExtraPixels(), 25.5f);
-    EXPECT_NE(at(25, 7), Word(kGrid));
-    EXPECT_EQ(at(50, 7), Word(kGrid));
-    EXPECT_EQ(at(100, 7), Word(kGrid));
+    EXPECT_NE(at(25, 7), GridWord(kGridLine));
+    EXPECT_EQ(at(50, 7), GridWord(kGridLine));
+    EXPECT_EQ(at(100, 7), GridWord(kGridLine));
     widget.GetExtraPixelsNotifier().RemoveListener(&listener);
 }
 

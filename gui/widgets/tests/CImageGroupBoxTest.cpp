@@ -13,8 +13,8 @@ using image_widget_test::MakeImage;
 using image_widget_test::MakeSolidImage;
 using image_widget_test::PixelAt;
 
-constexpr int kX = 10;
-constexpr int kY = 10;
+constexpr int kBoxX = 10;
+constexpr int kBoxY = 10;
 constexpr uint32_t kHost = 0x182028;
 
 /** Piece p drawn in its own colour, 0x100000 × (p + 1) + 0x40; none where `sizes` has no entry. */
@@ -171,7 +171,7 @@ TEST_F(CImageGroupBoxTest, ItFollowsItsWindowsSizeAndIsHitWhereItsImagesAre)
         .SetImage(
             0, *MakeSolidImage(SGUISize{10, 10}, 0x909040),
             MakeImage(SGUISize{10, 10}, [](int x, int y) { return x < 5 && y < 5 ? 0xFFFFFFu : 0u; }).get());
-    CreateIn(box, kX, kY, 200, 100);
+    CreateIn(box, kBoxX, kBoxY, 200, 100);
     headless::PumpUntilIdle();
     EXPECT_EQ(box.GetNinePieces().GetPieceRect(NinePiece::BottomRight), (SGUIRect{190, 90, 10, 10}));
 
@@ -181,8 +181,8 @@ TEST_F(CImageGroupBoxTest, ItFollowsItsWindowsSizeAndIsHitWhereItsImagesAre)
     EXPECT_EQ(pieces.GetSize(), (SGUISize{120, 70}));
     EXPECT_EQ(pieces.GetPieceRect(NinePiece::BottomRight), (SGUIRect{110, 60, 10, 10}));
     EXPECT_EQ(pieces.GetPieceRect(NinePiece::Center), (SGUIRect{10, 10, 100, 50}));
-    EXPECT_EQ(PixelAt(host, kX + 115, kY + 65), 0x400040u);
-    EXPECT_EQ(PixelAt(host, kX + 125, kY + 65), kHost);
+    EXPECT_EQ(PixelAt(host, kBoxX + 115, kBoxY + 65), 0x400040u);
+    EXPECT_EQ(PixelAt(host, kBoxX + 125, kBoxY + 65), kHost);
 
     // The centre tiles its mask too; outside every piece nothing is hit.
     EXPECT_TRUE(pieces.HitTest(SGUIPoint{3, 40}));
@@ -193,7 +193,7 @@ TEST_F(CImageGroupBoxTest, ItFollowsItsWindowsSizeAndIsHitWhereItsImagesAre)
     EXPECT_FALSE(pieces.HitTest(SGUIPoint{-1, 33}));
 
     // A click on it does not take the focus.
-    MoveTo(kX + 3, kY + 40);
+    MoveTo(kBoxX + 3, kBoxY + 40);
     headless::MouseDown(headless::MouseButton::Left);
     headless::MouseUp(headless::MouseButton::Left);
     headless::PumpUntilIdle();
@@ -241,7 +241,7 @@ TEST_F(CImageGroupBoxTest, SnapshotOfAFrameOfTenPixelPieces)
                   *MakeImage(SGUISize{10, 10},
                              [](int x, int y) { return x == 0 || y == 0 ? 0x6A7580u : 0x76828Eu; }),
                   nullptr);
-    CreateIn(box, kX, kY, 200, 100);
+    CreateIn(box, kBoxX, kBoxY, 200, 100);
     headless::PumpUntilIdle();
     EXPECT_FALSE(box.GetNinePieces().IsTransparent());
     image_widget_test::ExpectMatchesSnapshot(Capture(host, SGUIRect{0, 0, 220, 120}),

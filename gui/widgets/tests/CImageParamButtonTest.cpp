@@ -17,8 +17,8 @@ using image_widget_test::PixelAt;
 using widget_test::CRecordingParameter;
 using widget_test::SEdit;
 
-constexpr int kX = 20;
-constexpr int kY = 20;
+constexpr int kButtonX = 20;
+constexpr int kButtonY = 20;
 const SGUISize kImageSize{24, 16};
 
 /** The colour of the image of state s and position i: red says the position, green the state. */
@@ -43,7 +43,7 @@ std::ostream& operator<<(std::ostream& out, const SShown& shown)
 
 SShown Shown(HWND host)
 {
-    const uint32_t pixel = PixelAt(host, kX + 3, kY + 3);
+    const uint32_t pixel = PixelAt(host, kButtonX + 3, kButtonY + 3);
     if ((pixel & 0xFF) != 0xA5)
     {
         return SShown{-1, -1};
@@ -69,7 +69,7 @@ protected:
             }
         }
         button.UpdateSizeFromImage();
-        button.SetPosition(SGUIPoint{kX, kY});
+        button.SetPosition(SGUIPoint{kButtonX, kButtonY});
         ASSERT_TRUE(button.Create(CGUIWindow::FromHandle(host)));
         headless::PumpUntilIdle();
     }
@@ -91,7 +91,7 @@ TEST_F(CImageParamButtonTest, ClicksStepThroughThePositionsAndWrapOnlyWithLoop)
         button.SetLoop(loop);
         Dress(button, 4);
         EXPECT_EQ(button.GetSize(), kImageSize);
-        MoveTo(kX + 5, kY + 5);
+        MoveTo(kButtonX + 5, kButtonY + 5);
         headless::PumpUntilIdle();
         const float expected[] = {1.0f / 3.0f, 2.0f / 3.0f, 1.0f, loop ? 0.0f : 1.0f};
         for (int click = 0; click < 4; ++click)
@@ -120,19 +120,19 @@ TEST_F(CImageParamButtonTest, DraggingOutReleasesWithoutAStepAndDraggingBackPres
     CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, 0.0f);
     CImageParamButton button(&parameter);
     Dress(button, 2);
-    MoveTo(kX + 5, kY + 5);
+    MoveTo(kButtonX + 5, kButtonY + 5);
     headless::MouseDown(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_TRUE(parameter.IsChanging());
-    MoveTo(kX + 60, kY + 5);
+    MoveTo(kButtonX + 60, kButtonY + 5);
     headless::PumpUntilIdle();
     EXPECT_FALSE(parameter.IsChanging()) << "leaving ends the gesture";
     EXPECT_EQ(Shown(host), (SShown{ImageState::Focus, 0}));
-    MoveTo(kX + 5, kY + 5);
+    MoveTo(kButtonX + 5, kButtonY + 5);
     headless::PumpUntilIdle();
     EXPECT_TRUE(parameter.IsChanging()) << "coming back presses again";
     EXPECT_EQ(Shown(host), (SShown{ImageState::Pushed, 0}));
-    MoveTo(kX + 60, kY + 5);
+    MoveTo(kButtonX + 60, kButtonY + 5);
     headless::MouseUp(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_EQ(parameter.GetValue(), 0.0f);
@@ -140,7 +140,7 @@ TEST_F(CImageParamButtonTest, DraggingOutReleasesWithoutAStepAndDraggingBackPres
     ASSERT_EQ(parameter.edits.size(), 4u);
     EXPECT_EQ(parameter.Count(SEdit::Set), 0);
     // Back over it, the button is at rest: the release outside left nothing pushed.
-    MoveTo(kX + 5, kY + 5);
+    MoveTo(kButtonX + 5, kButtonY + 5);
     headless::PumpUntilIdle();
     EXPECT_EQ(Shown(host), (SShown{ImageState::Hover, 0}));
     EXPECT_EQ(parameter.edits.size(), 4u);
@@ -203,7 +203,7 @@ TEST_F(CImageParamButtonTest, TheRightButtonResetsToTheDefaultInAGestureOfItsOwn
     CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 1.0f, 0.0f);
     CImageParamButton button(&parameter);
     Dress(button, 2);
-    MoveTo(kX + 5, kY + 5);
+    MoveTo(kButtonX + 5, kButtonY + 5);
     headless::MouseDown(MouseButton::Right);
     headless::PumpUntilIdle();
     EXPECT_EQ(parameter.GetValue(), 1.0f);
@@ -244,7 +244,7 @@ TEST_F(CImageParamButtonTest, ASingleImagePerStateNeverSteps)
     CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, 0.0f);
     CImageParamButton button(&parameter);
     Dress(button, 1);
-    MoveTo(kX + 5, kY + 5);
+    MoveTo(kButtonX + 5, kButtonY + 5);
     Click();
     Click();
     EXPECT_EQ(parameter.GetValue(), 0.0f);
@@ -267,18 +267,18 @@ TEST_F(CImageParamButtonTest, SmoothButtonsCrossFadeAndStepFromTheNearestImage)
                                          255);
     }
     button.UpdateSizeFromImage();
-    button.SetPosition(SGUIPoint{kX, kY});
+    button.SetPosition(SGUIPoint{kButtonX, kButtonY});
     ASSERT_TRUE(button.Create(CGUIWindow::FromHandle(host)));
     parameter.SetValue(0.3f);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(button.GetFrame(), 3.0f + 0.6f);
     // Black at 40 % over the host's background, then white at 60 % over that.
-    const uint32_t shown = PixelAt(host, kX + 3, kY + 3);
+    const uint32_t shown = PixelAt(host, kButtonX + 3, kButtonY + 3);
     const int background = kHostBackground >> 16 & 0xFF;
     EXPECT_NEAR(static_cast<int>(shown & 0xFF), 0.6 * 255 + 0.4 * 0.6 * background, 3) << std::hex << shown;
 
     // 0.3 is nearest the image at 0.5: a click goes on to 1.
-    MoveTo(kX + 5, kY + 5);
+    MoveTo(kButtonX + 5, kButtonY + 5);
     Click();
     EXPECT_EQ(parameter.GetValue(), 1.0f);
 }

@@ -69,20 +69,20 @@ std::unique_ptr<CGUIDIBSection> MakeStrip(int state, int frames, bool horizontal
 }
 
 /** What the knob at host (x, y) shows: its state and frame, or -1 for both when no strip is drawn there. */
-struct SShown
+struct SKnobShown
 {
     int state;
     int frame;
 };
 
-SShown Probe(HWND host, int x, int y)
+SKnobShown Probe(HWND host, int x, int y)
 {
     const uint32_t pixel = headless::CaptureWindow(host).At(x, y);
     if ((pixel & 0xFF) != kMarker)
     {
-        return SShown{-1, -1};
+        return SKnobShown{-1, -1};
     }
-    return SShown{static_cast<int>((pixel >> 8 & 0xFF) / 50), static_cast<int>((pixel >> 16 & 0xFF) / 4)};
+    return SKnobShown{static_cast<int>((pixel >> 8 & 0xFF) / 50), static_cast<int>((pixel >> 16 & 0xFF) / 4)};
 }
 
 class CImageParamKnobTest : public widget_test::WidgetTest
@@ -131,7 +131,7 @@ TEST_F(CImageParamKnobTest, TheFrameShownIsTheNearestToThePosition)
         Place(knob, 20, 20);
         parameter.SetValue(c.value);
         headless::PumpUntilIdle();
-        const SShown shown = Probe(host, 20, 20);
+        const SKnobShown shown = Probe(host, 20, 20);
         EXPECT_EQ(shown.frame, c.frame);
         EXPECT_EQ(shown.state, CWidgetState::Normal);
     }
@@ -179,7 +179,7 @@ TEST_F(CImageParamKnobTest, EachStateShowsItsStripAndAMissingStripShowsNothing)
     {
         step.act();
         headless::PumpUntilIdle();
-        const SShown shown = Probe(host, 20, 20);
+        const SKnobShown shown = Probe(host, 20, 20);
         EXPECT_EQ(shown.state, step.state) << step.what;
         if (step.state != -1)
         {
@@ -264,7 +264,7 @@ TEST_F(CImageParamKnobTest, SnapshotOfAPanelOfKnobs)
     const int expected[][2] = {{0, 0}, {1, 16}, {4, 32}, {1, 47}, {1, 63}};
     for (int i = 0; i < 5; ++i)
     {
-        const SShown shown = Probe(host, 20 + 50 * i, 20);
+        const SKnobShown shown = Probe(host, 20 + 50 * i, 20);
         EXPECT_EQ(shown.state, expected[i][0]) << "knob " << i;
         EXPECT_EQ(shown.frame, expected[i][1]) << "knob " << i;
     }

@@ -15,8 +15,8 @@ using image_widget_test::MakeImage;
 using image_widget_test::PixelAt;
 using widget_test::CRecordingParameter;
 
-constexpr int kX = 20;
-constexpr int kY = 20;
+constexpr int kLinearMeterX = 20;
+constexpr int kLinearMeterY = 20;
 constexpr uint32_t kUnlit = 0x40;
 constexpr uint32_t kLit = 0xC0;
 
@@ -41,7 +41,7 @@ protected:
             meter.GetSelectedImages().SetImage(index, *BarImage(bar, kLit), nullptr);
         }
         meter.UpdateSizeFromImage();
-        meter.SetPosition(SGUIPoint{kX, kY});
+        meter.SetPosition(SGUIPoint{kLinearMeterX, kLinearMeterY});
         ASSERT_TRUE(meter.Create(CGUIWindow::FromHandle(host)));
         headless::PumpUntilIdle();
     }
@@ -59,7 +59,7 @@ protected:
         {
             const int x = horizontal ? i : 3;
             const int y = horizontal ? 3 : i;
-            const uint32_t pixel = image.At(kX + x, kY + y) & 0xFFFFFF;
+            const uint32_t pixel = image.At(kLinearMeterX + x, kLinearMeterY + y) & 0xFFFFFF;
             EXPECT_EQ(pixel >> 8, static_cast<uint32_t>(x) << 8 | static_cast<uint32_t>(y)) << "at " << i;
             lit += (pixel & 0xFF) == kLit ? '#' : (pixel & 0xFF) == kUnlit ? '.' : '?';
         }
@@ -126,7 +126,7 @@ TEST_F(CImageParamLinearMeterTest, ItFollowsItsParameterAndTheReversalWithoutEve
 
     // A click neither takes the focus nor edits.
     parameter.edits.clear();
-    MoveTo(kX + 20, kY + 3);
+    MoveTo(kLinearMeterX + 20, kLinearMeterY + 3);
     headless::MouseDown(headless::MouseButton::Left);
     headless::MouseUp(headless::MouseButton::Left);
     headless::PumpUntilIdle();
@@ -155,10 +155,10 @@ TEST_F(CImageParamLinearMeterTest, AThumbBeyondTheMarginsWidensTheTrackAndSitsOn
     // The bar's lit part ends at its column 49, and the thumb's red centre (track column 54) is on it; the
     // thumb hides the bar's columns 44 to 54.
     EXPECT_EQ(track.GetThumbPosition(), (SGUIPoint{49, 0}));
-    EXPECT_EQ(PixelAt(host, kX + 5 + 43, kY + 5 + 2), 43u << 16 | 2u << 8 | kLit);
-    EXPECT_EQ(PixelAt(host, kX + 5 + 55, kY + 5 + 2), 55u << 16 | 2u << 8 | kUnlit);
-    EXPECT_EQ(PixelAt(host, kX + 5 + 49, kY + 1), 0xFF0000u);
-    EXPECT_EQ(PixelAt(host, kX + 5 + 49, kY + 18), 0xFF0000u);
+    EXPECT_EQ(PixelAt(host, kLinearMeterX + 5 + 43, kLinearMeterY + 5 + 2), 43u << 16 | 2u << 8 | kLit);
+    EXPECT_EQ(PixelAt(host, kLinearMeterX + 5 + 55, kLinearMeterY + 5 + 2), 55u << 16 | 2u << 8 | kUnlit);
+    EXPECT_EQ(PixelAt(host, kLinearMeterX + 5 + 49, kLinearMeterY + 1), 0xFF0000u);
+    EXPECT_EQ(PixelAt(host, kLinearMeterX + 5 + 49, kLinearMeterY + 18), 0xFF0000u);
     // At the ends the hot spot (track column x + 5, bar column x) is on the bar's first and last column.
     for (const float value : {0.0f, 1.0f})
     {

@@ -12,8 +12,8 @@ using image_widget_test::MakeSolidImage;
 using image_widget_test::PixelAt;
 using widget_test::CRecordingParameter;
 
-constexpr int kX = 20;
-constexpr int kY = 20;
+constexpr int kMeterX = 20;
+constexpr int kMeterY = 20;
 
 class CImageParamMeterTest : public widget_test::WidgetTest
 {
@@ -32,11 +32,11 @@ protected:
                 nullptr, 255);
         }
         meter.UpdateSizeFromImage();
-        meter.SetPosition(SGUIPoint{kX, kY});
+        meter.SetPosition(SGUIPoint{kMeterX, kMeterY});
         ASSERT_TRUE(meter.Create(CGUIWindow::FromHandle(host)));
         headless::PumpUntilIdle();
     }
-    int Grey() const { return static_cast<int>(PixelAt(host, kX + 4, kY + 4) & 0xFF); }
+    int Grey() const { return static_cast<int>(PixelAt(host, kMeterX + 4, kMeterY + 4) & 0xFF); }
 };
 
 TEST_F(CImageParamMeterTest, ItShowsTheImageOfTheQuantisedPositionInTheStateOfTheWindow)

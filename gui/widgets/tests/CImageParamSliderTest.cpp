@@ -13,17 +13,17 @@ using image_widget_test::PixelAt;
 using widget_test::CRecordingParameter;
 using widget_test::SEdit;
 
-constexpr int kX = 20;
-constexpr int kY = 20;
+constexpr int kSliderX = 20;
+constexpr int kSliderY = 20;
 /** The images of index i: the bar 0x2020i0, the lit bar 0xC0C0i0, the thumb 0xF000i0. */
 constexpr uint32_t kBar = 0x202000;
-constexpr uint32_t kLit = 0xC0C000;
+constexpr uint32_t kSliderLit = 0xC0C000;
 constexpr uint32_t kThumb = 0xF00000;
 
 class CImageParamSliderTest : public widget_test::WidgetTest
 {
 protected:
-    /** A bar of `bar` pixels with margins of 10 and a 9 × 20 thumb, placed at (kX, kY). */
+    /** A bar of `bar` pixels with margins of 10 and a 9 × 20 thumb, placed at (kSliderX, kSliderY). */
     void Dress(CImageParamSlider& slider, bool horizontal, const SGUISize& bar)
     {
         slider.SetHorizontal(horizontal);
@@ -35,12 +35,12 @@ protected:
             slider.GetBarImages().SetImage(static_cast<int32_t>(index),
                                            *MakeSolidImage(bar, kBar | index << 4), nullptr);
             slider.GetSelectedImages().SetImage(static_cast<int32_t>(index),
-                                                *MakeSolidImage(bar, kLit | index << 4), nullptr);
+                                                *MakeSolidImage(bar, kSliderLit | index << 4), nullptr);
             slider.GetThumbImages().SetImage(static_cast<int32_t>(index),
                                              *MakeSolidImage(thumb, kThumb | index << 4), nullptr);
         }
         slider.UpdateSizeFromImage();
-        slider.SetPosition(SGUIPoint{kX, kY});
+        slider.SetPosition(SGUIPoint{kSliderX, kSliderY});
         ASSERT_TRUE(slider.Create(CGUIWindow::FromHandle(host)));
         headless::PumpUntilIdle();
     }
@@ -57,17 +57,17 @@ TEST_F(CImageParamSliderTest, APressOffTheThumbJumpsThereAndADragCarriesOnInTheS
     EXPECT_FLOAT_EQ(slider.GetDragControl().GetPixelRange(), 100.0f);
     EXPECT_FLOAT_EQ(slider.GetKeyHandler().GetPixelRange(), 100.0f);
 
-    MoveTo(kX + 60, kY + 10);
+    MoveTo(kSliderX + 60, kSliderY + 10);
     headless::MouseDown(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(parameter.GetValue(), 0.5f);
     // The thumb jumped: its hot spot is on column 10 + trunc(0.5 × 99) = 59.
     EXPECT_EQ(slider.GetTrackDrawable().GetThumbPosition(), (SGUIPoint{55, 0}));
-    EXPECT_EQ(PixelAt(host, kX + 59, kY + 1) & 0xFFFF00, kThumb);
-    MoveTo(kX + 35, kY + 10);
+    EXPECT_EQ(PixelAt(host, kSliderX + 59, kSliderY + 1) & 0xFFFF00, kThumb);
+    MoveTo(kSliderX + 35, kSliderY + 10);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(parameter.GetValue(), 0.25f);
-    MoveTo(kX + 110, kY + 10);
+    MoveTo(kSliderX + 110, kSliderY + 10);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(parameter.GetValue(), 1.0f);
     headless::MouseUp(MouseButton::Left);
@@ -86,11 +86,11 @@ TEST_F(CImageParamSliderTest, APressOnTheThumbDoesNotJump)
     CImageParamSlider slider(&parameter);
     Dress(slider, true, SGUISize{120, 12});
     // The thumb spans columns 55 to 63; pressing its edge leaves the value, dragging moves it.
-    MoveTo(kX + 62, kY + 10);
+    MoveTo(kSliderX + 62, kSliderY + 10);
     headless::MouseDown(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(parameter.GetValue(), 0.5f);
-    MoveTo(kX + 72, kY + 10);
+    MoveTo(kSliderX + 72, kSliderY + 10);
     headless::MouseUp(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(parameter.GetValue(), 0.6f);
@@ -105,22 +105,22 @@ TEST_F(CImageParamSliderTest, VerticalSlidersRunUpwardsAndSnapToTheirPositions)
     // The thumb's hot spot (9, 4) puts the bar 4 columns in. A press near the top is near 1:
     // 1 − (14 − 10) / 100 snaps to 1.
     EXPECT_EQ(slider.GetTrackDrawable().GetBarOffset(), (SGUIPoint{4, 0}));
-    MoveTo(kX + 10, kY + 14);
+    MoveTo(kSliderX + 10, kSliderY + 14);
     headless::MouseDown(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(parameter.GetValue(), 1.0f);
     // Down by 30 pixels: 0.7, snapped to 0.75; up again by 10: 0.8, snapped to 0.75.
-    MoveTo(kX + 10, kY + 44);
+    MoveTo(kSliderX + 10, kSliderY + 44);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(parameter.GetValue(), 0.75f);
-    MoveTo(kX + 10, kY + 34);
+    MoveTo(kSliderX + 10, kSliderY + 34);
     headless::MouseUp(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(parameter.GetValue(), 0.75f);
     // Lit from the bottom, from row 10 + 25 on; the thumb covers rows 30 to 38.
-    EXPECT_EQ(PixelAt(host, kX + 5, kY + 29) & 0xFFFF00, kBar);
-    EXPECT_EQ(PixelAt(host, kX + 5, kY + 39) & 0xFFFF00, kLit);
-    EXPECT_EQ(PixelAt(host, kX + 5, kY + 34) & 0xFFFF00, kThumb);
+    EXPECT_EQ(PixelAt(host, kSliderX + 5, kSliderY + 29) & 0xFFFF00, kBar);
+    EXPECT_EQ(PixelAt(host, kSliderX + 5, kSliderY + 39) & 0xFFFF00, kSliderLit);
+    EXPECT_EQ(PixelAt(host, kSliderX + 5, kSliderY + 34) & 0xFFFF00, kThumb);
 }
 
 TEST_F(CImageParamSliderTest, ItShowsTheImagesOfItsStateWithTheFocusBeforeThePointer)
@@ -129,7 +129,7 @@ TEST_F(CImageParamSliderTest, ItShowsTheImagesOfItsStateWithTheFocusBeforeThePoi
     CImageParamSlider slider(&parameter);
     Dress(slider, true, SGUISize{120, 12});
     slider.SetAutoFocus(false);
-    auto shown = [this] { return static_cast<int>(PixelAt(host, kX + 100, kY + 8) >> 4 & 0xF); };
+    auto shown = [this] { return static_cast<int>(PixelAt(host, kSliderX + 100, kSliderY + 8) >> 4 & 0xF); };
     const struct
     {
         const char* what;
@@ -137,9 +137,9 @@ TEST_F(CImageParamSliderTest, ItShowsTheImagesOfItsStateWithTheFocusBeforeThePoi
         int index;
     } steps[] = {
         {"at rest", [] {}, 1},
-        {"pointer over", [] { MoveTo(kX + 100, kY + 8); }, 2},
+        {"pointer over", [] { MoveTo(kSliderX + 100, kSliderY + 8); }, 2},
         {"focus too", [&slider] { slider.SetFocus(true); }, 3},
-        {"pointer gone", [] { MoveTo(kX + 200, kY + 8); }, 3},
+        {"pointer gone", [] { MoveTo(kSliderX + 200, kSliderY + 8); }, 3},
         {"disabled", [&slider] { slider.SetEnabled(false); }, 0},
         {"enabled, no focus",
          [&slider]

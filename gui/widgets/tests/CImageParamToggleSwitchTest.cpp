@@ -14,8 +14,8 @@ using image_widget_test::PixelAt;
 using widget_test::CRecordingParameter;
 using widget_test::SEdit;
 
-constexpr int kX = 20;
-constexpr int kY = 20;
+constexpr int kSwitchX = 20;
+constexpr int kSwitchY = 20;
 
 /** The image of state s: green says the state. */
 uint32_t StateColour(int state)
@@ -34,13 +34,13 @@ protected:
                                         nullptr);
         }
         toggle.UpdateSizeFromImage();
-        toggle.SetPosition(SGUIPoint{kX, kY});
+        toggle.SetPosition(SGUIPoint{kSwitchX, kSwitchY});
         ASSERT_TRUE(toggle.Create(CGUIWindow::FromHandle(host)));
         headless::PumpUntilIdle();
     }
     int ShownState() const
     {
-        return static_cast<int>(((PixelAt(host, kX + 2, kY + 2) >> 8 & 0xFF) - 20) / 40);
+        return static_cast<int>(((PixelAt(host, kSwitchX + 2, kSwitchY + 2) >> 8 & 0xFF) - 20) / 40);
     }
 
     /** The values set, in order. */
@@ -77,7 +77,7 @@ TEST_F(CImageParamToggleSwitchTest, HoldingItSendsOneAndLettingGoZeroInOneGestur
         CRecordingParameter parameter(ParamTypeBoolean, 0.0f, 1.0f, 0.0f, 0.0f);
         CImageParamToggleSwitch toggle(&parameter);
         Dress(toggle);
-        MoveTo(kX + 5, kY + 5);
+        MoveTo(kSwitchX + 5, kSwitchY + 5);
         headless::PumpUntilIdle();
         way.press();
         headless::PumpUntilIdle();
@@ -98,19 +98,19 @@ TEST_F(CImageParamToggleSwitchTest, LeavingWhileHeldSendsZeroAndComingBackOne)
     CRecordingParameter parameter(ParamTypeBoolean, 0.0f, 1.0f, 0.0f, 0.0f);
     CImageParamToggleSwitch toggle(&parameter);
     Dress(toggle);
-    MoveTo(kX + 5, kY + 5);
+    MoveTo(kSwitchX + 5, kSwitchY + 5);
     headless::MouseDown(MouseButton::Left);
     // Several moves outside: the switch stays off rather than flicking on and off with each.
-    MoveTo(kX + 50, kY + 5);
-    MoveTo(kX + 60, kY + 5);
-    MoveTo(kX + 70, kY + 5);
+    MoveTo(kSwitchX + 50, kSwitchY + 5);
+    MoveTo(kSwitchX + 60, kSwitchY + 5);
+    MoveTo(kSwitchX + 70, kSwitchY + 5);
     headless::PumpUntilIdle();
     EXPECT_EQ(parameter.GetValue(), 0.0f);
     EXPECT_FALSE(parameter.IsChanging());
-    MoveTo(kX + 5, kY + 5);
+    MoveTo(kSwitchX + 5, kSwitchY + 5);
     headless::PumpUntilIdle();
     EXPECT_EQ(parameter.GetValue(), 1.0f);
-    MoveTo(kX + 50, kY + 5);
+    MoveTo(kSwitchX + 50, kSwitchY + 5);
     headless::MouseUp(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_EQ(Sets(parameter), (std::vector<float>{1.0f, 0.0f, 1.0f, 0.0f}));

@@ -14,7 +14,7 @@ namespace
 {
 
 /** Counts the triggers of a notifier. */
-class CCounter : public IListener
+class CEditBoxCounter : public IListener
 {
 public:
     void OnNotify() override { ++count; }
@@ -40,7 +40,7 @@ TEST(CParamTextEntryTest, TypedTextSetsTheNumberItStartsWithClampedIntoTheRange)
         parameter.edits.clear();
         CParamTextEntry entry(&parameter);
         entry.SetTemplate("{value}");
-        CCounter shown;
+        CEditBoxCounter shown;
         entry.GetChangeNotifier()->AddListener(&shown);
         entry.SetText(c.typed);
         EXPECT_FLOAT_EQ(parameter.GetValue(), c.expected) << c.typed;
@@ -125,7 +125,7 @@ TEST_F(ParamEditBoxTest, TypingANumberAndEnterSetsItClampedInOneGesture)
     CRecordingParameter parameter(ParamTypeReal, 0.0f, 10.0f, 0.0f, 5.0f);
     CParamEditBox box(&parameter);
     box.GetEntry().SetTemplate("{value}");
-    CCounter enters;
+    CEditBoxCounter enters;
     box.GetEnterNotifier()->AddListener(&enters);
     Make(box);
     EXPECT_EQ(TextOf(box.GetHandle()), "5.0") << "the bound value from the start";

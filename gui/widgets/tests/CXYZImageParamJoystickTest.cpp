@@ -16,8 +16,8 @@ using image_widget_test::PixelAt;
 using widget_test::CRecordingParameter;
 using widget_test::SEdit;
 
-constexpr int kX = 20;
-constexpr int kY = 20;
+constexpr int kJoystickX = 20;
+constexpr int kJoystickY = 20;
 
 /**
  * A 15 × 15 thumb of index i: a disc whose colour says the index (red 0x40 × (i + 1)), with a white
@@ -60,16 +60,16 @@ protected:
         {
             joystick.GetThumbImages().SetImage(index, *ThumbImage(index), ThumbMask().get());
         }
-        CreateIn(joystick, kX, kY, 200, 100);
+        CreateIn(joystick, kJoystickX, kJoystickY, 200, 100);
     }
     /** The thumb index shown with its centre at (cx, cy) of the joystick, or -1 when no thumb is there. */
     int ThumbAt(int cx, int cy) const
     {
-        if (PixelAt(host, kX + cx, kY + cy) != 0xFFFFFF)
+        if (PixelAt(host, kJoystickX + cx, kJoystickY + cy) != 0xFFFFFF)
         {
             return -1;
         }
-        return static_cast<int>((PixelAt(host, kX + cx + 2, kY + cy) >> 16) + 1) / 0x40 - 1;
+        return static_cast<int>((PixelAt(host, kJoystickX + cx + 2, kJoystickY + cy) >> 16) + 1) / 0x40 - 1;
     }
 
     CRecordingParameter x;
@@ -84,7 +84,7 @@ TEST_F(CXYZImageParamJoystickTest, APressPutsTheThumbUnderThePointerAndTheDragCa
     EXPECT_EQ(joystick.GetKeyControl().GetYRange(), 100.0f);
     EXPECT_EQ(ThumbAt(100, 50), 1);
 
-    MoveTo(kX + 50, kY + 25);
+    MoveTo(kJoystickX + 50, kJoystickY + 25);
     headless::MouseDown(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(x.GetValue(), 0.25f);
@@ -93,7 +93,7 @@ TEST_F(CXYZImageParamJoystickTest, APressPutsTheThumbUnderThePointerAndTheDragCa
     EXPECT_EQ(ThumbAt(50, 25), 3) << "the focus came with the pointer";
     for (const SGUIPoint to : {SGUIPoint{100, 50}, SGUIPoint{150, 75}})
     {
-        MoveTo(kX + to.x, kY + to.y);
+        MoveTo(kJoystickX + to.x, kJoystickY + to.y);
         headless::PumpUntilIdle();
         EXPECT_NEAR(x.GetValue(), to.x / 200.0f, 1e-6f);
         EXPECT_NEAR(y.GetValue(), 1.0f - to.y / 100.0f, 1e-6f);
@@ -123,7 +123,7 @@ TEST_F(CXYZImageParamJoystickTest, TheThumbShowsTheStateWithTheFocusBeforeThePoi
         int index;
     } steps[] = {
         {"at rest", [] {}, 1},
-        {"pointer over the thumb", [] { MoveTo(kX + 100, kY + 50); }, 2},
+        {"pointer over the thumb", [] { MoveTo(kJoystickX + 100, kJoystickY + 50); }, 2},
         {"focus", [this] { joystick.SetFocus(true); }, 3},
         {"disabled", [this] { joystick.SetEnabled(false); }, 0},
     };
@@ -172,8 +172,9 @@ TEST_F(CXYZImageParamJoystickTest, SnapshotOfTheThumbOverItsBackground)
     x.SetValue(0.25f);
     y.SetValue(0.75f);
     headless::PumpUntilIdle();
-    image_widget_test::ExpectMatchesSnapshot(image_widget_test::Capture(host, SGUIRect{kX, kY, 200, 100}),
-                                             "CXYZImageParamJoystick-thumb.png");
+    image_widget_test::ExpectMatchesSnapshot(
+        image_widget_test::Capture(host, SGUIRect{kJoystickX, kJoystickY, 200, 100}),
+        "CXYZImageParamJoystick-thumb.png");
 }
 
 } // namespace

@@ -11,8 +11,8 @@ using widget_test::CRecordingParameter;
 using widget_test::CTestValueEditorFactory;
 using widget_test::SEdit;
 
-constexpr int kX = 20;
-constexpr int kY = 20;
+constexpr int kPadX = 20;
+constexpr int kPadY = 20;
 
 class CXYZParamScratchPadTest : public widget_test::WidgetTest
 {
@@ -25,16 +25,16 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        CreateIn(pad, kX, kY, 150, 150);
+        CreateIn(pad, kPadX, kPadY, 150, 150);
     }
     /** A left-button drag from (fromX, fromY) by (dx, dy) pixels, in pad coordinates. */
     static void Drag(int fromX, int fromY, int dx, int dy)
     {
         // Apart in time, so that one press and the next make no double click.
         headless::AdvanceTime(1000);
-        MoveTo(kX + fromX, kY + fromY);
+        MoveTo(kPadX + fromX, kPadY + fromY);
         headless::MouseDown(MouseButton::Left);
-        MoveTo(kX + fromX + dx, kY + fromY + dy);
+        MoveTo(kPadX + fromX + dx, kPadY + fromY + dy);
         headless::MouseUp(MouseButton::Left);
         headless::PumpUntilIdle();
     }
@@ -87,19 +87,19 @@ TEST_F(CXYZParamScratchPadTest, DraggingMovesXAndYByThePointersTravelOverTheirRa
 TEST_F(CXYZParamScratchPadTest, ShiftMidDragContinuesATenthAsFastWithoutAJump)
 {
     pad.SetXPixelRange(100);
-    MoveTo(kX + 10, kY + 10);
+    MoveTo(kPadX + 10, kPadY + 10);
     headless::MouseDown(MouseButton::Left);
-    MoveTo(kX + 50, kY + 10);
+    MoveTo(kPadX + 50, kPadY + 10);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(x.GetValue(), 0.4f);
     headless::KeyDown(VK_SHIFT);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(x.GetValue(), 0.4f);
-    MoveTo(kX + 100, kY + 10);
+    MoveTo(kPadX + 100, kPadY + 10);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(x.GetValue(), 0.45f);
     headless::KeyUp(VK_SHIFT);
-    MoveTo(kX + 110, kY + 10);
+    MoveTo(kPadX + 110, kPadY + 10);
     headless::MouseUp(MouseButton::Left);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(x.GetValue(), 0.55f);
@@ -107,7 +107,7 @@ TEST_F(CXYZParamScratchPadTest, ShiftMidDragContinuesATenthAsFastWithoutAJump)
 
 TEST_F(CXYZParamScratchPadTest, TheWheelStepsZByAPositionOrByItsRange)
 {
-    MoveTo(kX + 10, kY + 10);
+    MoveTo(kPadX + 10, kPadY + 10);
     z.SetValue(0.0f);
     z.edits.clear();
     pad.GetZControl().SetPositionsCount(5);
@@ -164,7 +164,7 @@ TEST_F(CXYZParamScratchPadTest, TheRightButtonResetsEachAxisInItsOwnGestureUntil
     x.SetValue(0.9f);
     y.SetValue(0.9f);
     z.SetValue(0.9f);
-    MoveTo(kX + 10, kY + 10);
+    MoveTo(kPadX + 10, kPadY + 10);
     headless::MouseDown(MouseButton::Right);
     headless::PumpUntilIdle();
     EXPECT_FLOAT_EQ(x.GetValue(), 0.2f);
@@ -185,7 +185,7 @@ TEST_F(CXYZParamScratchPadTest, TheValueEditBoxIsForZAndOnlyWhileNumericEntryIsO
 {
     CTestValueEditorFactory factory;
     pad.GetZControl().SetValueEditorFactory(&factory);
-    MoveTo(kX + 10, kY + 10);
+    MoveTo(kPadX + 10, kPadY + 10);
     headless::MouseDown(MouseButton::Left);
     headless::MouseUp(MouseButton::Left);
     headless::MouseDown(MouseButton::Left);
@@ -201,7 +201,7 @@ TEST_F(CXYZParamScratchPadTest, TheValueEditBoxIsForZAndOnlyWhileNumericEntryIsO
     headless::KeyUp('E');
     headless::PumpUntilIdle();
     ASSERT_EQ(factory.made, 2);
-    EXPECT_EQ(factory.last->GetScreenPosition(), (SGUIPoint{kHostX + kX + 75, kHostY + kY + 75}));
+    EXPECT_EQ(factory.last->GetScreenPosition(), (SGUIPoint{kHostX + kPadX + 75, kHostY + kPadY + 75}));
 
     pad.SetNumericEntryEnabled(false);
     headless::AdvanceTime(1000);

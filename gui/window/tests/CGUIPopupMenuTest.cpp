@@ -8,7 +8,7 @@
 namespace
 {
 
-class CCountingCommand : public ICommand
+class CPopupCountingCommand : public ICommand
 {
 public:
     void Run() override { ++runs; }
@@ -26,8 +26,8 @@ protected:
         ASSERT_TRUE(menu.AddItem(&b, "B"));
     }
 
-    CCountingCommand a;
-    CCountingCommand b;
+    CPopupCountingCommand a;
+    CPopupCountingCommand b;
 };
 
 TEST_F(CGUIPopupMenuTest, TheChosenItemRunsItsCommandOnceAndADismissalRunsNothing)

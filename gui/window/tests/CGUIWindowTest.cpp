@@ -11,7 +11,7 @@
 namespace
 {
 
-class CCountingListener : public IListener
+class CWindowCountingListener : public IListener
 {
 public:
     void OnNotify() override { ++count; }
@@ -51,7 +51,7 @@ TEST_F(CGUIWindowTest, SetVisibleChangesTheStateAtOnceAndTheNativeWindowAfterAPu
 {
     CTestWindow window;
     CreateChild(window, 0, 0, 50, 50);
-    CCountingListener listener;
+    CWindowCountingListener listener;
     window.GetVisibilityNotifier()->AddListener(&listener);
     ASSERT_TRUE(window.IsShown());
 
@@ -119,7 +119,7 @@ TEST_F(CGUIWindowTest, EnablingFollowsTheNativeWindowBothWays)
 {
     CTestWindow window;
     CreateChild(window, 0, 0, 50, 50);
-    CCountingListener listener;
+    CWindowCountingListener listener;
     window.GetChangeNotifier()->AddListener(&listener);
 
     window.SetEnabled(false);
@@ -138,7 +138,7 @@ TEST_F(CGUIWindowTest, EnablingFollowsTheNativeWindowBothWays)
 TEST_F(CGUIWindowTest, OpacityIsClampedAndNotifiesOnlyOnChange)
 {
     CTestWindow window;
-    CCountingListener listener;
+    CWindowCountingListener listener;
     window.GetOpacity()->GetChangeNotifier()->AddListener(&listener);
     window.GetOpacity()->SetOpacity(1.5f);
     EXPECT_EQ(listener.count, 0);
@@ -156,7 +156,7 @@ TEST_F(CGUIWindowTest, TimersRunOnlyWithANativeWindowAndAreKeyedByListener)
 {
     CTestWindow first;
     CTestWindow second;
-    CCountingListener shared;
+    CWindowCountingListener shared;
     first.GetTimers().Add(50, &shared);
     EXPECT_FALSE(first.GetTimers().Contains(&shared));
     CreateChild(first, 0, 0, 10, 10);

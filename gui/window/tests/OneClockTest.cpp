@@ -16,7 +16,7 @@
 
 namespace
 {
-constexpr int kPatienceMs = 5000;
+constexpr int kClockPatienceMs = 5000;
 
 std::vector<uint64_t> g_windowTimes;
 
@@ -57,13 +57,13 @@ TEST(OneClock, AdvancingTheWindowsClockDrivesTheWorkersTimersToo)
     CClock::Set(&clock);
     {
         CTaskThread worker;
-        ASSERT_TRUE(clock.WaitForSleepers(1, kPatienceMs));
+        ASSERT_TRUE(clock.WaitForSleepers(1, kClockPatienceMs));
         // Each move of the shared clock lets the worker catch up before the windows go on.
         headless::UseExternalClock([&] { return static_cast<uint64_t>(clock.GetTime()); },
                                    [&](uint64_t to)
                                    {
                                        clock.Advance(static_cast<int64_t>(to) - clock.GetTime());
-                                       clock.WaitForSleepers(1, kPatienceMs);
+                                       clock.WaitForSleepers(1, kClockPatienceMs);
                                    });
 
         WNDCLASSA windowClass{};
@@ -77,10 +77,10 @@ TEST(OneClock, AdvancingTheWindowsClockDrivesTheWorkersTimersToo)
         SetTimer(window, 1, 100, nullptr);
         CWorkerTimes workerTimes;
         worker.AddTimer(250, &workerTimes);
-        ASSERT_TRUE(clock.WaitForSleepers(1, kPatienceMs));
+        ASSERT_TRUE(clock.WaitForSleepers(1, kClockPatienceMs));
 
         headless::AdvanceTime(1000);
-        ASSERT_TRUE(clock.WaitForSleepers(1, kPatienceMs));
+        ASSERT_TRUE(clock.WaitForSleepers(1, kClockPatienceMs));
         EXPECT_EQ(1000, clock.GetTime());
         EXPECT_EQ(1000u, GetTickCount64());
         EXPECT_EQ((std::vector<uint64_t>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}), g_windowTimes);

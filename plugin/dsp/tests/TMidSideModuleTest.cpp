@@ -23,14 +23,14 @@ using namespace dsptest;
 namespace
 {
 /** Inputs A, B (L), B (R), C; outputs Level (L), Level (R); passes both channels through. */
-class CProbePair : public TSplitStereoModule<CStereoProbeModule>
+class CMidSideProbePair : public TSplitStereoModule<CStereoProbeModule>
 {
 public:
-    CProbePair() : TSplitStereoModule<CStereoProbeModule>(1, 1) {}
-    IDSPModule* Clone() const override { return new CProbePair(*this); }
+    CMidSideProbePair() : TSplitStereoModule<CStereoProbeModule>(1, 1) {}
+    IDSPModule* Clone() const override { return new CMidSideProbePair(*this); }
 };
 
-using CProbeMidSide = TMidSideModule<CProbePair>;
+using CProbeMidSide = TMidSideModule<CMidSideProbePair>;
 
 template <class TList> std::vector<std::string> NamesOf(const TList& list)
 {

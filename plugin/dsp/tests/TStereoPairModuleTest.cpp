@@ -25,7 +25,7 @@ using namespace dsptest;
 
 namespace
 {
-template <class TList> std::vector<std::string> NamesOf(const TList& list)
+template <class TList> std::vector<std::string> PairNamesOf(const TList& list)
 {
     std::vector<std::string> names;
     for (int32_t i = 0; i < list.GetCount(); ++i)
@@ -61,9 +61,9 @@ struct Interleaved
 TEST(TStereoPairModule, DoublesOutputsCurvesAndPinsAndSharesInputs)
 {
     TStereoPairModule<CStereoProbeModule> pair;
-    EXPECT_EQ(NamesOf(pair.GetLeft().GetInputParameters()), NamesOf(pair.GetInputParameters()));
+    EXPECT_EQ(PairNamesOf(pair.GetLeft().GetInputParameters()), PairNamesOf(pair.GetInputParameters()));
     EXPECT_EQ(&pair.GetLeft().GetInputParameters(), &pair.GetInputParameters());
-    EXPECT_EQ(std::vector<std::string>({"Level (L)", "Level (R)"}), NamesOf(pair.GetOutputParameters()));
+    EXPECT_EQ(std::vector<std::string>({"Level (L)", "Level (R)"}), PairNamesOf(pair.GetOutputParameters()));
     EXPECT_STREQ("Stereo Probe", pair.GetDescription().GetTitle());
     const IPinsInfo& pins = pair.GetPins();
     ASSERT_EQ(2, pins.GetInputCount());
@@ -75,7 +75,7 @@ TEST(TStereoPairModule, DoublesOutputsCurvesAndPinsAndSharesInputs)
     TStereoPairModule<CGainModule> gains;
     EXPECT_EQ(std::vector<std::string>({"Frequency Response (Gain) (L)", "Frequency Response (Phase) (L)",
                                         "Frequency Response (Gain) (R)", "Frequency Response (Phase) (R)"}),
-              NamesOf(gains.GetOutputCurves()));
+              PairNamesOf(gains.GetOutputCurves()));
     EXPECT_STREQ("dB", gains.GetOutputCurves().GetAt(2)->GetYInfo()->GetUnit());
     ASSERT_EQ(4, gains.GetCurveFunctions().GetCount());
     EXPECT_EQ(gains.GetLeft().GetCurveFunctions().GetAt(1), gains.GetCurveFunctions().GetAt(1));
@@ -87,7 +87,7 @@ TEST(TStereoPairModule, DoublesOutputsCurvesAndPinsAndSharesInputs)
     EXPECT_EQ(2, meters.GetPins().GetInputCount());
     EXPECT_EQ(0, meters.GetPins().GetOutputCount());
     EXPECT_EQ(std::vector<std::string>({"Envelope (L)", "Clip (L)", "Envelope (R)", "Clip (R)"}),
-              NamesOf(meters.GetOutputParameters()));
+              PairNamesOf(meters.GetOutputParameters()));
 }
 
 TEST(TStereoPairModule, RunsEachSideOnItsOwnChannelWithTheSameParameters)
@@ -151,7 +151,7 @@ TEST(TStereoPairModule, TailSilenceAndCopies)
     auto& copy = static_cast<TStereoPairModule<CStereoProbeModule>&>(*clone);
     EXPECT_EQ(3.0f, copy.GetRight().gain);
     EXPECT_EQ(300, copy.GetTailSize());
-    EXPECT_EQ(std::vector<std::string>({"Level (L)", "Level (R)"}), NamesOf(copy.GetOutputParameters()));
+    EXPECT_EQ(std::vector<std::string>({"Level (L)", "Level (R)"}), PairNamesOf(copy.GetOutputParameters()));
     // The copy's joined values read the copy's modules.
     Interleaved in({0.5f}, {0.25f});
     copy.Process(in.list, in.list, 1, nullptr);

@@ -18,11 +18,11 @@
 namespace
 {
 std::vector<std::string> g_log;
-intptr_t g_hostVersion = 2400;
+intptr_t g_libraryHostVersion = 2400;
 
 intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
-    return opcode == audioMasterVersion ? g_hostVersion : 0;
+    return opcode == audioMasterVersion ? g_libraryHostVersion : 0;
 }
 
 /** Logs its life and the product description the effect's context hands it. */
@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         g_log.clear();
-        g_hostVersion = 2400;
+        g_libraryHostVersion = 2400;
     }
 };
 } // namespace
@@ -131,7 +131,7 @@ TEST_F(DeliverableLibrary, MakesOneEffectPerCallFromItsRecord)
 TEST_F(DeliverableLibrary, AHostWithoutVersionGetsNothingAndLeavesNothingBehind)
 {
     const CDeliverableLibrary library(kRecord);
-    g_hostVersion = 0;
+    g_libraryHostVersion = 0;
     EXPECT_EQ(library.CreateEffect(&Host), nullptr);
     EXPECT_EQ(library.CreateEffect(nullptr), nullptr);
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "gui"),

@@ -12,14 +12,14 @@
 namespace
 {
 /** Records what the adapter asks of the GUI object. */
-class CProbeGUI : public IPluginGUI
+class CAdapterProbeGUI : public IPluginGUI
 {
 public:
-    CProbeGUI(std::vector<std::string>& log, bool* destroyed, CListenerList& sizeNotifier)
+    CAdapterProbeGUI(std::vector<std::string>& log, bool* destroyed, CListenerList& sizeNotifier)
         : sizeNotifier(sizeNotifier), m_log(log), m_destroyed(destroyed)
     {
     }
-    ~CProbeGUI() override { *m_destroyed = true; }
+    ~CAdapterProbeGUI() override { *m_destroyed = true; }
     void SetContext(IPluginContext*) override { m_log.push_back("SetContext"); }
     bool Open(void*) override
     {
@@ -53,7 +53,7 @@ private:
 
 std::vector<std::pair<intptr_t, intptr_t>> g_sizes;
 
-intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float)
+intptr_t AdapterHost(AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float)
 {
     if (opcode == audioMasterSizeWindow)
         g_sizes.emplace_back(index, value);
@@ -66,8 +66,8 @@ TEST(EditorAdapter, ForwardsTheHostsEditorCalls)
     std::vector<std::string> log;
     bool destroyed = false;
     CListenerList sizeNotifier; // outlives the GUI object, so the adapter's goodbye can be seen
-    auto* gui = new CProbeGUI(log, &destroyed, sizeNotifier);
-    AudioEffectX effect(Host, 1, 1);
+    auto* gui = new CAdapterProbeGUI(log, &destroyed, sizeNotifier);
+    AudioEffectX effect(AdapterHost, 1, 1);
     g_sizes.clear();
     {
         CEditorAdapter adapter(gui, &effect);

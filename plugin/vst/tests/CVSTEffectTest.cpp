@@ -37,7 +37,7 @@
 
 namespace
 {
-struct HostCall
+struct EffectHostCall
 {
     int32_t opcode;
     int32_t index;
@@ -51,12 +51,12 @@ struct MidiOut
     uint8_t bytes[3];
 };
 
-std::vector<HostCall> g_calls;
+std::vector<EffectHostCall> g_calls;
 std::vector<MidiOut> g_midiOut;
 std::vector<std::vector<uint8_t>> g_eventsPassedOn;
 intptr_t g_version = 2400;
 
-intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+intptr_t EffectHost(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
     if (opcode == audioMasterVersion)
         return g_version;
@@ -82,7 +82,7 @@ intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr
 int CountCalls(int32_t opcode, int32_t index = -1)
 {
     int n = 0;
-    for (const HostCall& call : g_calls)
+    for (const EffectHostCall& call : g_calls)
         if (call.opcode == opcode && (index < 0 || call.index == index))
             ++n;
     return n;
@@ -121,7 +121,7 @@ protected:
         if (!product)
             product = new CTestProduct;
         product->Initialize(44100.0, nullptr, true);
-        auto* effect = new CVSTEffect(product, Host, nullptr, 20.0, nullptr, nullptr, m_services);
+        auto* effect = new CVSTEffect(product, EffectHost, nullptr, 20.0, nullptr, nullptr, m_services);
         m_effects.push_back(effect);
         return effect;
     }
@@ -487,7 +487,7 @@ TEST_F(EffectFixture, OutputsOutsideTheirRangeReachTheHostLimited)
         blocks.Run(effect);
         EXPECT_FLOAT_EQ(expected[i], effect->getParameter(4)) << levels[i];
     }
-    for (const HostCall& call : g_calls)
+    for (const EffectHostCall& call : g_calls)
     {
         if (call.opcode == audioMasterAutomate)
         {
@@ -778,12 +778,12 @@ TEST_F(EffectFixture, GlobalPreferencesAreReadByTheFirstInstanceOnly)
 TEST_F(EffectFixture, FactoryRefusesAHostWithoutVersion)
 {
     g_version = 0;
-    EXPECT_EQ(
-        CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services),
-        nullptr);
+    EXPECT_EQ(CreatePluginEffect(nullptr, new CTestProduct, EffectHost, 0x766B3032, nullptr, 20.0, nullptr,
+                                 m_services),
+              nullptr);
     g_version = 2400;
-    AEffect* e =
-        CreatePluginEffect(nullptr, new CTestProduct, Host, 0x766B3032, nullptr, 20.0, nullptr, m_services);
+    AEffect* e = CreatePluginEffect(nullptr, new CTestProduct, EffectHost, 0x766B3032, nullptr, 20.0, nullptr,
+                                    m_services);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->uniqueID, 0x766B3032);
     EXPECT_EQ(e->flags & effFlagsHasEditor, 0);
@@ -1110,18 +1110,18 @@ private:
 TEST_F(EffectFixture, NoExceptionCrossesAnEntryPoint)
 {
     using EWhere = CThrowingProduct::EWhere;
-    EXPECT_EQ(CreatePluginEffect(nullptr, new CThrowingProduct(EWhere::Pins), Host, 1, nullptr, 20.0, nullptr,
-                                 m_services),
+    EXPECT_EQ(CreatePluginEffect(nullptr, new CThrowingProduct(EWhere::Pins), EffectHost, 1, nullptr, 20.0,
+                                 nullptr, m_services),
               nullptr);
 
-    AEffect* e = CreatePluginEffect(nullptr, new CThrowingProduct(EWhere::TailSize), Host, 1, nullptr, 20.0,
-                                    nullptr, m_services);
+    AEffect* e = CreatePluginEffect(nullptr, new CThrowingProduct(EWhere::TailSize), EffectHost, 1, nullptr,
+                                    20.0, nullptr, m_services);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->dispatcher(e, effGetTailSize, 0, 0, nullptr, 0.0f), 0);
     EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f), 1);
 
-    e = CreatePluginEffect(nullptr, new CThrowingProduct(EWhere::Process), Host, 1, nullptr, 20.0, nullptr,
-                           m_services);
+    e = CreatePluginEffect(nullptr, new CThrowingProduct(EWhere::Process), EffectHost, 1, nullptr, 20.0,
+                           nullptr, m_services);
     ASSERT_NE(e, nullptr);
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     std::vector<float> left(64, 0.5f), right(64, 0.5f);

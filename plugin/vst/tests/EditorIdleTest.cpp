@@ -88,7 +88,7 @@ private:
     CListenerList m_changeNotifier;
 };
 
-intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+intptr_t IdleTestHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 {
     return opcode == audioMasterVersion ? 2400 : 0;
 }
@@ -108,7 +108,7 @@ TEST(EditorIdle, AHostThatOnlyIdlesRunsTheEditorsTimersPostedCommandsAndPaints)
     void* hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
 
     auto* gui = new CIdleDrivenGUI;
-    AudioEffectX effect(Host, 1, 1);
+    AudioEffectX effect(IdleTestHost, 1, 1);
     CEditorAdapter adapter(gui, &effect);
     effect.setEditor(&adapter);
     AEffect* e = effect.getAeffect();

@@ -16,10 +16,11 @@ using namespace dsptest;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kAnalyzerRate = 44100.0;
 
 /** An engine at N samples, one frame, no smoothing, the module's maximum frequency. */
-void ConfigureUnsmoothed(CSpectrumAnalyzer& engine, int32_t n, double rate = kRate, int32_t frames = 1)
+void ConfigureUnsmoothed(CSpectrumAnalyzer& engine, int32_t n, double rate = kAnalyzerRate,
+                         int32_t frames = 1)
 {
     engine.Configure(n, rate, 0.0f, 0.0f, frames, 22000.0f);
 }
@@ -66,7 +67,7 @@ TEST(CSpectrumAnalyzerTest, BinCentredFullScaleSineReadsZerodB)
         {
             CSpectrumAnalyzer engine;
             ConfigureUnsmoothed(engine, n);
-            Push(engine, Sine(bin * kRate / n, kRate, n));
+            Push(engine, Sine(bin * kAnalyzerRate / n, kAnalyzerRate, n));
             ASSERT_TRUE(engine.UpdateSpectrum());
             EXPECT_NEAR(0.0, Level(engine, bin), 0.01) << "n = " << n << ", bin " << bin;
         }
@@ -96,7 +97,7 @@ TEST(CSpectrumAnalyzerTest, SilenceReadsTheFloorAndNoFrequencies)
 TEST(CSpectrumAnalyzerTest, RecordingMatchesAnIndependentPeriodogramFrameByFrame)
 {
     const std::vector<float> recording =
-        SpokenRecording("A spectrum of speech, frame by frame.", static_cast<int32_t>(kRate));
+        SpokenRecording("A spectrum of speech, frame by frame.", static_cast<int32_t>(kAnalyzerRate));
     ASSERT_GT(recording.size(), 20000u) << "espeak-ng and sox make the test recording";
     for (int32_t n : {512, 4096})
     {
@@ -143,12 +144,12 @@ TEST(CSpectrumAnalyzerTest, SmoothingFollowsAttackAndReleaseTimes)
     const int32_t n = 1024;
     const float release = 10.0f * n;
     CSpectrumAnalyzer engine;
-    engine.Configure(n, kRate, 0.0f, release, 1, 22000.0f);
+    engine.Configure(n, kAnalyzerRate, 0.0f, release, 1, 22000.0f);
     // One release time, in frames of n samples: the gap to the new power shrinks to 1 %.
     EXPECT_NEAR(0.01, std::pow(engine.GetReleaseCoefficient(), release / n), 1e-6);
     EXPECT_EQ(0.0f, engine.GetAttackCoefficient());
     const int32_t bin = 40;
-    Push(engine, Sine(bin * kRate / n, kRate, n));
+    Push(engine, Sine(bin * kAnalyzerRate / n, kAnalyzerRate, n));
     const float loud = engine.GetBinPower(bin);
     EXPECT_NEAR(1.0, loud, 0.01); // attack 0: the first frame is taken whole
     Push(engine, std::vector<float>(static_cast<size_t>(release), 0.0f));
@@ -163,7 +164,7 @@ TEST(CSpectrumAnalyzerTest, OverlappingFramesCompleteEveryFractionOfTheSize)
 {
     const int32_t n = 1024;
     CSpectrumAnalyzer engine;
-    ConfigureUnsmoothed(engine, n, kRate, 4);
+    ConfigureUnsmoothed(engine, n, kAnalyzerRate, 4);
     ASSERT_TRUE(engine.UpdateSpectrum());
     std::vector<int32_t> completions;
     for (int32_t i = 1; i <= 3 * n; ++i)
@@ -185,7 +186,7 @@ TEST(CSpectrumAnalyzerTest, PeakHoldsOrDecaysAndAverageIsTheMeanOfUpdates)
 {
     const int32_t n = 512;
     const int32_t bin = 20;
-    const std::vector<float> tone = Sine(bin * kRate / n, kRate, n, 0.1); // -20 dB
+    const std::vector<float> tone = Sine(bin * kAnalyzerRate / n, kAnalyzerRate, n, 0.1); // -20 dB
     const std::vector<float> silence(n, 0.0f);
     CSpectrumAnalyzer engine;
     ConfigureUnsmoothed(engine, n);
@@ -216,7 +217,7 @@ TEST(CSpectrumAnalyzerTest, ThresholdsSlopeAndOffsetShapeTheLevels)
 {
     const int32_t n = 512;
     const int32_t bin = 20;
-    const std::vector<float> quiet = Sine(bin * kRate / n, kRate, n, 0.001); // -60 dB
+    const std::vector<float> quiet = Sine(bin * kAnalyzerRate / n, kAnalyzerRate, n, 0.001); // -60 dB
     CSpectrumAnalyzer engine;
     ConfigureUnsmoothed(engine, n);
     Push(engine, quiet);
@@ -254,7 +255,7 @@ TEST(CSpectrumAnalyzerTest, StatisticsFindCentroidAndEdgesOfTheInstantCurve)
     CSpectrumAnalyzer engine;
     ConfigureUnsmoothed(engine, n);
     engine.SetAbsoluteThreshold(true, -60.0f); // keeps the window's far leakage out
-    Push(engine, Sine(bin * kRate / n, kRate, n));
+    Push(engine, Sine(bin * kAnalyzerRate / n, kAnalyzerRate, n));
     engine.UpdateSpectrum();
     engine.UpdateStatistics();
     const auto& table = engine.GetInstantCurve().GetTable();
@@ -270,12 +271,12 @@ TEST(CSpectrumAnalyzerTest, NonFiniteSamplesDoNotStayInThePowers)
 {
     const int32_t n = 256;
     CSpectrumAnalyzer engine;
-    engine.Configure(n, kRate, 100.0f, 1000.0f, 2, 22000.0f);
-    std::vector<float> bad = Sine(1000.0, kRate, n);
+    engine.Configure(n, kAnalyzerRate, 100.0f, 1000.0f, 2, 22000.0f);
+    std::vector<float> bad = Sine(1000.0, kAnalyzerRate, n);
     bad[10] = std::numeric_limits<float>::quiet_NaN();
     bad[20] = std::numeric_limits<float>::infinity();
     Push(engine, bad);
-    Push(engine, Sine(1000.0, kRate, 4 * n));
+    Push(engine, Sine(1000.0, kAnalyzerRate, 4 * n));
     engine.UpdateSpectrum();
     engine.UpdateStatistics();
     for (int32_t k = 0; k < engine.GetBinCount(); ++k)
@@ -314,11 +315,11 @@ TEST(CSpectrumAnalyzerTest, PreparedEngineChangesEveryPrecisionWithoutAllocating
 TEST(CSpectrumAnalyzerTest, TailCoversReleaseAndPeakFall)
 {
     CSpectrumAnalyzer engine;
-    engine.Configure(2048, kRate, 0.0f, 22050.0f, 1, 22000.0f);
+    engine.Configure(2048, kAnalyzerRate, 0.0f, 22050.0f, 1, 22000.0f);
     EXPECT_EQ(static_cast<int32_t>(120 * 22050.0 * 0.05) + 4096, engine.GetTailSize());
     engine.SetPeakDecay(0.0001f);
     EXPECT_EQ(static_cast<int32_t>(120 / 0.0001f) + 4096, engine.GetTailSize());
-    engine.Configure(2048, kRate, 0.0f, 1e30f, 1, 22000.0f);
+    engine.Configure(2048, kAnalyzerRate, 0.0f, 1e30f, 1, 22000.0f);
     EXPECT_GT(engine.GetTailSize(), 0);
 }
 
@@ -332,7 +333,7 @@ TEST(CSpectrumAnalyzerTest, UnconfiguredEngineTakesSamplesAndHasNoPoints)
     EXPECT_EQ(0.0f, engine.GetCenterFrequency());
     EXPECT_EQ(0, engine.GetInstantCurve().GetTable().GetCount());
     // Hostile settings are ignored or limited.
-    engine.Configure(1000, kRate, 0.0f, 0.0f, 1, 22000.0f);
+    engine.Configure(1000, kAnalyzerRate, 0.0f, 0.0f, 1, 22000.0f);
     engine.Configure(1024, 0.0, 0.0f, 0.0f, 1, 22000.0f);
     engine.Configure(1024, std::numeric_limits<double>::quiet_NaN(), 0.0f, 0.0f, 1, 22000.0f);
     EXPECT_EQ(0, engine.GetFftSize());

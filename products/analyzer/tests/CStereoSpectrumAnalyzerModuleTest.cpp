@@ -20,7 +20,7 @@ using M = CSpectrumAnalyzerModule;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kStereoRate = 44100.0;
 constexpr int32_t kN = 2048;
 
 /** Runs the stereo module over two channels in blocks. */
@@ -87,9 +87,9 @@ TEST(CStereoSpectrumAnalyzerModuleTest, NamesOutputsAndCurvesPerSideAndCombined)
 TEST(CStereoSpectrumAnalyzerModuleTest, LoudLeftAndSilentRightCombineInDecibels)
 {
     S module;
-    module.Initialize(kRate, nullptr, true);
+    module.Initialize(kStereoRate, nullptr, true);
     const int32_t bin = 100;
-    const std::vector<float> left = Sine(bin * kRate / kN, kRate, 2 * kN, 0.1); // -20 dBFS
+    const std::vector<float> left = Sine(bin * kStereoRate / kN, kStereoRate, 2 * kN, 0.1); // -20 dBFS
     const std::vector<float> right(left.size(), 0.0f);
     Feed(module, left, right);
     module.UpdateCurves();
@@ -122,7 +122,7 @@ TEST(CStereoSpectrumAnalyzerModuleTest, LoudLeftAndSilentRightCombineInDecibels)
 TEST(CStereoSpectrumAnalyzerModuleTest, AChangeOnOneSideRaisesEveryCombinedCurve)
 {
     S module;
-    module.Initialize(kRate, nullptr, true);
+    module.Initialize(kStereoRate, nullptr, true);
     module.UpdateCurves();
     for (int32_t i = 0; i < 12; ++i)
     {
@@ -148,10 +148,10 @@ TEST(CStereoSpectrumAnalyzerModuleTest, AChangeOnOneSideRaisesEveryCombinedCurve
 TEST(CStereoSpectrumAnalyzerModuleTest, CloneBindsCombinationsToItsOwnCurves)
 {
     S module;
-    module.Initialize(kRate, nullptr, true);
+    module.Initialize(kStereoRate, nullptr, true);
     std::unique_ptr<IDSPModule> clone(module.Clone());
-    clone->Initialize(kRate, nullptr, true);
-    const std::vector<float> tone = Sine(100 * kRate / kN, kRate, 2 * kN, 0.1);
+    clone->Initialize(kStereoRate, nullptr, true);
+    const std::vector<float> tone = Sine(100 * kStereoRate / kN, kStereoRate, 2 * kN, 0.1);
     Feed(*clone, tone, tone);
     clone->UpdateCurves();
     module.UpdateCurves();

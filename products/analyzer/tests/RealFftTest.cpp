@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kFftPi = 3.14159265358979323846;
 
 std::vector<double> RandomData(int32_t n, uint32_t seed)
 {
@@ -126,7 +126,7 @@ TEST_P(RealFftKernelTest, InverseFollowsItsFormula)
             double expected = (packed[0] + (j % 2 == 0 ? 1.0 : -1.0) * packed[1]) / 2;
             for (int32_t k = 1; k < n / 2; ++k)
             {
-                const double angle = 2.0 * kPi * j * k / n;
+                const double angle = 2.0 * kFftPi * j * k / n;
                 expected += packed[2 * k] * std::cos(angle) + packed[2 * k + 1] * std::sin(angle);
             }
             ASSERT_NEAR(actual[j], expected, 1e-11 * n) << "n = " << n << ", j = " << j;
@@ -157,8 +157,8 @@ TEST(RealFftTest, ConstantCosineAndSineInputs)
         std::vector<double> sine(n);
         for (int32_t j = 0; j < n; ++j)
         {
-            cosine[j] = std::cos(2.0 * kPi * j / n);
-            sine[j] = std::sin(2.0 * kPi * j / n);
+            cosine[j] = std::cos(2.0 * kFftPi * j / n);
+            sine[j] = std::sin(2.0 * kFftPi * j / n);
         }
         const std::vector<double> c = Transform(constant, 1, tables);
         const std::vector<double> x = Transform(cosine, 1, tables);

@@ -15,7 +15,7 @@ using namespace dyntest;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kMonoRate = 44100.0;
 
 /** The stereo module's values for the same settings: the mono ones and a link of 0. */
 CValueVector StereoOf(const CValueVector& mono)
@@ -54,7 +54,7 @@ TEST(CMonoDynamicsModule, NamesCountsAndLayout)
     EXPECT_EQ(1, m.GetPins().GetOutputCount());
 
     // Limiter gain and total gain land in their own slots.
-    m.Initialize(kRate, nullptr, true);
+    m.Initialize(kMonoRate, nullptr, true);
     m.SetParameters(With(m, {{DynLimiterOn, 1}, {DynPostGain, -6}, {DynAutoGain, 0}}));
     std::vector<float> spike(32, 0.0f);
     spike[3] = 4.0f;
@@ -80,8 +80,8 @@ TEST(CMonoDynamicsModule, MatchesTheStereoLeftChannelWithoutLink)
                                             {DynOversampling, 1},
                                             {DynLimiterOn, 1},
                                             {DynHardSoft, 20}});
-    mono.Initialize(kRate, nullptr, true);
-    stereo.Initialize(kRate, nullptr, true);
+    mono.Initialize(kMonoRate, nullptr, true);
+    stereo.Initialize(kMonoRate, nullptr, true);
     mono.SetParameters(values);
     stereo.SetParameters(StereoOf(values));
     const auto left = Noise(8000, 1.5, 9);
@@ -100,8 +100,8 @@ TEST(CMonoDynamicsModule, RoundsTheHoldWhereTheStereoModuleTruncates)
 {
     CMonoDynamicsModule mono;
     CDynamicsModule stereo;
-    mono.Initialize(kRate, nullptr, true);
-    stereo.Initialize(kRate, nullptr, true);
+    mono.Initialize(kMonoRate, nullptr, true);
+    stereo.Initialize(kMonoRate, nullptr, true);
     mono.SetParameters(With(mono, {{DynHold, 1.9f}}));
     stereo.SetParameters(With(stereo, {{DynHold, 1.9f}}));
     EXPECT_EQ(84, mono.GetEngine().GetHoldSamples());
@@ -113,8 +113,8 @@ TEST(CMonoDynamicsModule, ScalesRampStepsWithTheBlocksOwnOversampling)
     // A block that switches to 2x oversampling while Attack ramps by 0.01 ms per sample.
     CMonoDynamicsModule mono;
     CDynamicsModule stereo;
-    mono.Initialize(kRate, nullptr, true);
-    stereo.Initialize(kRate, nullptr, true);
+    mono.Initialize(kMonoRate, nullptr, true);
+    stereo.Initialize(kMonoRate, nullptr, true);
     const CValueVector start = With(mono, {{DynAttack, 1}, {DynOversampling, 1}});
     auto run = [&](IDSPModule& module, int32_t count)
     {
@@ -139,11 +139,11 @@ TEST(CMonoDynamicsModule, ScalesRampStepsWithTheBlocksOwnOversampling)
 TEST(CMonoDynamicsModule, ListenSideChainAndMissingBuffers)
 {
     CMonoDynamicsModule m;
-    m.Initialize(kRate, nullptr, true);
+    m.Initialize(kMonoRate, nullptr, true);
     m.SetParameters(With(
         m, {{DynListenSC, 1}, {DynPreGain, 6}, {DynPostGain, -20}, {DynUpThreshold, -40}, {DynUpRatio, 0}}));
-    const auto out = RunChannels(m, {Sine(1000.0, kRate, 4410, 0.1)}, 441);
-    EXPECT_NEAR(ToDb(0.1) + 6.0, ToDb(FitAmplitude(out[0], 2205, 2205, 1000.0, kRate)), 0.05);
+    const auto out = RunChannels(m, {Sine(1000.0, kMonoRate, 4410, 0.1)}, 441);
+    EXPECT_NEAR(ToDb(0.1) + 6.0, ToDb(FitAmplitude(out[0], 2205, 2205, 1000.0, kMonoRate)), 0.05);
     m.UpdateOutputs();
     EXPECT_GT(m.GetOutputValues().GetValue(CMonoDynamicsModule::OutOutput), -20.0f);
 

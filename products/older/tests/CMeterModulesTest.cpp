@@ -26,7 +26,7 @@ using namespace dsptest;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kMeterRate = 44100.0;
 
 // Peak: Attack, Hold, Release, Reverse, Amount, Offset, Clip Reset, Max Reset.
 CValueVector PeakValues(float attack = 0.0f, float hold = 0.0f, float release = 700.0f, float reverse = 0.0f,
@@ -108,8 +108,8 @@ TEST(MeterModules, DescribeThemselvesAsTheProductsShowThem)
 TEST(MeterModules, FullScaleSineReadsZeroPeakAndMinusThreeRMS)
 {
     CVUMeterModule vu;
-    vu.Initialize(kRate, nullptr, true);
-    RunModule(vu, Sine(1000.0, kRate, static_cast<int32_t>(kRate * 0.5)), 512);
+    vu.Initialize(kMeterRate, nullptr, true);
+    RunModule(vu, Sine(1000.0, kMeterRate, static_cast<int32_t>(kMeterRate * 0.5)), 512);
     vu.UpdateOutputs();
     EXPECT_NEAR(0.0, vu.GetOutputValues().GetValue(0), 0.01);
     EXPECT_NEAR(-3.0103, vu.GetOutputValues().GetValue(5), 0.05);
@@ -123,29 +123,29 @@ TEST(MeterModules, RMSReadsTheTrueLevelDownToTheFloor)
         // A sine whose RMS is `level` dB.
         const double amplitude = std::sqrt(2.0) * std::pow(10.0, level / 20.0);
         CRMSMeterModule rms;
-        rms.Initialize(kRate, nullptr, true);
-        RunModule(rms, Sine(1000.0, kRate, 44100, amplitude), 441);
+        rms.Initialize(kMeterRate, nullptr, true);
+        RunModule(rms, Sine(1000.0, kMeterRate, 44100, amplitude), 441);
         EXPECT_NEAR(level, rms.GetLevel(), 0.05) << level;
     }
     CRMSMeterModule rms;
-    rms.Initialize(kRate, nullptr, true);
-    RunModule(rms, Sine(1000.0, kRate, 44100, 0.01), 441);
+    rms.Initialize(kMeterRate, nullptr, true);
+    RunModule(rms, Sine(1000.0, kMeterRate, 44100, 0.01), 441);
     EXPECT_NEAR(-43.0103, rms.GetLevel(), 0.05) << "a -40 dBFS sine";
-    RunModule(rms, Sine(1000.0, kRate, 44100, std::pow(10.0, -90.0 / 20.0)), 441);
+    RunModule(rms, Sine(1000.0, kMeterRate, 44100, std::pow(10.0, -90.0 / 20.0)), 441);
     EXPECT_EQ(-60.0f, rms.GetLevel()) << "below the range the floor";
 }
 
 TEST(MeterModules, SilenceAndAnEmptyWindowReadTheFloor)
 {
     CVUMeterModule vu;
-    vu.Initialize(kRate, nullptr, true);
+    vu.Initialize(kMeterRate, nullptr, true);
     RunModule(vu, Constant(4096, 0.0f), 512);
     vu.UpdateOutputs();
     for (int32_t output : {0, 1, 4, 5, 6, 7})
         EXPECT_EQ(-60.0f, vu.GetOutputValues().GetValue(output)) << output;
 
     CRMSMeterModule rms;
-    rms.Initialize(kRate, nullptr, true);
+    rms.Initialize(kMeterRate, nullptr, true);
     rms.SetParameters(RMSValues(0.0f));
     RunModule(rms, Constant(1000, 1.0f), 100);
     EXPECT_EQ(0, rms.GetWindowLength());
@@ -157,11 +157,11 @@ TEST(MeterModules, PeakFallsTwentydBInTheReleaseTime)
     for (float release : {700.0f, 100.0f, 2000.0f})
     {
         CPeakMeterModule peak;
-        peak.Initialize(kRate, nullptr, true);
+        peak.Initialize(kMeterRate, nullptr, true);
         peak.SetParameters(PeakValues(0.0f, 0.0f, release));
         RunModule(peak, Constant(1000, 1.0f), 256);
         EXPECT_FLOAT_EQ(1.0f, peak.GetEnvelope());
-        const auto samples = static_cast<int32_t>(std::lround(release * kRate / 1000.0));
+        const auto samples = static_cast<int32_t>(std::lround(release * kMeterRate / 1000.0));
         RunModule(peak, Constant(samples, 0.0f), 256);
         EXPECT_NEAR(-20.0, peak.GetLevel(), 0.05) << release;
         EXPECT_NEAR(-20.0, 20.0 * std::log10(peak.GetEnvelope()), 0.05) << release;
@@ -173,9 +173,9 @@ TEST(MeterModules, HoldKeepsTheEnvelopeForTheHoldLength)
     for (float hold : {10.0f, 0.0f, 123.4f})
     {
         CPeakMeterModule peak;
-        peak.Initialize(kRate, nullptr, true);
+        peak.Initialize(kMeterRate, nullptr, true);
         peak.SetParameters(PeakValues(0.0f, hold, 100.0f));
-        const auto length = static_cast<int64_t>(std::floor(hold * kRate / 1000.0));
+        const auto length = static_cast<int64_t>(std::floor(hold * kMeterRate / 1000.0));
         EXPECT_EQ(length, peak.GetHoldLength());
         RunModule(peak, Constant(500, 0.5f), 64);
         RunModule(peak, Constant(static_cast<int32_t>(length), 0.0f), 64);
@@ -188,7 +188,7 @@ TEST(MeterModules, HoldKeepsTheEnvelopeForTheHoldLength)
 TEST(MeterModules, AttackRisesTowardsThePeak)
 {
     CPeakMeterModule peak;
-    peak.Initialize(kRate, nullptr, true);
+    peak.Initialize(kMeterRate, nullptr, true);
     peak.SetParameters(PeakValues(10.0f));
     RunModule(peak, Constant(441, 1.0f), 64);
     // 20 dB of the distance is covered per attack time.
@@ -198,7 +198,7 @@ TEST(MeterModules, AttackRisesTowardsThePeak)
 TEST(MeterModules, ClipRisesOnlyBeyondOneAndItsMemoryHoldsUntilTheResetChanges)
 {
     CPeakMeterModule peak;
-    peak.Initialize(kRate, nullptr, true);
+    peak.Initialize(kMeterRate, nullptr, true);
     std::vector<float> square(1000);
     for (size_t i = 0; i < square.size(); ++i)
         square[i] = (i / 50) % 2 == 0 ? 1.0f : -1.0f;
@@ -227,7 +227,7 @@ TEST(MeterModules, ClipRisesOnlyBeyondOneAndItsMemoryHoldsUntilTheResetChanges)
 TEST(MeterModules, MaxResetActsOnEveryChangeOfState)
 {
     CVUMeterModule vu;
-    vu.Initialize(kRate, nullptr, true);
+    vu.Initialize(kMeterRate, nullptr, true);
     RunModule(vu, Constant(22050, 0.5f), 512);
     vu.UpdateOutputs();
     EXPECT_NEAR(-6.02, vu.GetOutputValues().GetValue(4), 0.01);
@@ -258,7 +258,7 @@ TEST(MeterModules, MaxResetActsOnEveryChangeOfState)
 TEST(MeterModules, ShorteningTheWindowRemovesExactlyTheOldestSurplus)
 {
     CRMSMeterModule rms;
-    rms.Initialize(kRate, nullptr, true);
+    rms.Initialize(kMeterRate, nullptr, true);
     rms.SetParameters(RMSValues(100.0f));
     ASSERT_EQ(4410, rms.GetWindowLength());
     const std::vector<float> signal = Noise(3000, 0.5, 11);
@@ -286,7 +286,7 @@ TEST(MeterModules, ShorteningTheWindowRemovesExactlyTheOldestSurplus)
 TEST(MeterModules, TheRunningSumForgetsWhatLeftTheWindow)
 {
     CRMSMeterModule rms;
-    rms.Initialize(kRate, nullptr, true);
+    rms.Initialize(kMeterRate, nullptr, true);
     rms.SetParameters(RMSValues(10.0f));
     RunModule(rms, Noise(44100 * 5, 0.9, 3), 1000);
     RunModule(rms, Constant(441, 0.001f), 441);
@@ -298,7 +298,7 @@ TEST(MeterModules, TheRunningSumForgetsWhatLeftTheWindow)
 TEST(MeterModules, NonFiniteInputDoesNotPoisonTheMeters)
 {
     CVUMeterModule vu;
-    vu.Initialize(kRate, nullptr, true);
+    vu.Initialize(kMeterRate, nullptr, true);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     RunModule(vu, {nan, inf, -inf, nan, 1e38f, -1e38f}, 6);
@@ -306,7 +306,7 @@ TEST(MeterModules, NonFiniteInputDoesNotPoisonTheMeters)
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_TRUE(std::isfinite(vu.GetOutputValues().GetValue(i))) << i;
     // Once the huge samples have left the window and the envelope has released, both read the sine.
-    RunModule(vu, Sine(1000.0, kRate, 44100 * 4, 0.5), 512);
+    RunModule(vu, Sine(1000.0, kMeterRate, 44100 * 4, 0.5), 512);
     vu.UpdateOutputs();
     EXPECT_NEAR(-6.02, vu.GetOutputValues().GetValue(0), 0.01);
     EXPECT_NEAR(-9.03, vu.GetOutputValues().GetValue(5), 0.05);
@@ -349,7 +349,7 @@ TEST(MeterModules, TransformedPeakFollowsAmountOffsetAndReverse)
     for (const SCase& c : cases)
     {
         CPeakMeterModule peak;
-        peak.Initialize(kRate, nullptr, true);
+        peak.Initialize(kMeterRate, nullptr, true);
         peak.SetParameters(PeakValues(0, 0, 700, c.reverse, c.amount, c.offset));
         RunModule(peak, Constant(100, 0.1f), 100);
         peak.UpdateOutputs();
@@ -366,7 +366,7 @@ TEST(MeterModules, TransformedPeakFollowsAmountOffsetAndReverse)
 TEST(MeterModules, HistoryReturnsTheRecordedLevelsAtTheirTimes)
 {
     CPeakMeterModule peak;
-    peak.Initialize(kRate, nullptr, true);
+    peak.Initialize(kMeterRate, nullptr, true);
     peak.SetParameters(PeakValues(0, 0, 0));
     for (IChangeFlag* flag : {peak.GetCurveChangeFlags().GetAt(0), peak.GetCurveChangeFlags().GetAt(1)})
         flag->Clear();
@@ -406,11 +406,11 @@ TEST(MeterModules, HistoryReturnsTheRecordedLevelsAtTheirTimes)
 TEST(MeterModules, AResetInTheFirstSecondsLeavesNothingRecent)
 {
     CRMSMeterModule rms;
-    rms.Initialize(kRate, nullptr, true);
+    rms.Initialize(kMeterRate, nullptr, true);
     RunModule(rms, Constant(22050, 0.5f), 512);
     rms.UpdateCurves();
     EXPECT_NEAR(-6.02, rms.GetHistory().GetValue(0.0f), 0.05);
-    rms.Initialize(kRate, nullptr, false);
+    rms.Initialize(kMeterRate, nullptr, false);
     ASSERT_GE(rms.GetHistory().GetPointsCount(), 1);
     // The stored times went below zero, not round to huge positive ones.
     EXPECT_LT(rms.GetHistory().GetPointTime(0), 0);
@@ -452,7 +452,7 @@ TEST(MeterModules, HistoryCopiesWithoutAllocatingAndReadsBack)
 TEST(MeterModules, MeasuringAndPublishingAllocateNothing)
 {
     CVUMeterModule vu;
-    vu.Initialize(kRate, nullptr, true);
+    vu.Initialize(kMeterRate, nullptr, true);
     vu.SetMaxBlockSize(512);
     const std::vector<float> signal = Noise(512, 0.5);
     CValueVectorSet sources = Sources({{1, 2, 300, 0, 100, 0, 0, 1, 200, 1, 50, 0, 1}});
@@ -475,7 +475,7 @@ TEST(MeterModules, MeasuringAndPublishingAllocateNothing)
 TEST(MeterModules, CloneIsADeepCopy)
 {
     CVUMeterModule vu;
-    vu.Initialize(kRate, nullptr, true);
+    vu.Initialize(kMeterRate, nullptr, true);
     RunModule(vu, Constant(4410, 0.5f), 441);
     vu.UpdateCurves();
     std::unique_ptr<IDSPModule> clone(vu.Clone());
@@ -494,7 +494,7 @@ TEST(MeterModules, CloneIsADeepCopy)
 TEST(MeterModules, SilenceRunsTheTailThenSkips)
 {
     CVUMeterModule vu;
-    vu.Initialize(kRate, nullptr, true);
+    vu.Initialize(kMeterRate, nullptr, true);
     RunModule(vu, Constant(4410, 1.0f), 441);
     const int32_t tail = vu.GetTailSize();
     EXPECT_EQ(static_cast<int32_t>(3 * 700 * 44.1 + 1024), tail);
@@ -516,7 +516,7 @@ TEST(MeterModules, CurvesPublishToReadersWithoutAllocating)
 {
     ASSERT_TRUE(RegisterMeterClasses());
     CVUMeterModule vu;
-    vu.Initialize(kRate, nullptr, true);
+    vu.Initialize(kMeterRate, nullptr, true);
     // Prepared off the audio thread, as the effect does when it is made.
     CCurveEntryArray entries(vu.GetOutputCurves(), vu.GetCurveFunctions());
     entries.PublishChanges(vu.GetCurveChangeFlags(), vu.GetCurveFunctions(), ECurvePublishMode::Wait);

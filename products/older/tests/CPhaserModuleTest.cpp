@@ -20,7 +20,7 @@ using namespace olderfx;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kPhaserRate = 44100.0;
 /** 0 dB read from the gain table: its points straddle 0 dB. */
 constexpr double kUnity = 1.0000228;
 
@@ -87,16 +87,16 @@ TEST(CPhaserModule, AStaticSettingIsTheAllpassChainWithItsNotchesWhereTheFormula
     for (const SPhaserSetting& s : cases)
     {
         CPhaserModule phaser;
-        phaser.Initialize(kRate, nullptr, true);
+        phaser.Initialize(kPhaserRate, nullptr, true);
         phaser.SetParameters(ValuesOf(s));
         const std::vector<float> h = ImpulseResponse(phaser, 1 << 15);
         const double lfo = s.phase == 25 ? 1.0 : -1.0;
         const double a = lfo * s.depth * 0.01;
         for (double f : {50.0, 300.0, 1000.0, 2500.0, 6000.0, 12000.0, 19000.0})
         {
-            const double w = 2.0 * dsptest::kPi * f / kRate;
+            const double w = 2.0 * dsptest::kPi * f / kPhaserRate;
             const double expected = std::abs(AnalyticResponse(s, a, w));
-            const double measured = std::abs(Response(h, f, kRate));
+            const double measured = std::abs(Response(h, f, kPhaserRate));
             EXPECT_NEAR(dsptest::ToDb(expected), dsptest::ToDb(measured), 0.01)
                 << f << " Hz, stages " << s.stages;
         }
@@ -116,8 +116,8 @@ TEST(CPhaserModule, AStaticSettingIsTheAllpassChainWithItsNotchesWhereTheFormula
                         -mid - 2.0 * std::atan(a * std::sin(mid) / (1.0 - a * std::cos(mid)));
                     (phase > target ? lo : hi) = mid;
                 }
-                const double notch = 0.5 * (lo + hi) * kRate / (2.0 * dsptest::kPi);
-                EXPECT_LT(dsptest::ToDb(std::abs(Response(h, notch, kRate))), -60.0) << notch << " Hz";
+                const double notch = 0.5 * (lo + hi) * kPhaserRate / (2.0 * dsptest::kPi);
+                EXPECT_LT(dsptest::ToDb(std::abs(Response(h, notch, kPhaserRate))), -60.0) << notch << " Hz";
             }
         }
     }
@@ -129,7 +129,7 @@ TEST(CPhaserModule, DepthZeroMakesEverySectionAOneSampleDelay)
     for (float stages : {4.0f, 4.5f, 0.0f})
     {
         CPhaserModule phaser;
-        phaser.Initialize(kRate, nullptr, true);
+        phaser.Initialize(kPhaserRate, nullptr, true);
         phaser.SetParameters(dsptest::Values({0, 0, 100, 0, stages, 0, 3, 0, 0}));
         const std::vector<float> x = dsptest::Noise(2000, 0.5);
         const std::vector<float> y = dsptest::RunModule(phaser, x, 128);
@@ -146,7 +146,7 @@ TEST(CPhaserModule, DepthZeroMakesEverySectionAOneSampleDelay)
 TEST(CPhaserModule, NoEffectPassesTheInput)
 {
     CPhaserModule phaser;
-    phaser.Initialize(kRate, nullptr, true);
+    phaser.Initialize(kPhaserRate, nullptr, true);
     phaser.SetParameters(phaser.GetPresets().GetAt(7)->GetValues());
     const std::vector<float> x = dsptest::Noise(4000, 0.8);
     const std::vector<float> y = dsptest::RunModule(phaser, x, 256);
@@ -157,7 +157,7 @@ TEST(CPhaserModule, NoEffectPassesTheInput)
 TEST(CPhaserModule, StatesThatDecayIntoTheDenormalRangeBecomeExactZeros)
 {
     CPhaserModule phaser;
-    phaser.Initialize(kRate, nullptr, true);
+    phaser.Initialize(kPhaserRate, nullptr, true);
     phaser.SetParameters(dsptest::Values({0, 0, 100, 90, 8, 90, 0.5f, 0, 0}));
     std::vector<float> x(200000, 0.0f);
     x[0] = 1.0f;
@@ -169,11 +169,11 @@ TEST(CPhaserModule, StatesThatDecayIntoTheDenormalRangeBecomeExactZeros)
 TEST(CPhaserModule, AShapeChangeKeepsTheLfoPositionAndSkippingMovesIt)
 {
     CPhaserModule phaser;
-    phaser.Initialize(kRate, nullptr, true);
+    phaser.Initialize(kPhaserRate, nullptr, true);
     phaser.SetParameters(dsptest::Values({0, 50, 50, 0, 4, 70, 2, 0, 0}));
     dsptest::RunModule(phaser, dsptest::Noise(1000, 0.1), 100);
     const double position = phaser.GetReadPosition();
-    EXPECT_NEAR(1000 * 2 * 4096 / kRate, position, 1e-6);
+    EXPECT_NEAR(1000 * 2 * 4096 / kPhaserRate, position, 1e-6);
     phaser.SetParameters(dsptest::Values({0, 50, 50, 0, 4, 70, 2, 1, 0}));
     EXPECT_TRUE(phaser.IsTriangle());
     EXPECT_EQ(position, phaser.GetReadPosition());
@@ -185,7 +185,7 @@ TEST(CPhaserModule, AddingFormAddsWhatTheReplacingFormWrites)
 {
     const std::vector<float> x = dsptest::Noise(3000, 0.5);
     CPhaserModule replacing;
-    replacing.Initialize(kRate, nullptr, true);
+    replacing.Initialize(kPhaserRate, nullptr, true);
     replacing.SetParameters(replacing.GetPresets().GetAt(0)->GetValues());
     CPhaserModule adding(replacing);
     Channels in(1, x), out(1, std::vector<float>(x.size(), 0.0f)),
@@ -201,7 +201,7 @@ TEST(CStereoPhaserModule, StereoZeroTreatsTheChannelsAlikeAndStereoHundredPutsTh
     const std::vector<float> x = dsptest::Noise(20000, 0.5);
     {
         CStereoPhaserModule stereo;
-        stereo.Initialize(kRate, nullptr, true);
+        stereo.Initialize(kPhaserRate, nullptr, true);
         stereo.SetParameters(dsptest::Values({-3, 50, 67, 39, 12, 70, 3, 0, 0}));
         Channels in{x, x}, out(2, std::vector<float>(x.size()));
         // A ramp of the rate and feedback as well: both sides follow the same sources.
@@ -212,12 +212,12 @@ TEST(CStereoPhaserModule, StereoZeroTreatsTheChannelsAlikeAndStereoHundredPutsTh
     }
     // Rate 0: left reads the sine a quarter cycle behind its start (-1), right a quarter ahead (+1).
     CStereoPhaserModule stereo;
-    stereo.Initialize(kRate, nullptr, true);
+    stereo.Initialize(kPhaserRate, nullptr, true);
     stereo.SetParameters(dsptest::Values({0, 0, 100, 0, 4, 50, 0, 0, 100}));
     CPhaserModule behind, ahead;
-    behind.Initialize(kRate, nullptr, true);
+    behind.Initialize(kPhaserRate, nullptr, true);
     behind.SetParameters(dsptest::Values({0, 0, 100, 0, 4, 50, 0, 0, 75}));
-    ahead.Initialize(kRate, nullptr, true);
+    ahead.Initialize(kPhaserRate, nullptr, true);
     ahead.SetParameters(dsptest::Values({0, 0, 100, 0, 4, 50, 0, 0, 25}));
     Channels in{x, x}, out(2, std::vector<float>(x.size()));
     RunChannels(stereo, in, out, 512);
@@ -237,9 +237,9 @@ TEST(CPhaserModule, FuzzedAutomationAtTheExtremesStaysFiniteAndBounded)
     std::uniform_int_distribution<int> pick(0, 1);
     std::uniform_int_distribution<int> blockLength(1, 700);
     CPhaserModule phaser;
-    phaser.Initialize(kRate, nullptr, true);
+    phaser.Initialize(kPhaserRate, nullptr, true);
     const IParamInfoList& parameters = phaser.GetInputParameters();
-    const std::vector<float> x = dsptest::Sine(97.0, kRate, 1 << 20, 1.0);
+    const std::vector<float> x = dsptest::Sine(97.0, kPhaserRate, 1 << 20, 1.0);
     size_t first = 0;
     float peak = 0.0f;
     while (first < x.size())

@@ -31,13 +31,13 @@ using namespace eqtest;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kPluginRate = 44100.0;
 
 std::unique_ptr<CParametricEQPlugin>
 MakePlugin(const std::vector<std::pair<std::string, float>>& settings = {})
 {
     auto plugin = std::make_unique<CParametricEQPlugin>();
-    plugin->Initialize(kRate, nullptr, true);
+    plugin->Initialize(kPluginRate, nullptr, true);
     Settings values(*plugin);
     for (const auto& setting : settings)
     {
@@ -255,9 +255,9 @@ TEST(CParametricEQPlugin, MidBandFollowsItsPublishedCurveAndLeavesTheSideAlone)
     for (double frequency : {250.0, 500.0, 1000.0, 2000.0, 8000.0})
     {
         // Left = right: all mid, no side.
-        const auto sine = Sine(frequency, kRate, 22050, 0.25);
+        const auto sine = Sine(frequency, kPluginRate, 22050, 0.25);
         const Stereo output = RunStereo(*plugin, Stereo{sine, sine}, 512, &still);
-        const double measured = ToDb(FitAmplitude(output.left, 11025, 11025, frequency, kRate) / 0.25);
+        const double measured = ToDb(FitAmplitude(output.left, 11025, 11025, frequency, kPluginRate) / 0.25);
         SCOPED_TRACE(frequency);
         EXPECT_NEAR(curves.GetAt(1)->GetValue(static_cast<float>(frequency)), measured, 0.05);
         EXPECT_EQ(output.left, output.right);
@@ -380,7 +380,7 @@ TEST(CParametricEQPlugin, CenterMovesTheEncodingAxis)
 TEST(CParametricEQPlugin, OversampleSwitchAndLimiterThroughTheProduct)
 {
     auto plugin = MakePlugin({{"Limiter", 1.0f}, {"Gain 2 (M)", 12.0f}, {"Band 2 Active (M)", 1.0f}});
-    plugin->Initialize(kRate, nullptr, false);
+    plugin->Initialize(kPluginRate, nullptr, false);
     Settings settings(*plugin);
     settings.Set("Limiter", 1.0f).Set("Gain 2 (M)", 12.0f).Set("Band 2 Active (M)", 1.0f);
     plugin->SetParameters(settings.values);
@@ -389,7 +389,7 @@ TEST(CParametricEQPlugin, OversampleSwitchAndLimiterThroughTheProduct)
     const CValueVectorSet after = Still(settings.values);
 
     // +12 dBFS in, both channels.
-    const auto loud = Sine(400.0, kRate, 44100, 4.0);
+    const auto loud = Sine(400.0, kPluginRate, 44100, 4.0);
     const Stereo first =
         RunStereo(*plugin, Stereo{{loud.begin(), loud.begin() + 4410}, {loud.begin(), loud.begin() + 4410}},
                   441, &before);

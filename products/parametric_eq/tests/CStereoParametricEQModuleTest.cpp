@@ -24,12 +24,12 @@ using namespace eqtest;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kStereoRate = 44100.0;
 
 std::unique_ptr<CStereoParametricEQModule> MakeStereo()
 {
     auto module = std::make_unique<CStereoParametricEQModule>();
-    module->Initialize(kRate, nullptr, true);
+    module->Initialize(kStereoRate, nullptr, true);
     return module;
 }
 } // namespace
@@ -111,7 +111,7 @@ TEST(CStereoParametricEQModule, JoinedViewsLookAtTheInnerModulesFromConstruction
                   stereo.GetCurveChangeFlags().GetAt(i + 9));
     }
 
-    stereo.Initialize(kRate, nullptr, true);
+    stereo.Initialize(kStereoRate, nullptr, true);
     std::unique_ptr<IDSPModule> clone(stereo.Clone());
     auto& copy = static_cast<CStereoParametricEQModule&>(*clone);
     for (int32_t i = 0; i < 9; ++i)
@@ -145,10 +145,10 @@ TEST(CStereoParametricEQModule, SharedAndPerChannelSettings)
     EXPECT_TRUE(stereo->GetLeft().IsOversampling());
     EXPECT_TRUE(stereo->GetRight().IsOversampling());
 
-    const auto sine = Sine(1000.0, kRate, 8820, 0.5);
+    const auto sine = Sine(1000.0, kStereoRate, 8820, 0.5);
     const auto output = RunStereo(*stereo, Stereo{sine, sine}, 441);
-    EXPECT_NEAR(-6.0, ToDb(FitAmplitude(output.left, 4410, 4410, 1000.0, kRate) / 0.5), 0.02);
-    EXPECT_NEAR(0.0, ToDb(FitAmplitude(output.right, 4410, 4410, 1000.0, kRate) / 0.5), 0.02);
+    EXPECT_NEAR(-6.0, ToDb(FitAmplitude(output.left, 4410, 4410, 1000.0, kStereoRate) / 0.5), 0.02);
+    EXPECT_NEAR(0.0, ToDb(FitAmplitude(output.right, 4410, 4410, 1000.0, kStereoRate) / 0.5), 0.02);
 }
 
 TEST(CStereoParametricEQModule, EachSideFollowsItsOwnSplitOfTheSources)
@@ -174,7 +174,7 @@ TEST(CStereoParametricEQModule, MetersAndSilenceOfEachSide)
 {
     auto stereo = MakeStereo();
     EXPECT_EQ(stereo->GetLeft().GetTailSize(), stereo->GetTailSize());
-    const auto sine = Sine(500.0, kRate, 4410, 0.5);
+    const auto sine = Sine(500.0, kStereoRate, 4410, 0.5);
     const CValueVectorSet still = Still(Defaults(*stereo));
     const auto output = RunStereo(*stereo, Stereo{sine, std::vector<float>(sine.size(), 0.0f)}, 441, &still);
     EXPECT_EQ(sine, output.left);

@@ -17,7 +17,7 @@ using namespace eqtest;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kNonFiniteRate = 44100.0;
 constexpr int32_t kBlock = 256;
 
 enum class ESections
@@ -76,21 +76,22 @@ TEST(NonFiniteInput, TheEqualizerRecoversByTheNextBlock)
                                  std::to_string(oversample) + " bad " + std::to_string(bad) + " at " +
                                  std::to_string(position));
                     auto plugin = std::make_unique<CParametricEQPlugin>();
-                    plugin->Initialize(kRate, nullptr, true);
+                    plugin->Initialize(kNonFiniteRate, nullptr, true);
                     const CValueVector values = EveryStageActive(*plugin, sections, oversample);
                     plugin->SetParameters(values);
                     const CValueVectorSet sources = Still(values);
 
                     // Two seconds settle the stage fades; the bad sample sits in the block after them.
-                    const int32_t settle = 2 * static_cast<int32_t>(kRate) / kBlock * kBlock;
-                    Stereo input{Sine(440.0, kRate, settle + 4 * kBlock, 0.1),
-                                 Sine(1500.0, kRate, settle + 4 * kBlock, 0.05)};
+                    const int32_t settle = 2 * static_cast<int32_t>(kNonFiniteRate) / kBlock * kBlock;
+                    Stereo input{Sine(440.0, kNonFiniteRate, settle + 4 * kBlock, 0.1),
+                                 Sine(1500.0, kNonFiniteRate, settle + 4 * kBlock, 0.05)};
                     input.left[settle + position] = bad;
                     const Stereo output = RunStereo(*plugin, input, kBlock, &sources);
 
                     EXPECT_TRUE(AllFinite(output.left, settle + kBlock));
                     EXPECT_TRUE(AllFinite(output.right, settle + kBlock));
-                    EXPECT_GT(FitAmplitude(output.left, settle + 3 * kBlock, kBlock, 440.0, kRate), 0.01);
+                    EXPECT_GT(FitAmplitude(output.left, settle + 3 * kBlock, kBlock, 440.0, kNonFiniteRate),
+                              0.01);
                     plugin->UpdateOutputs();
                     const IConstValueArray& outputs = plugin->GetOutputValues();
                     for (int32_t k = 0; k < outputs.GetCount(); ++k)

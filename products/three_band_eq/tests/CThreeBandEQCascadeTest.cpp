@@ -23,10 +23,10 @@ using namespace threebandtest;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kCascadeRate = 44100.0;
 
-const std::vector<float> kEQ = {-3, 472, 1.31f, 9, 23, -17};
-const std::vector<float> kEQSteps = {0.001f, 0.4f, 0.001f, -0.01f, 0.02f, 0.005f};
+const std::vector<float> kCascadeEQ = {-3, 472, 1.31f, 9, 23, -17};
+const std::vector<float> kCascadeEQSteps = {0.001f, 0.4f, 0.001f, -0.01f, 0.02f, 0.005f};
 
 /** How the host hands the buffers over. */
 enum ELayout
@@ -63,7 +63,7 @@ std::vector<float> EditionValues(const std::string& name, const std::vector<floa
 
 CValueVectorSet Sources(const std::string& edition, const SMotion& motion)
 {
-    std::vector<float> steps = kEQSteps;
+    std::vector<float> steps = kCascadeEQSteps;
     for (int32_t i = 0; i < 6; ++i)
     {
         if (motion.moving >= 0 && i != motion.moving)
@@ -71,7 +71,7 @@ CValueVectorSet Sources(const std::string& edition, const SMotion& motion)
             steps[i] = 0.0f;
         }
     }
-    const std::vector<float> values = EditionValues(edition, kEQ);
+    const std::vector<float> values = EditionValues(edition, kCascadeEQ);
     const std::vector<float> step = EditionValues(edition, steps);
     const auto count = static_cast<int32_t>(values.size());
     const int32_t vectors = std::max(1, motion.vectors);
@@ -96,9 +96,9 @@ Channels RunEdition(CBiquadCascade::EKernel kernel, const SThreeBandEQEdition& e
 {
     CBiquadCascade::SetKernel(kernel);
     std::unique_ptr<IDSPModule> product(edition.create());
-    product->Initialize(kRate, nullptr, true);
+    product->Initialize(kCascadeRate, nullptr, true);
     product->SetMaxBlockSize(1000);
-    const std::vector<float> values = EditionValues(edition.name, kEQ);
+    const std::vector<float> values = EditionValues(edition.name, kCascadeEQ);
     product->SetParameters(CValueVector(static_cast<int32_t>(values.size()), values.data()));
     const auto channels = static_cast<int32_t>(input.size());
     // The right input's buffer comes last so that the left output may be it.

@@ -20,10 +20,10 @@ using namespace threebandtest;
 
 namespace
 {
-constexpr double kRate = 44100.0;
+constexpr double kModuleRate = 44100.0;
 constexpr int32_t kImpulseLength = 1 << 16;
 
-std::unique_ptr<CThreeBandEQModule> MakeModule(const IConstValueArray& values, double rate = kRate)
+std::unique_ptr<CThreeBandEQModule> MakeModule(const IConstValueArray& values, double rate = kModuleRate)
 {
     auto module = std::make_unique<CThreeBandEQModule>();
     module->Initialize(rate, nullptr, true);
@@ -176,12 +176,13 @@ TEST(CThreeBandEQModule, MeasuredResponseMatchesItsCurveAndTheCookbookFigures)
     } figures[] = {{500.0, 10.05}, {353.553, 3.25}, {707.107, 7.14}, {50.0, -8.83}};
     for (const auto& figure : figures)
     {
-        EXPECT_NEAR(figure.expected, MagnitudeDb(response, figure.frequency, kRate), 0.006)
+        EXPECT_NEAR(figure.expected, MagnitudeDb(response, figure.frequency, kModuleRate), 0.006)
             << figure.frequency;
     }
     for (double f = 20.0; f < 21000.0; f *= 1.19)
     {
-        EXPECT_NEAR(Curve(*module, 1, static_cast<float>(f)), MagnitudeDb(response, f, kRate), 0.01) << f;
+        EXPECT_NEAR(Curve(*module, 1, static_cast<float>(f)), MagnitudeDb(response, f, kModuleRate), 0.01)
+            << f;
         EXPECT_NEAR(std::pow(10.0, Curve(*module, 1, static_cast<float>(f)) / 20.0), Curve(*module, 0, f),
                     1e-4);
     }
@@ -193,7 +194,7 @@ TEST(CThreeBandEQModule, MeasuredResponseMatchesItsCurveAndTheCookbookFigures)
         const std::vector<float> ir = ImpulseResponse(*preset);
         for (double f : {40.0, 180.0, 700.0, 2500.0, 9000.0, 18000.0})
         {
-            const double measured = MagnitudeDb(ir, f, kRate);
+            const double measured = MagnitudeDb(ir, f, kModuleRate);
             const double published = Curve(*preset, 1, static_cast<float>(f));
             // Far below -100 dB the float signal path has no meaningful figure left.
             if (published > -100.0)
@@ -210,15 +211,15 @@ TEST(CThreeBandEQModule, BellGivesItsGainAtItsCentreAndShelvesHalfTheirsAtTheirF
     for (float gain : {-40.0f, -12.0f, 6.5f, 24.0f})
     {
         auto bell = MakeModule(Values({0, 1000, 0.5f, 0, gain, 0}));
-        EXPECT_NEAR(gain, MagnitudeDb(ImpulseResponse(*bell), 1000.0, kRate), 0.01) << gain;
+        EXPECT_NEAR(gain, MagnitudeDb(ImpulseResponse(*bell), 1000.0, kModuleRate), 0.01) << gain;
         EXPECT_NEAR(gain, Curve(*bell, 3, 1000.0f), 1e-3) << gain;
 
         auto low = MakeModule(Values({0, 1000, 2, gain, 0, 0}));
-        EXPECT_NEAR(gain / 2.0, MagnitudeDb(ImpulseResponse(*low), 500.0, kRate), 0.01) << gain;
+        EXPECT_NEAR(gain / 2.0, MagnitudeDb(ImpulseResponse(*low), 500.0, kModuleRate), 0.01) << gain;
         EXPECT_NEAR(gain / 2.0, Curve(*low, 2, 500.0f), 1e-3) << gain;
 
         auto high = MakeModule(Values({0, 1000, 2, 0, 0, gain}));
-        EXPECT_NEAR(gain / 2.0, MagnitudeDb(ImpulseResponse(*high), 2000.0, kRate), 0.01) << gain;
+        EXPECT_NEAR(gain / 2.0, MagnitudeDb(ImpulseResponse(*high), 2000.0, kModuleRate), 0.01) << gain;
         EXPECT_NEAR(gain / 2.0, Curve(*high, 4, 2000.0f), 1e-3) << gain;
     }
 }
@@ -243,7 +244,7 @@ TEST(CThreeBandEQModule, UnityAtZeroGainAndGainStageScales)
     }
 
     auto quieter = MakeModule(Values({-14, 500, 1, 0, 0, 0}));
-    EXPECT_NEAR(-14.0, MagnitudeDb(ImpulseResponse(*quieter), 3000.0, kRate), 1e-4);
+    EXPECT_NEAR(-14.0, MagnitudeDb(ImpulseResponse(*quieter), 3000.0, kModuleRate), 1e-4);
 }
 
 TEST(CThreeBandEQModule, CurvesSurviveMinusInfinityDecibels)
@@ -320,7 +321,7 @@ TEST(CThreeBandEQModule, ALowShelfRampEndsNoLowerThanTenHertz)
     Channels output(1, std::vector<float>(block));
     RunChannels(*ramped, input, output, block, false, &sources);
     CLowShelfFilter tenHertz;
-    tenHertz.Initialize(kRate, nullptr, true);
+    tenHertz.Initialize(kModuleRate, nullptr, true);
     tenHertz.SetParameters(Values({10.0f, 6.0f}));
     ExpectCoefficientsNear(ramped->GetLowShelf(), tenHertz, 1e-6, "low shelf");
     for (float sample : output[0])

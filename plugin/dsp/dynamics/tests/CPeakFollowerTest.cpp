@@ -10,7 +10,7 @@
 
 namespace
 {
-double ToDb(double x)
+double PeakToDb(double x)
 {
     return 20.0 * std::log10(x);
 }
@@ -28,12 +28,12 @@ TEST(PeakFollower, ZeroAttackJumpsAndReleaseFallsTwentyDbPerReleaseTime)
     {
         follower.Process(0.0f);
     }
-    EXPECT_NEAR(ToDb(0.5) - 20.0, ToDb(follower.GetEnvelope()), 0.01);
+    EXPECT_NEAR(PeakToDb(0.5) - 20.0, PeakToDb(follower.GetEnvelope()), 0.01);
     for (int32_t i = 0; i < 100; ++i)
     {
         follower.Process(0.0f);
     }
-    EXPECT_NEAR(ToDb(0.5) - 40.0, ToDb(follower.GetEnvelope()), 0.01);
+    EXPECT_NEAR(PeakToDb(0.5) - 40.0, PeakToDb(follower.GetEnvelope()), 0.01);
 }
 
 TEST(PeakFollower, NegativeAndNaNTimesFollowAtOnce)
@@ -114,9 +114,9 @@ TEST(LookupTodBLow, InterpolatesCloseToTheTrueDecibelsAcrossItsRange)
     // The table is linear in amplitude, so it is coarse near its low end and fine above.
     for (float x : {0.5f, 0.25f, 0.1f, 0.0316f, 0.9f})
     {
-        EXPECT_NEAR(ToDb(x), LookupTodBLow(x), 0.05) << x;
+        EXPECT_NEAR(PeakToDb(x), LookupTodBLow(x), 0.05) << x;
     }
-    EXPECT_NEAR(ToDb(0.002), LookupTodBLow(0.002f), 0.5);
+    EXPECT_NEAR(PeakToDb(0.002), LookupTodBLow(0.002f), 0.5);
 }
 
 // The block form keeps the per-sample envelope bit for bit: attack, hold and

@@ -1,7 +1,7 @@
 // Compiled with -mavx2 (no -mfma) and without fused multiply-adds.
+// The pair kernels are built in parts (BiquadCascadePairAVX2Sections*.cpp).
 #include "plugin/dsp/filters/detail/BiquadCascadeKernels.h"
 #include "plugin/dsp/filters/detail/TBiquadCascadeKernel.h"
-#include "plugin/dsp/filters/detail/TBiquadPairKernel.h"
 
 void BiquadCascadeAVX2(CBiquadCascade::SLanes& lanes, int32_t sections, float* data, int32_t count,
                        CBiquadSection::EFlushRule rule)
@@ -13,5 +13,7 @@ void BiquadCascadePairAVX2(CBiquadCascade::SLanes& a, int32_t sectionsA, float* 
                            CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB, int32_t count,
                            CBiquadSection::EFlushRule rule)
 {
-    RunPairKernel<4>(a, sectionsA, dataA, b, sectionsB, dataB, count, rule);
+    RunPairKernelPart(&BiquadCascadePairAVX2Sections1To8, &BiquadCascadePairAVX2Sections9To12,
+                      &BiquadCascadePairAVX2Sections13To16, a, sectionsA, dataA, b, sectionsB, dataB, count,
+                      rule);
 }

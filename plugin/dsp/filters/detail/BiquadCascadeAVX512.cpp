@@ -1,7 +1,7 @@
 // Compiled with -mavx512f -mavx512vl -mavx512dq (no -mfma) and without fused multiply-adds.
+// The pair kernels are built in parts (BiquadCascadePairAVX512Sections*.cpp).
 #include "plugin/dsp/filters/detail/BiquadCascadeKernels.h"
 #include "plugin/dsp/filters/detail/TBiquadCascadeKernel.h"
-#include "plugin/dsp/filters/detail/TBiquadPairKernel.h"
 
 void BiquadCascadeAVX512(CBiquadCascade::SLanes& lanes, int32_t sections, float* data, int32_t count,
                          CBiquadSection::EFlushRule rule)
@@ -13,5 +13,7 @@ void BiquadCascadePairAVX512(CBiquadCascade::SLanes& a, int32_t sectionsA, float
                              CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB, int32_t count,
                              CBiquadSection::EFlushRule rule)
 {
-    RunPairKernel<8>(a, sectionsA, dataA, b, sectionsB, dataB, count, rule);
+    RunPairKernelPart(&BiquadCascadePairAVX512Sections1To8, &BiquadCascadePairAVX512Sections9To12,
+                      &BiquadCascadePairAVX512Sections13To16, a, sectionsA, dataA, b, sectionsB, dataB, count,
+                      rule);
 }

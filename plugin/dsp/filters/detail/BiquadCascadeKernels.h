@@ -2,6 +2,7 @@
 
 #include "plugin/dsp/filters/CBiquadCascade.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // The cascade kernels, one per instruction set, each in its own file compiled
@@ -29,3 +30,62 @@ void BiquadCascadePairAVX512(CBiquadCascade::SLanes& a, int32_t sectionsA, float
 void BiquadCascadePairPortable8(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
                                 CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB, int32_t count,
                                 CBiquadSection::EFlushRule rule);
+
+// The pair kernels are long compilations: each is built in three parts by the
+// larger of its two section counts (1 to 8, 9 to 12, 13 to 16), one file each,
+// and BiquadCascadePair<set> chooses the part.
+void BiquadCascadePairSSE2Sections1To8(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                       CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                       int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairSSE2Sections9To12(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                        CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                        int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairSSE2Sections13To16(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                         CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                         int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairAVX2Sections1To8(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                       CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                       int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairAVX2Sections9To12(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                        CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                        int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairAVX2Sections13To16(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                         CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                         int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairAVX512Sections1To8(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                         CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                         int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairAVX512Sections9To12(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                          CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                          int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairAVX512Sections13To16(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                           CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                           int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairPortable8Sections1To8(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                            CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                            int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairPortable8Sections9To12(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                             CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                             int32_t count, CBiquadSection::EFlushRule rule);
+void BiquadCascadePairPortable8Sections13To16(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                                              CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB,
+                                              int32_t count, CBiquadSection::EFlushRule rule);
+
+namespace
+{
+typedef void (*PairKernelPart)(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                               CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB, int32_t count,
+                               CBiquadSection::EFlushRule rule);
+
+/** Runs the part of a pair kernel built for these section counts (internal: each instruction set's file keeps
+ * its own). */
+inline void RunPairKernelPart(PairKernelPart upTo8, PairKernelPart upTo12, PairKernelPart upTo16,
+                              CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
+                              CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB, int32_t count,
+                              CBiquadSection::EFlushRule rule)
+{
+    const int32_t sections = std::max(sectionsA, sectionsB);
+    const PairKernelPart part = sections <= 8 ? upTo8 : sections <= 12 ? upTo12 : upTo16;
+    part(a, sectionsA, dataA, b, sectionsB, dataB, count, rule);
+}
+} // namespace

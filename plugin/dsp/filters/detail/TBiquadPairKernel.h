@@ -476,7 +476,7 @@ template <ERule R, int W, int S> struct SPairCascade
     }
 };
 
-template <ERule R, int W, int... S>
+template <ERule R, int W, int First, int... S>
 void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
                   float* db, int32_t count, std::integer_sequence<int, S...>)
 {
@@ -484,9 +484,9 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
     (
         [&]
         {
-            if (sections == S + 1)
+            if (sections == First + S + 1)
             {
-                typedef SPairCascade<R, W, S + 1> Pair;
+                typedef SPairCascade<R, W, First + S + 1> Pair;
                 const int32_t busy = Pair::BusyCount(count);
                 if (busy == 0)
                 {
@@ -509,19 +509,29 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
         ...);
 }
 
-/** Both channels' cascades (1 to kMaxSections sections each, of one flush rule) in one pass. */
-template <int W>
+/**
+ * Both channels' cascades (1 to kMaxSections sections each, of one flush rule) in
+ * one pass. Only the larger section counts First + 1 to Last are compiled in
+ * (others do nothing), so that a kernel may be built in parts, one file each.
+ */
+template <int W, int First = 0, int Last = CBiquadCascade::kMaxSections>
 void RunPairKernel(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
                    float* db, int32_t count, ERule rule)
 {
+    static_assert(0 <= First && First < Last && Last <= CBiquadCascade::kMaxSections,
+                  "a range of section counts");
     if (rule == kBelowDoubleMinimum)
     {
-        DispatchPair<kBelowDoubleMinimum, W>(
-            a, sa, da, b, sb, db, count,
-            std::make_integer_sequence<int, CBiquadCascade::kMaxOlderRuleSections>());
+        constexpr int kOlderLast =
+            Last < CBiquadCascade::kMaxOlderRuleSections ? Last : CBiquadCascade::kMaxOlderRuleSections;
+        if constexpr (First < kOlderLast)
+        {
+            DispatchPair<kBelowDoubleMinimum, W, First>(
+                a, sa, da, b, sb, db, count, std::make_integer_sequence<int, kOlderLast - First>());
+        }
         return;
     }
-    DispatchPair<kWithOutput, W>(a, sa, da, b, sb, db, count,
-                                 std::make_integer_sequence<int, CBiquadCascade::kMaxSections>());
+    DispatchPair<kWithOutput, W, First>(a, sa, da, b, sb, db, count,
+                                        std::make_integer_sequence<int, Last - First>());
 }
 } // namespace
