@@ -3,6 +3,7 @@
 #include "gui/skin/elements/CCellElement.h"
 #include "gui/skin/elements/CColumnElement.h"
 #include "gui/skin/elements/CImageElement.h"
+#include "gui/skin/elements/CImageParamButtonElement.h"
 #include "gui/skin/elements/CImageParamKnobElement.h"
 #include "gui/skin/elements/CLayerStackElement.h"
 #include "gui/skin/elements/CLoadFontElement.h"
@@ -28,6 +29,9 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("IMAGE_PARAM_SLIDER", new CImageParamSliderElement);
     table.Add("IMAGE_PARAM_METER", new CImageParamMeterElement);
     table.Add("IMAGE_PARAM_LINEAR_METER", new CImageParamLinearMeterElement);
+    table.Add("IMAGE_PARAM_BUTTON", new CImageParamButtonElement);
+    table.Add("IMAGE_PARAM_TOGGLE_SWITCH", new CImageParamToggleSwitchElement);
+    table.Add("IMAGE_ACTION_BUTTON", new CImageActionButtonElement);
     table.Add("PARAM_TEXT", new CParamTextElement);
     table.Add("PARAM_TEXT_CONTROL", new CParamTextControlElement);
 }
