@@ -62,17 +62,31 @@ void ReadDragControlAttributes(CSkinBuilder& builder, const IXMLAttributeList* a
         static_cast<IChangeState*>(static_cast<CParamFunctionValue*>(&control)));
 }
 
+namespace SkinAxes
+{
+/** A binding's scale, whether the binding hands it out by reference or by pointer. */
+inline CValueScale& Scale(CValueScale& scale)
+{
+    return scale;
+}
+inline CValueScale& Scale(CValueScale* scale)
+{
+    return *scale;
+}
+} // namespace SkinAxes
+
 /**
  * The axes of a curve binding B: its x scale (GetXScale) with "x_", its y
- * scale (GetYScale) with "y_", both CValueScale; orientation ("vertical"
- * makes SetVertical(true)); with an id, id.orientation is published.
+ * scale (GetYScale) with "y_", both CValueScale (by reference or pointer);
+ * orientation ("vertical" makes SetVertical(true)); with an id,
+ * id.orientation is published.
  */
 template <class B>
 void ReadAxesAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, B& binding,
                         INotifier* targetGone = nullptr)
 {
-    ReadValueScaleAttributes(builder, attributes, *binding.GetXScale(), "x_", targetGone);
-    ReadValueScaleAttributes(builder, attributes, *binding.GetYScale(), "y_", targetGone);
+    ReadValueScaleAttributes(builder, attributes, SkinAxes::Scale(binding.GetXScale()), "x_", targetGone);
+    ReadValueScaleAttributes(builder, attributes, SkinAxes::Scale(binding.GetYScale()), "y_", targetGone);
     binding.SetVertical(AttributeEquals(attributes, "orientation", "vertical"));
     const char* id = attributes->GetAttribute("id");
     if (id != nullptr && id[0] != '\0')

@@ -2,6 +2,7 @@
 
 #include "gui/skin/elements/CCellElement.h"
 #include "gui/skin/elements/CColumnElement.h"
+#include "gui/skin/elements/CCurveGraphElement.h"
 #include "gui/skin/elements/CImageElement.h"
 #include "gui/skin/elements/CImageParamButtonElement.h"
 #include "gui/skin/elements/CImageParamKnobElement.h"
@@ -34,4 +35,9 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("IMAGE_ACTION_BUTTON", new CImageActionButtonElement);
     table.Add("PARAM_TEXT", new CParamTextElement);
     table.Add("PARAM_TEXT_CONTROL", new CParamTextControlElement);
+    table.Add("CURVE_GRAPH", new CCurveGraphElement);
+    table.Add("CURVE_GRID", new CCurveGridElement);
+    table.Add("CURVE_XSCALE", new CCurveXScaleElement);
+    table.Add("CURVE_YSCALE", new CCurveYScaleElement);
+    table.Add("SURFACE_COLORMAP_2DPLOT", new CSurfaceColormap2DPlotElement);
 }

@@ -1,0 +1,256 @@
+#include "gui/skin/elements/CCurveGraphElement.h"
+
+#include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/ISkinWindow.h"
+#include "gui/skin/SkinAttributes.h"
+#include "gui/skin/SkinBindings.h"
+#include "gui/skin/SkinControlAttributes.h"
+#include "gui/skin/SkinProperties.h"
+#include "gui/widgets/CCurveGraph.h"
+#include "gui/widgets/CCurveGrid.h"
+#include "gui/widgets/CCurveXScale.h"
+#include "gui/widgets/CCurveYScale.h"
+#include "gui/widgets/CSurfaceColormap2DPlot.h"
+#include "lang/IXMLAttributeList.h"
+#include "lang/XMLAttributeReaders.h"
+#include "params/CParamInfo.h"
+#include "params/IEditorModel.h"
+#include "params/INonModifiableCurve.h"
+#include "params/INonModifiableSurface.h"
+
+#include <algorithm>
+
+namespace
+{
+/** The editor model's curve for widgets whose curve_id finds nothing; null when it offers none. */
+INonModifiableCurve* FallbackCurve(CSkinBuilder& builder)
+{
+    IEditorModel* model = builder.GetSkinWindow().GetEditorModel();
+    return model != nullptr ? dynamic_cast<INonModifiableCurve*>(model->GetFallbackCurve()) : nullptr;
+}
+
+INonModifiableSurface* FallbackSurface(CSkinBuilder& builder)
+{
+    IEditorModel* model = builder.GetSkinWindow().GetEditorModel();
+    return model != nullptr ? dynamic_cast<INonModifiableSurface*>(model->GetFallbackSurface()) : nullptr;
+}
+
+/** "dash" 1, "dot" 2, "dash_dot" 3, "dash_dot_dot" 4; absent or anything else solid (0). */
+int32_t ReadCurvePenStyle(const IXMLAttributeList* attributes, const char* name)
+{
+    static const char* const kStyles[] = {"dash", "dot", "dash_dot", "dash_dot_dot"};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        if (AttributeEquals(attributes, name, kStyles[i]))
+        {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+/** #RRGGBB, or the default. */
+SRGBColor ReadColour(const IXMLAttributeList* attributes, const char* name, const SRGBColor& defaultColour)
+{
+    const CRGBColor colour = GetColorAttribute(
+        attributes, name, CRGBColor{defaultColour.red, defaultColour.green, defaultColour.blue});
+    return SRGBColor{colour.red, colour.green, colour.blue};
+}
+
+const char* NonEmptyId(const IXMLAttributeList* attributes)
+{
+    const char* id = attributes->GetAttribute("id");
+    return id != nullptr && id[0] != '\0' ? id : nullptr;
+}
+
+/** The first steps every element here shares after its binding: hand-over and window attributes. */
+void AddWidget(CSkinBuilder& builder, IGUIWindow* widget, const IXMLAttributeList* attributes)
+{
+    builder.GetSkinWindow().AddOwnedObject(widget);
+    ApplyWindowAttributes(builder, widget, attributes, true);
+}
+
+/** id.x_extra_pixels and id.y_extra_pixels of a widget W, read-only integers. */
+template <class W> void PublishExtraPixels(CSkinBuilder& builder, W* widget, const char* id)
+{
+    typedef TCallbackParam<W, float> Pixels;
+    typename Pixels::SCallbacks x;
+    x.get = [](W& target) { return target.GetXExtraPixels(); };
+    x.valueNotifier = [](W& target) { return &target.GetExtraPixelsNotifier(); };
+    typename Pixels::SCallbacks y = x;
+    y.get = [](W& target) { return target.GetYExtraPixels(); };
+    PublishProperty<W, float>(builder, PropertyName(id, ".x_extra_pixels").GetText(), widget, x,
+                              EPropertyAccess::ReadOnly, ParamTypeInteger, 0.0f, 2147483648.0f,
+                              widget->GetXExtraPixels(), widget->GetPartsGoneNotifier());
+    PublishProperty<W, float>(builder, PropertyName(id, ".y_extra_pixels").GetText(), widget, y,
+                              EPropertyAccess::ReadOnly, ParamTypeInteger, 0.0f, 2147483648.0f,
+                              widget->GetYExtraPixels(), widget->GetPartsGoneNotifier());
+}
+
+/**
+ * The last steps every element here shares: width and height (-1 when not given), the element's own
+ * objects (`publish`, with a non-empty id), the size (0 for what is not given) and the placement, automatic
+ * along what is not given.
+ */
+template <class F>
+void SizeAndPlace(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* widget, F publish)
+{
+    int32_t width = -1;
+    int32_t height = -1;
+    ReadIntegerAttribute(attributes, "width", width);
+    ReadIntegerAttribute(attributes, "height", height);
+    width = std::min(width, SkinLimits::kMaxPixels);
+    height = std::min(height, SkinLimits::kMaxPixels);
+    if (const char* id = NonEmptyId(attributes))
+    {
+        publish(id);
+    }
+    const SGUISize size{std::max(width, 0), std::max(height, 0)};
+    widget->SetSize(size);
+    PlaceWidget(builder, attributes, widget, size, width < 0, height < 0, true);
+}
+
+/** The labels of a curve scale: value format, colour, margin and alignment along its axis, font. */
+void ReadCurveScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
+                              CRulerDrawable& ruler, const char* margin, const char* align)
+{
+    ReadValueFormatAttributes(builder, attributes, ruler.GetFormatter());
+    ruler.SetTextColor(ReadColour(attributes, "color", builder.GetTextColor()));
+    ruler.SetMargin(std::min(std::max(ReadPixelAttribute(attributes, margin, 0), -SkinLimits::kMaxPixels),
+                             SkinLimits::kMaxPixels));
+    ruler.SetCenterLabels(AttributeEquals(attributes, align, "center"));
+    ruler.SetFont(&builder.GetFont());
+}
+} // namespace
+
+void CCurveGraphElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    auto* graph = new CCurveGraph;
+    graph->SetCurve(FallbackCurve(builder));
+    BindCurveAttribute(builder, attributes, graph, &CCurveGraph::SetCurve);
+    AddWidget(builder, graph, attributes);
+    ReadAxesAttributes(builder, attributes, graph->GetBinding(), graph->GetPartsGoneNotifier());
+
+    CCurveGraphDrawable& drawable = graph->GetGraphDrawable();
+    drawable.SetColor(ReadColour(attributes, "color", builder.GetTextColor()));
+    drawable.SetPenStyle(ReadCurvePenStyle(attributes, "pen_style"));
+    drawable.SetGraphStyle(AttributeEquals(attributes, "graph_style", "bargraph")
+                               ? CCurveGraphDrawable::EGraphStyle::Bars
+                               : CCurveGraphDrawable::EGraphStyle::Line);
+    graph->SetAntiAlias(!AttributeEquals(attributes, "anti_alias", "false"));
+    drawable.SetSampleRate(GetFloatAttribute(attributes, "sample_rate", 1.0f));
+
+    SizeAndPlace(builder, attributes, graph,
+                 [&builder, graph](const char* id)
+                 {
+                     PublishExtraPixels(builder, graph, id);
+                     typedef TCallbackParam<CCurveGraph, bool> Switch;
+                     Switch::SCallbacks antiAlias;
+                     antiAlias.get = [](CCurveGraph& target) { return target.IsAntiAlias(); };
+                     antiAlias.set = [](CCurveGraph& target, bool on) { target.SetAntiAlias(on); };
+                     PublishProperty<CCurveGraph, bool>(
+                         builder, PropertyName(id, ".anti_alias").GetText(), graph, antiAlias,
+                         EPropertyAccess::Modifiable, ParamTypeBoolean, 0.0f, 2147483648.0f,
+                         graph->IsAntiAlias() ? 1.0f : 0.0f, graph->GetPartsGoneNotifier());
+                 });
+}
+
+void CCurveGraphElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+}
+
+void CCurveGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    auto* grid = new CCurveGrid;
+    grid->SetCurve(FallbackCurve(builder));
+    BindCurveAttribute(builder, attributes, grid, &CCurveGrid::SetCurve);
+    AddWidget(builder, grid, attributes);
+    ReadAxesAttributes(builder, attributes, grid->GetBinding(), grid->GetPartsGoneNotifier());
+
+    CGridDrawable& drawable = grid->GetGridDrawable();
+    const SRGBColor& inherited = builder.GetTextColor();
+    drawable.SetOriginPen(ReadColour(attributes, "origin_color", inherited),
+                          ReadCurvePenStyle(attributes, "origin_pen_style"));
+    const SRGBColor main = ReadColour(attributes, "color", inherited);
+    drawable.SetGridPen(main, ReadCurvePenStyle(attributes, "pen_style"));
+    drawable.SetSubdivisionPen(ReadColour(attributes, "subdiv_color", main),
+                               ReadCurvePenStyle(attributes, "subdiv_pen_style"));
+    int32_t xCount = 0;
+    int32_t yCount = 0;
+    ReadIntegerAttribute(attributes, "x_subdiv_count", xCount);
+    ReadIntegerAttribute(attributes, "y_subdiv_count", yCount);
+    drawable.SetSubdivisionCount(CGridDrawable::XAxis, xCount);
+    drawable.SetSubdivisionCount(CGridDrawable::YAxis, yCount);
+
+    SizeAndPlace(builder, attributes, grid,
+                 [&builder, grid](const char* id) { PublishExtraPixels(builder, grid, id); });
+}
+
+void CCurveGridElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+}
+
+void CCurveXScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    auto* scale = new CCurveXScale;
+    scale->SetCurve(FallbackCurve(builder));
+    BindCurveAttribute(builder, attributes, scale, &CCurveXScale::SetCurve);
+    AddWidget(builder, scale, attributes);
+    ReadAxesAttributes(builder, attributes, scale->GetBinding(), scale->GetPartsGoneNotifier());
+    ReadCurveScaleAttributes(builder, attributes, scale->GetRulerDrawable(), "h_margin", "text_h_align");
+    SizeAndPlace(builder, attributes, scale, [](const char*) {});
+}
+
+void CCurveXScaleElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+}
+
+void CCurveYScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    auto* scale = new CCurveYScale;
+    scale->SetCurve(FallbackCurve(builder));
+    BindCurveAttribute(builder, attributes, scale, &CCurveYScale::SetCurve);
+    AddWidget(builder, scale, attributes);
+    ReadAxesAttributes(builder, attributes, scale->GetBinding(), scale->GetPartsGoneNotifier());
+    ReadCurveScaleAttributes(builder, attributes, scale->GetRulerDrawable(), "v_margin", "text_v_align");
+    SizeAndPlace(builder, attributes, scale, [](const char*) {});
+}
+
+void CCurveYScaleElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+}
+
+void CSurfaceColormap2DPlotElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    PushElementStyle(builder, attributes);
+    auto* plot = new CSurfaceColormap2DPlot;
+    plot->SetSurface(FallbackSurface(builder));
+    BindSurfaceAttribute(builder, attributes, plot, &CSurfaceColormap2DPlot::SetSurface);
+    AddWidget(builder, plot, attributes);
+    CSurfaceBinding& binding = plot->GetBinding();
+    ReadValueScaleAttributes(builder, attributes, binding.GetXScale(), "x_", plot->GetPartsGoneNotifier());
+    ReadValueScaleAttributes(builder, attributes, binding.GetYScale(), "y_", plot->GetPartsGoneNotifier());
+    ReadValueScaleAttributes(builder, attributes, binding.GetZScale(), "z_", plot->GetPartsGoneNotifier());
+
+    plot->SetLowColor(ReadColour(attributes, "low_color", SRGBColor{0, 0, 0}));
+    plot->SetHighColor(ReadColour(attributes, "high_color", SRGBColor{255, 255, 255}));
+    CSurfaceColormapDrawable& drawable = plot->GetColormapDrawable();
+    drawable.SetAntiAlias(!AttributeEquals(attributes, "anti_alias", "false"));
+    drawable.SetSampleRate(GetFloatAttribute(attributes, "sample_rate", 1.0f));
+
+    SizeAndPlace(builder, attributes, plot,
+                 [&builder, plot](const char* id) { PublishExtraPixels(builder, plot, id); });
+}
+
+void CSurfaceColormap2DPlotElement::End(CSkinBuilder& builder) const
+{
+    builder.EndWidget();
+}
