@@ -11,6 +11,7 @@
 #include "gui/skin/elements/CSkinElement.h"
 #include "gui/skin/elements/CTableElement.h"
 #include "gui/skin/elements/CTableRowElement.h"
+#include "gui/skin/elements/CTextElement.h"
 
 void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
 {
@@ -30,4 +31,5 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("IMAGE_PARAM_LINEAR_METER", new CImageParamLinearMeterElement);
     table.Add("PARAM_TEXT", new CParamTextElement);
     table.Add("PARAM_TEXT_CONTROL", new CParamTextControlElement);
+    table.Add("TEXT", new CTextElement);
 }
