@@ -28,7 +28,8 @@ void CTextElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
         // Nothing to wrap at.
         format.flags &= static_cast<uint8_t>(~STextFormat::WORD_BREAK);
     }
-    const SGUISize measured = MeasureText(nullptr, text->GetText(), format, std::max(width, 0), &label.GetFont());
+    const SGUISize measured =
+        MeasureText(nullptr, text->GetText(), format, std::max(width, 0), &label.GetFont());
     const SGUISize size{width >= 0 ? width : measured.width, height >= 0 ? height : measured.height};
     label.SetSize(size);
     label.SetAutoWidth(width < 0);

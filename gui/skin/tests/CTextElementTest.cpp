@@ -19,7 +19,8 @@ struct STextElementRow
     const char* expected;
 };
 
-/** Each dimension of the widget: "text" when it is that of `what` on one line in its font, else the number. */
+/** Each dimension of the widget: "text" when it is that of `what` on one line in its font, else the number.
+ */
 std::string SizeOfText(CGUIStaticText& text, const char* what)
 {
     CGUITextLabel& label = text.GetLabel();
@@ -81,7 +82,8 @@ TEST_F(CTextElementTest, TextAttributes)
         {R"(value="Gain" width="x")", "size", "text x text"},
         // Without a width nothing wraps, word_break or not.
         {R"(value="level of the signal" word_break="true" multiline="true")", "lines", "text wide, 1 lines"},
-        {R"(value="level of the signal" word_break="true" multiline="true" width="40")", "lines", "40 wide, 3 lines"},
+        {R"(value="level of the signal" word_break="true" multiline="true" width="40")", "lines",
+         "40 wide, 3 lines"},
         {R"(value="level of the signal" multiline="true" width="40")", "lines", "40 wide, 1 lines"},
         // horizontal, vertical, flags (1 single line, 2 word break).
         {"", "align", "1 1 1"},
