@@ -12,6 +12,7 @@
 #include "gui/skin/elements/CTableElement.h"
 #include "gui/skin/elements/CTableRowElement.h"
 #include "gui/skin/elements/CTextElement.h"
+#include "gui/skin/elements/CTooltipElement.h"
 
 void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
 {
@@ -32,4 +33,6 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("PARAM_TEXT", new CParamTextElement);
     table.Add("PARAM_TEXT_CONTROL", new CParamTextControlElement);
     table.Add("TEXT", new CTextElement);
+    table.Add("TOOLTIP", new CTooltipElement);
+    table.Add("PARAM_TOOLTIP", new CParamTooltipElement);
 }
