@@ -3,10 +3,11 @@
 #include "gui/widgets/CParamTooltip.h"
 #include "gui/widgets/CTooltip.h"
 #include "platform/CommCtrl.h"
+#include "platform/WinGdi.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -92,6 +93,56 @@ std::string TooltipDelays(CTooltipWindow& tooltip)
            std::to_string(autopop);
 }
 
+/** The shown tip's background (its pixel just inside the border) and whether a pixel has the text colour. */
+std::string TooltipColours(CTooltipWindow& tooltip)
+{
+    HWND tip = tooltip.GetHandle();
+    if (tip == nullptr || tooltip.GetTool() == nullptr)
+    {
+        return "not attached";
+    }
+    TooltipHover(tooltip.GetTool()->GetHandle());
+    if (TooltipWait(tip, true, 20000) < 0)
+    {
+        return "not shown";
+    }
+    headless::PumpUntilIdle();
+    const headless::Image image = headless::CaptureWindow(tip);
+    if (image.width < 8 || image.height < 8)
+    {
+        return "not drawn";
+    }
+    const auto hex = [](uint32_t rgb)
+    {
+        char text[8];
+        snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFFu);
+        return std::string(text);
+    };
+    const auto fromColorRef = [](DWORD colour) {
+        return (static_cast<uint32_t>(GetRValue(colour)) << 16) | (GetGValue(colour) << 8) |
+               GetBValue(colour);
+    };
+    const uint32_t background = image.At(2, 2) & 0xFFFFFFu;
+    const uint32_t systemText = fromColorRef(::GetSysColor(COLOR_INFOTEXT));
+    std::string text = "none";
+    for (uint32_t pixel : image.pixels)
+    {
+        if ((pixel & 0xFFFFFFu) == systemText)
+        {
+            text = "system";
+            break;
+        }
+        if ((pixel & 0xFFFFFFu) == 0x00FF00u)
+        {
+            text = "00FF00";
+            break;
+        }
+    }
+    return (background == fromColorRef(::GetSysColor(COLOR_INFOBK)) ? std::string("system")
+                                                                    : hex(background)) +
+           " text " + text;
+}
+
 class CTooltipElementTest : public SkinTest
 {
 protected:
@@ -163,6 +214,7 @@ TEST_F(CTooltipElementTest, TooltipAttributes)
              return height == systemHeight ? std::string("system")
                                            : "system " + std::to_string(height - systemHeight);
          }},
+        {"colours", [](CTooltip& tip) { return TooltipColours(tip); }},
         {"tool", [](CTooltip& tip)
          { return std::string(tip.GetTool() != nullptr ? tip.GetTool()->GetText() : "none"); }},
     };
@@ -187,6 +239,10 @@ TEST_F(CTooltipElementTest, TooltipAttributes)
         {"", "font", "system"},
         {R"(font_height="+2")", "font", "system 2"},
         {"", "tool", "Tool"},
+        // Background, and the text's colour among the pixels.
+        {R"(text="Gain")", "colours", "system text system"},
+        {R"(text="Gain" background_color="#203040" text_color="#00FF00")", "colours", "203040 text 00FF00"},
+        {R"(text="Gain" background_color="red")", "colours", "system text system"},
     };
     CheckTooltipRows<CTooltip>("TOOLTIP", rows, readers);
 }
