@@ -69,8 +69,8 @@ int32_t ReadDelay(const IXMLAttributeList* attributes, const char* name)
 COLORREF ReadTipColor(const IXMLAttributeList* attributes, const char* name, int systemColor)
 {
     const DWORD system = ::GetSysColor(systemColor);
-    const CRGBColor color = GetColorAttribute(attributes, name,
-                                              CRGBColor{GetRValue(system), GetGValue(system), GetBValue(system)});
+    const CRGBColor color = GetColorAttribute(
+        attributes, name, CRGBColor{GetRValue(system), GetGValue(system), GetBValue(system)});
     return RGB(color.red, color.green, color.blue);
 }
 
@@ -92,7 +92,8 @@ void OpenTooltip(CSkinBuilder& builder, CTooltipWindow* tooltip)
 }
 } // namespace
 
-void ReadTooltipAttributes(CSkinBuilder& builder, CTooltipWindow& tooltip, const IXMLAttributeList* attributes)
+void ReadTooltipAttributes(CSkinBuilder& builder, CTooltipWindow& tooltip,
+                           const IXMLAttributeList* attributes)
 {
     tooltip.SetTipColors(ReadTipColor(attributes, "background_color", COLOR_INFOBK),
                          ReadTipColor(attributes, "text_color", COLOR_INFOTEXT));

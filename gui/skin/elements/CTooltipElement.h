@@ -15,7 +15,8 @@ class IXMLAttributeList;
  * attributes. A control that already has its tool makes that window
  * mouse-sensitive.
  */
-void ReadTooltipAttributes(CSkinBuilder& builder, CTooltipWindow& tooltip, const IXMLAttributeList* attributes);
+void ReadTooltipAttributes(CSkinBuilder& builder, CTooltipWindow& tooltip,
+                           const IXMLAttributeList* attributes);
 
 /**
  * TOOLTIP: a fixed text (text) shown over the window of the enclosing
