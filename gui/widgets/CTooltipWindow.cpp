@@ -41,6 +41,7 @@ bool CTooltipWindow::AttachToWindow(IGUIWindow* tool)
     {
         return false;
     }
+    SendLookAndTiming();
     if (m_customFont)
     {
         ::SendMessageA(GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHandle()), TRUE);
@@ -149,6 +150,47 @@ void CTooltipWindow::SetFont(const IFont& font)
     if (GetHandle() != nullptr)
     {
         ::SendMessageA(GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_font.GetHandle()), TRUE);
+    }
+}
+
+void CTooltipWindow::SetTipColors(COLORREF background, COLORREF text)
+{
+    m_customColors = true;
+    m_backgroundColor = background;
+    m_textColor = text;
+    if (GetHandle() != nullptr)
+    {
+        SendLookAndTiming();
+    }
+}
+
+void CTooltipWindow::SetDelayTime(WPARAM which, int32_t ms)
+{
+    if (which < TTDT_RESHOW || which > TTDT_INITIAL)
+    {
+        return;
+    }
+    m_delays[which] = ms;
+    if (GetHandle() != nullptr)
+    {
+        ::SendMessageA(GetHandle(), TTM_SETDELAYTIME, which, MAKELPARAM(static_cast<WORD>(ms & 0xFFFF), 0));
+    }
+}
+
+void CTooltipWindow::SendLookAndTiming()
+{
+    if (m_customColors)
+    {
+        ::SendMessageA(GetHandle(), TTM_SETTIPBKCOLOR, m_backgroundColor, 0);
+        ::SendMessageA(GetHandle(), TTM_SETTIPTEXTCOLOR, m_textColor, 0);
+    }
+    for (WPARAM which : {TTDT_INITIAL, TTDT_RESHOW, TTDT_AUTOPOP})
+    {
+        if (m_delays[which] != -1)
+        {
+            ::SendMessageA(GetHandle(), TTM_SETDELAYTIME, which,
+                           MAKELPARAM(static_cast<WORD>(m_delays[which] & 0xFFFF), 0));
+        }
     }
 }
 

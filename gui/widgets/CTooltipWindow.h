@@ -45,6 +45,21 @@ public:
     CFont& GetFont();
     /** Shows the tip in a copy of `font` from now on. */
     void SetFont(const IFont& font);
+    /**
+     * The tip's background and text colours (COLORREF), sent to the control
+     * now and to every control made later; the system's tooltip colours
+     * until set.
+     */
+    void SetTipColors(COLORREF background, COLORREF text);
+    /**
+     * One of the control's delays (TTDT_INITIAL, TTDT_RESHOW or
+     * TTDT_AUTOPOP) in milliseconds, sent to the control now and to every
+     * control made later; only the low 16 bits count, and 0xFFFF (from -1)
+     * restores the control's default.
+     */
+    void SetDelayTime(WPARAM which, int32_t ms);
+    /** The window the tip is attached to; null before AttachToWindow and once that window has gone. */
+    IGUIWindow* GetTool() const { return m_tool; }
     void SetShowOnClick(bool showOnClick) { m_showOnClick = showOnClick; }
     bool IsShowOnClick() const { return m_showOnClick; }
     int32_t GetStyle() const { return m_style; }
@@ -80,6 +95,8 @@ private:
     void OnToolMessage(CGUIMessage& message);
     void RelayMouseMove();
     void Activate(bool active);
+    /** Sends the colours and delays set so far to the control. */
+    void SendLookAndTiming();
     /** Stops relaying and forgets the tool. */
     void ReleaseTool();
     /** The tool's window is going: the control goes with it. */
@@ -92,6 +109,11 @@ private:
     CTextString m_text;
     int32_t m_style;
     bool m_showOnClick = false;
+    bool m_customColors = false;
+    COLORREF m_backgroundColor = 0;
+    COLORREF m_textColor = 0;
+    /** TTDT_RESHOW, TTDT_AUTOPOP and TTDT_INITIAL (indices 1 to 3) as given; -1 for the default. */
+    int32_t m_delays[4] = {-1, -1, -1, -1};
     CFont m_font;
     bool m_customFont = false;
     IGUIWindow* m_tool = nullptr;

@@ -13,6 +13,8 @@
 #include "gui/skin/elements/CSkinElement.h"
 #include "gui/skin/elements/CTableElement.h"
 #include "gui/skin/elements/CTableRowElement.h"
+#include "gui/skin/elements/CTextElement.h"
+#include "gui/skin/elements/CTooltipElement.h"
 
 void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
 {
@@ -40,4 +42,7 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("CURVE_XSCALE", new CCurveXScaleElement);
     table.Add("CURVE_YSCALE", new CCurveYScaleElement);
     table.Add("SURFACE_COLORMAP_2DPLOT", new CSurfaceColormap2DPlotElement);
+    table.Add("TEXT", new CTextElement);
+    table.Add("TOOLTIP", new CTooltipElement);
+    table.Add("PARAM_TOOLTIP", new CParamTooltipElement);
 }
