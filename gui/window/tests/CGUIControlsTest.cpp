@@ -152,6 +152,7 @@ TEST_F(ControlsTest, ComboBoxIsADropDownListWithTheDefaultFont)
     Make(combo, 10, 10, 120, 100);
     const LONG style = ::GetWindowLongA(combo.GetHandle(), GWL_STYLE);
     EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
+    EXPECT_NE(style & WS_VSCROLL, 0) << "the style the control was made with";
     EXPECT_EQ(::SendMessageA(combo.GetHandle(), WM_GETFONT, 0, 0),
               reinterpret_cast<LRESULT>(::GetStockObject(DEFAULT_GUI_FONT)));
     EXPECT_EQ(combo.GetFont().GetLogFont().lfCharSet, DEFAULT_CHARSET);
