@@ -25,7 +25,8 @@ void InitCommonControls();
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
 // Image lists: images of one size, added from bitmaps cut into cx-wide
-// pieces (the pixels are copied; the bitmap stays the caller's).
+// pieces (the pixels are copied; the bitmap stays the caller's). The lists
+// keep no mask: ImageList_Draw copies an image opaque, with either style.
 DECLARE_HANDLE(HIMAGELIST);
 
 constexpr UINT ILC_MASK = 0x0001;
@@ -33,11 +34,18 @@ constexpr UINT ILC_COLOR = 0x0000;
 constexpr UINT ILC_COLORDDB = 0x00FE;
 constexpr UINT ILC_COLOR32 = 0x0020;
 
+constexpr UINT ILD_NORMAL = 0x0000;
+constexpr UINT ILD_TRANSPARENT = 0x0001;
+
 /** Null for a size that is not positive. */
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 /** The index of the first image added, -1 for an invalid list or bitmap. The mask is ignored. */
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 int ImageList_GetImageCount(HIMAGELIST list);
+/** The size of the list's images; false for an invalid list. */
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+/** Draws image `index` with its top-left corner at (x, y); false for an invalid list or index. */
+BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT style);
 BOOL ImageList_Destroy(HIMAGELIST list);
 
 // "SysTabControl32": one row of tabs above a panel. A click on another tab,
@@ -45,10 +53,15 @@ BOOL ImageList_Destroy(HIMAGELIST list);
 // control id, lParam an NMHDR) to the parent: TCN_SELCHANGING (a nonzero
 // answer keeps the current tab), then, after the change, TCN_SELCHANGE.
 // TCM_SETCURSEL sends nothing. The first tab inserted becomes the current
-// one.
+// one. With an image list (TCM_SETIMAGELIST; the control never destroys it)
+// a tab whose TCIF_IMAGE index names an image of the list shows that image
+// before its label.
 #define WC_TABCONTROLA "SysTabControl32"
 
 constexpr UINT TCM_FIRST = 0x1300;
+constexpr UINT TCM_GETIMAGELIST = TCM_FIRST + 2;
+/** lParam the list (null for none); answers the previous one. */
+constexpr UINT TCM_SETIMAGELIST = TCM_FIRST + 3;
 constexpr UINT TCM_GETITEMCOUNT = TCM_FIRST + 4;
 constexpr UINT TCM_INSERTITEMA = TCM_FIRST + 7;
 constexpr UINT TCM_DELETEALLITEMS = TCM_FIRST + 9;

@@ -80,6 +80,9 @@ constexpr WORD BN_DOUBLECLICKED = 5;
 // the closed field) sends CBN_SELCHANGE then CBN_SELENDOK, after CBN_CLOSEUP
 // when the list was dropped; Escape or a click outside the list sends
 // CBN_SELENDCANCEL and keeps the selection. CB_SETCURSEL sends nothing.
+// WS_VSCROLL and WS_HSCROLL stay in the style but draw no bar on the field;
+// the dropped list shows a vertical scroll bar whenever it holds more items
+// than it has rows.
 constexpr DWORD CBS_SIMPLE = 0x0001;
 constexpr DWORD CBS_DROPDOWN = 0x0002;
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;

@@ -32,6 +32,7 @@ void CTabControl::AddPage(IGUIWindow* page, const IGUIBitmap* image, Ownership o
         if (m_images == nullptr)
         {
             m_images = ::ImageList_Create(16, 16, ILC_COLORDDB, 5, 4);
+            ::SendMessageA(GetHandle(), TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images));
         }
         imageIndex = ::ImageList_Add(m_images, image->GetHandle(), nullptr);
     }
@@ -64,6 +65,11 @@ void CTabControl::Clear()
     m_count = 0;
     if (m_images != nullptr)
     {
+        if (GetHandle() != nullptr)
+        {
+            // The control keeps no handle to a destroyed list.
+            ::SendMessageA(GetHandle(), TCM_SETIMAGELIST, 0, 0);
+        }
         ::ImageList_Destroy(m_images);
         m_images = nullptr;
     }

@@ -103,6 +103,14 @@ TEST_F(ComboBoxTest, TheFieldTakesItsHeightFromTheFontAndTheGivenHeightIsTheList
     const int field = ItemHeight() - 2 + 8;
     EXPECT_EQ(rect.bottom - rect.top, field);
     EXPECT_EQ(rect.right - rect.left, 70);
+    // The field keeps the scroll bar style its list uses, but only its client edge around it.
+    EXPECT_NE(GetWindowLongA(combo, GWL_STYLE) & WS_VSCROLL, 0);
+    RECT client{};
+    GetClientRect(combo, &client);
+    EXPECT_EQ(client.right, 70 - 4);
+    EXPECT_EQ(client.bottom, field - 4);
+    EXPECT_EQ(SendMessageA(combo, WM_NCHITTEST, 0, MAKELPARAM(rect.right - 3, rect.top + field / 2)),
+              HTCLIENT);
 
     // A small given height still drops all 13 items, below the field.
     SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);

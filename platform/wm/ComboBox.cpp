@@ -631,10 +631,15 @@ LRESULT CALLBACK wm::detail::ComboBoxProcedure(HWND hwnd, UINT message, WPARAM w
             data->droppedHeight = create->cy;
         }
         SetControlData(hwnd, data);
-        // The scroll bar styles are the dropped list's: the field itself has none.
-        SetWindowLongA(hwnd, GWL_STYLE,
-                       static_cast<LONG>(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) &
-                                         ~(WS_VSCROLL | WS_HSCROLL)));
+        {
+            // The scroll bar styles are the dropped list's: they stay in the style, the field has no bars.
+            State& state = GetState();
+            Lock lock(state.mutex);
+            if (Window* window = Find(state, hwnd))
+            {
+                window->scrollStylesForPopup = true;
+            }
+        }
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     std::shared_ptr<ComboData> data = ControlDataOf<ComboData>(hwnd);
@@ -674,8 +679,9 @@ LRESULT CALLBACK wm::detail::ComboBoxProcedure(HWND hwnd, UINT message, WPARAM w
             data->droppedHeight = position->cy;
             // The field is as high as its font asks, with or without a client edge around it.
             RECT insets{0, 0, 0, 0};
-            AdjustWindowRectEx(&insets, static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)), FALSE,
-                               static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)));
+            AdjustWindowRectEx(
+                &insets, static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & ~(WS_VSCROLL | WS_HSCROLL),
+                FALSE, static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)));
             position->cy = FieldHeight(data->font) + (insets.bottom - insets.top) - 2 * kClientEdgeThickness;
         }
         return 0;

@@ -49,7 +49,7 @@ void Print(HWND hwnd, HDC hdc, LPARAM flags)
         {
             return;
         }
-        insets = NonClientInsets(window->style, window->exStyle);
+        insets = NonClientInsets(FrameStyle(window), window->exStyle);
         client = ClientRect(window);
     }
     if ((flags & PRF_NONCLIENT) != 0)
@@ -147,7 +147,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         {
             return HTCLIENT;
         }
-        RECT insets = NonClientInsets(window->style, window->exStyle);
+        RECT insets = NonClientInsets(FrameStyle(window), window->exStyle);
         bool inCaption = (window->style & WS_CAPTION) == WS_CAPTION && point.y < client.top &&
                          point.y >= client.top - kCaptionHeight && point.x >= client.left &&
                          point.x < client.right;
@@ -155,14 +155,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         {
             return HTCAPTION;
         }
-        bool inVScroll = (window->style & WS_VSCROLL) != 0 && point.x >= client.right &&
+        bool inVScroll = (FrameStyle(window) & WS_VSCROLL) != 0 && point.x >= client.right &&
                          point.x < client.right + kScrollBarThickness && point.y >= client.top &&
                          point.y < client.bottom;
         if (inVScroll)
         {
             return HTVSCROLL;
         }
-        bool inHScroll = (window->style & WS_HSCROLL) != 0 && point.y >= client.bottom &&
+        bool inHScroll = (FrameStyle(window) & WS_HSCROLL) != 0 && point.y >= client.bottom &&
                          point.y < client.bottom + kScrollBarThickness && point.x >= client.left &&
                          point.x < client.right;
         (void)insets;

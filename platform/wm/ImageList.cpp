@@ -121,6 +121,72 @@ int ImageList_GetImageCount(HIMAGELIST handle)
     return found != table.lists.end() ? static_cast<int>(found->second->images.size()) : 0;
 }
 
+BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy)
+{
+    Table& table = GetTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto found = table.lists.find(handle);
+    if (found == table.lists.end())
+    {
+        return FALSE;
+    }
+    if (cx != nullptr)
+    {
+        *cx = found->second->width;
+    }
+    if (cy != nullptr)
+    {
+        *cy = found->second->height;
+    }
+    return TRUE;
+}
+
+BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT)
+{
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    {
+        Table& table = GetTable();
+        std::lock_guard<std::mutex> lock(table.mutex);
+        auto found = table.lists.find(handle);
+        if (found == table.lists.end() || index < 0 ||
+            index >= static_cast<int>(found->second->images.size()))
+        {
+            return FALSE;
+        }
+        width = found->second->width;
+        height = found->second->height;
+        pixels = found->second->images[static_cast<size_t>(index)];
+    }
+    // The copy goes through a DIB section so that the DC's clipping and transform apply as for any blit.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr || bits == nullptr)
+    {
+        return FALSE;
+    }
+    auto* out = static_cast<uint32_t*>(bits);
+    for (size_t i = 0; i < pixels.size(); ++i)
+    {
+        out[i] = pixels[i] | 0xFF000000u;
+    }
+    HDC memory = CreateCompatibleDC(hdc);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const BOOL drawn = BitBlt(hdc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return drawn;
+}
+
 BOOL ImageList_Destroy(HIMAGELIST handle)
 {
     Table& table = GetTable();

@@ -45,7 +45,7 @@ void DrawFrame(HWND hwnd, HDC hdc)
         {
             return;
         }
-        style = window->style;
+        style = FrameStyle(window);
         exStyle = window->exStyle;
         whole = RECT{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
         RECT insets = NonClientInsets(style, exStyle);

@@ -43,11 +43,11 @@ bool ReadBar(HWND hwnd, int bar, RECT* rect, ScrollBarState* values, bool* enabl
     Lock lock(state.mutex);
     Window* window = Find(state, hwnd);
     const DWORD style = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
-    if (window == nullptr || (window->style & style) == 0)
+    if (window == nullptr || (FrameStyle(window) & style) == 0)
     {
         return false;
     }
-    RECT insets = NonClientInsets(window->style, window->exStyle);
+    RECT insets = NonClientInsets(FrameStyle(window), window->exStyle);
     RECT client = ClientRect(window);
     OffsetRect(&client, insets.left, insets.top);
     *rect = bar == SB_VERT
@@ -396,7 +396,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info)
         return FALSE;
     }
     const ScrollBarState& values = window->scrollBars[bar];
-    if (!values.set && (window->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) == 0)
+    if (!values.set && (FrameStyle(window) & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) == 0)
     {
         return FALSE;
     }

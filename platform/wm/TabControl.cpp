@@ -22,6 +22,8 @@ constexpr int kTabPadding = 6;
 constexpr int kRaise = 2;
 /** Space between the panel's edge and the area its pages take (TCM_ADJUSTRECT). */
 constexpr int kPanelMargin = 4;
+/** Space between a tab's image and its label. */
+constexpr int kImageGap = 3;
 
 struct TabItem
 {
@@ -34,7 +36,27 @@ struct TabData : ControlData
 {
     std::vector<TabItem> items;
     int selection = -1;
+    /** The caller's list; never destroyed here. */
+    HIMAGELIST images = nullptr;
 };
+
+/** The size of the images drawn for tabs; {0, 0} without an image list. */
+SIZE ImageSize(const TabData& data)
+{
+    int width = 0;
+    int height = 0;
+    if (data.images == nullptr || !ImageList_GetIconSize(data.images, &width, &height))
+    {
+        return SIZE{0, 0};
+    }
+    return SIZE{width, height};
+}
+
+/** Whether the tab shows an image: its index names one of the list's. */
+bool HasImage(const TabData& data, const TabItem& item)
+{
+    return data.images != nullptr && item.image >= 0 && item.image < ImageList_GetImageCount(data.images);
+}
 
 int Count(const TabData& data)
 {
@@ -44,7 +66,8 @@ int Count(const TabData& data)
 /** The top of the panel, in client coordinates: the tabs stand on it. */
 int PanelTop(const TabData& data)
 {
-    return kRowTop + LineHeight(data.font) + 4;
+    // Room for a line of text, or for an image under the tab's top line.
+    return kRowTop + std::max<int>(LineHeight(data.font) + 4, ImageSize(data).cy + 2);
 }
 
 RECT ItemRect(const TabData& data, int index)
@@ -52,8 +75,12 @@ RECT ItemRect(const TabData& data, int index)
     int left = kRowLeft;
     for (int i = 0;; ++i)
     {
-        const std::string& text = data.items[static_cast<size_t>(i)].text;
-        const int width = TextWidth(data.font, text.data(), text.size()) + 2 * kTabPadding;
+        const TabItem& item = data.items[static_cast<size_t>(i)];
+        int width = TextWidth(data.font, item.text.data(), item.text.size()) + 2 * kTabPadding;
+        if (HasImage(data, item))
+        {
+            width += ImageSize(data).cx + kImageGap;
+        }
         if (i == index)
         {
             return RECT{left, kRowTop, left + width, PanelTop(data)};
@@ -116,13 +143,26 @@ void Paint(HWND hwnd, HDC hdc, const TabData& data)
     RECT panel{0, panelTop, client.right, client.bottom};
     FillColour(hdc, panel, GetSysColor(COLOR_WINDOW));
     FrameColour(hdc, panel, border);
+    const SIZE imageSize = ImageSize(data);
     auto drawTab = [&](int index, RECT rect, COLORREF fill)
     {
         FillColour(hdc, rect, fill);
         FillColour(hdc, RECT{rect.left, rect.top, rect.right, rect.top + 1}, border);
         FillColour(hdc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, border);
         FillColour(hdc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, border);
-        DrawLabel(hdc, data.font, data.items[static_cast<size_t>(index)].text.c_str(), rect, DT_CENTER, text);
+        const TabItem& item = data.items[static_cast<size_t>(index)];
+        if (!HasImage(data, item))
+        {
+            DrawLabel(hdc, data.font, item.text.c_str(), rect, DT_CENTER, text);
+            return;
+        }
+        // The image and the label keep their places when the current tab stands out.
+        const RECT place = ItemRect(data, index);
+        const int imageLeft = place.left + kTabPadding;
+        const int imageTop = place.top + 1 + (place.bottom - place.top - 1 - imageSize.cy) / 2;
+        ImageList_Draw(data.images, item.image, hdc, imageLeft, imageTop, ILD_TRANSPARENT);
+        RECT label{imageLeft + imageSize.cx + kImageGap, rect.top, place.right - kTabPadding, rect.bottom};
+        DrawLabel(hdc, data.font, item.text.c_str(), label, DT_LEFT, text);
     };
     for (int i = 0; i < Count(data); ++i)
     {
@@ -205,6 +245,16 @@ LRESULT CALLBACK wm::detail::TabControlProcedure(HWND hwnd, UINT message, WPARAM
         data->selection = -1;
         InvalidateRow(hwnd, *data);
         return TRUE;
+    case TCM_GETIMAGELIST:
+        return reinterpret_cast<LRESULT>(data->images);
+    case TCM_SETIMAGELIST:
+    {
+        HIMAGELIST previous = data->images;
+        data->images = reinterpret_cast<HIMAGELIST>(lParam);
+        // Widths and the row's height may change: the panel's top line moves with them.
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return reinterpret_cast<LRESULT>(previous);
+    }
     case TCM_GETITEMCOUNT:
         return Count(*data);
     case TCM_GETCURSEL:

@@ -4,12 +4,15 @@
 #include "ToolkitTestSupport.h"
 #include "core/CListenerList.h"
 #include "core/CStringProperty.h"
+#include "gui/draw/CGUIBitmap.h"
 #include "gui/window/CComboBoxWindow.h"
 #include "gui/window/CGUIButtonControl.h"
 #include "gui/window/CGUIEditControl.h"
 #include "gui/window/CGUIScrollWindow.h"
 #include "gui/window/CTabControl.h"
 #include "platform/CommCtrl.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -149,6 +152,7 @@ TEST_F(ControlsTest, ComboBoxIsADropDownListWithTheDefaultFont)
     Make(combo, 10, 10, 120, 100);
     const LONG style = ::GetWindowLongA(combo.GetHandle(), GWL_STYLE);
     EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
+    EXPECT_NE(style & WS_VSCROLL, 0) << "the style the control was made with";
     EXPECT_EQ(::SendMessageA(combo.GetHandle(), WM_GETFONT, 0, 0),
               reinterpret_cast<LRESULT>(::GetStockObject(DEFAULT_GUI_FONT)));
     EXPECT_EQ(combo.GetFont().GetLogFont().lfCharSet, DEFAULT_CHARSET);
@@ -217,6 +221,58 @@ TEST_F(ControlsTest, TabsShowThePageOfTheSelectedTabOnly)
     }
     CTabControl unmade;
     EXPECT_EQ(unmade.GetCurrentPage(), -1);
+}
+
+TEST_F(ControlsTest, APageAddedWithAnImageShowsItBeforeItsLabel)
+{
+    constexpr uint32_t kImageColour = 0xD21E1Eu;
+    CGUIDIBSection image(SGUISize{16, 16}, 32);
+    ASSERT_NE(image.GetBits(), nullptr);
+    std::fill_n(static_cast<uint32_t*>(image.GetBits()), 16 * 16, kImageColour);
+
+    CTabControl tabs;
+    Make(tabs, 10, 10, 300, 200);
+    tabs.SetVisible(true);
+    CPage plain(nullptr);
+    CPage pictured(nullptr);
+    for (CPage* page : {&plain, &pictured})
+    {
+        page->SetPosition(SGUIPoint{4, 30});
+        page->SetSize(SGUISize{290, 160});
+        ASSERT_TRUE(page->CreateChildWindow(tabs.GetHandle(), true, false));
+    }
+    plain.SetText("Skin");
+    pictured.SetText("MIDI Input");
+    tabs.AddPage(&plain, nullptr, CTabControl::Ownership::NotOwned);
+    tabs.AddPage(&pictured, &image, CTabControl::Ownership::NotOwned);
+    headless::PumpUntilIdle();
+    EXPECT_NE(::SendMessageA(tabs.GetHandle(), TCM_GETIMAGELIST, 0, 0), 0);
+
+    RECT second{};
+    ASSERT_TRUE(::SendMessageA(tabs.GetHandle(), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second)));
+    OffsetRect(&second, 10, 10);
+    const headless::Image shot = headless::CaptureWindow(host);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < shot.height; ++y)
+    {
+        for (int x = 0; x < shot.width; ++x)
+        {
+            if ((shot.At(x, y) & 0xFFFFFFu) == kImageColour)
+            {
+                // The image sits in the left part of its tab, the label after it.
+                const bool inTab = x >= second.left && x < (second.left + second.right) / 2 &&
+                                   y >= second.top && y < second.bottom;
+                ++(inTab ? inside : outside);
+            }
+        }
+    }
+    EXPECT_EQ(inside, 16 * 16);
+    EXPECT_EQ(outside, 0);
+
+    // Clearing destroys the list: the control no longer holds it.
+    tabs.Clear();
+    EXPECT_EQ(::SendMessageA(tabs.GetHandle(), TCM_GETIMAGELIST, 0, 0), 0);
 }
 
 class ScrollWindowTest : public ControlsTest

@@ -99,6 +99,11 @@ bool IsDisabledChain(State& state, Window* window)
     return false;
 }
 
+DWORD FrameStyle(const Window* window)
+{
+    return window->scrollStylesForPopup ? window->style & ~(WS_VSCROLL | WS_HSCROLL) : window->style;
+}
+
 RECT NonClientInsets(DWORD style, DWORD exStyle)
 {
     // A frame the windowing system draws lies outside the window.
@@ -138,12 +143,12 @@ RECT NonClientInsets(DWORD style, DWORD exStyle)
 
 bool HasDrawnFrame(const Window* window)
 {
-    return (window->style & (WS_VSCROLL | WS_HSCROLL)) != 0 || (window->exStyle & WS_EX_CLIENTEDGE) != 0;
+    return (FrameStyle(window) & (WS_VSCROLL | WS_HSCROLL)) != 0 || (window->exStyle & WS_EX_CLIENTEDGE) != 0;
 }
 
 POINT ClientPositionInParent(const Window* window)
 {
-    RECT insets = NonClientInsets(window->style, window->exStyle);
+    RECT insets = NonClientInsets(FrameStyle(window), window->exStyle);
     return POINT{window->rect.left + insets.left, window->rect.top + insets.top};
 }
 
@@ -170,7 +175,7 @@ RECT ScreenRect(State& state, Window* window)
 
 RECT ClientRect(const Window* window)
 {
-    RECT insets = NonClientInsets(window->style, window->exStyle);
+    RECT insets = NonClientInsets(FrameStyle(window), window->exStyle);
     int width = window->rect.right - window->rect.left - insets.left - insets.right;
     int height = window->rect.bottom - window->rect.top - insets.top - insets.bottom;
     return RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
@@ -234,7 +239,7 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
     if (HasDrawnFrame(window))
     {
         // A repaint of the whole window, or one that reaches past the client area, includes the frame.
-        RECT insets = NonClientInsets(window->style, window->exStyle);
+        RECT insets = NonClientInsets(FrameStyle(window), window->exStyle);
         RECT whole{-insets.left, -insets.top, client.right + insets.right, client.bottom + insets.bottom};
         RECT inside;
         RECT touched;

@@ -87,6 +87,11 @@ struct Window
     bool frameDirty = false;
     /** SB_HORZ and SB_VERT. */
     ScrollBarState scrollBars[2];
+    /**
+     * The scroll bar styles are those of a pop-up the window drops (a combo
+     * box's list): they stay in the style, but the window has no bars itself.
+     */
+    bool scrollStylesForPopup = false;
     std::shared_ptr<ControlData> control;
 };
 
@@ -234,6 +239,8 @@ POINT ClientOrigin(State& state, Window* window);
  * set, and the scroll bars (WS_VSCROLL, WS_HSCROLL).
  */
 RECT NonClientInsets(DWORD style, DWORD exStyle);
+/** The style as its non-client parts see it: without the scroll bars of a dropped pop-up. */
+DWORD FrameStyle(const Window* window);
 /** Whether the window has non-client parts that are drawn: a client edge or scroll bars. */
 bool HasDrawnFrame(const Window* window);
 /** The client area's top-left corner in the parent's client coordinates (screen for a top-level window). */
