@@ -6,6 +6,7 @@
 #include "gui/skin/elements/CImageParamKnobElement.h"
 #include "gui/skin/elements/CLayerStackElement.h"
 #include "gui/skin/elements/CLoadFontElement.h"
+#include "gui/skin/elements/CPadElements.h"
 #include "gui/skin/elements/CParamTextElement.h"
 #include "gui/skin/elements/CRowElement.h"
 #include "gui/skin/elements/CSkinElement.h"
@@ -30,4 +31,7 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("IMAGE_PARAM_LINEAR_METER", new CImageParamLinearMeterElement);
     table.Add("PARAM_TEXT", new CParamTextElement);
     table.Add("PARAM_TEXT_CONTROL", new CParamTextControlElement);
+    table.Add("XY_PARAM_PAD", new CXYParamPadElement);
+    table.Add("XYZ_PARAM_SCRATCH_PAD", new CXYZParamScratchPadElement);
+    table.Add("XYZ_IMAGE_PARAM_JOYSTICK", new CXYZImageParamJoystickElement);
 }
