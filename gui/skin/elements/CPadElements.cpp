@@ -80,10 +80,25 @@ void PlacePad(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWi
 typedef void (CXYZParamScratchPad::*PixelRangeSetter)(int32_t);
 typedef float (CXYZParamScratchPad::*PixelRangeGetter)() const;
 
-/** id.<axis>pixel_range: the axis's pixels for its whole range, read and set on the pad. */
+/**
+ * <axis>pixel_range (-1 or not a number leaves the pad's range) and, with
+ * an id, the range published as id.<axis>pixel_range, read and set on the
+ * pad.
+ */
 template <PixelRangeGetter Get, PixelRangeSetter Set>
-void PublishPadPixelRange(CSkinBuilder& builder, CXYZParamScratchPad* pad, const char* id, const char* axis)
+void ReadPadPixelRange(CSkinBuilder& builder, const IXMLAttributeList* attributes, CXYZParamScratchPad* pad,
+                       const char* axis)
 {
+    int32_t pixels = -1;
+    if (ReadIntegerAttribute(attributes, (std::string(axis) + "pixel_range").c_str(), pixels) && pixels != -1)
+    {
+        (pad->*Set)(std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels));
+    }
+    const char* id = attributes->GetAttribute("id");
+    if (id == nullptr || id[0] == '\0')
+    {
+        return;
+    }
     typedef TCallbackParam<CXYZParamScratchPad, int32_t> Pixels;
     Pixels::SCallbacks range;
     range.get = &Pixels::Read<Get>;
@@ -92,43 +107,6 @@ void PublishPadPixelRange(CSkinBuilder& builder, CXYZParamScratchPad* pad, const
     PublishProperty<CXYZParamScratchPad, int32_t>(builder, name.c_str(), pad, range,
                                                   EPropertyAccess::Modifiable, ParamTypeInteger, 0.0f,
                                                   2147483648.0f, (pad->*Get)(), pad->GetPartsGoneNotifier());
-}
-
-void ReadPadPixelRanges(CSkinBuilder& builder, const IXMLAttributeList* attributes, CXYZParamScratchPad* pad)
-{
-    const PixelRangeSetter setters[] = {&CXYZParamScratchPad::SetXPixelRange,
-                                        &CXYZParamScratchPad::SetYPixelRange,
-                                        &CXYZParamScratchPad::SetZPixelRange};
-    const char* id = attributes->GetAttribute("id");
-    const bool publish = id != nullptr && id[0] != '\0';
-    for (int32_t axis = 0; axis < 3; ++axis)
-    {
-        int32_t pixels = -1;
-        if (ReadIntegerAttribute(attributes, (std::string(kPadAxes[axis]) + "pixel_range").c_str(), pixels) &&
-            pixels != -1)
-        {
-            (pad->*setters[axis])(std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels));
-        }
-        if (!publish)
-        {
-            continue;
-        }
-        switch (axis)
-        {
-        case 0:
-            PublishPadPixelRange<&CXYZParamScratchPad::GetXPixelRange, &CXYZParamScratchPad::SetXPixelRange>(
-                builder, pad, id, kPadAxes[axis]);
-            break;
-        case 1:
-            PublishPadPixelRange<&CXYZParamScratchPad::GetYPixelRange, &CXYZParamScratchPad::SetYPixelRange>(
-                builder, pad, id, kPadAxes[axis]);
-            break;
-        default:
-            PublishPadPixelRange<&CXYZParamScratchPad::GetZPixelRange, &CXYZParamScratchPad::SetZPixelRange>(
-                builder, pad, id, kPadAxes[axis]);
-            break;
-        }
-    }
 }
 } // namespace
 
@@ -165,7 +143,12 @@ void CXYZParamScratchPadElement::Start(CSkinBuilder& builder, const IXMLAttribut
     }
     ApplyWindowAttributes(builder, pad, attributes, true);
     ReadPadAxesControls(builder, attributes, controls, 3, pad->GetPartsGoneNotifier());
-    ReadPadPixelRanges(builder, attributes, pad);
+    ReadPadPixelRange<&CXYZParamScratchPad::GetXPixelRange, &CXYZParamScratchPad::SetXPixelRange>(
+        builder, attributes, pad, kPadAxes[0]);
+    ReadPadPixelRange<&CXYZParamScratchPad::GetYPixelRange, &CXYZParamScratchPad::SetYPixelRange>(
+        builder, attributes, pad, kPadAxes[1]);
+    ReadPadPixelRange<&CXYZParamScratchPad::GetZPixelRange, &CXYZParamScratchPad::SetZPixelRange>(
+        builder, attributes, pad, kPadAxes[2]);
     PlacePad(builder, attributes, pad);
 }
 

@@ -123,26 +123,21 @@ TEST_F(CPadElementsTest, XYPadAttributes)
         {"height", [](CXYParamPad& pad) { return PadSize(pad); }},
     };
     const std::vector<SPadRow> rows = {
-        {"x_param_id", nullptr, "? ?"},
-        {"x_param_id", "px", "PX ?"},
-        {"y_param_id", "py", "? PY"},
-        {"x_fine_ratio", nullptr, "10 10"},
-        {"x_fine_ratio", "4", "4 10"},
-        {"y_fine_ratio", "25", "10 25"},
-        {"y_fine_ratio", "0", "10 1"},
-        {"x_positions_count", "5", "5 -1"},
-        {"width", nullptr, "0x0"},
-        {"width", "120", "120x0"},
-        {"width", "x", "0x0"},
-        {"height", "80", "0x80"},
+        {"x_param_id", nullptr, "? ?"}, {"x_param_id", "px", "PX ?"},
+        {"y_param_id", "py", "? PY"},   {"x_fine_ratio", nullptr, "10 10"},
+        {"x_fine_ratio", "4", "4 10"},  {"y_fine_ratio", "25", "10 25"},
+        {"y_fine_ratio", "0", "10 1"},  {"x_positions_count", "5", "5 -1"},
+        {"width", nullptr, "0x0"},      {"width", "120", "120x0"},
+        {"width", "x", "0x0"},          {"height", "80", "0x80"},
     };
     CheckPadRows<CXYParamPad>("XY_PARAM_PAD", "", rows, readers);
 }
 
 TEST_F(CPadElementsTest, ScratchPadAttributes)
 {
-    auto binding = [](CXYZParamScratchPad& pad)
-    { return PadBindings({&pad.GetXControl(), &pad.GetYControl(), &pad.GetZControl()}); };
+    auto binding = [](CXYZParamScratchPad& pad) {
+        return PadBindings({&pad.GetXControl(), &pad.GetYControl(), &pad.GetZControl()});
+    };
     auto ranges = [](CXYZParamScratchPad& pad)
     {
         // The drag handler's ranges, then the key handler's.
@@ -166,8 +161,10 @@ TEST_F(CPadElementsTest, ScratchPadAttributes)
         {"x_pixel_range", ranges},
         {"y_pixel_range", ranges},
         {"z_pixel_range", ranges},
-        {"z_fine_ratio", [](CXYZParamScratchPad& pad)
-         { return FineRatios({&pad.GetXControl(), &pad.GetYControl(), &pad.GetZControl()}); }},
+        {"z_fine_ratio",
+         [](CXYZParamScratchPad& pad) {
+             return FineRatios({&pad.GetXControl(), &pad.GetYControl(), &pad.GetZControl()});
+         }},
         {"width", [](CXYZParamScratchPad& pad) { return PadSize(pad); }},
     };
     const std::vector<SPadRow> rows = {
@@ -195,10 +192,14 @@ TEST_F(CPadElementsTest, JoystickAttributes)
     WritePadImage("thumb_hover.bmp", 12, 10);
     WritePadImage("alt.bmp", 14, 10);
     const std::map<std::string, std::function<std::string(CXYZImageParamJoystick&)>> readers = {
-        {"y_param_id", [](CXYZImageParamJoystick& stick)
-         { return PadBindings({&stick.GetXControl(), &stick.GetYControl(), &stick.GetZControl()}); }},
-        {"x_fine_ratio", [](CXYZImageParamJoystick& stick)
-         { return FineRatios({&stick.GetXControl(), &stick.GetYControl(), &stick.GetZControl()}); }},
+        {"y_param_id",
+         [](CXYZImageParamJoystick& stick) {
+             return PadBindings({&stick.GetXControl(), &stick.GetYControl(), &stick.GetZControl()});
+         }},
+        {"x_fine_ratio",
+         [](CXYZImageParamJoystick& stick) {
+             return FineRatios({&stick.GetXControl(), &stick.GetYControl(), &stick.GetZControl()});
+         }},
         {"thumb_image",
          [](CXYZImageParamJoystick& stick)
          {
@@ -207,12 +208,12 @@ TEST_F(CPadElementsTest, JoystickAttributes)
              std::string text;
              for (int32_t entry = 0; entry < 4; ++entry)
              {
-                 text += (entry == 0 ? "" : " ") + std::to_string(stick.GetThumbImages().GetImageSize(entry).width);
+                 text += (entry == 0 ? "" : " ") +
+                         std::to_string(stick.GetThumbImages().GetImageSize(entry).width);
              }
              return text;
          }},
-        {"thumb_image_focus",
-         [](CXYZImageParamJoystick& stick)
+        {"thumb_image_focus", [](CXYZImageParamJoystick& stick)
          { return std::to_string(stick.GetThumbImages().GetImageSize(3).width); }},
         {"height", [](CXYZImageParamJoystick& stick) { return PadSize(stick); }},
     };
@@ -235,7 +236,8 @@ TEST_F(CPadElementsTest, PadsBoundToNothingAreWarnedAboutAndStillPlaced)
         const char* element;
         const char* warning;
     } cases[] = {
-        {R"(<XY_PARAM_PAD width="50" height="40"/>)", "XY_PARAM_PAD, not connected to any parameter (x or y)"},
+        {R"(<XY_PARAM_PAD width="50" height="40"/>)",
+         "XY_PARAM_PAD, not connected to any parameter (x or y)"},
         {R"(<XY_PARAM_PAD width="50" height="40" y_param_id="py"/>)", nullptr},
         {R"(<XYZ_PARAM_SCRATCH_PAD width="50" height="40"/>)",
          "XYZ_PARAM_SCRATCH_PAD, not connected to any parameter (x, y or z)"},
@@ -395,7 +397,9 @@ TEST_F(CPadElementsTest, AGivenDimensionIsKeptAndAMissingOneFollowsTheContents)
     {
         const char* size;
         const char* expected;
-    } cases[] = {{"", "30x20"}, {R"(width="50")", "50x20"}, {R"(height="45")", "30x45"},
+    } cases[] = {{"", "30x20"},
+                 {R"(width="50")", "50x20"},
+                 {R"(height="45")", "30x45"},
                  {R"(width="8" height="9")", "8x9"}};
     for (const auto& c : cases)
     {
