@@ -8,6 +8,7 @@
 #include "gui/skin/elements/CImageParamKnobElement.h"
 #include "gui/skin/elements/CLayerStackElement.h"
 #include "gui/skin/elements/CLoadFontElement.h"
+#include "gui/skin/elements/CPadElements.h"
 #include "gui/skin/elements/CParamTextElement.h"
 #include "gui/skin/elements/CRowElement.h"
 #include "gui/skin/elements/CSkinElement.h"
@@ -45,4 +46,7 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("TEXT", new CTextElement);
     table.Add("TOOLTIP", new CTooltipElement);
     table.Add("PARAM_TOOLTIP", new CParamTooltipElement);
+    table.Add("XY_PARAM_PAD", new CXYParamPadElement);
+    table.Add("XYZ_PARAM_SCRATCH_PAD", new CXYZParamScratchPadElement);
+    table.Add("XYZ_IMAGE_PARAM_JOYSTICK", new CXYZImageParamJoystickElement);
 }
