@@ -2,6 +2,7 @@
 
 #include "gui/skin/elements/CCellElement.h"
 #include "gui/skin/elements/CColumnElement.h"
+#include "gui/skin/elements/CGridElement.h"
 #include "gui/skin/elements/CImageElement.h"
 #include "gui/skin/elements/CImageParamKnobElement.h"
 #include "gui/skin/elements/CLayerStackElement.h"
@@ -30,4 +31,7 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("IMAGE_PARAM_LINEAR_METER", new CImageParamLinearMeterElement);
     table.Add("PARAM_TEXT", new CParamTextElement);
     table.Add("PARAM_TEXT_CONTROL", new CParamTextControlElement);
+    table.Add("GRID", new CGridElement);
+    table.Add("RULER", new CRulerElement);
+    table.Add("COLOR_SCALE", new CColorScaleElement);
 }
