@@ -3,6 +3,7 @@
 #include "gui/skin/elements/CCellElement.h"
 #include "gui/skin/elements/CColumnElement.h"
 #include "gui/skin/elements/CCurveGraphElement.h"
+#include "gui/skin/elements/CGridElement.h"
 #include "gui/skin/elements/CImageElement.h"
 #include "gui/skin/elements/CImageParamButtonElement.h"
 #include "gui/skin/elements/CImageParamKnobElement.h"
@@ -49,4 +50,7 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("XY_PARAM_PAD", new CXYParamPadElement);
     table.Add("XYZ_PARAM_SCRATCH_PAD", new CXYZParamScratchPadElement);
     table.Add("XYZ_IMAGE_PARAM_JOYSTICK", new CXYZImageParamJoystickElement);
+    table.Add("GRID", new CGridElement);
+    table.Add("RULER", new CRulerElement);
+    table.Add("COLOR_SCALE", new CColorScaleElement);
 }
