@@ -1,5 +1,7 @@
 #include "gui/skin/elements/CCurveGraphElement.h"
 
+#include "gui/skin/elements/CGridElement.h"
+
 #include "gui/skin/CSkinBuilder.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/SkinAttributes.h"
@@ -35,20 +37,6 @@ INonModifiableSurface* FallbackSurface(CSkinBuilder& builder)
     return model != nullptr ? dynamic_cast<INonModifiableSurface*>(model->GetFallbackSurface()) : nullptr;
 }
 
-/** "dash" 1, "dot" 2, "dash_dot" 3, "dash_dot_dot" 4; absent or anything else solid (0). */
-int32_t ReadCurvePenStyle(const IXMLAttributeList* attributes, const char* name)
-{
-    static const char* const kStyles[] = {"dash", "dot", "dash_dot", "dash_dot_dot"};
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        if (AttributeEquals(attributes, name, kStyles[i]))
-        {
-            return i + 1;
-        }
-    }
-    return 0;
-}
-
 /** #RRGGBB, or the default. */
 SRGBColor ReadColour(const IXMLAttributeList* attributes, const char* name, const SRGBColor& defaultColour)
 {
@@ -68,23 +56,6 @@ void AddWidget(CSkinBuilder& builder, IGUIWindow* widget, const IXMLAttributeLis
 {
     builder.GetSkinWindow().AddOwnedObject(widget);
     ApplyWindowAttributes(builder, widget, attributes, true);
-}
-
-/** id.x_extra_pixels and id.y_extra_pixels of a widget W, read-only integers. */
-template <class W> void PublishExtraPixels(CSkinBuilder& builder, W* widget, const char* id)
-{
-    typedef TCallbackParam<W, float> Pixels;
-    typename Pixels::SCallbacks x;
-    x.get = [](W& target) { return target.GetXExtraPixels(); };
-    x.valueNotifier = [](W& target) { return &target.GetExtraPixelsNotifier(); };
-    typename Pixels::SCallbacks y = x;
-    y.get = [](W& target) { return target.GetYExtraPixels(); };
-    PublishProperty<W, float>(builder, PropertyName(id, ".x_extra_pixels").GetText(), widget, x,
-                              EPropertyAccess::ReadOnly, ParamTypeInteger, 0.0f, 2147483648.0f,
-                              widget->GetXExtraPixels(), widget->GetPartsGoneNotifier());
-    PublishProperty<W, float>(builder, PropertyName(id, ".y_extra_pixels").GetText(), widget, y,
-                              EPropertyAccess::ReadOnly, ParamTypeInteger, 0.0f, 2147483648.0f,
-                              widget->GetYExtraPixels(), widget->GetPartsGoneNotifier());
 }
 
 /**
@@ -134,7 +105,7 @@ void CCurveGraphElement::Start(CSkinBuilder& builder, const IXMLAttributeList* a
 
     CCurveGraphDrawable& drawable = graph->GetGraphDrawable();
     drawable.SetColor(ReadColour(attributes, "color", builder.GetTextColor()));
-    drawable.SetPenStyle(ReadCurvePenStyle(attributes, "pen_style"));
+    drawable.SetPenStyle(ReadPenStyleAttribute(attributes, "pen_style"));
     drawable.SetGraphStyle(AttributeEquals(attributes, "graph_style", "bargraph")
                                ? CCurveGraphDrawable::EGraphStyle::Bars
                                : CCurveGraphDrawable::EGraphStyle::Line);
@@ -144,7 +115,7 @@ void CCurveGraphElement::Start(CSkinBuilder& builder, const IXMLAttributeList* a
     SizeAndPlace(builder, attributes, graph,
                  [&builder, graph](const char* id)
                  {
-                     PublishExtraPixels(builder, graph, id);
+                     PublishGridExtraPixels(builder, graph, id, graph->GetPartsGoneNotifier());
                      typedef TCallbackParam<CCurveGraph, bool> Switch;
                      Switch::SCallbacks antiAlias;
                      antiAlias.get = [](CCurveGraph& target) { return target.IsAntiAlias(); };
@@ -173,11 +144,11 @@ void CCurveGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     CGridDrawable& drawable = grid->GetGridDrawable();
     const SRGBColor& inherited = builder.GetTextColor();
     drawable.SetOriginPen(ReadColour(attributes, "origin_color", inherited),
-                          ReadCurvePenStyle(attributes, "origin_pen_style"));
+                          ReadPenStyleAttribute(attributes, "origin_pen_style"));
     const SRGBColor main = ReadColour(attributes, "color", inherited);
-    drawable.SetGridPen(main, ReadCurvePenStyle(attributes, "pen_style"));
+    drawable.SetGridPen(main, ReadPenStyleAttribute(attributes, "pen_style"));
     drawable.SetSubdivisionPen(ReadColour(attributes, "subdiv_color", main),
-                               ReadCurvePenStyle(attributes, "subdiv_pen_style"));
+                               ReadPenStyleAttribute(attributes, "subdiv_pen_style"));
     int32_t xCount = 0;
     int32_t yCount = 0;
     ReadIntegerAttribute(attributes, "x_subdiv_count", xCount);
@@ -186,7 +157,8 @@ void CCurveGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     drawable.SetSubdivisionCount(CGridDrawable::YAxis, yCount);
 
     SizeAndPlace(builder, attributes, grid,
-                 [&builder, grid](const char* id) { PublishExtraPixels(builder, grid, id); });
+                 [&builder, grid](const char* id)
+                 { PublishGridExtraPixels(builder, grid, id, grid->GetPartsGoneNotifier()); });
 }
 
 void CCurveGridElement::End(CSkinBuilder& builder) const
@@ -247,7 +219,8 @@ void CSurfaceColormap2DPlotElement::Start(CSkinBuilder& builder, const IXMLAttri
     drawable.SetSampleRate(GetFloatAttribute(attributes, "sample_rate", 1.0f));
 
     SizeAndPlace(builder, attributes, plot,
-                 [&builder, plot](const char* id) { PublishExtraPixels(builder, plot, id); });
+                 [&builder, plot](const char* id)
+                 { PublishGridExtraPixels(builder, plot, id, plot->GetPartsGoneNotifier()); });
 }
 
 void CSurfaceColormap2DPlotElement::End(CSkinBuilder& builder) const
