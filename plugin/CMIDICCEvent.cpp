@@ -4,36 +4,39 @@
 
 bool CMIDICCEvent::Store(std::atomic<int32_t>& field, int32_t value)
 {
-    return field.exchange(value, std::memory_order_acq_rel) != value;
+    return field.exchange(value, std::memory_order_seq_cst) != value;
 }
 
+// Every access to the counter and the fields is sequentially consistent, so all
+// of them fall in one order: a reader that finds the same even count before
+// and after its loads read no store of an unfinished message. No fence is
+// needed (ThreadSanitizer does not model fences), and on x86 the exchanges are
+// locked instructions and the loads plain moves either way.
 void CMIDICCEvent::BeginStore()
 {
-    m_sequence.fetch_add(1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
+    m_sequence.fetch_add(1, std::memory_order_seq_cst);
 }
 
 void CMIDICCEvent::EndStore()
 {
-    m_sequence.fetch_add(1, std::memory_order_release);
+    m_sequence.fetch_add(1, std::memory_order_seq_cst);
 }
 
 void CMIDICCEvent::ReadMessage(int32_t& channel, int32_t& number, int32_t& value) const
 {
     for (;;)
     {
-        const uint32_t before = m_sequence.load(std::memory_order_acquire);
+        const uint32_t before = m_sequence.load(std::memory_order_seq_cst);
         if ((before & 1u) != 0)
         {
             // The writer is between its stores; it never waits, so this ends.
             std::this_thread::yield();
             continue;
         }
-        channel = m_channel.load(std::memory_order_relaxed);
-        number = m_number.load(std::memory_order_relaxed);
-        value = m_value.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (m_sequence.load(std::memory_order_relaxed) == before)
+        channel = m_channel.load(std::memory_order_seq_cst);
+        number = m_number.load(std::memory_order_seq_cst);
+        value = m_value.load(std::memory_order_seq_cst);
+        if (m_sequence.load(std::memory_order_seq_cst) == before)
         {
             return;
         }
