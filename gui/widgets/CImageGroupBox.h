@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/widgets/CDrawableWidget.h"
-#include "gui/widgets/CNinePieceDrawable.h"
+#include "gui/widgets/CImageFrameDrawable.h"
 #include "gui/widgets/CWidgetWindowHandler.h"
 
 /**

@@ -1,4 +1,4 @@
-#include "gui/widgets/CNinePieceDrawable.h"
+#include "gui/widgets/CImageFrameDrawable.h"
 
 #include "gui/draw/IGUIDrawContext.h"
 #include "gui/widgets/detail/WidgetGeometry.h"
