@@ -38,18 +38,7 @@ public:
     /** One sample into the window; always inlined, the dynamics modules run four per sample. */
     [[gnu::always_inline]] void Process(float x)
     {
-        float s = x * x;
-        uint32_t bits;
-        std::memcpy(&bits, &s, sizeof bits);
-        const uint32_t exponent = bits & 0x7f800000u;
-        if (exponent == 0)
-        {
-            s = 0.0f;
-        }
-        else if (exponent == 0x7f800000u)
-        {
-            s = (bits & 0x007fffffu) != 0 ? 0.0f : 3.4028235e38f;
-        }
+        const float s = Square(x);
         if (m_window == 0)
         {
             return;
@@ -77,6 +66,18 @@ public:
             m_freshCount = 0;
         }
     }
+    /**
+     * `count` samples of `x` (unit stride), each as Process. When `rms` is not
+     * null, rms[i] is GetRMS after sample i: the sums are kept per sample and
+     * divided and rooted two at a time after the loop.
+     */
+    void ProcessBlock(const float* x, int32_t count, float* rms);
+    /**
+     * ProcessBlock of two detectors in one loop, so that their sums'
+     * recursions overlap; each ends as its own ProcessBlock would.
+     */
+    static void ProcessPair(CRMSDetector& first, const float* a, float* rmsFirst, CRMSDetector& second,
+                            const float* b, float* rmsSecond, int32_t count);
     float GetRMS() const;
     /** Empty window; the ring keeps its contents (they are never read before being rewritten). */
     void Reset();
@@ -86,6 +87,27 @@ public:
     int32_t GetFilled() const { return m_filled; }
 
 private:
+    /** x * x, 0 for a zero, subnormal or NaN square, the largest float for an infinite one. */
+    [[gnu::always_inline]] static float Square(float x)
+    {
+        float s = x * x;
+        uint32_t bits;
+        std::memcpy(&bits, &s, sizeof bits);
+        const uint32_t exponent = bits & 0x7f800000u;
+        if (exponent == 0)
+        {
+            s = 0.0f;
+        }
+        else if (exponent == 0x7f800000u)
+        {
+            s = (bits & 0x007fffffu) != 0 ? 0.0f : 3.4028235e38f;
+        }
+        return s;
+    }
+    template <int32_t N>
+    static void Run(CRMSDetector* const* detectors, const float* const* inputs, float* const* rms,
+                    int32_t count);
+
     /** The square written `k` samples before the next one, for k = 1 .. m_filled. */
     float Back(int32_t k) const
     {

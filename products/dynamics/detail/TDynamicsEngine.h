@@ -10,9 +10,12 @@
 #include "plugin/dsp/filters/CBiquadSection.h"
 #include "plugin/dsp/filters/COversampler.h"
 #include "products/dynamics/CdBCompFunction.h"
+#include "products/dynamics/detail/DynamicsGainLanes.h"
 #include "products/dynamics/detail/DynamicsParameters.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -56,6 +59,8 @@ public:
     static constexpr int32_t kInputCount = Channels == 2 ? DynStereoInputCount : DynMonoInputCount;
     static constexpr int32_t kOversamplingOrder = 3;
     static constexpr bool kOversamplingSteep = true;
+    /** Frames per stretch of the feed-forward block path (its working arrays live on the stack). */
+    static constexpr int32_t kStretch = 128;
 
     struct Channel
     {
@@ -78,12 +83,10 @@ public:
         float envelope = 0.0f;
     };
 
-    explicit TDynamicsEngine(DynamicsVariant variant)
-        : m_variant(variant), m_fromdB(GetFromdBTable()), m_oversampler(2)
+    explicit TDynamicsEngine(DynamicsVariant variant) : m_variant(variant), m_oversampler(2)
     {
         std::memset(m_records, 0, sizeof m_records);
         PrepareDecibelLookups();
-        m_unityGain = static_cast<float>(m_fromdB.Lookup(0.0));
     }
 
     /**
@@ -251,8 +254,24 @@ public:
         }
         if (haveInputs && !ramping && m_stages == 0 && !m_limiterOn && (Channels == 1 || m_linkMode == 0))
         {
-            // Unlinked channels at the host rate without a limiter never meet: each runs its whole
-            // block on its own, with its state kept close, in exactly the order of the frame path.
+            // Unlinked channels at the host rate without a limiter never meet: each channel's samples
+            // go through the steps of the frame path in the same order, a stretch at a time.
+            if (!m_listenSideChain && m_records[0][DynVcaOpto] == 0.0f)
+            {
+                for (int32_t first = 0; first < count; first += kStretch)
+                {
+                    const int32_t n = count - first < kStretch ? count - first : kStretch;
+                    const float* from[Channels];
+                    float* to[Channels];
+                    for (int32_t c = 0; c < Channels; ++c)
+                    {
+                        from[c] = in[c] + static_cast<ptrdiff_t>(first) * inStride[c];
+                        to[c] = out[c] + static_cast<ptrdiff_t>(first) * outStride[c];
+                    }
+                    ProcessFeedForwardStretch(from, inStride, to, outStride, n, accumulate);
+                }
+                return;
+            }
             for (int32_t c = 0; c < Channels; ++c)
             {
                 ProcessChannelBlock(m_channels[c], in[c], inStride[c], out[c], outStride[c], count,
@@ -346,6 +365,195 @@ public:
             ch.outputMeter.Process(samples[c]);
             const float e = ch.outputMeter.GetEnvelope();
             ch.maxOutput = e > ch.maxOutput ? e : ch.maxOutput;
+        }
+    }
+
+    /**
+     * Up to kStretch frames at the host rate, without limiter, link or
+     * feedback detection, step by step over the whole stretch: the followers
+     * of all channels in the lanes of one recursion, the RMS windows in one
+     * loop, the gains on vectors. Every state takes the same values, sample
+     * for sample, as in the frame path, which keeps each step's arithmetic.
+     */
+    void ProcessFeedForwardStretch(const float* const* in, const int32_t* inStride, float* const* out,
+                                   const int32_t* outStride, int32_t count, bool accumulate)
+    {
+        const float* r = m_records[0];
+        const float preGain = r[DynPreGain];
+        float dry[Channels][kStretch];
+        float x[Channels][kStretch];
+        float sideStore[Channels][kStretch];
+        float peak[Channels][kStretch];
+        float rms[Channels][kStretch];
+        float meter[Channels][kStretch];
+        float gain[Channels][kStretch];
+        const float* side[Channels];
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            for (int32_t i = 0; i < count; ++i)
+            {
+                dry[c][i] = Bounded(in[c][static_cast<ptrdiff_t>(i) * inStride[c]]);
+            }
+            for (int32_t i = 0; i < count; ++i)
+            {
+                x[c][i] = dry[c][i] * preGain;
+            }
+            if (m_filterOn)
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    x[c][i] = ch.mainLowPass.Process(ch.mainHighPass.Process(x[c][i]));
+                }
+            }
+            side[c] = x[c];
+            if (m_sideChainFilterOn)
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    sideStore[c][i] = ch.sideChainLowPass.Process(ch.sideChainHighPass.Process(x[c][i]));
+                }
+                side[c] = sideStore[c];
+            }
+        }
+        // The input meters and the input peak followers.
+        RunFollowers(&Channel::inputMeter, Rows(x), &Channel::inputPeak, side, Rows(meter), Rows(peak), count,
+                     &Channel::maxInput);
+        // The input windows; their RMS only when it counts.
+        const float peakRms = r[DynPeakRms];
+        float* rmsOut[2] = {peakRms != 0.0f ? rms[0] : nullptr,
+                            peakRms != 0.0f ? rms[Channels - 1] : nullptr};
+        if (Channels == 2)
+        {
+            CRMSDetector::ProcessPair(m_channels[0].inputRMS, side[0], rmsOut[0],
+                                      m_channels[Channels - 1].inputRMS, side[Channels - 1], rmsOut[1],
+                                      count);
+        }
+        else
+        {
+            m_channels[0].inputRMS.ProcessBlock(side[0], count, rmsOut[0]);
+        }
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            // The blend of Detect without the output's share (its factor is 0): the peak, moved
+            // toward the RMS.
+            if (peakRms != 0.0f)
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    peak[c][i] = peak[c][i] + (rms[c][i] - peak[c][i]) * peakRms;
+                }
+            }
+            dynamicsgain::GainsOf(peak[c], gain[c], count, m_curveLanes);
+            if (count > 0)
+            {
+                ch.envelope = peak[c][count - 1];
+                ch.gain = gain[c][count - 1];
+            }
+        }
+        // Apply's gain, output detectors' inputs and dry/wet blend, then post gain. `peak` now
+        // holds the output detectors' inputs and `rms` the outputs.
+        const float dryWet = r[DynDryWet];
+        const float postGain = r[DynPostGain];
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            for (int32_t i = 0; i < count; ++i)
+            {
+                float w = x[c][i] * gain[c][i];
+                if (std::fabs(w) < 1.17549435e-38f)
+                {
+                    w = 0.0f;
+                }
+                peak[c][i] = w;
+                const float wet = std::fabs(w) > 0.0f ? x[c][i] * (gain[c][i] * m_totalMakeup) : 0.0f;
+                rms[c][i] = (dry[c][i] * (1.0f - dryWet) + wet * dryWet) * postGain;
+            }
+            if (m_sideChainFilterOn)
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    peak[c][i] = ch.outputLowPass.Process(ch.outputHighPass.Process(peak[c][i]));
+                }
+            }
+        }
+        RunFollowers(&Channel::outputMeter, Rows(rms), &Channel::outputPeak, Rows(peak).data(), Rows(meter),
+                     Rows(gain), count, &Channel::maxOutput);
+        if (Channels == 2)
+        {
+            CRMSDetector::ProcessPair(m_channels[0].outputRMS, peak[0], nullptr,
+                                      m_channels[Channels - 1].outputRMS, peak[Channels - 1], nullptr, count);
+        }
+        else
+        {
+            m_channels[0].outputRMS.ProcessBlock(peak[0], count, nullptr);
+        }
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            float* to = out[c];
+            const ptrdiff_t stride = outStride[c];
+            for (int32_t i = 0; i < count; ++i)
+            {
+                if (accumulate)
+                {
+                    to[i * stride] += rms[c][i];
+                }
+                else
+                {
+                    to[i * stride] = rms[c][i];
+                }
+            }
+        }
+    }
+
+    /** The rows of a stretch's per-channel array. */
+    static std::array<float*, Channels> Rows(float (&rows)[Channels][kStretch])
+    {
+        std::array<float*, Channels> pointers;
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            pointers[c] = rows[c];
+        }
+        return pointers;
+    }
+
+    /**
+     * Follower `a` of every channel over `xa` and follower `b` over `xb`, in
+     * the lanes of one recursion; the envelopes go to `ea` and `eb`, and each
+     * channel's maximum `highest` takes the largest envelope of `a` (a meter's).
+     */
+    void RunFollowers(CPeakFollower Channel::*a, const std::array<float*, Channels>& xa,
+                      CPeakFollower Channel::*b, const float* const* xb,
+                      const std::array<float*, Channels>& ea, const std::array<float*, Channels>& eb,
+                      int32_t count, float Channel::*highest)
+    {
+        CPeakFollower* followers[4];
+        const float* inputs[4];
+        float* envelopes[4];
+        float peaks[4];
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            // A mono engine fills the lanes of a second channel with copies that are thrown away.
+            const int32_t c = k % 2 < Channels ? k % 2 : 0;
+            CPeakFollower& follower = m_channels[c].*(k < 2 ? a : b);
+            followers[k] = &follower;
+            inputs[k] = k < 2 ? xa[c] : xb[c];
+            envelopes[k] = k < 2 ? ea[c] : eb[c];
+        }
+        CPeakFollower spare[2];
+        if (Channels == 1)
+        {
+            spare[0] = *followers[1];
+            spare[1] = *followers[3];
+            followers[1] = &spare[0];
+            followers[3] = &spare[1];
+        }
+        CPeakFollower::ProcessQuad(followers, inputs, envelopes, peaks, count);
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            float& h = m_channels[c].*highest;
+            h = peaks[c] > h ? peaks[c] : h;
         }
     }
 
@@ -444,8 +652,6 @@ public:
 
 private:
     static constexpr float kMaxInput = 1.0e6f;
-    static constexpr float kEnvelopeFloor = 1.0e-10f;
-    static constexpr float kDecibelsPerOctave = 6.020599913279624f;
     /** A floor for design frequencies, in Hz, below the lowest cut the parameters offer (5 Hz). */
     static constexpr double kLowestFrequency = 1.0;
     /** Filters stay below 0.49 times their running rate. */
@@ -688,6 +894,7 @@ private:
         m_gainCurve.downThres = r[DynDownThreshold];
         m_gainCurve.downKnee = r[DynDownKnee];
         UpdateIdentityRange();
+        m_curveLanes = dynamicsgain::SCurveLanes(m_gainCurve);
         m_totalMakeup = r[DynMakeupGain];
         if (m_autoGain)
         {
@@ -764,20 +971,16 @@ private:
     /** The gain of the envelope applied to x, the output detectors fed, and the dry/wet blend with `dry`. */
     [[gnu::always_inline]] float Apply(Channel& ch, float x, float envelope, float dry) const
     {
-        const float e = envelope > kEnvelopeFloor ? envelope : kEnvelopeFloor;
-        ch.envelope = e;
-        if (e >= m_identityLow && e <= m_identityHigh)
+        if (envelope >= m_identityLow && envelope <= m_identityHigh)
         {
-            // Inside the curve's straight identity part the gain is the table's 0 dB value,
-            // exactly what the logarithm, the curve and the lookup would give.
-            ch.gain = m_unityGain;
+            // Inside the curve's straight identity part the gain is exactly 1, as the lanes
+            // compute it there.
+            ch.envelope = envelope;
+            ch.gain = 1.0f;
         }
         else
         {
-            // 20 log10 e, through the cheaper base-2 logarithm.
-            const float level = kDecibelsPerOctave * std::log2(e);
-            const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
-            ch.gain = static_cast<float>(m_fromdB.Lookup(gainDb));
+            ch.gain = dynamicsgain::Gain(envelope, m_curveLanes, ch.envelope);
         }
         float w = x * ch.gain;
         if (std::fabs(w) < 1.17549435e-38f)
@@ -857,10 +1060,11 @@ private:
     }
 
     DynamicsVariant m_variant;
-    const CFromdBTable& m_fromdB;
     Channel m_channels[Channels];
     TOversampler<Channels> m_oversampler;
     CoreDSP::CdBCompFunction m_gainCurve;
+    /** The gain curve's settings as the gain lanes read them, taken at every coefficient update. */
+    dynamicsgain::SCurveLanes m_curveLanes{m_gainCurve};
     float m_records[3][DynStereoInputCount];
     double m_sampleRate = 0.0;
     double m_invSampleRate = 0.0;
@@ -871,7 +1075,6 @@ private:
     float m_totalMakeup = 1.0f;
     float m_identityLow = 1.0f;
     float m_identityHigh = 0.0f;
-    float m_unityGain = 1.0f;
     float m_limiterGain = 1.0f;
     int32_t m_linkMode = 0;
     bool m_sideChainFilterOn = false;
