@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <algorithm>
 
@@ -123,99 +124,154 @@ void RootsOfMeans(const double* sums, int32_t count, double windowLength, float*
 }
 } // namespace
 
+namespace
+{
+/** Squares of `count` samples as Square takes them, four at a time. */
+void SquaresOf(const float* x, int32_t count, float* squares)
+{
+    typedef float Float4 __attribute__((vector_size(16)));
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    const Int4 exponentBits = Int4{} + 0x7f800000;
+    const Int4 mantissaBits = Int4{} + 0x007fffff;
+    const Float4 largest = Float4{} + 3.4028235e38f;
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        Float4 v;
+        std::memcpy(&v, x + i, sizeof v);
+        Float4 square = v * v;
+        const Int4 bits = reinterpret_cast<Int4>(square);
+        const Int4 exponent = bits & exponentBits;
+        const Int4 special = exponent == exponentBits;
+        // Infinite squares read as the largest float, NaN ones (a mantissa) and flushed ones as 0.
+        square = special ? ((bits & mantissaBits) != 0 ? Float4{} : largest) : square;
+        square = exponent == 0 ? Float4{} : square;
+        std::memcpy(squares + i, &square, sizeof square);
+    }
+    for (; i < count; ++i)
+    {
+        float square = x[i] * x[i];
+        uint32_t bits;
+        std::memcpy(&bits, &square, sizeof bits);
+        const uint32_t exponent = bits & 0x7f800000u;
+        if (exponent == 0)
+        {
+            square = 0.0f;
+        }
+        else if (exponent == 0x7f800000u)
+        {
+            square = (bits & 0x007fffffu) != 0 ? 0.0f : 3.4028235e38f;
+        }
+        squares[i] = square;
+    }
+}
+
+/** Process's steps of one detector with a window, on locals. */
+struct SRunningWindow
+{
+    float* ring;
+    double sum;
+    double fresh;
+    int32_t length;
+    int32_t window;
+    int32_t filled;
+    int32_t freshCount;
+    int32_t writeCounter;
+
+    [[gnu::always_inline]] void Step(float square)
+    {
+        sum += square;
+        fresh += square;
+        ring[writeCounter] = square;
+        if (filled == window)
+        {
+            const int32_t oldest = writeCounter - window;
+            sum -= ring[oldest < 0 ? oldest + length : oldest];
+        }
+        else
+        {
+            ++filled;
+        }
+        if (++writeCounter == length)
+        {
+            writeCounter = 0;
+        }
+        if (++freshCount >= window && filled == window)
+        {
+            sum = fresh;
+            fresh = 0.0;
+            freshCount = 0;
+        }
+    }
+};
+} // namespace
+
 template <int32_t N>
 void CRMSDetector::Run(CRMSDetector* const* detectors, const float* const* inputs, float* const* rms,
                        int32_t count)
 {
-    // Process's steps on locals; a detector with an empty window takes nothing and reads 0.
-    struct SState
-    {
-        float* ring;
-        double sum;
-        double fresh;
-        int32_t length;
-        int32_t window;
-        int32_t filled;
-        int32_t freshCount;
-        int32_t writeCounter;
-    };
-    SState state[N];
+    // Two named windows rather than an array, so that both stay in registers.
+    SRunningWindow windows[2];
     for (int32_t k = 0; k < N; ++k)
     {
         const CRMSDetector& d = *detectors[k];
-        state[k] = SState{d.m_ring.get(), d.m_sum,    d.m_fresh,      d.m_length,
-                          d.m_window,     d.m_filled, d.m_freshCount, d.m_writeCounter};
+        windows[k] = SRunningWindow{d.m_ring.get(), d.m_sum,    d.m_fresh,      d.m_length,
+                                    d.m_window,     d.m_filled, d.m_freshCount, d.m_writeCounter};
     }
+    SRunningWindow first = windows[0];
+    SRunningWindow second = windows[N - 1];
     constexpr int32_t kChunk = 256;
+    float squares[N][kChunk];
     double sums[N][kChunk];
-    for (int32_t first = 0; first < count; first += kChunk)
+    for (int32_t start = 0; start < count; start += kChunk)
     {
-        const int32_t n = count - first < kChunk ? count - first : kChunk;
+        const int32_t n = count - start < kChunk ? count - start : kChunk;
+        for (int32_t k = 0; k < N; ++k)
+        {
+            SquaresOf(inputs[k] + start, n, squares[k]);
+        }
         for (int32_t i = 0; i < n; ++i)
         {
-            for (int32_t k = 0; k < N; ++k)
+            first.Step(squares[0][i]);
+            sums[0][i] = first.sum;
+            if constexpr (N > 1)
             {
-                SState& s = state[k];
-                if (s.window == 0)
-                {
-                    continue;
-                }
-                const float square = Square(inputs[k][first + i]);
-                s.sum += square;
-                s.fresh += square;
-                s.ring[s.writeCounter] = square;
-                if (s.filled == s.window)
-                {
-                    const int32_t oldest = s.writeCounter - s.window;
-                    s.sum -= s.ring[oldest < 0 ? oldest + s.length : oldest];
-                }
-                else
-                {
-                    ++s.filled;
-                }
-                if (++s.writeCounter == s.length)
-                {
-                    s.writeCounter = 0;
-                }
-                if (++s.freshCount >= s.window && s.filled == s.window)
-                {
-                    s.sum = s.fresh;
-                    s.fresh = 0.0;
-                    s.freshCount = 0;
-                }
-                sums[k][i] = s.sum;
+                second.Step(squares[N - 1][i]);
+                sums[N - 1][i] = second.sum;
             }
         }
         for (int32_t k = 0; k < N; ++k)
         {
-            if (rms[k] == nullptr)
+            if (rms[k] != nullptr)
             {
-                continue;
-            }
-            if (state[k].window == 0)
-            {
-                std::fill(rms[k] + first, rms[k] + first + n, 0.0f);
-            }
-            else
-            {
-                RootsOfMeans(sums[k], n, detectors[k]->m_windowLength, rms[k] + first);
+                RootsOfMeans(sums[k], n, detectors[k]->m_windowLength, rms[k] + start);
             }
         }
     }
+    windows[N - 1] = second;
+    windows[0] = first;
     for (int32_t k = 0; k < N; ++k)
     {
         CRMSDetector& d = *detectors[k];
-        const SState& s = state[k];
-        d.m_sum = s.sum;
-        d.m_fresh = s.fresh;
-        d.m_filled = s.filled;
-        d.m_freshCount = s.freshCount;
-        d.m_writeCounter = s.writeCounter;
+        d.m_sum = windows[k].sum;
+        d.m_fresh = windows[k].fresh;
+        d.m_filled = windows[k].filled;
+        d.m_freshCount = windows[k].freshCount;
+        d.m_writeCounter = windows[k].writeCounter;
     }
 }
 
 void CRMSDetector::ProcessBlock(const float* x, int32_t count, float* rms)
 {
+    if (m_window == 0)
+    {
+        // An empty window takes nothing and reads 0.
+        if (rms != nullptr)
+        {
+            std::fill(rms, rms + count, 0.0f);
+        }
+        return;
+    }
     CRMSDetector* detectors[1] = {this};
     Run<1>(detectors, &x, &rms, count);
 }
@@ -223,6 +279,12 @@ void CRMSDetector::ProcessBlock(const float* x, int32_t count, float* rms)
 void CRMSDetector::ProcessPair(CRMSDetector& first, const float* a, float* rmsFirst, CRMSDetector& second,
                                const float* b, float* rmsSecond, int32_t count)
 {
+    if (first.m_window == 0 || second.m_window == 0)
+    {
+        first.ProcessBlock(a, count, rmsFirst);
+        second.ProcessBlock(b, count, rmsSecond);
+        return;
+    }
     CRMSDetector* detectors[2] = {&first, &second};
     const float* inputs[2] = {a, b};
     float* rms[2] = {rmsFirst, rmsSecond};

@@ -445,7 +445,7 @@ public:
                     peak[c][i] = peak[c][i] + (rms[c][i] - peak[c][i]) * peakRms;
                 }
             }
-            dynamicsgain::GainsOf(peak[c], gain[c], count, m_curveLanes);
+            dynamicsgain::GainsOf(peak[c], gain[c], count, m_curveSettings);
             if (count > 0)
             {
                 ch.envelope = peak[c][count - 1];
@@ -894,7 +894,8 @@ private:
         m_gainCurve.downThres = r[DynDownThreshold];
         m_gainCurve.downKnee = r[DynDownKnee];
         UpdateIdentityRange();
-        m_curveLanes = dynamicsgain::SCurveLanes(m_gainCurve);
+        m_curveSettings = dynamicsgain::SCurveSettings(m_gainCurve);
+        m_curveLanes = dynamicsgain::TGainLanes<4>(m_curveSettings);
         m_totalMakeup = r[DynMakeupGain];
         if (m_autoGain)
         {
@@ -1064,7 +1065,8 @@ private:
     TOversampler<Channels> m_oversampler;
     CoreDSP::CdBCompFunction m_gainCurve;
     /** The gain curve's settings as the gain lanes read them, taken at every coefficient update. */
-    dynamicsgain::SCurveLanes m_curveLanes{m_gainCurve};
+    dynamicsgain::SCurveSettings m_curveSettings{m_gainCurve};
+    dynamicsgain::TGainLanes<4> m_curveLanes{m_curveSettings};
     float m_records[3][DynStereoInputCount];
     double m_sampleRate = 0.0;
     double m_invSampleRate = 0.0;
