@@ -391,14 +391,7 @@ public:
         for (int32_t c = 0; c < Channels; ++c)
         {
             Channel& ch = m_channels[c];
-            for (int32_t i = 0; i < count; ++i)
-            {
-                dry[c][i] = Bounded(in[c][static_cast<ptrdiff_t>(i) * inStride[c]]);
-            }
-            for (int32_t i = 0; i < count; ++i)
-            {
-                x[c][i] = dry[c][i] * preGain;
-            }
+            BoundedTimes(in[c], inStride[c], count, preGain, dry[c], x[c]);
             if (m_filterOn)
             {
                 for (int32_t i = 0; i < count; ++i)
@@ -459,17 +452,7 @@ public:
         for (int32_t c = 0; c < Channels; ++c)
         {
             Channel& ch = m_channels[c];
-            for (int32_t i = 0; i < count; ++i)
-            {
-                float w = x[c][i] * gain[c][i];
-                if (std::fabs(w) < 1.17549435e-38f)
-                {
-                    w = 0.0f;
-                }
-                peak[c][i] = w;
-                const float wet = std::fabs(w) > 0.0f ? x[c][i] * (gain[c][i] * m_totalMakeup) : 0.0f;
-                rms[c][i] = (dry[c][i] * (1.0f - dryWet) + wet * dryWet) * postGain;
-            }
+            Blend(x[c], gain[c], dry[c], count, dryWet, postGain, peak[c], rms[c]);
             if (m_sideChainFilterOn)
             {
                 for (int32_t i = 0; i < count; ++i)
@@ -504,6 +487,79 @@ public:
                     to[i * stride] = rms[c][i];
                 }
             }
+        }
+    }
+
+    /** dry[i] = Bounded(in[i * stride]) and x[i] = dry[i] * preGain, four at a time where the stride is 1. */
+    static void BoundedTimes(const float* in, int32_t stride, int32_t count, float preGain, float* dry,
+                             float* x)
+    {
+        typedef dynamicsgain::TLanes<4> L;
+        int32_t i = 0;
+        if (stride == 1)
+        {
+            const L::Floats highest = L::Broadcast(kMaxInput);
+            const L::Ints magnitude = L::Ints{} + 0x7fffffff;
+            const L::Ints sign = ~magnitude;
+            for (; i + 4 <= count; i += 4)
+            {
+                L::Floats v;
+                std::memcpy(&v, in + i, sizeof v);
+                const L::Floats a = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(v) & magnitude);
+                // Beyond the bound: finite levels are held at it with their sign, the rest (NaN,
+                // infinities) are silence.
+                const L::Floats held = reinterpret_cast<L::Floats>((reinterpret_cast<L::Ints>(v) & sign) |
+                                                                   reinterpret_cast<L::Ints>(highest));
+                const L::Floats bounded = L::Select(
+                    a <= highest, v, L::Select(a < L::Broadcast(__builtin_inff()), held, L::Floats{}));
+                std::memcpy(dry + i, &bounded, sizeof bounded);
+                const L::Floats scaled = bounded * preGain;
+                std::memcpy(x + i, &scaled, sizeof scaled);
+            }
+        }
+        for (; i < count; ++i)
+        {
+            dry[i] = Bounded(in[static_cast<ptrdiff_t>(i) * stride]);
+            x[i] = dry[i] * preGain;
+        }
+    }
+
+    /**
+     * Apply's steps after the gain, four at a time: w = x * gain (flushed),
+     * the output detectors' input, and the dry/wet blend with post gain.
+     */
+    void Blend(const float* x, const float* gain, const float* dry, int32_t count, float dryWet,
+               float postGain, float* w, float* y) const
+    {
+        typedef dynamicsgain::TLanes<4> L;
+        const L::Ints magnitude = L::Ints{} + 0x7fffffff;
+        const L::Floats smallest = L::Broadcast(1.17549435e-38f);
+        int32_t i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            L::Floats xv, gv, dv;
+            std::memcpy(&xv, x + i, sizeof xv);
+            std::memcpy(&gv, gain + i, sizeof gv);
+            std::memcpy(&dv, dry + i, sizeof dv);
+            const L::Floats product = xv * gv;
+            const L::Floats a = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(product) & magnitude);
+            const L::Floats wv = L::Select(a < smallest, L::Floats{}, product);
+            std::memcpy(w + i, &wv, sizeof wv);
+            const L::Floats kept = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(wv) & magnitude);
+            const L::Floats wet = L::Select(kept > L::Floats{}, xv * (gv * m_totalMakeup), L::Floats{});
+            const L::Floats yv = (dv * (1.0f - dryWet) + wet * dryWet) * postGain;
+            std::memcpy(y + i, &yv, sizeof yv);
+        }
+        for (; i < count; ++i)
+        {
+            float v = x[i] * gain[i];
+            if (std::fabs(v) < 1.17549435e-38f)
+            {
+                v = 0.0f;
+            }
+            w[i] = v;
+            const float wet = std::fabs(v) > 0.0f ? x[i] * (gain[i] * m_totalMakeup) : 0.0f;
+            y[i] = (dry[i] * (1.0f - dryWet) + wet * dryWet) * postGain;
         }
     }
 
