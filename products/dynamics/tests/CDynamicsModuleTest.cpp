@@ -582,8 +582,13 @@ TEST(CDynamicsModule, ChannelBlocksMatchTheFramePath)
          {{DynPeakRms, 100}, {DynRmsAverage, 2}, {DynDownThreshold, -20}, {DynDownRatio, 30}}},
         {"listen side chain", {{DynListenSC, 1}, {DynSCFilterOn, 1}, {DynSCHighCut, 2000}}},
     };
-    const auto left = Noise(3000, 1.5, 21);
-    const auto right = Noise(3000, 0.2, 22);
+    auto left = Noise(3000, 1.5, 21);
+    auto right = Noise(3000, 0.2, 22);
+    // Hostile samples: both paths take them as silence or hold them at +120 dBFS alike.
+    left[100] = std::numeric_limits<float>::quiet_NaN();
+    left[101] = 3e9f;
+    right[700] = -std::numeric_limits<float>::infinity();
+    right[1401] = -2e7f;
     for (const auto& setting : settings)
     {
         for (int32_t channels : {2, 1})
