@@ -92,7 +92,8 @@ public:
     {
         CPeakFollower* followers[2] = {&first, &second};
         const float* inputs[2] = {a, b};
-        Run<2, false>(followers, inputs, nullptr, nullptr, count);
+        SNoCompanion none;
+        Run<2, false>(followers, inputs, nullptr, nullptr, count, none);
     }
     /**
      * Four followers, each over its own input (unit stride, `count` samples),
@@ -103,7 +104,19 @@ public:
     static void ProcessQuad(CPeakFollower* const* followers, const float* const* inputs,
                             float* const* envelopes, float* peaks, int32_t count)
     {
-        Run<4, true>(followers, inputs, envelopes, peaks, count);
+        SNoCompanion none;
+        Run<4, true>(followers, inputs, envelopes, peaks, count, none);
+    }
+    /**
+     * ProcessQuad with the companion's Step(state, i) in the same loop after
+     * sample i (its state taken from its Begin and handed back to its Keep):
+     * another recursion (an RMS window's sum) overlaps the envelopes'.
+     */
+    template <class TCompanion>
+    static void ProcessQuad(CPeakFollower* const* followers, const float* const* inputs,
+                            float* const* envelopes, float* peaks, int32_t count, TCompanion& companion)
+    {
+        Run<4, true>(followers, inputs, envelopes, peaks, count, companion);
     }
 
     /** Envelope 0, hold counter 0, clip flag cleared; the times stay. */
@@ -145,9 +158,19 @@ private:
      * anywhere no follower ever holds (a counter never lies below a count of
      * 0 or less), and the recursion loses its last select.
      */
-    template <int32_t Lanes, bool Writes>
+    struct SNoCompanion
+    {
+        struct SState
+        {
+        };
+        SState Begin() const { return SState{}; }
+        void Step(SState&, int32_t) {}
+        void Keep(const SState&) {}
+    };
+
+    template <int32_t Lanes, bool Writes, class TCompanion>
     static void Run(CPeakFollower* const* followers, const float* const* inputs, float* const* envelopes,
-                    float* peaks, int32_t count)
+                    float* peaks, int32_t count, TCompanion& companion)
     {
         bool holds = false;
         for (int32_t k = 0; k < Lanes; ++k)
@@ -156,17 +179,17 @@ private:
         }
         if (holds)
         {
-            RunLanes<Lanes, true, Writes>(followers, inputs, envelopes, peaks, count);
+            RunLanes<Lanes, true, Writes>(followers, inputs, envelopes, peaks, count, companion);
         }
         else
         {
-            RunLanes<Lanes, false, Writes>(followers, inputs, envelopes, peaks, count);
+            RunLanes<Lanes, false, Writes>(followers, inputs, envelopes, peaks, count, companion);
         }
     }
 
-    template <int32_t Lanes, bool Holds, bool Writes>
+    template <int32_t Lanes, bool Holds, bool Writes, class TCompanion>
     static void RunLanes(CPeakFollower* const* followers, const float* const* inputs, float* const* envelopes,
-                         float* peaks, int32_t count)
+                         float* peaks, int32_t count, TCompanion& companion)
     {
         static_assert(Lanes == 2 || Lanes == 4, "two or four lanes");
         typedef float Float4 __attribute__((vector_size(16)));
@@ -189,6 +212,7 @@ private:
         const Float4 smallest = Float4{} + 0x1p-126f;
         // Envelopes are never negative: the largest starts from 0.
         Float4 highest{};
+        typename TCompanion::SState companionState = companion.Begin();
         const float* const a = inputs[0];
         const float* const b = inputs[1];
         const float* const c = inputs[Lanes > 2 ? 2 : 0];
@@ -221,12 +245,17 @@ private:
             if constexpr (Writes)
             {
                 highest = next > highest ? next : highest;
-                for (int32_t k = 0; k < Lanes; ++k)
+                envelopes[0][i] = next[0];
+                envelopes[1][i] = next[1];
+                if constexpr (Lanes > 2)
                 {
-                    envelopes[k][i] = next[k];
+                    envelopes[2][i] = next[2];
+                    envelopes[3][i] = next[3];
                 }
             }
+            companion.Step(companionState, i);
         }
+        companion.Keep(companionState);
         for (int32_t k = 0; k < Lanes; ++k)
         {
             CPeakFollower& f = *followers[k];

@@ -101,10 +101,7 @@ void CRMSDetector::Reset()
     m_freshCount = 0;
 }
 
-namespace
-{
-/** rms[j] = GetRMS of sums[j] for j < count, two at a time: the same division and root, rounded alike. */
-void RootsOfMeans(const double* sums, int32_t count, double windowLength, float* rms)
+void CRMSDetector::RootsOfMeans(const double* sums, int32_t count, double windowLength, float* rms)
 {
     const __m128d length = _mm_set1_pd(windowLength);
     const __m128d zero = _mm_setzero_pd();
@@ -122,12 +119,8 @@ void RootsOfMeans(const double* sums, int32_t count, double windowLength, float*
         rms[j] = mean > 0.0 ? static_cast<float>(std::sqrt(mean)) : 0.0f;
     }
 }
-} // namespace
 
-namespace
-{
-/** Squares of `count` samples as Square takes them, four at a time. */
-void SquaresOf(const float* x, int32_t count, float* squares)
+void CRMSDetector::SquaresOf(const float* x, int32_t count, float* squares)
 {
     typedef float Float4 __attribute__((vector_size(16)));
     typedef int32_t Int4 __attribute__((vector_size(16)));
@@ -150,114 +143,33 @@ void SquaresOf(const float* x, int32_t count, float* squares)
     }
     for (; i < count; ++i)
     {
-        float square = x[i] * x[i];
-        uint32_t bits;
-        std::memcpy(&bits, &square, sizeof bits);
-        const uint32_t exponent = bits & 0x7f800000u;
-        if (exponent == 0)
-        {
-            square = 0.0f;
-        }
-        else if (exponent == 0x7f800000u)
-        {
-            square = (bits & 0x007fffffu) != 0 ? 0.0f : 3.4028235e38f;
-        }
-        squares[i] = square;
+        squares[i] = Square(x[i]);
     }
 }
-
-/** Process's steps of one detector with a window, on locals. */
-struct SRunningWindow
-{
-    float* ring;
-    double sum;
-    double fresh;
-    int32_t length;
-    int32_t window;
-    int32_t filled;
-    int32_t freshCount;
-    int32_t writeCounter;
-
-    [[gnu::always_inline]] void Step(float square)
-    {
-        sum += square;
-        fresh += square;
-        ring[writeCounter] = square;
-        if (filled == window)
-        {
-            const int32_t oldest = writeCounter - window;
-            sum -= ring[oldest < 0 ? oldest + length : oldest];
-        }
-        else
-        {
-            ++filled;
-        }
-        if (++writeCounter == length)
-        {
-            writeCounter = 0;
-        }
-        if (++freshCount >= window && filled == window)
-        {
-            sum = fresh;
-            fresh = 0.0;
-            freshCount = 0;
-        }
-    }
-};
-} // namespace
 
 template <int32_t N>
 void CRMSDetector::Run(CRMSDetector* const* detectors, const float* const* inputs, float* const* rms,
                        int32_t count)
 {
-    // Two named windows rather than an array, so that both stay in registers.
-    SRunningWindow windows[2];
-    for (int32_t k = 0; k < N; ++k)
-    {
-        const CRMSDetector& d = *detectors[k];
-        windows[k] = SRunningWindow{d.m_ring.get(), d.m_sum,    d.m_fresh,      d.m_length,
-                                    d.m_window,     d.m_filled, d.m_freshCount, d.m_writeCounter};
-    }
-    SRunningWindow first = windows[0];
-    SRunningWindow second = windows[N - 1];
-    constexpr int32_t kChunk = 256;
-    float squares[N][kChunk];
-    double sums[N][kChunk];
+    constexpr int32_t kChunk = TRun<N>::kRunLength;
     for (int32_t start = 0; start < count; start += kChunk)
     {
         const int32_t n = count - start < kChunk ? count - start : kChunk;
+        const float* from[N];
+        float* to[N];
         for (int32_t k = 0; k < N; ++k)
         {
-            SquaresOf(inputs[k] + start, n, squares[k]);
+            from[k] = inputs[k] + start;
+            to[k] = rms[k] != nullptr ? rms[k] + start : nullptr;
         }
+        TRun<N> run(detectors, from, n);
+        typename TRun<N>::SState state = run.Begin();
         for (int32_t i = 0; i < n; ++i)
         {
-            first.Step(squares[0][i]);
-            sums[0][i] = first.sum;
-            if constexpr (N > 1)
-            {
-                second.Step(squares[N - 1][i]);
-                sums[N - 1][i] = second.sum;
-            }
+            run.Step(state, i);
         }
-        for (int32_t k = 0; k < N; ++k)
-        {
-            if (rms[k] != nullptr)
-            {
-                RootsOfMeans(sums[k], n, detectors[k]->m_windowLength, rms[k] + start);
-            }
-        }
-    }
-    windows[N - 1] = second;
-    windows[0] = first;
-    for (int32_t k = 0; k < N; ++k)
-    {
-        CRMSDetector& d = *detectors[k];
-        d.m_sum = windows[k].sum;
-        d.m_fresh = windows[k].fresh;
-        d.m_filled = windows[k].filled;
-        d.m_freshCount = windows[k].freshCount;
-        d.m_writeCounter = windows[k].writeCounter;
+        run.Keep(state);
+        run.Finish(to);
     }
 }
 

@@ -409,23 +409,16 @@ public:
                 side[c] = sideStore[c];
             }
         }
-        // The input meters and the input peak followers.
-        RunFollowers(&Channel::inputMeter, Rows(x), &Channel::inputPeak, side, Rows(meter), Rows(peak), count,
-                     &Channel::maxInput);
-        // The input windows; their RMS only when it counts.
+        // The input meters, the input peak followers and the input windows (their RMS only when it
+        // counts).
         const float peakRms = r[DynPeakRms];
-        float* rmsOut[2] = {peakRms != 0.0f ? rms[0] : nullptr,
-                            peakRms != 0.0f ? rms[Channels - 1] : nullptr};
-        if (Channels == 2)
+        float* rmsOut[Channels];
+        for (int32_t c = 0; c < Channels; ++c)
         {
-            CRMSDetector::ProcessPair(m_channels[0].inputRMS, side[0], rmsOut[0],
-                                      m_channels[Channels - 1].inputRMS, side[Channels - 1], rmsOut[1],
-                                      count);
+            rmsOut[c] = peakRms != 0.0f ? rms[c] : nullptr;
         }
-        else
-        {
-            m_channels[0].inputRMS.ProcessBlock(side[0], count, rmsOut[0]);
-        }
+        RunDetectors(&Channel::inputMeter, Rows(x), &Channel::inputPeak, side, &Channel::inputRMS, side,
+                     Rows(meter), Rows(peak), rmsOut, count, &Channel::maxInput);
         for (int32_t c = 0; c < Channels; ++c)
         {
             Channel& ch = m_channels[c];
@@ -461,17 +454,15 @@ public:
                 }
             }
         }
-        RunFollowers(&Channel::outputMeter, Rows(rms), &Channel::outputPeak, Rows(peak).data(), Rows(meter),
-                     Rows(gain), count, &Channel::maxOutput);
-        if (Channels == 2)
+        const float* detected[Channels];
+        float* noRms[Channels];
+        for (int32_t c = 0; c < Channels; ++c)
         {
-            CRMSDetector::ProcessPair(m_channels[0].outputRMS, peak[0], nullptr,
-                                      m_channels[Channels - 1].outputRMS, peak[Channels - 1], nullptr, count);
+            detected[c] = peak[c];
+            noRms[c] = nullptr;
         }
-        else
-        {
-            m_channels[0].outputRMS.ProcessBlock(peak[0], count, nullptr);
-        }
+        RunDetectors(&Channel::outputMeter, Rows(rms), &Channel::outputPeak, detected, &Channel::outputRMS,
+                     detected, Rows(meter), Rows(gain), noRms, count, &Channel::maxOutput);
         for (int32_t c = 0; c < Channels; ++c)
         {
             float* to = out[c];
@@ -576,14 +567,19 @@ public:
 
     /**
      * Follower `a` of every channel over `xa` and follower `b` over `xb`, in
-     * the lanes of one recursion; the envelopes go to `ea` and `eb`, and each
-     * channel's maximum `highest` takes the largest envelope of `a` (a meter's).
+     * the lanes of one recursion, and in the same loop each channel's RMS
+     * window `w` over `xw`: the recursions overlap. The envelopes go to `ea`
+     * and `eb`, the windows' RMS to `rms` (where not null), and each channel's
+     * maximum `highest` takes the largest envelope of `a` (a meter's).
      */
-    void RunFollowers(CPeakFollower Channel::*a, const std::array<float*, Channels>& xa,
-                      CPeakFollower Channel::*b, const float* const* xb,
-                      const std::array<float*, Channels>& ea, const std::array<float*, Channels>& eb,
-                      int32_t count, float Channel::*highest)
+    void RunDetectors(CPeakFollower Channel::*a, const std::array<float*, Channels>& xa,
+                      CPeakFollower Channel::*b, const float* const* xb, CRMSDetector Channel::*w,
+                      const float* const* xw, const std::array<float*, Channels>& ea,
+                      const std::array<float*, Channels>& eb, float* const* rms, int32_t count,
+                      float Channel::*highest)
     {
+        static_assert(kStretch <= CRMSDetector::TRun<Channels>::kRunLength,
+                      "a stretch is one run of the windows");
         CPeakFollower* followers[4];
         const float* inputs[4];
         float* envelopes[4];
@@ -605,7 +601,28 @@ public:
             followers[1] = &spare[0];
             followers[3] = &spare[1];
         }
-        CPeakFollower::ProcessQuad(followers, inputs, envelopes, peaks, count);
+        CRMSDetector* windows[Channels];
+        bool open = true;
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            windows[c] = &(m_channels[c].*w);
+            open = open && windows[c]->GetWindow() > 0;
+        }
+        if (open)
+        {
+            CRMSDetector::TRun<Channels> run(windows, xw, count);
+            CPeakFollower::ProcessQuad(followers, inputs, envelopes, peaks, count, run);
+            run.Finish(rms);
+        }
+        else
+        {
+            // An empty window takes nothing and reads 0: the detectors' own blocks see to that.
+            CPeakFollower::ProcessQuad(followers, inputs, envelopes, peaks, count);
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                windows[c]->ProcessBlock(xw[c], count, rms[c]);
+            }
+        }
         for (int32_t c = 0; c < Channels; ++c)
         {
             float& h = m_channels[c].*highest;
