@@ -1,6 +1,8 @@
 #include "plugin/dsp/dynamics/CRMSDetector.h"
 
-#include <emmintrin.h>
+#include "plugin/dsp/ProcessorFeatures.h"
+
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstring>
@@ -101,7 +103,9 @@ void CRMSDetector::Reset()
     m_freshCount = 0;
 }
 
-void CRMSDetector::RootsOfMeans(const double* sums, int32_t count, double windowLength, float* rms)
+namespace
+{
+void RootsOfMeansSSE2(const double* sums, int32_t count, double windowLength, float* rms)
 {
     const __m128d length = _mm_set1_pd(windowLength);
     const __m128d zero = _mm_setzero_pd();
@@ -118,6 +122,31 @@ void CRMSDetector::RootsOfMeans(const double* sums, int32_t count, double window
         const double mean = sums[j] / windowLength;
         rms[j] = mean > 0.0 ? static_cast<float>(std::sqrt(mean)) : 0.0f;
     }
+}
+
+/** RootsOfMeansSSE2 four at a time: the same correctly rounded division, root and narrowing. */
+__attribute__((target("avx"))) void RootsOfMeansAVX(const double* sums, int32_t count, double windowLength,
+                                                    float* rms)
+{
+    const __m256d length = _mm256_set1_pd(windowLength);
+    const __m256d zero = _mm256_setzero_pd();
+    int32_t j = 0;
+    for (; j + 4 <= count; j += 4)
+    {
+        const __m256d mean = _mm256_div_pd(_mm256_loadu_pd(sums + j), length);
+        const __m256d root = _mm256_and_pd(_mm256_sqrt_pd(mean), _mm256_cmp_pd(mean, zero, _CMP_GT_OQ));
+        _mm_storeu_ps(rms + j, _mm256_cvtpd_ps(root));
+    }
+    RootsOfMeansSSE2(sums + j, count - j, windowLength, rms + j);
+}
+
+// Chosen while the library loads, so the audio thread never meets a first-use guard.
+const auto g_rootsOfMeans = processorfeatures::HasAVX2() ? &RootsOfMeansAVX : &RootsOfMeansSSE2;
+} // namespace
+
+void CRMSDetector::RootsOfMeans(const double* sums, int32_t count, double windowLength, float* rms)
+{
+    g_rootsOfMeans(sums, count, windowLength, rms);
 }
 
 void CRMSDetector::SquaresOf(const float* x, int32_t count, float* squares)
