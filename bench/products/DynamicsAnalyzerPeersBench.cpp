@@ -6,7 +6,7 @@
 //     release 100 ms, makeup 0 dB);
 //   lumbrae_st at FFT 4096 (Precision 8, the other settings at their defaults) against LSP's
 //     spectrum-analyzer-x2 with both channels analysed at its FFT of 4096 (its default).
-// The contenders take turns (ours, peer, peer, ours), each turn the same signal played kPassesPerTurn
+// The contenders take turns (ours, peer, peer, ours), each turn the same signal played ten
 // times block by block, timed in process CPU time around the processing calls only; a pair of turns of
 // each gives one ratio, and the figures are the medians of five pairs. Counters: ours_ns and peer_ns per
 // stereo frame, ratio = ours / peer. Argument: the block size.
@@ -22,6 +22,7 @@
 // The peers come from Debian's lsp-plugins-vst (bench/compare-lsp.sh installs it); a benchmark whose peer
 // is missing is skipped. CI never runs these.
 
+#include "bench/PeerComparison.h"
 #include "tools/vsthost/CPluginHost.h"
 
 #include <benchmark/benchmark.h>
@@ -41,70 +42,20 @@
 
 namespace
 {
+using peers::Median;
+using peers::SetNearest;
+
 constexpr float kRate = 48000.0f;
-/** One second of signal, played ten times a turn. */
-constexpr int32_t kSignalFrames = 48000;
-constexpr int32_t kPassesPerTurn = 10;
-constexpr int32_t kPairs = 5;
+/** One second of signal, played ten times a turn; each pass timed on its own. */
+constexpr peers::STurnPlan kPlan = {48000, 10, true, true};
+constexpr int32_t kSignalFrames = kPlan.signalFrames;
 constexpr int32_t kInstances = 8;
 const char* const kLspCompressorPath = "/usr/lib/vst/lsp-plugins/compressor-stereo.so";
 const char* const kLspAnalyzerPath = "/usr/lib/vst/lsp-plugins/spectrum-analyzer-x2.so";
 
-double ProcessSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : (n % 2 != 0 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]));
-}
-
-/** Sets parameter `name` to the normalised value whose display reads closest to `target`. */
-bool SetNearest(CPluginHost& host, const std::string& name, double target)
-{
-    const int32_t index = host.FindParameter(name);
-    if (index < 0)
-    {
-        return false;
-    }
-    float best = 0.0f;
-    double bestDistance = 1e300;
-    for (int32_t i = 0; i <= 4000; ++i)
-    {
-        const float value = static_cast<float>(i) / 4000.0f;
-        host.Effect()->setParameter(host.Effect(), index, value);
-        const std::string display = host.ParameterDisplay(index);
-        char* end = nullptr;
-        const double shown = std::strtod(display.c_str(), &end);
-        if (end != display.c_str() && std::fabs(shown - target) < bestDistance)
-        {
-            bestDistance = std::fabs(shown - target);
-            best = value;
-        }
-    }
-    host.Effect()->setParameter(host.Effect(), index, best);
-    return true;
-}
-
-/** Sets parameter `name` to the first normalised value whose display starts with `wanted`. */
 bool SetDisplay(CPluginHost& host, const std::string& name, const std::string& wanted)
 {
-    const int32_t index = host.FindParameter(name);
-    for (int32_t i = 0; index >= 0 && i <= 1000; ++i)
-    {
-        const float value = static_cast<float>(i) / 1000.0f;
-        host.Effect()->setParameter(host.Effect(), index, value);
-        if (host.ParameterDisplay(index).rfind(wanted, 0) == 0)
-        {
-            return true;
-        }
-    }
-    return false;
+    return peers::SetDisplay(host, name, wanted, peers::EDisplayMatch::Prefix);
 }
 
 bool SetupBrenmoor(CPluginHost& host)
@@ -157,102 +108,16 @@ std::vector<std::vector<float>> MakeSignal()
     return signal;
 }
 
-/** One contender: a loaded plug-in set up for the comparison, with its own output buffers. */
-struct SContender
-{
-    CPluginHost host;
-    std::vector<float> outLeft, outRight;
-};
-
-bool Prepare(benchmark::State& state, SContender& contender, const char* path, int32_t block,
-             const std::function<bool(CPluginHost&)>& setup)
-{
-    contender.host.SetSampleRate(kRate);
-    contender.host.SetBlockSize(block);
-    if (!contender.host.Load(path))
-    {
-        state.SkipWithError((std::string(path) + ": " + contender.host.Error()).c_str());
-        return false;
-    }
-    if (!setup(contender.host))
-    {
-        state.SkipWithError((std::string(path) + ": a parameter was not found").c_str());
-        return false;
-    }
-    contender.host.Dispatch(effMainsChanged, 0, 1);
-    contender.host.calls.reserve(1 << 16);
-    contender.outLeft.assign(static_cast<size_t>(block), 0.0f);
-    contender.outRight.assign(static_cast<size_t>(block), 0.0f);
-    return true;
-}
-
-/** One turn: the signal kPassesPerTurn times, block by block; the process CPU seconds of those calls. */
-double Turn(SContender& contender, std::vector<std::vector<float>>& signal, int32_t block)
-{
-    float* out[2] = {contender.outLeft.data(), contender.outRight.data()};
-    const int32_t blocks = kSignalFrames / block;
-    double spent = 0.0;
-    for (int32_t pass = 0; pass < kPassesPerTurn; ++pass)
-    {
-        const double begin = ProcessSeconds();
-        for (int32_t b = 0; b < blocks; ++b)
-        {
-            float* in[2] = {signal[0].data() + b * block, signal[1].data() + b * block};
-            contender.host.ProcessBlock(in, out, block);
-        }
-        spent += ProcessSeconds() - begin;
-        // What the plug-in reported to the host (automation of its outputs) is dropped between passes,
-        // outside the timing, so the record never grows into an allocation.
-        contender.host.calls.clear();
-    }
-    benchmark::DoNotOptimize(contender.outLeft.data());
-    return spent;
-}
-
-/** Ours against a peer plug-in: five pairs of turns (ours, peer, peer, ours), their median figures. */
-void RunAgainstPeer(benchmark::State& state, const char* ours,
-                    const std::function<bool(CPluginHost&)>& setupOurs, const char* peer,
-                    const std::function<bool(CPluginHost&)>& setupPeer)
-{
-    const auto block = static_cast<int32_t>(state.range(0));
-    SContender contenders[2];
-    if (!Prepare(state, contenders[0], ours, block, setupOurs) ||
-        !Prepare(state, contenders[1], peer, block, setupPeer))
-    {
-        return;
-    }
-    std::vector<std::vector<float>> signal = MakeSignal();
-    std::vector<double> oursNs, peerNs, ratios;
-    const double frames = static_cast<double>(kSignalFrames / block * block) * kPassesPerTurn;
-    for (auto _ : state)
-    {
-        // Warm both up (work buffers, caches, the processor's clock).
-        Turn(contenders[0], signal, block);
-        Turn(contenders[1], signal, block);
-        for (int32_t pair = 0; pair < kPairs; ++pair)
-        {
-            const double a = Turn(contenders[0], signal, block);
-            const double b = Turn(contenders[1], signal, block);
-            const double c = Turn(contenders[1], signal, block);
-            const double d = Turn(contenders[0], signal, block);
-            oursNs.push_back(1e9 * (a + d) / (2.0 * frames));
-            peerNs.push_back(1e9 * (b + c) / (2.0 * frames));
-            ratios.push_back((a + d) / (b + c));
-        }
-    }
-    state.counters["ours_ns"] = Median(oursNs);
-    state.counters["peer_ns"] = Median(peerNs);
-    state.counters["ratio"] = Median(ratios);
-}
-
 void BM_BrenmoorStVersusLSP(benchmark::State& state)
 {
-    RunAgainstPeer(state, BRENMOOR_ST_PATH, SetupBrenmoor, kLspCompressorPath, SetupLspCompressor);
+    peers::RunAgainstPeer(state, BRENMOOR_ST_PATH, SetupBrenmoor, kLspCompressorPath, SetupLspCompressor,
+                          MakeSignal(), kPlan);
 }
 
 void BM_LumbraeStVersusLSP(benchmark::State& state)
 {
-    RunAgainstPeer(state, LUMBRAE_ST_PATH, SetupLumbrae, kLspAnalyzerPath, SetupLspAnalyzer);
+    peers::RunAgainstPeer(state, LUMBRAE_ST_PATH, SetupLumbrae, kLspAnalyzerPath, SetupLspAnalyzer,
+                          MakeSignal(), kPlan);
 }
 
 double ResidentBytes()

@@ -18,6 +18,7 @@
 // The peers come from Debian's lsp-plugins-vst and dpf-plugins-vst (bench/compare-peers.sh installs
 // them); a benchmark whose peer is missing is skipped. CI never runs these.
 
+#include "bench/PeerComparison.h"
 #include "tools/vsthost/CPluginHost.h"
 
 #include <benchmark/benchmark.h>
@@ -34,68 +35,16 @@
 
 namespace
 {
-constexpr float kRate = 48000.0f;
+using peers::Median;
+using peers::ProcessSeconds;
+using peers::SContender;
+using peers::SetDisplay;
+using peers::SetNearest;
+
 /** Half a second of signal, played twenty times a turn: it stays in the caches for both contenders. */
-constexpr int32_t kSignalFrames = 24000;
-constexpr int32_t kPassesPerTurn = 20;
+constexpr peers::STurnPlan kPlan = {24000, 20, false, false};
+constexpr int32_t kSignalFrames = kPlan.signalFrames;
 constexpr int32_t kPairs = 5;
-
-double ProcessSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0.0 : (n % 2 != 0 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]));
-}
-
-/** Sets parameter `name` to the normalised value whose display reads closest to `target`. */
-bool SetNearest(CPluginHost& host, const std::string& name, double target)
-{
-    const int32_t index = host.FindParameter(name);
-    if (index < 0)
-    {
-        return false;
-    }
-    float best = 0.0f;
-    double bestDistance = 1e300;
-    for (int32_t i = 0; i <= 4000; ++i)
-    {
-        const float value = static_cast<float>(i) / 4000.0f;
-        host.Effect()->setParameter(host.Effect(), index, value);
-        const std::string display = host.ParameterDisplay(index);
-        char* end = nullptr;
-        const double shown = std::strtod(display.c_str(), &end);
-        if (end != display.c_str() && std::fabs(shown - target) < bestDistance)
-        {
-            bestDistance = std::fabs(shown - target);
-            best = value;
-        }
-    }
-    host.Effect()->setParameter(host.Effect(), index, best);
-    return true;
-}
-
-/** Sets parameter `name` to the first normalised value whose display is `wanted`. */
-bool SetDisplay(CPluginHost& host, const std::string& name, const std::string& wanted)
-{
-    const int32_t index = host.FindParameter(name);
-    for (int32_t i = 0; index >= 0 && i <= 1000; ++i)
-    {
-        const float value = static_cast<float>(i) / 1000.0f;
-        host.Effect()->setParameter(host.Effect(), index, value);
-        if (host.ParameterDisplay(index) == wanted)
-        {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Quadrell's seven sections and LSP's seven bells: low shelf +4 dB at 100 Hz, bands of +-5 dB at 200 Hz
 // to 3.2 kHz, high shelf -3 dB at 7 kHz.
@@ -182,93 +131,11 @@ std::vector<std::vector<float>> MakeSignal(bool independent)
     return signal;
 }
 
-/** One contender: a loaded plug-in set up for the comparison, with its own output buffers. */
-struct SContender
+/** Ours against a peer plug-in; state.range(1) says whether the channels carry independent noise. */
+void RunAgainstPeer(benchmark::State& state, const char* ours, const peers::Setup& setupOurs,
+                    const char* peer, const peers::Setup& setupPeer)
 {
-    CPluginHost host;
-    std::vector<float> outLeft, outRight;
-};
-
-bool Prepare(benchmark::State& state, SContender& contender, const char* path, int32_t block,
-             const std::function<bool(CPluginHost&)>& setup)
-{
-    if (!contender.host.Load(path))
-    {
-        state.SkipWithError((std::string(path) + ": " + contender.host.Error()).c_str());
-        return false;
-    }
-    contender.host.SetSampleRate(kRate);
-    contender.host.SetBlockSize(block);
-    contender.host.Dispatch(effMainsChanged, 0, 1);
-    if (!setup(contender.host))
-    {
-        state.SkipWithError((std::string(path) + ": a parameter was not found").c_str());
-        return false;
-    }
-    contender.outLeft.assign(static_cast<size_t>(block), 0.0f);
-    contender.outRight.assign(static_cast<size_t>(block), 0.0f);
-    return true;
-}
-
-/** One turn: the signal kPassesPerTurn times, block by block; the process CPU seconds of those calls. */
-double Turn(SContender& contender, std::vector<std::vector<float>>& signal, int32_t block)
-{
-    float* out[2] = {contender.outLeft.data(), contender.outRight.data()};
-    const int32_t blocks = kSignalFrames / block;
-    const double begin = ProcessSeconds();
-    for (int32_t pass = 0; pass < kPassesPerTurn; ++pass)
-    {
-        for (int32_t b = 0; b < blocks; ++b)
-        {
-            float* in[2] = {signal[0].data() + b * block, signal[1].data() + b * block};
-            contender.host.ProcessBlock(in, out, block);
-        }
-    }
-    const double spent = ProcessSeconds() - begin;
-    benchmark::DoNotOptimize(contender.outLeft.data());
-    return spent;
-}
-
-double TurnFrames(int32_t block)
-{
-    return static_cast<double>(kSignalFrames / block * block) * kPassesPerTurn;
-}
-
-/** Ours against a peer plug-in: five pairs of turns (ours, peer, peer, ours), their median figures. */
-void RunAgainstPeer(benchmark::State& state, const char* ours,
-                    const std::function<bool(CPluginHost&)>& setupOurs, const char* peer,
-                    const std::function<bool(CPluginHost&)>& setupPeer)
-{
-    const auto block = static_cast<int32_t>(state.range(0));
-    const bool independent = state.range(1) != 0;
-    SContender contenders[2];
-    if (!Prepare(state, contenders[0], ours, block, setupOurs) ||
-        !Prepare(state, contenders[1], peer, block, setupPeer))
-    {
-        return;
-    }
-    std::vector<std::vector<float>> signal = MakeSignal(independent);
-    std::vector<double> oursNs, peerNs, ratios;
-    const double frames = TurnFrames(block);
-    for (auto _ : state)
-    {
-        // Warm both up (work buffers, caches, the processor's clock).
-        Turn(contenders[0], signal, block);
-        Turn(contenders[1], signal, block);
-        for (int32_t pair = 0; pair < kPairs; ++pair)
-        {
-            const double a = Turn(contenders[0], signal, block);
-            const double b = Turn(contenders[1], signal, block);
-            const double c = Turn(contenders[1], signal, block);
-            const double d = Turn(contenders[0], signal, block);
-            oursNs.push_back(1e9 * (a + d) / (2.0 * frames));
-            peerNs.push_back(1e9 * (b + c) / (2.0 * frames));
-            ratios.push_back((a + d) / (b + c));
-        }
-    }
-    state.counters["ours_ns"] = Median(oursNs);
-    state.counters["peer_ns"] = Median(peerNs);
-    state.counters["ratio"] = Median(ratios);
+    peers::RunAgainstPeer(state, ours, setupOurs, peer, setupPeer, MakeSignal(state.range(1) != 0), kPlan);
 }
 
 void BM_TernvaleStVersusThreeBandEQ(benchmark::State& state)
@@ -335,28 +202,28 @@ void BM_PlessanMsVersusMultiplyAddLimit(benchmark::State& state)
     }
     const auto block = static_cast<int32_t>(state.range(0));
     SContender plessan;
-    if (!Prepare(state, plessan, PLESSAN_MS_PATH, block, SetupPlessan))
+    if (!peers::Prepare(state, plessan, PLESSAN_MS_PATH, block, SetupPlessan, kPlan))
     {
         return;
     }
     // The filter's length: twice its latency (2c taps, as stored; the design's last tap is 0).
     const double taps = 2.0 * static_cast<double>(plessan.host.Effect()->initialDelay);
     std::vector<std::vector<float>> signal = MakeSignal(true);
-    const double macsPerTurn = taps * 2.0 * TurnFrames(block);
+    const double macsPerTurn = taps * 2.0 * peers::TurnFrames(block, kPlan);
     // A limit turn of about as many multiply-adds as a plessan turn.
     const auto rounds = static_cast<int64_t>(macsPerTurn / 96.0);
     std::vector<double> oursRate, limitRate, ratios;
     for (auto _ : state)
     {
         double seconds = 0.0;
-        Turn(plessan, signal, block);
+        peers::Turn(plessan, signal, block, kPlan);
         MultiplyAddLimitTurn(seconds, rounds);
         for (int32_t pair = 0; pair < kPairs; ++pair)
         {
-            const double a = Turn(plessan, signal, block);
+            const double a = peers::Turn(plessan, signal, block, kPlan);
             double b = 0.0, c = 0.0;
             const double limitMacs = MultiplyAddLimitTurn(b, rounds) + MultiplyAddLimitTurn(c, rounds);
-            const double d = Turn(plessan, signal, block);
+            const double d = peers::Turn(plessan, signal, block, kPlan);
             const double ours = 2.0 * macsPerTurn / (a + d);
             const double limit = limitMacs / (b + c);
             oursRate.push_back(ours);

@@ -8,6 +8,7 @@
 // = quadrell / LSP. Arguments: signal (0 the same on both channels, 1
 // independent), block size, oversampling (quadrell only; LSP has none).
 
+#include "bench/PeerComparison.h"
 #include "tools/vsthost/CPluginHost.h"
 
 #include <benchmark/benchmark.h>
@@ -22,54 +23,12 @@
 
 namespace
 {
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
+using peers::SetDisplay;
+using peers::ThreadSeconds;
 
-/** Sets parameter `name` to the normalised value whose display reads closest to `target`. */
 bool SetNearest(CPluginHost& host, const std::string& name, double target)
 {
-    const int32_t index = host.FindParameter(name);
-    if (index < 0)
-    {
-        return false;
-    }
-    float best = 0.0f;
-    double bestDistance = 1e300;
-    for (int32_t i = 0; i <= 2000; ++i)
-    {
-        const float value = static_cast<float>(i) / 2000.0f;
-        host.Effect()->setParameter(host.Effect(), index, value);
-        const std::string display = host.ParameterDisplay(index);
-        char* end = nullptr;
-        const double shown = std::strtod(display.c_str(), &end);
-        if (end != display.c_str() && std::fabs(shown - target) < bestDistance)
-        {
-            bestDistance = std::fabs(shown - target);
-            best = value;
-        }
-    }
-    host.Effect()->setParameter(host.Effect(), index, best);
-    return true;
-}
-
-/** Sets parameter `name` to the first normalised value whose display is `wanted`. */
-bool SetDisplay(CPluginHost& host, const std::string& name, const std::string& wanted)
-{
-    const int32_t index = host.FindParameter(name);
-    for (int32_t i = 0; index >= 0 && i <= 1000; ++i)
-    {
-        const float value = static_cast<float>(i) / 1000.0f;
-        host.Effect()->setParameter(host.Effect(), index, value);
-        if (host.ParameterDisplay(index) == wanted)
-        {
-            return true;
-        }
-    }
-    return false;
+    return peers::SetNearest(host, name, target, 2000);
 }
 
 bool SetupQuadrell(CPluginHost& host, bool oversampling)

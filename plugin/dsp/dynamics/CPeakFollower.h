@@ -90,16 +90,33 @@ public:
     static void ProcessPair(CPeakFollower& first, const float* a, CPeakFollower& second, const float* b,
                             int32_t count)
     {
-        // Without a hold neither follower ever holds (a counter never lies below a count of 0 or
-        // less), and the recursion loses its last select.
-        if (first.m_holdCount > 0 || second.m_holdCount > 0)
-        {
-            RunPair<true>(first, a, second, b, count);
-        }
-        else
-        {
-            RunPair<false>(first, a, second, b, count);
-        }
+        CPeakFollower* followers[2] = {&first, &second};
+        const float* inputs[2] = {a, b};
+        SNoCompanion none;
+        Run<2, false>(followers, inputs, nullptr, nullptr, count, none);
+    }
+    /**
+     * Four followers, each over its own input (unit stride, `count` samples),
+     * in one loop; each ends as its own ProcessBlock would. After sample i,
+     * follower k's envelope is envelopes[k][i], and peaks[k] is the largest
+     * envelope it had over the block (0 for an empty block).
+     */
+    static void ProcessQuad(CPeakFollower* const* followers, const float* const* inputs,
+                            float* const* envelopes, float* peaks, int32_t count)
+    {
+        SNoCompanion none;
+        Run<4, true>(followers, inputs, envelopes, peaks, count, none);
+    }
+    /**
+     * ProcessQuad with the companion's Step(state, i) in the same loop after
+     * sample i (its state taken from its Begin and handed back to its Keep):
+     * another recursion (an RMS window's sum) overlaps the envelopes'.
+     */
+    template <class TCompanion>
+    static void ProcessQuad(CPeakFollower* const* followers, const float* const* inputs,
+                            float* const* envelopes, float* peaks, int32_t count, TCompanion& companion)
+    {
+        Run<4, true>(followers, inputs, envelopes, peaks, count, companion);
     }
 
     /** Envelope 0, hold counter 0, clip flag cleared; the times stay. */
@@ -132,32 +149,77 @@ public:
 
 private:
     /**
-     * ProcessPair's loop. The two envelopes share SSE2 registers, lanes 0
-     * and 1: one recursion of a subtraction, a product, a sum and (with
-     * Holds) a select per sample for both. Branches on noise mispredict, so
-     * the selects are masks; the coefficient is chosen before the product
+     * ProcessPair's and ProcessQuad's loop. The envelopes share SSE2 lanes:
+     * one recursion of a subtraction, a product, a sum and (with a hold) a
+     * select per sample for all of them. Branches on noise mispredict, so the
+     * selects are masks; the coefficient is chosen before the product
      * (attacked and released are the same expression), and only the flush
-     * stays a branch, rarely taken and off the recursion.
+     * stays a branch, rarely taken and off the recursion. Without a hold
+     * anywhere no follower ever holds (a counter never lies below a count of
+     * 0 or less), and the recursion loses its last select.
      */
-    template <bool Holds>
-    static void RunPair(CPeakFollower& first, const float* a, CPeakFollower& second, const float* b,
-                        int32_t count)
+    struct SNoCompanion
     {
+        struct SState
+        {
+        };
+        SState Begin() const { return SState{}; }
+        void Step(SState&, int32_t) {}
+        void Keep(const SState&) {}
+    };
+
+    template <int32_t Lanes, bool Writes, class TCompanion>
+    static void Run(CPeakFollower* const* followers, const float* const* inputs, float* const* envelopes,
+                    float* peaks, int32_t count, TCompanion& companion)
+    {
+        bool holds = false;
+        for (int32_t k = 0; k < Lanes; ++k)
+        {
+            holds = holds || followers[k]->m_holdCount > 0;
+        }
+        if (holds)
+        {
+            RunLanes<Lanes, true, Writes>(followers, inputs, envelopes, peaks, count, companion);
+        }
+        else
+        {
+            RunLanes<Lanes, false, Writes>(followers, inputs, envelopes, peaks, count, companion);
+        }
+    }
+
+    template <int32_t Lanes, bool Holds, bool Writes, class TCompanion>
+    static void RunLanes(CPeakFollower* const* followers, const float* const* inputs, float* const* envelopes,
+                         float* peaks, int32_t count, TCompanion& companion)
+    {
+        static_assert(Lanes == 2 || Lanes == 4, "two or four lanes");
         typedef float Float4 __attribute__((vector_size(16)));
         typedef int32_t Int4 __attribute__((vector_size(16)));
         const Int4 magnitude = Int4{} + 0x7fffffff;
         const Int4 exponent = Int4{} + 0x7f800000;
-        const Float4 attack = {first.m_attack, second.m_attack, 0.0f, 0.0f};
-        const Float4 release = {first.m_release, second.m_release, 0.0f, 0.0f};
-        const Int4 holdCount = {first.m_holdCount, second.m_holdCount, 0, 0};
+        Float4 attack{}, release{}, envelope{};
+        Int4 holdCount{}, counter{}, clip{};
+        for (int32_t k = 0; k < Lanes; ++k)
+        {
+            const CPeakFollower& f = *followers[k];
+            attack[k] = f.m_attack;
+            release[k] = f.m_release;
+            holdCount[k] = f.m_holdCount;
+            envelope[k] = f.m_envelope;
+            counter[k] = f.m_holdCounter;
+            clip[k] = f.m_clip ? -1 : 0;
+        }
         const Float4 one = Float4{} + 1.0f;
         const Float4 smallest = Float4{} + 0x1p-126f;
-        Float4 envelope = {first.m_envelope, second.m_envelope, 0.0f, 0.0f};
-        Int4 counter = {first.m_holdCounter, second.m_holdCounter, 0, 0};
-        Int4 clip = {first.m_clip ? -1 : 0, second.m_clip ? -1 : 0, 0, 0};
+        // Envelopes are never negative: the largest starts from 0.
+        Float4 highest{};
+        typename TCompanion::SState companionState = companion.Begin();
+        const float* const a = inputs[0];
+        const float* const b = inputs[1];
+        const float* const c = inputs[Lanes > 2 ? 2 : 0];
+        const float* const d = inputs[Lanes > 2 ? 3 : 0];
         for (int32_t i = 0; i < count; ++i)
         {
-            const Float4 x = {a[i], b[i], 0.0f, 0.0f};
+            const Float4 x = Lanes > 2 ? Float4{a[i], b[i], c[i], d[i]} : Float4{a[i], b[i], 0.0f, 0.0f};
             const Float4 m = reinterpret_cast<Float4>(reinterpret_cast<Int4>(x) & magnitude);
             const Int4 rising = m > envelope;
             const Float4 coefficient = rising ? attack : release;
@@ -180,13 +242,31 @@ private:
                 next = (reinterpret_cast<Int4>(next) & exponent) == 0 ? Float4{} : next;
             }
             envelope = next;
+            if constexpr (Writes)
+            {
+                highest = next > highest ? next : highest;
+                envelopes[0][i] = next[0];
+                envelopes[1][i] = next[1];
+                if constexpr (Lanes > 2)
+                {
+                    envelopes[2][i] = next[2];
+                    envelopes[3][i] = next[3];
+                }
+            }
+            companion.Step(companionState, i);
         }
-        first.m_envelope = envelope[0];
-        second.m_envelope = envelope[1];
-        first.m_holdCounter = counter[0];
-        second.m_holdCounter = counter[1];
-        first.m_clip = clip[0] != 0;
-        second.m_clip = clip[1] != 0;
+        companion.Keep(companionState);
+        for (int32_t k = 0; k < Lanes; ++k)
+        {
+            CPeakFollower& f = *followers[k];
+            f.m_envelope = envelope[k];
+            f.m_holdCounter = counter[k];
+            f.m_clip = clip[k] != 0;
+            if constexpr (Writes)
+            {
+                peaks[k] = highest[k];
+            }
+        }
     }
 
     struct SState

@@ -1,6 +1,11 @@
 #include "plugin/dsp/dynamics/CRMSDetector.h"
 
+#include "plugin/dsp/ProcessorFeatures.h"
+
+#include <immintrin.h>
+
 #include <cmath>
+#include <cstring>
 
 #include <algorithm>
 
@@ -96,4 +101,133 @@ void CRMSDetector::Reset()
     m_fresh = 0.0;
     m_filled = 0;
     m_freshCount = 0;
+}
+
+namespace
+{
+void RootsOfMeansSSE2(const double* sums, int32_t count, double windowLength, float* rms)
+{
+    const __m128d length = _mm_set1_pd(windowLength);
+    const __m128d zero = _mm_setzero_pd();
+    int32_t j = 0;
+    for (; j + 2 <= count; j += 2)
+    {
+        const __m128d mean = _mm_div_pd(_mm_loadu_pd(sums + j), length);
+        // A mean of 0 or below (rounding) reads 0, and its root (NaN for a negative) is masked away.
+        const __m128d root = _mm_and_pd(_mm_sqrt_pd(mean), _mm_cmpgt_pd(mean, zero));
+        _mm_storel_pi(reinterpret_cast<__m64*>(rms + j), _mm_cvtpd_ps(root));
+    }
+    for (; j < count; ++j)
+    {
+        const double mean = sums[j] / windowLength;
+        rms[j] = mean > 0.0 ? static_cast<float>(std::sqrt(mean)) : 0.0f;
+    }
+}
+
+/** RootsOfMeansSSE2 four at a time: the same correctly rounded division, root and narrowing. */
+__attribute__((target("avx"))) void RootsOfMeansAVX(const double* sums, int32_t count, double windowLength,
+                                                    float* rms)
+{
+    const __m256d length = _mm256_set1_pd(windowLength);
+    const __m256d zero = _mm256_setzero_pd();
+    int32_t j = 0;
+    for (; j + 4 <= count; j += 4)
+    {
+        const __m256d mean = _mm256_div_pd(_mm256_loadu_pd(sums + j), length);
+        const __m256d root = _mm256_and_pd(_mm256_sqrt_pd(mean), _mm256_cmp_pd(mean, zero, _CMP_GT_OQ));
+        _mm_storeu_ps(rms + j, _mm256_cvtpd_ps(root));
+    }
+    RootsOfMeansSSE2(sums + j, count - j, windowLength, rms + j);
+}
+
+// Chosen while the library loads, so the audio thread never meets a first-use guard.
+const auto g_rootsOfMeans = processorfeatures::HasAVX2() ? &RootsOfMeansAVX : &RootsOfMeansSSE2;
+} // namespace
+
+void CRMSDetector::RootsOfMeans(const double* sums, int32_t count, double windowLength, float* rms)
+{
+    g_rootsOfMeans(sums, count, windowLength, rms);
+}
+
+void CRMSDetector::SquaresOf(const float* x, int32_t count, float* squares)
+{
+    typedef float Float4 __attribute__((vector_size(16)));
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+    const Int4 exponentBits = Int4{} + 0x7f800000;
+    const Int4 mantissaBits = Int4{} + 0x007fffff;
+    const Float4 largest = Float4{} + 3.4028235e38f;
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        Float4 v;
+        std::memcpy(&v, x + i, sizeof v);
+        Float4 square = v * v;
+        const Int4 bits = reinterpret_cast<Int4>(square);
+        const Int4 exponent = bits & exponentBits;
+        const Int4 special = exponent == exponentBits;
+        // Infinite squares read as the largest float, NaN ones (a mantissa) and flushed ones as 0.
+        square = special ? ((bits & mantissaBits) != 0 ? Float4{} : largest) : square;
+        square = exponent == 0 ? Float4{} : square;
+        std::memcpy(squares + i, &square, sizeof square);
+    }
+    for (; i < count; ++i)
+    {
+        squares[i] = Square(x[i]);
+    }
+}
+
+template <int32_t N>
+void CRMSDetector::Run(CRMSDetector* const* detectors, const float* const* inputs, float* const* rms,
+                       int32_t count)
+{
+    constexpr int32_t kChunk = TRun<N>::kRunLength;
+    for (int32_t start = 0; start < count; start += kChunk)
+    {
+        const int32_t n = count - start < kChunk ? count - start : kChunk;
+        const float* from[N];
+        float* to[N];
+        for (int32_t k = 0; k < N; ++k)
+        {
+            from[k] = inputs[k] + start;
+            to[k] = rms[k] != nullptr ? rms[k] + start : nullptr;
+        }
+        TRun<N> run(detectors, from, n);
+        typename TRun<N>::SState state = run.Begin();
+        for (int32_t i = 0; i < n; ++i)
+        {
+            run.Step(state, i);
+        }
+        run.Keep(state);
+        run.Finish(to);
+    }
+}
+
+void CRMSDetector::ProcessBlock(const float* x, int32_t count, float* rms)
+{
+    if (m_window == 0)
+    {
+        // An empty window takes nothing and reads 0.
+        if (rms != nullptr)
+        {
+            std::fill(rms, rms + count, 0.0f);
+        }
+        return;
+    }
+    CRMSDetector* detectors[1] = {this};
+    Run<1>(detectors, &x, &rms, count);
+}
+
+void CRMSDetector::ProcessPair(CRMSDetector& first, const float* a, float* rmsFirst, CRMSDetector& second,
+                               const float* b, float* rmsSecond, int32_t count)
+{
+    if (first.m_window == 0 || second.m_window == 0)
+    {
+        first.ProcessBlock(a, count, rmsFirst);
+        second.ProcessBlock(b, count, rmsSecond);
+        return;
+    }
+    CRMSDetector* detectors[2] = {&first, &second};
+    const float* inputs[2] = {a, b};
+    float* rms[2] = {rmsFirst, rmsSecond};
+    Run<2>(detectors, inputs, rms, count);
 }

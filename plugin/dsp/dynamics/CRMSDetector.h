@@ -38,18 +38,7 @@ public:
     /** One sample into the window; always inlined, the dynamics modules run four per sample. */
     [[gnu::always_inline]] void Process(float x)
     {
-        float s = x * x;
-        uint32_t bits;
-        std::memcpy(&bits, &s, sizeof bits);
-        const uint32_t exponent = bits & 0x7f800000u;
-        if (exponent == 0)
-        {
-            s = 0.0f;
-        }
-        else if (exponent == 0x7f800000u)
-        {
-            s = (bits & 0x007fffffu) != 0 ? 0.0f : 3.4028235e38f;
-        }
+        const float s = Square(x);
         if (m_window == 0)
         {
             return;
@@ -77,6 +66,149 @@ public:
             m_freshCount = 0;
         }
     }
+    /**
+     * `count` samples of `x` (unit stride), each as Process. When `rms` is not
+     * null, rms[i] is GetRMS after sample i: the sums are kept per sample and
+     * divided and rooted two at a time after the loop.
+     */
+    void ProcessBlock(const float* x, int32_t count, float* rms);
+    /**
+     * ProcessBlock of two detectors in one loop, so that their sums'
+     * recursions overlap; each ends as its own ProcessBlock would.
+     */
+    static void ProcessPair(CRMSDetector& first, const float* a, float* rmsFirst, CRMSDetector& second,
+                            const float* b, float* rmsSecond, int32_t count);
+
+private:
+    /** Squares of `count` samples as Square takes them, four at a time. */
+    static void SquaresOf(const float* x, int32_t count, float* squares);
+    /** rms[j] = GetRMS of sums[j] for j < count, two at a time: the same division and root, rounded alike. */
+    static void RootsOfMeans(const double* sums, int32_t count, double windowLength, float* rms);
+
+    /** Process's steps of one detector with a window, on locals. */
+    struct SRunningWindow
+    {
+        float* ring;
+        double sum;
+        double fresh;
+        int32_t length;
+        int32_t window;
+        int32_t filled;
+        int32_t freshCount;
+        int32_t writeCounter;
+
+        static SRunningWindow Of(const CRMSDetector& d)
+        {
+            return SRunningWindow{d.m_ring.get(), d.m_sum,    d.m_fresh,      d.m_length,
+                                  d.m_window,     d.m_filled, d.m_freshCount, d.m_writeCounter};
+        }
+
+        void StoreInto(CRMSDetector& d) const
+        {
+            d.m_sum = sum;
+            d.m_fresh = fresh;
+            d.m_filled = filled;
+            d.m_freshCount = freshCount;
+            d.m_writeCounter = writeCounter;
+        }
+
+        [[gnu::always_inline]] void Step(float square)
+        {
+            sum += square;
+            fresh += square;
+            ring[writeCounter] = square;
+            if (filled == window)
+            {
+                const int32_t oldest = writeCounter - window;
+                sum -= ring[oldest < 0 ? oldest + length : oldest];
+            }
+            else
+            {
+                ++filled;
+            }
+            if (++writeCounter == length)
+            {
+                writeCounter = 0;
+            }
+            if (++freshCount >= window && filled == window)
+            {
+                sum = fresh;
+                fresh = 0.0;
+                freshCount = 0;
+            }
+        }
+    };
+
+public:
+    /**
+     * N detectors (1 or 2) with windows, stepped by another loop over up to
+     * kRunLength samples: the loop takes the state from Begin, calls
+     * Step(state, i) for each detector's Process of its sample i and hands the
+     * state back to Keep; Finish then stores the detectors' states and, where
+     * rms[k] is not null, the RMS after every sample. The squares are taken at
+     * construction, four at a time, and the division and root in Finish, two
+     * at a time; the results are those of Process and GetRMS, bit for bit.
+     * The state lives in the loop's locals, so that it stays in registers.
+     */
+    template <int32_t N> class TRun
+    {
+    public:
+        static constexpr int32_t kRunLength = 128;
+
+        struct SState
+        {
+            SRunningWindow first;
+            SRunningWindow second;
+        };
+
+        TRun(CRMSDetector* const* detectors, const float* const* inputs, int32_t count) : m_count(count)
+        {
+            for (int32_t k = 0; k < N; ++k)
+            {
+                m_detectors[k] = detectors[k];
+                SquaresOf(inputs[k], count, m_squares[k]);
+            }
+            m_state = SState{SRunningWindow::Of(*detectors[0]), SRunningWindow::Of(*detectors[N - 1])};
+        }
+
+        SState Begin() const { return m_state; }
+
+        [[gnu::always_inline]] void Step(SState& state, int32_t i)
+        {
+            state.first.Step(m_squares[0][i]);
+            m_sums[0][i] = state.first.sum;
+            if constexpr (N > 1)
+            {
+                state.second.Step(m_squares[N - 1][i]);
+                m_sums[N - 1][i] = state.second.sum;
+            }
+        }
+
+        void Keep(const SState& state) { m_state = state; }
+
+        void Finish(float* const* rms)
+        {
+            if constexpr (N > 1)
+            {
+                m_state.second.StoreInto(*m_detectors[N - 1]);
+            }
+            m_state.first.StoreInto(*m_detectors[0]);
+            for (int32_t k = 0; k < N; ++k)
+            {
+                if (rms[k] != nullptr)
+                {
+                    RootsOfMeans(m_sums[k], m_count, m_detectors[k]->m_windowLength, rms[k]);
+                }
+            }
+        }
+
+    private:
+        CRMSDetector* m_detectors[N];
+        SState m_state;
+        int32_t m_count;
+        float m_squares[N][kRunLength];
+        double m_sums[N][kRunLength];
+    };
     float GetRMS() const;
     /** Empty window; the ring keeps its contents (they are never read before being rewritten). */
     void Reset();
@@ -86,6 +218,27 @@ public:
     int32_t GetFilled() const { return m_filled; }
 
 private:
+    /** x * x, 0 for a zero, subnormal or NaN square, the largest float for an infinite one. */
+    [[gnu::always_inline]] static float Square(float x)
+    {
+        float s = x * x;
+        uint32_t bits;
+        std::memcpy(&bits, &s, sizeof bits);
+        const uint32_t exponent = bits & 0x7f800000u;
+        if (exponent == 0)
+        {
+            s = 0.0f;
+        }
+        else if (exponent == 0x7f800000u)
+        {
+            s = (bits & 0x007fffffu) != 0 ? 0.0f : 3.4028235e38f;
+        }
+        return s;
+    }
+    template <int32_t N>
+    static void Run(CRMSDetector* const* detectors, const float* const* inputs, float* const* rms,
+                    int32_t count);
+
     /** The square written `k` samples before the next one, for k = 1 .. m_filled. */
     float Back(int32_t k) const
     {

@@ -26,15 +26,10 @@ double FloatPower(double e)
 }
 } // namespace
 
-const CFromdBTable& GetFromdBTable()
-{
-    static const CFromdBTable s_table(&FromdB, -120.0, 120.0);
-    return s_table;
-}
-
 float LookupFromdB(float decibels)
 {
-    return static_cast<float>(GetFromdBTable().Lookup(decibels));
+    static const TFixedLookupTable<double, 4096> s_table(&FromdB, -120.0, 120.0);
+    return static_cast<float>(s_table.Lookup(decibels));
 }
 
 float LookupTodBMid(float x)

@@ -8,12 +8,6 @@
  * it is constructed, so no audio thread ever builds one.
  */
 
-#include "plugin/dsp/TFixedLookupTable.h"
-
-/** The table behind LookupFromdB, for per-sample callers that keep a reference and read it inline. */
-using CFromdBTable = TFixedLookupTable<double, 4096>;
-const CFromdBTable& GetFromdBTable();
-
 /** 10^(dB/20) over -120..120 dB in 4096 points: results 1e-6..1e6. */
 float LookupFromdB(float decibels);
 /** 20 log10 x over 1..10^0.5 in 1024 points: results 0..10 dB. */

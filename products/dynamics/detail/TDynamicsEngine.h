@@ -10,9 +10,12 @@
 #include "plugin/dsp/filters/CBiquadSection.h"
 #include "plugin/dsp/filters/COversampler.h"
 #include "products/dynamics/CdBCompFunction.h"
+#include "products/dynamics/detail/DynamicsGainLanes.h"
 #include "products/dynamics/detail/DynamicsParameters.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -56,6 +59,8 @@ public:
     static constexpr int32_t kInputCount = Channels == 2 ? DynStereoInputCount : DynMonoInputCount;
     static constexpr int32_t kOversamplingOrder = 3;
     static constexpr bool kOversamplingSteep = true;
+    /** Frames per stretch of the feed-forward block path (its working arrays live on the stack). */
+    static constexpr int32_t kStretch = 128;
 
     struct Channel
     {
@@ -78,12 +83,10 @@ public:
         float envelope = 0.0f;
     };
 
-    explicit TDynamicsEngine(DynamicsVariant variant)
-        : m_variant(variant), m_fromdB(GetFromdBTable()), m_oversampler(2)
+    explicit TDynamicsEngine(DynamicsVariant variant) : m_variant(variant), m_oversampler(2)
     {
         std::memset(m_records, 0, sizeof m_records);
         PrepareDecibelLookups();
-        m_unityGain = static_cast<float>(m_fromdB.Lookup(0.0));
     }
 
     /**
@@ -251,8 +254,24 @@ public:
         }
         if (haveInputs && !ramping && m_stages == 0 && !m_limiterOn && (Channels == 1 || m_linkMode == 0))
         {
-            // Unlinked channels at the host rate without a limiter never meet: each runs its whole
-            // block on its own, with its state kept close, in exactly the order of the frame path.
+            // Unlinked channels at the host rate without a limiter never meet: each channel's samples
+            // go through the steps of the frame path in the same order, a stretch at a time.
+            if (!m_listenSideChain && m_records[0][DynVcaOpto] == 0.0f)
+            {
+                for (int32_t first = 0; first < count; first += kStretch)
+                {
+                    const int32_t n = count - first < kStretch ? count - first : kStretch;
+                    const float* from[Channels];
+                    float* to[Channels];
+                    for (int32_t c = 0; c < Channels; ++c)
+                    {
+                        from[c] = in[c] + static_cast<ptrdiff_t>(first) * inStride[c];
+                        to[c] = out[c] + static_cast<ptrdiff_t>(first) * outStride[c];
+                    }
+                    ProcessFeedForwardStretch(from, inStride, to, outStride, n, accumulate);
+                }
+                return;
+            }
             for (int32_t c = 0; c < Channels; ++c)
             {
                 ProcessChannelBlock(m_channels[c], in[c], inStride[c], out[c], outStride[c], count,
@@ -346,6 +365,268 @@ public:
             ch.outputMeter.Process(samples[c]);
             const float e = ch.outputMeter.GetEnvelope();
             ch.maxOutput = e > ch.maxOutput ? e : ch.maxOutput;
+        }
+    }
+
+    /**
+     * Up to kStretch frames at the host rate, without limiter, link or
+     * feedback detection, step by step over the whole stretch: the followers
+     * of all channels in the lanes of one recursion, the RMS windows in one
+     * loop, the gains on vectors. Every state takes the same values, sample
+     * for sample, as in the frame path, which keeps each step's arithmetic.
+     */
+    void ProcessFeedForwardStretch(const float* const* in, const int32_t* inStride, float* const* out,
+                                   const int32_t* outStride, int32_t count, bool accumulate)
+    {
+        const float* r = m_records[0];
+        const float preGain = r[DynPreGain];
+        float dry[Channels][kStretch];
+        float x[Channels][kStretch];
+        float sideStore[Channels][kStretch];
+        float peak[Channels][kStretch];
+        float rms[Channels][kStretch];
+        float meter[Channels][kStretch];
+        float gain[Channels][kStretch];
+        const float* side[Channels];
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            BoundedTimes(in[c], inStride[c], count, preGain, dry[c], x[c]);
+            if (m_filterOn)
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    x[c][i] = ch.mainLowPass.Process(ch.mainHighPass.Process(x[c][i]));
+                }
+            }
+            side[c] = x[c];
+            if (m_sideChainFilterOn)
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    sideStore[c][i] = ch.sideChainLowPass.Process(ch.sideChainHighPass.Process(x[c][i]));
+                }
+                side[c] = sideStore[c];
+            }
+        }
+        // The input meters, the input peak followers and the input windows (their RMS only when it
+        // counts).
+        const float peakRms = r[DynPeakRms];
+        float* rmsOut[Channels];
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            rmsOut[c] = peakRms != 0.0f ? rms[c] : nullptr;
+        }
+        RunDetectors(&Channel::inputMeter, Rows(x), &Channel::inputPeak, side, &Channel::inputRMS, side,
+                     Rows(meter), Rows(peak), rmsOut, count, &Channel::maxInput);
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            // The blend of Detect without the output's share (its factor is 0): the peak, moved
+            // toward the RMS.
+            if (peakRms != 0.0f)
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    peak[c][i] = peak[c][i] + (rms[c][i] - peak[c][i]) * peakRms;
+                }
+            }
+            dynamicsgain::GainsOf(peak[c], gain[c], count, m_curveSettings);
+            if (count > 0)
+            {
+                ch.envelope = peak[c][count - 1];
+                ch.gain = gain[c][count - 1];
+            }
+        }
+        // Apply's gain, output detectors' inputs and dry/wet blend, then post gain. `peak` now
+        // holds the output detectors' inputs and `rms` the outputs.
+        const float dryWet = r[DynDryWet];
+        const float postGain = r[DynPostGain];
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            Channel& ch = m_channels[c];
+            Blend(x[c], gain[c], dry[c], count, dryWet, postGain, peak[c], rms[c]);
+            if (m_sideChainFilterOn)
+            {
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    peak[c][i] = ch.outputLowPass.Process(ch.outputHighPass.Process(peak[c][i]));
+                }
+            }
+        }
+        const float* detected[Channels];
+        float* noRms[Channels];
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            detected[c] = peak[c];
+            noRms[c] = nullptr;
+        }
+        RunDetectors(&Channel::outputMeter, Rows(rms), &Channel::outputPeak, detected, &Channel::outputRMS,
+                     detected, Rows(meter), Rows(gain), noRms, count, &Channel::maxOutput);
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            float* to = out[c];
+            const ptrdiff_t stride = outStride[c];
+            for (int32_t i = 0; i < count; ++i)
+            {
+                if (accumulate)
+                {
+                    to[i * stride] += rms[c][i];
+                }
+                else
+                {
+                    to[i * stride] = rms[c][i];
+                }
+            }
+        }
+    }
+
+    /** dry[i] = Bounded(in[i * stride]) and x[i] = dry[i] * preGain, four at a time where the stride is 1. */
+    static void BoundedTimes(const float* in, int32_t stride, int32_t count, float preGain, float* dry,
+                             float* x)
+    {
+        typedef dynamicsgain::TLanes<4> L;
+        int32_t i = 0;
+        if (stride == 1)
+        {
+            const L::Floats highest = L::Broadcast(kMaxInput);
+            const L::Ints magnitude = L::Ints{} + 0x7fffffff;
+            const L::Ints sign = ~magnitude;
+            for (; i + 4 <= count; i += 4)
+            {
+                L::Floats v;
+                std::memcpy(&v, in + i, sizeof v);
+                const L::Floats a = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(v) & magnitude);
+                // Beyond the bound: finite levels are held at it with their sign, the rest (NaN,
+                // infinities) are silence.
+                const L::Floats held = reinterpret_cast<L::Floats>((reinterpret_cast<L::Ints>(v) & sign) |
+                                                                   reinterpret_cast<L::Ints>(highest));
+                const L::Floats bounded = L::Select(
+                    a <= highest, v, L::Select(a < L::Broadcast(__builtin_inff()), held, L::Floats{}));
+                std::memcpy(dry + i, &bounded, sizeof bounded);
+                const L::Floats scaled = bounded * preGain;
+                std::memcpy(x + i, &scaled, sizeof scaled);
+            }
+        }
+        for (; i < count; ++i)
+        {
+            dry[i] = Bounded(in[static_cast<ptrdiff_t>(i) * stride]);
+            x[i] = dry[i] * preGain;
+        }
+    }
+
+    /**
+     * Apply's steps after the gain, four at a time: w = x * gain (flushed),
+     * the output detectors' input, and the dry/wet blend with post gain.
+     */
+    void Blend(const float* x, const float* gain, const float* dry, int32_t count, float dryWet,
+               float postGain, float* w, float* y) const
+    {
+        typedef dynamicsgain::TLanes<4> L;
+        const L::Ints magnitude = L::Ints{} + 0x7fffffff;
+        const L::Floats smallest = L::Broadcast(1.17549435e-38f);
+        int32_t i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            L::Floats xv, gv, dv;
+            std::memcpy(&xv, x + i, sizeof xv);
+            std::memcpy(&gv, gain + i, sizeof gv);
+            std::memcpy(&dv, dry + i, sizeof dv);
+            const L::Floats product = xv * gv;
+            const L::Floats a = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(product) & magnitude);
+            const L::Floats wv = L::Select(a < smallest, L::Floats{}, product);
+            std::memcpy(w + i, &wv, sizeof wv);
+            const L::Floats kept = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(wv) & magnitude);
+            const L::Floats wet = L::Select(kept > L::Floats{}, xv * (gv * m_totalMakeup), L::Floats{});
+            const L::Floats yv = (dv * (1.0f - dryWet) + wet * dryWet) * postGain;
+            std::memcpy(y + i, &yv, sizeof yv);
+        }
+        for (; i < count; ++i)
+        {
+            float v = x[i] * gain[i];
+            if (std::fabs(v) < 1.17549435e-38f)
+            {
+                v = 0.0f;
+            }
+            w[i] = v;
+            const float wet = std::fabs(v) > 0.0f ? x[i] * (gain[i] * m_totalMakeup) : 0.0f;
+            y[i] = (dry[i] * (1.0f - dryWet) + wet * dryWet) * postGain;
+        }
+    }
+
+    /** The rows of a stretch's per-channel array. */
+    static std::array<float*, Channels> Rows(float (&rows)[Channels][kStretch])
+    {
+        std::array<float*, Channels> pointers;
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            pointers[c] = rows[c];
+        }
+        return pointers;
+    }
+
+    /**
+     * Follower `a` of every channel over `xa` and follower `b` over `xb`, in
+     * the lanes of one recursion, and in the same loop each channel's RMS
+     * window `w` over `xw`: the recursions overlap. The envelopes go to `ea`
+     * and `eb`, the windows' RMS to `rms` (where not null), and each channel's
+     * maximum `highest` takes the largest envelope of `a` (a meter's).
+     */
+    void RunDetectors(CPeakFollower Channel::*a, const std::array<float*, Channels>& xa,
+                      CPeakFollower Channel::*b, const float* const* xb, CRMSDetector Channel::*w,
+                      const float* const* xw, const std::array<float*, Channels>& ea,
+                      const std::array<float*, Channels>& eb, float* const* rms, int32_t count,
+                      float Channel::*highest)
+    {
+        static_assert(kStretch <= CRMSDetector::TRun<Channels>::kRunLength,
+                      "a stretch is one run of the windows");
+        CPeakFollower* followers[4];
+        const float* inputs[4];
+        float* envelopes[4];
+        float peaks[4];
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            // A mono engine fills the lanes of a second channel with copies that are thrown away.
+            const int32_t c = k % 2 < Channels ? k % 2 : 0;
+            CPeakFollower& follower = m_channels[c].*(k < 2 ? a : b);
+            followers[k] = &follower;
+            inputs[k] = k < 2 ? xa[c] : xb[c];
+            envelopes[k] = k < 2 ? ea[c] : eb[c];
+        }
+        CPeakFollower spare[2];
+        if (Channels == 1)
+        {
+            spare[0] = *followers[1];
+            spare[1] = *followers[3];
+            followers[1] = &spare[0];
+            followers[3] = &spare[1];
+        }
+        CRMSDetector* windows[Channels];
+        bool open = true;
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            windows[c] = &(m_channels[c].*w);
+            open = open && windows[c]->GetWindow() > 0;
+        }
+        if (open)
+        {
+            CRMSDetector::TRun<Channels> run(windows, xw, count);
+            CPeakFollower::ProcessQuad(followers, inputs, envelopes, peaks, count, run);
+            run.Finish(rms);
+        }
+        else
+        {
+            // An empty window takes nothing and reads 0: the detectors' own blocks see to that.
+            CPeakFollower::ProcessQuad(followers, inputs, envelopes, peaks, count);
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                windows[c]->ProcessBlock(xw[c], count, rms[c]);
+            }
+        }
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            float& h = m_channels[c].*highest;
+            h = peaks[c] > h ? peaks[c] : h;
         }
     }
 
@@ -444,8 +725,6 @@ public:
 
 private:
     static constexpr float kMaxInput = 1.0e6f;
-    static constexpr float kEnvelopeFloor = 1.0e-10f;
-    static constexpr float kDecibelsPerOctave = 6.020599913279624f;
     /** A floor for design frequencies, in Hz, below the lowest cut the parameters offer (5 Hz). */
     static constexpr double kLowestFrequency = 1.0;
     /** Filters stay below 0.49 times their running rate. */
@@ -688,6 +967,8 @@ private:
         m_gainCurve.downThres = r[DynDownThreshold];
         m_gainCurve.downKnee = r[DynDownKnee];
         UpdateIdentityRange();
+        m_curveSettings = dynamicsgain::SCurveSettings(m_gainCurve);
+        m_curveLanes = dynamicsgain::TGainLanes<4>(m_curveSettings);
         m_totalMakeup = r[DynMakeupGain];
         if (m_autoGain)
         {
@@ -764,20 +1045,16 @@ private:
     /** The gain of the envelope applied to x, the output detectors fed, and the dry/wet blend with `dry`. */
     [[gnu::always_inline]] float Apply(Channel& ch, float x, float envelope, float dry) const
     {
-        const float e = envelope > kEnvelopeFloor ? envelope : kEnvelopeFloor;
-        ch.envelope = e;
-        if (e >= m_identityLow && e <= m_identityHigh)
+        if (envelope >= m_identityLow && envelope <= m_identityHigh)
         {
-            // Inside the curve's straight identity part the gain is the table's 0 dB value,
-            // exactly what the logarithm, the curve and the lookup would give.
-            ch.gain = m_unityGain;
+            // Inside the curve's straight identity part the gain is exactly 1, as the lanes
+            // compute it there.
+            ch.envelope = envelope;
+            ch.gain = 1.0f;
         }
         else
         {
-            // 20 log10 e, through the cheaper base-2 logarithm.
-            const float level = kDecibelsPerOctave * std::log2(e);
-            const float gainDb = m_gainCurve.CdBCompFunction::GetValue(level) - level;
-            ch.gain = static_cast<float>(m_fromdB.Lookup(gainDb));
+            ch.gain = dynamicsgain::Gain(envelope, m_curveLanes, ch.envelope);
         }
         float w = x * ch.gain;
         if (std::fabs(w) < 1.17549435e-38f)
@@ -857,10 +1134,12 @@ private:
     }
 
     DynamicsVariant m_variant;
-    const CFromdBTable& m_fromdB;
     Channel m_channels[Channels];
     TOversampler<Channels> m_oversampler;
     CoreDSP::CdBCompFunction m_gainCurve;
+    /** The gain curve's settings as the gain lanes read them, taken at every coefficient update. */
+    dynamicsgain::SCurveSettings m_curveSettings{m_gainCurve};
+    dynamicsgain::TGainLanes<4> m_curveLanes{m_curveSettings};
     float m_records[3][DynStereoInputCount];
     double m_sampleRate = 0.0;
     double m_invSampleRate = 0.0;
@@ -871,7 +1150,6 @@ private:
     float m_totalMakeup = 1.0f;
     float m_identityLow = 1.0f;
     float m_identityHigh = 0.0f;
-    float m_unityGain = 1.0f;
     float m_limiterGain = 1.0f;
     int32_t m_linkMode = 0;
     bool m_sideChainFilterOn = false;

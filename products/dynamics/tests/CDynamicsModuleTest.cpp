@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -255,6 +257,70 @@ TEST(CDynamicsModule, NumericEdgeCases)
     {
         SCOPED_TRACE(c.name);
         c.check();
+    }
+}
+
+namespace
+{
+/** The static curve in double precision, from its formulas. */
+double CurveDbOf(double x, const std::array<double, 6>& c)
+{
+    const double upRatio = c[0], upThres = c[1], upKnee = c[2], downRatio = c[3], downThres = c[4],
+                 downKnee = c[5];
+    double y = x;
+    if (x < downThres + downKnee)
+    {
+        y = x > downThres - downKnee
+                ? x + (1.0 - downRatio) * std::pow(x - downThres - downKnee, 2.0) / (4.0 * downKnee)
+                : downThres + (x - downThres) * downRatio;
+    }
+    if (y <= upThres - upKnee)
+    {
+        return y;
+    }
+    return y < upThres + upKnee ? y + (upRatio - 1.0) * std::pow(y - upThres + upKnee, 2.0) / (4.0 * upKnee)
+                                : upThres + (y - upThres) * upRatio;
+}
+} // namespace
+
+// The gain applied to an envelope is the curve's within 0.001 dB (limited to +-120 dB), on the
+// channel-block path and on the frame path (a linked pair), over levels from below the curves' floors
+// to above full scale.
+TEST(CDynamicsModule, GainFollowsTheCurveWithinAThousandthOfADecibel)
+{
+    // upRatio, upThres, upKnee, downRatio, downThres, downKnee.
+    const std::array<double, 6> curves[] = {{0.25, -24, 0, 1, -60, 0},
+                                            {0, -20, 10, 30, -40, 5},
+                                            {2, -10, 6, 0.2, -50, 10},
+                                            {0.5, -30, 0, 30, -45, 0}};
+    for (const auto& c : curves)
+    {
+        for (const float link : {0.0f, 3.0f})
+        {
+            CDynamicsModule m;
+            Prepare(m, With(m, {{DynUpRatio, static_cast<float>(c[0])},
+                                {DynUpThreshold, static_cast<float>(c[1])},
+                                {DynUpKnee, static_cast<float>(c[2])},
+                                {DynDownRatio, static_cast<float>(c[3])},
+                                {DynDownThreshold, static_cast<float>(c[4])},
+                                {DynDownKnee, static_cast<float>(c[5])},
+                                {DynAttack, 0},
+                                {DynRelease, 0},
+                                {DynAutoGain, 0},
+                                {DynLink, link}}));
+            double worst = 0.0;
+            for (double level = -100.0; level <= 12.0; level += 0.37)
+            {
+                const std::vector<float> steady(5, static_cast<float>(std::pow(10.0, level / 20.0)));
+                RunStereo(m, steady, steady, 5);
+                const auto& channel = m.GetEngine().GetChannel(0);
+                const double e = ToDb(channel.envelope);
+                ASSERT_NEAR(level, e, 1e-4);
+                const double expected = std::min(120.0, std::max(-120.0, CurveDbOf(e, c) - e));
+                worst = std::max(worst, std::fabs(ToDb(channel.gain) - expected));
+            }
+            EXPECT_LT(worst, 1e-3) << c[0] << " " << c[1] << ", link " << link;
+        }
     }
 }
 
@@ -506,10 +572,23 @@ TEST(CDynamicsModule, ChannelBlocksMatchTheFramePath)
           {DynPreGain, 3},
           {DynPostGain, -2},
           {DynDryWet, 60}}},
+        {"feed-forward: filters, RMS, hold, both knees",
+         {{DynFilterOn, 1},   {DynLowCut, 60},         {DynHighCut, 9000},    {DynSCFilterOn, 1},
+          {DynSCLowCut, 200}, {DynPeakRms, 70},        {DynRmsAverage, 5},    {DynAttack, 0},
+          {DynHold, 2},       {DynRelease, 30},        {DynUpThreshold, -30}, {DynUpRatio, 0.3f},
+          {DynUpKnee, 6},     {DynDownThreshold, -45}, {DynDownRatio, 3},     {DynDownKnee, 4},
+          {DynMakeupGain, 4}, {DynPreGain, 3},         {DynPostGain, -2},     {DynDryWet, 60}}},
+        {"feed-forward RMS only, gate",
+         {{DynPeakRms, 100}, {DynRmsAverage, 2}, {DynDownThreshold, -20}, {DynDownRatio, 30}}},
         {"listen side chain", {{DynListenSC, 1}, {DynSCFilterOn, 1}, {DynSCHighCut, 2000}}},
     };
-    const auto left = Noise(3000, 1.5, 21);
-    const auto right = Noise(3000, 0.2, 22);
+    auto left = Noise(3000, 1.5, 21);
+    auto right = Noise(3000, 0.2, 22);
+    // Hostile samples: both paths take them as silence or hold them at +120 dBFS alike.
+    left[100] = std::numeric_limits<float>::quiet_NaN();
+    left[101] = 3e9f;
+    right[700] = -std::numeric_limits<float>::infinity();
+    right[1401] = -2e7f;
     for (const auto& setting : settings)
     {
         for (int32_t channels : {2, 1})

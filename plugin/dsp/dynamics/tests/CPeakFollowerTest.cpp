@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -194,6 +195,69 @@ TEST(PeakFollowerTest, PairedFollowersMatchTheirOwnBlocks)
                 ASSERT_EQ(0, std::memcmp(&x, &y, sizeof x))
                     << "hold " << hold << ", " << k << " at " << first;
                 ASSERT_EQ(alone[k].IsClipped(), paired[k].IsClipped());
+            }
+        }
+    }
+}
+
+// Four followers in one loop, as the dynamics processor runs its meters and detectors: each lane's
+// envelope after every sample and its largest envelope are those of the follower alone.
+TEST(PeakFollowerTest, QuadFollowersMatchTheirOwnSamples)
+{
+    const size_t length = 4000;
+    std::vector<float> inputs[4];
+    uint32_t seed = 13u;
+    for (auto& x : inputs)
+    {
+        x.resize(length);
+    }
+    for (size_t i = 0; i < length; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float white = (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f) * (i < 1800 ? 1.2f : 0.0f);
+        inputs[0][i] = white;
+        inputs[1][i] = 0.5f * white * white;
+        inputs[2][i] = i % 5 == 0 ? -white : 0.0f;
+        inputs[3][i] = 0.9f * white;
+    }
+    const float times[4][3] = {
+        {0.0f, 0.0f, 4410.0f}, {3.0f, 4.0f, 80.0f}, {0.0f, 2.0f, 5.0f}, {40.0f, 0.0f, 700.0f}};
+    for (const bool hold : {true, false})
+    {
+        CPeakFollower alone[4], quad[4];
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            const int32_t holdCount = hold ? static_cast<int32_t>(times[k][1]) : 0;
+            alone[k].SetTimes(times[k][0], holdCount, times[k][2]);
+            quad[k].SetTimes(times[k][0], holdCount, times[k][2]);
+        }
+        CPeakFollower* followers[4] = {&quad[0], &quad[1], &quad[2], &quad[3]};
+        std::vector<float> envelopes[4];
+        for (size_t first = 0; first < length; first += 333)
+        {
+            const size_t n = std::min<size_t>(333, length - first);
+            const float* in[4];
+            float* out[4];
+            for (int32_t k = 0; k < 4; ++k)
+            {
+                envelopes[k].assign(n, -1.0f);
+                in[k] = inputs[k].data() + first;
+                out[k] = envelopes[k].data();
+            }
+            float peaks[4];
+            CPeakFollower::ProcessQuad(followers, in, out, peaks, static_cast<int32_t>(n));
+            for (int32_t k = 0; k < 4; ++k)
+            {
+                float highest = 0.0f;
+                for (size_t i = 0; i < n; ++i)
+                {
+                    alone[k].Process(in[k][i]);
+                    const float e = alone[k].GetEnvelope();
+                    highest = std::max(highest, e);
+                    ASSERT_EQ(0, std::memcmp(&e, &envelopes[k][i], sizeof e)) << k << " at " << first + i;
+                }
+                EXPECT_EQ(highest, peaks[k]) << k;
+                ASSERT_EQ(alone[k].IsClipped(), quad[k].IsClipped()) << k;
             }
         }
     }

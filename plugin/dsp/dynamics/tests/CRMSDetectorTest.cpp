@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 TEST(CRingBuffer, LengthsBecomePowersOfTwo)
 {
@@ -152,6 +155,86 @@ TEST(CRMSDetector, ARingResizedMidStreamKeepsItsWindow)
     EXPECT_EQ(reference.GetRMS(), resized.GetRMS());
     const CRMSDetector copy(resized);
     EXPECT_EQ(resized.GetRMS(), copy.GetRMS());
+}
+
+// The block forms read what Process and GetRMS read after every sample, bit for bit: across ring wraps,
+// the restarting sum, a window cut between blocks, an empty window, huge and non-finite squares, and two
+// detectors in one loop whose windows differ.
+TEST(CRMSDetector, BlockAndPairFormsMatchSampleBySample)
+{
+    std::vector<float> a(5000), b(5000);
+    uint32_t seed = 9u;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float white = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+        a[i] = i % 997 == 5 ? std::numeric_limits<float>::infinity() : (i % 1409 == 7 ? 1e30f : white);
+        b[i] = i % 1201 == 3 ? std::numeric_limits<float>::quiet_NaN()
+                             : (i > 3000 ? 1e-30f * white : 0.3f * white);
+    }
+    CRMSDetector single[2], block[2], paired[2];
+    for (int32_t k = 0; k < 2; ++k)
+    {
+        for (CRMSDetector* d : {&single[k], &block[k], &paired[k]})
+        {
+            d->SetCapacity(k == 0 ? 256 : 64);
+            d->SetLength(k == 0 ? 100.5 : 63.0);
+        }
+    }
+    const int32_t sizes[] = {1, 300, 7, 512, 64, 1000};
+    std::vector<float> reference[2], blockRms[2], pairRms[2];
+    size_t first = 0;
+    for (int32_t round = 0; first < a.size(); ++round)
+    {
+        const size_t n = std::min<size_t>(static_cast<size_t>(sizes[round % 6]), a.size() - first);
+        if (round == 3)
+        {
+            for (CRMSDetector* d : {&single[0], &block[0], &paired[0]})
+            {
+                d->SetLength(40.0);
+            }
+        }
+        if (round == 5)
+        {
+            for (CRMSDetector* d : {&single[1], &block[1], &paired[1]})
+            {
+                d->SetLength(0.0);
+            }
+        }
+        const float* in[2] = {a.data() + first, b.data() + first};
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            reference[k].resize(n);
+            blockRms[k].resize(n);
+            pairRms[k].resize(n);
+            for (size_t i = 0; i < n; ++i)
+            {
+                single[k].Process(in[k][i]);
+                reference[k][i] = single[k].GetRMS();
+            }
+            block[k].ProcessBlock(in[k], static_cast<int32_t>(n), blockRms[k].data());
+        }
+        CRMSDetector::ProcessPair(paired[0], in[0], pairRms[0].data(), paired[1], in[1], pairRms[1].data(),
+                                  static_cast<int32_t>(n));
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            for (size_t i = 0; i < n; ++i)
+            {
+                ASSERT_EQ(0, std::memcmp(&reference[k][i], &blockRms[k][i], sizeof(float)))
+                    << k << " at " << first + i;
+                ASSERT_EQ(0, std::memcmp(&reference[k][i], &pairRms[k][i], sizeof(float)))
+                    << k << " at " << first + i;
+            }
+        }
+        first += n;
+    }
+    // Without an output array the state moves on all the same.
+    block[0].ProcessBlock(a.data(), 100, nullptr);
+    for (size_t i = 0; i < 100; ++i)
+    {
+        single[0].Process(a[i]);
+    }
+    EXPECT_EQ(single[0].GetRMS(), block[0].GetRMS());
 }
 
 TEST(DecibelLookups, ClampTheirInputsAndMapNonFiniteToTheLowestPoint)
