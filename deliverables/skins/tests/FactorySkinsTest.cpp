@@ -8,8 +8,10 @@
 #include "core/TIterator.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/CSkinFonts.h"
+#include "gui/skin/ISkinWindow.h"
 #include "gui/skin/elements/SkinElementsRegistration.h"
-#include "gui/skin/tests/SkinTestWindow.h"
+#include "gui/window/CGUIMessageWindow.h"
 #include "lang/CXMLLanguageParser.h"
 #include "lang/model/CModelBuilder.h"
 #include "lang/model/DSPParameterBinding.h"
@@ -45,6 +47,42 @@
 
 namespace
 {
+/** The editor's part for the skin, as small as a skin needs: it owns what the skin built. */
+class CFactorySkinWindow : public CGUIChildWindow, public ISkinWindow
+{
+public:
+    ~CFactorySkinWindow() override
+    {
+        owned.clear();
+        for (const std::string& file : m_fonts)
+        {
+            CSkinFonts::Release(file.c_str());
+        }
+    }
+    void SetAuthor(const char*) override {}
+    void SetComment(const char*) override {}
+    void SetLanguageVersion(const char*) override {}
+    void SetEngineVersion(const char*) override {}
+    void SetShowInfo(bool) override {}
+    void SetShowWarnings(bool) override {}
+    void SetBackground(IGUIDrawableElement* drawable) override { m_background.reset(drawable); }
+    void SetSkinOpacity(float value) override { m_opacity = value; }
+    float GetSkinOpacity() override { return m_opacity; }
+    void AddFontFile(const char* path) override { m_fonts.emplace_back(path); }
+    void AddOwnedObject(IGUIWindow* object) override { owned.emplace_back(object); }
+    void AttachEditNotifiers(IChangeState*) override {}
+    IEditorModel* GetEditorModel() override { return &model; }
+    IGUIDrawableElement* GetBackgroundDrawable() override { return m_background.get(); }
+
+    CEditorModel model;
+    std::vector<std::unique_ptr<IGUIWindow>> owned;
+
+private:
+    float m_opacity = 1.0f;
+    std::unique_ptr<IGUIDrawableElement> m_background;
+    std::vector<std::string> m_fonts;
+};
+
 /** The context the effect hands its editor, caught by the stand-in editor below. */
 IPluginContext* g_factorySkinContext = nullptr;
 
@@ -177,7 +215,7 @@ protected:
         host = CreateWindowExA(0, "FactorySkinHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr,
                                nullptr, nullptr, nullptr);
         ASSERT_NE(host, nullptr);
-        window = std::make_unique<CTestSkinWindow>();
+        window = std::make_unique<CFactorySkinWindow>();
         ASSERT_TRUE(window->CreateChildWindow(host, true, false));
     }
 
@@ -202,7 +240,7 @@ protected:
     }
 
     HWND host = nullptr;
-    std::unique_ptr<CTestSkinWindow> window;
+    std::unique_ptr<CFactorySkinWindow> window;
     CMessageLog log;
 };
 
