@@ -346,6 +346,47 @@ CPicture PanelPiece(int column, int row)
     return picture;
 }
 
+/**
+ * The response display's grid for a frequency axis from 20 Hz to 22 kHz on a
+ * log scale and a gain axis from -40 to +40 dB: a line every 10 dB (0 dB
+ * brighter), lines at 1, 2 and 5 of every decade and fainter ones at the
+ * other whole multiples.
+ */
+CPicture ResponseGrid(int width, int height)
+{
+    CPicture picture(width, height, kGraph);
+    const SColour minor = Hex(0x1C222A);
+    const SColour major = Hex(0x2E3642);
+    const SColour origin = Hex(0x5A6676);
+    const double span = std::log(22000.0 / 20.0);
+    for (double decade = 10.0; decade <= 10000.0; decade *= 10.0)
+    {
+        for (int multiple = 1; multiple <= 9; ++multiple)
+        {
+            const double frequency = decade * multiple;
+            if (frequency <= 20.0 || frequency >= 22000.0)
+            {
+                continue;
+            }
+            const int x = static_cast<int>(std::lround((width - 1) * std::log(frequency / 20.0) / span));
+            const bool strong = multiple == 1 || multiple == 2 || multiple == 5;
+            for (int y = 0; y < height; ++y)
+            {
+                picture.At(x, y) = strong ? major : minor;
+            }
+        }
+    }
+    for (int decibels = -30; decibels <= 30; decibels += 10)
+    {
+        const int y = static_cast<int>(std::lround((height - 1) * (40.0 - decibels) / 80.0));
+        for (int x = 0; x < width; ++x)
+        {
+            picture.At(x, y) = decibels == 0 ? origin : major;
+        }
+    }
+    return picture;
+}
+
 enum class EIcon
 {
     Load,
@@ -468,6 +509,9 @@ int main(int argc, char** argv)
         }
     }
     write("graph.bmp", CPicture(8, 8, kGraph));
+    // The response displays' two widths: the mid/side edition's beside its history, the others'.
+    write("response_400.bmp", ResponseGrid(400, 190));
+    write("response_540.bmp", ResponseGrid(540, 190));
     const struct
     {
         const char* name;

@@ -11,6 +11,7 @@
 #include "gui/skin/CSkinFonts.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/elements/SkinElementsRegistration.h"
+#include "gui/widgets/CImageParamKnob.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "lang/CXMLLanguageParser.h"
 #include "lang/model/CModelBuilder.h"
@@ -26,6 +27,7 @@
 #include "params/INonModifiableSurface.h"
 #include "params/IObservable.h"
 #include "params/IParam.h"
+#include "params/IParamInfo.h"
 #include "params/ISurface.h"
 #include "platform/WinUser.h"
 #include "platform/headless/driver/Headless.h"
@@ -181,13 +183,15 @@ struct SFactorySkinCase
     IDSPModule* (*createProduct)();
     /** Whether the deliverable ships model files (Model/model.model and Model/shared.model). */
     bool models;
+    /** Its knobs: 21 a channel (pre, post, two of each shelf, three of each band) and the shared ones. */
+    size_t knobs;
 };
 
 const SFactorySkinCase kFactorySkinCases[] = {
-    {"quadrell_ms", []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; }, true},
-    {"quadrell_dual", &CreateDualParametricEQ, false},
-    {"quadrell_st", &CreateStereoParametricEQ, false},
-    {"quadrell_mono", &CreateMonoParametricEQ, false},
+    {"quadrell_ms", []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; }, true, 2 * 21 + 3},
+    {"quadrell_dual", &CreateDualParametricEQ, false, 2 * 21 + 2},
+    {"quadrell_st", &CreateStereoParametricEQ, false, 21 + 2},
+    {"quadrell_mono", &CreateMonoParametricEQ, false, 21 + 2},
 };
 
 const char* const kFactorySkinActions[] = {"LoadPreset", "SavePreset", "Undo", "Redo", "OpenMenu"};
@@ -307,10 +311,58 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
         ADD_FAILURE() << "warning: " << line;
     }
     headless::PumpUntilIdle();
+    // The skin covers the top left of its window in its background colour; the rest stays black.
     const headless::Image whole = headless::CaptureWindow(window->GetHandle());
+    ASSERT_GT(whole.width, 0);
+    const uint32_t background = whole.At(0, 0);
+    headless::Image image;
+    while (image.width < whole.width && whole.At(image.width, 0) == background)
+    {
+        ++image.width;
+    }
+    while (image.height < whole.height && whole.At(0, image.height) == background)
+    {
+        ++image.height;
+    }
+    for (int y = 0; y < image.height; ++y)
+    {
+        for (int x = 0; x < image.width; ++x)
+        {
+            image.pixels.push_back(whole.At(x, y));
+        }
+    }
     const char* binary = std::getenv("PROJECT_BINARY_DIR");
-    headless::WritePng(whole, (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) +
-                                  skin.library + "-skin.png");
+    const std::string picture = std::string(skin.library) + ".png";
+    EXPECT_TRUE(headless::WritePng(
+        image, (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) + picture));
+    // The README's pictures, taken again on demand from the source folder of the deliverables.
+    if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
+    {
+        EXPECT_TRUE(headless::WritePng(image, "../docs/images/" + picture));
+    }
+
+    // Each knob shows the frame of its parameter's position: the art keeps the frame's index in the blue of
+    // the frame's top-left pixel, over the panel's red and green.
+    const SGUIPoint origin = window->GetScreenPosition();
+    size_t knobs = 0;
+    for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+    {
+        auto* knob = dynamic_cast<CImageParamKnob*>(widget.get());
+        if (knob == nullptr)
+        {
+            continue;
+        }
+        ++knobs;
+        const SGUIPoint at = knob->GetScreenPosition();
+        ASSERT_TRUE(at.x >= origin.x && at.x - origin.x < image.width && at.y >= origin.y &&
+                    at.y - origin.y < image.height);
+        const uint32_t marker = image.At(at.x - origin.x, at.y - origin.y);
+        const int frame = static_cast<int>(knob->GetControl().GetValue() * 64.0f + 0.5f);
+        EXPECT_EQ(marker >> 8 & 0xFFFF, 0x2329u) << knob->GetControl().GetParameter()->GetInfo()->GetName();
+        EXPECT_EQ(static_cast<int>(marker & 0xFF), frame)
+            << knob->GetControl().GetParameter()->GetInfo()->GetName();
+    }
+    EXPECT_EQ(knobs, skin.knobs);
 
     window->owned.clear();
     window->model.Clear();
