@@ -1,20 +1,19 @@
 // The factory skins of the quadrell editions, as the build lays them out beside each library: every skin
 // builds without an error or a warning line against the registry of its deliverable's real instance (its
-// inputs, outputs and curves, the editor's actions and, for the mid/side edition, the objects of its model
-// files), and is drawn headless into a picture of its default settings.
+// inputs, outputs and curves, the editor's actions and, for the mid/side edition, the exposed objects of its
+// model files), each knob shows the frame of its parameter's position, and the skin is drawn headless into a
+// picture of its default settings. The editions load through LoadSkinFile as the editor loads them.
 
 #include "core/CMessageLog.h"
 #include "core/IDynamicObject.h"
 #include "core/TIterator.h"
 #include "gui/draw/CGUIResources.h"
-#include "gui/skin/CSkinBuilder.h"
 #include "gui/skin/CSkinFonts.h"
+#include "gui/skin/CSkinParser.h"
 #include "gui/skin/ISkinWindow.h"
-#include "gui/skin/elements/SkinElementsRegistration.h"
+#include "gui/skin/LoadSkinFile.h"
 #include "gui/widgets/CImageParamKnob.h"
 #include "gui/window/CGUIMessageWindow.h"
-#include "lang/CXMLLanguageParser.h"
-#include "lang/model/CModelBuilder.h"
 #include "lang/model/DSPParameterBinding.h"
 #include "lang/model/ModelFiles.h"
 #include "lang/model/ModelRegistration.h"
@@ -281,26 +280,32 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
 
     CFactorySkinAction callback;
     CAction action{&callback};
+    CGUIResources resources;
+    const std::string skinPath = data + "Skins/default.xml";
+    if (!skin.models)
     {
-        CGUIResources resources;
-        CXMLLanguageParser parser(&log);
-        CModelBuilder modelBuilder(&log, &parser, window->GetEditorModel());
-        TElementTable<CSkinBuilder> elements;
-        RegisterSkinElements(elements);
-        CSkinBuilder builder(&log, &parser, window.get(), &resources, &modelBuilder, elements);
-        RegisterDSPParameters(g_factorySkinContext, builder.GetRegistry(), *window->GetEditorModel(), nullptr,
+        std::vector<SSkinAction> actions;
+        for (const char* name : kFactorySkinActions)
+        {
+            actions.push_back(SSkinAction{name, &action});
+        }
+        EXPECT_TRUE(LoadSkinFile(&resources, actions, skinPath.c_str(), window.get(), g_factorySkinContext,
+                                 &log, {}, nullptr, nullptr));
+    }
+    else
+    {
+        // The registry as the skin loader fills it, with the models' exposed objects and curves, which
+        // LoadSkinFile does not publish yet.
+        CSkinParser parser(&log, window.get(), &resources);
+        RegisterDSPParameters(g_factorySkinContext, parser.GetRegistry(), *window->GetEditorModel(), nullptr,
                               nullptr);
         for (const char* name : kFactorySkinActions)
         {
-            ASSERT_TRUE(RegisterAction(name, &action, builder.GetRegistry()));
+            ASSERT_TRUE(RegisterAction(name, &action, parser.GetRegistry()));
         }
-        if (skin.models)
-        {
-            PublishFactorySkinModel(productModel, builder.GetRegistry());
-            PublishFactorySkinModel(sharedModel, builder.GetRegistry());
-        }
-        parser.m_rootElementName = "SKIN";
-        EXPECT_TRUE(parser.ParseFile((data + "Skins/default.xml").c_str()));
+        PublishFactorySkinModel(productModel, parser.GetRegistry());
+        PublishFactorySkinModel(sharedModel, parser.GetRegistry());
+        EXPECT_TRUE(parser.ParseFile(skinPath.c_str()));
     }
     for (const std::string& line : Lines(0))
     {
