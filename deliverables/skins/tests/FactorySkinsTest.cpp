@@ -12,6 +12,7 @@
 #include "gui/skin/CSkinParser.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/LoadSkinFile.h"
+#include "gui/widgets/CImageParamButton.h"
 #include "gui/widgets/CImageParamKnob.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "lang/model/DSPParameterBinding.h"
@@ -184,13 +185,16 @@ struct SFactorySkinCase
     bool models;
     /** Its knobs: 21 a channel (pre, post, two of each shelf, three of each band) and the shared ones. */
     size_t knobs;
+    /** Its switches: 9 a channel (on and cut of each shelf, on of each band) and the shared ones. */
+    size_t switches;
 };
 
 const SFactorySkinCase kFactorySkinCases[] = {
-    {"quadrell_ms", []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; }, true, 2 * 21 + 3},
-    {"quadrell_dual", &CreateDualParametricEQ, false, 2 * 21 + 2},
-    {"quadrell_st", &CreateStereoParametricEQ, false, 21 + 2},
-    {"quadrell_mono", &CreateMonoParametricEQ, false, 21 + 2},
+    {"quadrell_ms", []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; }, true, 2 * 21 + 3,
+     2 * 9 + 5},
+    {"quadrell_dual", &CreateDualParametricEQ, false, 2 * 21 + 2, 2 * 9 + 3},
+    {"quadrell_st", &CreateStereoParametricEQ, false, 21 + 2, 9 + 3},
+    {"quadrell_mono", &CreateMonoParametricEQ, false, 21 + 2, 9 + 3},
 };
 
 const char* const kFactorySkinActions[] = {"LoadPreset", "SavePreset", "Undo", "Redo", "OpenMenu"};
@@ -346,28 +350,37 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
         EXPECT_TRUE(headless::WritePng(image, "../docs/images/" + picture));
     }
 
-    // Each knob shows the frame of its parameter's position: the art keeps the frame's index in the blue of
-    // the frame's top-left pixel, over the panel's red and green.
+    // Each knob and switch shows the frame of its parameter's position: the art keeps the frame's index in
+    // the blue of the frame's top-left pixel, over the panel's red and green.
     const SGUIPoint origin = window->GetScreenPosition();
-    size_t knobs = 0;
-    for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+    auto shows = [&](IGUIWindow* widget, CParamControl& control, int32_t frames)
     {
-        auto* knob = dynamic_cast<CImageParamKnob*>(widget.get());
-        if (knob == nullptr)
-        {
-            continue;
-        }
-        ++knobs;
-        const SGUIPoint at = knob->GetScreenPosition();
+        const SGUIPoint at = widget->GetScreenPosition();
         ASSERT_TRUE(at.x >= origin.x && at.x - origin.x < image.width && at.y >= origin.y &&
                     at.y - origin.y < image.height);
         const uint32_t marker = image.At(at.x - origin.x, at.y - origin.y);
-        const int frame = static_cast<int>(knob->GetControl().GetValue() * 64.0f + 0.5f);
-        EXPECT_EQ(marker >> 8 & 0xFFFF, 0x2329u) << knob->GetControl().GetParameter()->GetInfo()->GetName();
-        EXPECT_EQ(static_cast<int>(marker & 0xFF), frame)
-            << knob->GetControl().GetParameter()->GetInfo()->GetName();
+        const int frame = static_cast<int>(control.GetValue() * static_cast<float>(frames - 1) + 0.5f);
+        const char* name = control.GetParameter()->GetInfo()->GetName();
+        EXPECT_EQ(marker >> 8 & 0xFFFF, 0x2329u) << name;
+        EXPECT_EQ(static_cast<int>(marker & 0xFF), frame) << name;
+    };
+    size_t knobs = 0;
+    size_t switches = 0;
+    for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+    {
+        if (auto* knob = dynamic_cast<CImageParamKnob*>(widget.get()))
+        {
+            ++knobs;
+            shows(knob, knob->GetControl(), knob->GetImagesCount());
+        }
+        else if (auto* button = dynamic_cast<CImageParamButton*>(widget.get()))
+        {
+            ++switches;
+            shows(button, button->GetControl(), button->GetImagesCount());
+        }
     }
     EXPECT_EQ(knobs, skin.knobs);
+    EXPECT_EQ(switches, skin.switches);
 
     window->owned.clear();
     window->model.Clear();
