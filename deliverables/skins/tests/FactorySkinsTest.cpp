@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,12 @@ const SFactorySkinCase kFactorySkinCases[] = {
     {"quadrell_st", &CreateStereoParametricEQ, false, 21 + 2, 9 + 3},
     {"quadrell_mono", &CreateMonoParametricEQ, false, 21 + 2, 9 + 3},
 };
+
+/** Failures name the library, not the bytes of the case. */
+void PrintTo(const SFactorySkinCase& skin, std::ostream* out)
+{
+    *out << skin.library;
+}
 
 const char* const kFactorySkinActions[] = {"LoadPreset", "SavePreset", "Undo", "Redo", "OpenMenu"};
 
