@@ -305,8 +305,8 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     }
     else
     {
-        // The registry as the skin loader fills it, with the models' exposed objects and curves, which
-        // LoadSkinFile does not publish yet.
+        // The registry as the skin loader fills it, with the models' exposed objects (their second
+        // registries): LoadSkinFile publishes only their persistent ones so far.
         CSkinParser parser(&log, window.get(), &resources);
         RegisterDSPParameters(g_factorySkinContext, parser.GetRegistry(), *window->GetEditorModel(), nullptr,
                               nullptr);
