@@ -1,0 +1,406 @@
+// The factory skins of the quadrell editions, as the build lays them out beside each library: every skin
+// builds without an error or a warning line against the registry of its deliverable's real instance (its
+// inputs, outputs and curves, the editor's actions and, for the mid/side edition, the exposed objects of its
+// model files), each knob shows the frame of its parameter's position, and the skin is drawn headless into a
+// picture of its default settings. The editions load through LoadSkinFile as the editor loads them.
+
+#include "core/CMessageLog.h"
+#include "core/IDynamicObject.h"
+#include "core/TIterator.h"
+#include "gui/draw/CGUIResources.h"
+#include "gui/skin/CSkinFonts.h"
+#include "gui/skin/CSkinParser.h"
+#include "gui/skin/ISkinWindow.h"
+#include "gui/skin/LoadSkinFile.h"
+#include "gui/widgets/CImageParamButton.h"
+#include "gui/widgets/CImageParamKnob.h"
+#include "gui/window/CGUIMessageWindow.h"
+#include "lang/model/DSPParameterBinding.h"
+#include "lang/model/ModelFiles.h"
+#include "lang/model/ModelRegistration.h"
+#include "params/CAction.h"
+#include "params/CEditorModel.h"
+#include "params/ICurve.h"
+#include "params/ICurveInfo.h"
+#include "params/INonModifiableCurve.h"
+#include "params/INonModifiableParam.h"
+#include "params/INonModifiableSurface.h"
+#include "params/IObservable.h"
+#include "params/IParam.h"
+#include "params/IParamInfo.h"
+#include "params/ISurface.h"
+#include "platform/WinUser.h"
+#include "platform/headless/driver/Headless.h"
+#include "plugin/IPluginContext.h"
+#include "plugin/IPluginGUI.h"
+#include "plugin/vst/CDeliverableLibrary.h"
+#include "products/editions/ParametricEQEditions.h"
+#include "products/parametric_eq/CParametricEQPlugin.h"
+
+#include "core/CListenerList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+/** The editor's part for the skin, as small as a skin needs: it owns what the skin built. */
+class CFactorySkinWindow : public CGUIChildWindow, public ISkinWindow
+{
+public:
+    ~CFactorySkinWindow() override
+    {
+        owned.clear();
+        for (const std::string& file : m_fonts)
+        {
+            CSkinFonts::Release(file.c_str());
+        }
+    }
+    void SetAuthor(const char*) override {}
+    void SetComment(const char*) override {}
+    void SetLanguageVersion(const char*) override {}
+    void SetEngineVersion(const char*) override {}
+    void SetShowInfo(bool) override {}
+    void SetShowWarnings(bool) override {}
+    void SetBackground(IGUIDrawableElement* drawable) override { m_background.reset(drawable); }
+    void SetSkinOpacity(float value) override { m_opacity = value; }
+    float GetSkinOpacity() override { return m_opacity; }
+    void AddFontFile(const char* path) override { m_fonts.emplace_back(path); }
+    void AddOwnedObject(IGUIWindow* object) override { owned.emplace_back(object); }
+    void AttachEditNotifiers(IChangeState*) override {}
+    IEditorModel* GetEditorModel() override { return &model; }
+    IGUIDrawableElement* GetBackgroundDrawable() override { return m_background.get(); }
+
+    CEditorModel model;
+    std::vector<std::unique_ptr<IGUIWindow>> owned;
+
+private:
+    float m_opacity = 1.0f;
+    std::unique_ptr<IGUIDrawableElement> m_background;
+    std::vector<std::string> m_fonts;
+};
+
+/** The context the effect hands its editor, caught by the stand-in editor below. */
+IPluginContext* g_factorySkinContext = nullptr;
+
+/** Stands in for the editor: it only keeps the instance's context. */
+class CFactorySkinContextGUI : public IPluginGUI
+{
+public:
+    void SetContext(IPluginContext* context) override { g_factorySkinContext = context; }
+    bool Open(void*) override { return true; }
+    void Close() override {}
+    void SetVisible(bool) override {}
+    void SetRect(int32_t, int32_t, int32_t, int32_t) override {}
+    void RedrawAll() override {}
+    SPluginGUISize* GetSize(SPluginGUISize* size) override
+    {
+        *size = SPluginGUISize{100, 100};
+        return size;
+    }
+    const char* GetName() const override { return ""; }
+    INotifier* GetSizeNotifier() override { return &m_size; }
+    INotifier* GetChangeNotifier() override { return &m_change; }
+    void OnIdle() override {}
+    bool Write(IOutputArchive&) const override { return true; }
+    bool Read(IInputArchive&) override { return true; }
+
+private:
+    CListenerList m_size;
+    CListenerList m_change;
+};
+
+intptr_t FactorySkinHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+class CFactorySkinAction : public IAction
+{
+public:
+    bool Execute() override { return true; }
+};
+
+/**
+ * Publishes a model's exposed objects (its second registry) in the skin's registry under the model's name,
+ * "." and their identifiers (the identifier alone for a model without a name), each as the first kind it
+ * answers: surface, curve, parameter, each modifiable before read-only. Both models live on this thread here,
+ * so the objects go in as they are.
+ */
+void PublishFactorySkinModel(IEditorModel& model, CObjectRegistry& registry)
+{
+    const std::string prefix = model.GetName()[0] != '\0' ? std::string(model.GetName()) + "." : "";
+    std::unique_ptr<TIterator<const char*>> ids(model.GetSecondRegistry().CreateIdIterator());
+    for (bool more = ids->First(); more; more = ids->Next())
+    {
+        const std::string id = prefix + ids->Current();
+        IDynamicObject* object = model.GetSecondRegistry().Find(ids->Current());
+        auto query = [object](const char* interfaceId) { return object->QueryInterface(interfaceId); };
+        ModelRegistration::SObjectParts parts;
+        parts.observable = static_cast<IObservable*>(query(IObservable::INTERFACE_ID));
+        std::vector<const char*> suffixes;
+        std::vector<IParamInfo*> infos;
+        if (auto* surface = static_cast<INonModifiableSurface*>(query(INonModifiableSurface::INTERFACE_ID)))
+        {
+            parts.surface = static_cast<ISurface*>(query(ISurface::INTERFACE_ID));
+            parts.nonModifiableSurface = surface;
+        }
+        else if (auto* curve = static_cast<INonModifiableCurve*>(query(INonModifiableCurve::INTERFACE_ID)))
+        {
+            parts.curve = static_cast<ICurve*>(query(ICurve::INTERFACE_ID));
+            parts.nonModifiableCurve = curve;
+            if (ICurveInfo* info = curve->GetInfo())
+            {
+                suffixes = {".x_info", ".y_info"};
+                infos = {info->GetXInfo(), info->GetYInfo()};
+            }
+        }
+        else if (auto* parameter =
+                     static_cast<INonModifiableParam*>(query(INonModifiableParam::INTERFACE_ID)))
+        {
+            parts.parameter = static_cast<IParam*>(query(IParam::INTERFACE_ID));
+            parts.nonModifiableParameter = parameter;
+            suffixes = {".info"};
+            infos = {parameter->GetInfo()};
+        }
+        else
+        {
+            continue;
+        }
+        ModelRegistration::RegisterParts(registry, id.c_str(), parts, suffixes.data(), infos.data(),
+                                         static_cast<int>(infos.size()));
+    }
+}
+
+struct SFactorySkinCase
+{
+    const char* library;
+    IDSPModule* (*createProduct)();
+    /** Whether the deliverable ships model files (Model/model.model and Model/shared.model). */
+    bool models;
+    /** Its knobs: 21 a channel (pre, post, two of each shelf, three of each band) and the shared ones. */
+    size_t knobs;
+    /** Its switches: 9 a channel (on and cut of each shelf, on of each band) and the shared ones. */
+    size_t switches;
+};
+
+const SFactorySkinCase kFactorySkinCases[] = {
+    {"quadrell_ms", []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; }, true, 2 * 21 + 3,
+     2 * 9 + 5},
+    {"quadrell_dual", &CreateDualParametricEQ, false, 2 * 21 + 2, 2 * 9 + 3},
+    {"quadrell_st", &CreateStereoParametricEQ, false, 21 + 2, 9 + 3},
+    {"quadrell_mono", &CreateMonoParametricEQ, false, 21 + 2, 9 + 3},
+};
+
+/** Failures name the library, not the bytes of the case. */
+void PrintTo(const SFactorySkinCase& skin, std::ostream* out)
+{
+    *out << skin.library;
+}
+
+const char* const kFactorySkinActions[] = {"LoadPreset", "SavePreset", "Undo", "Redo", "OpenMenu"};
+
+LRESULT CALLBACK FactorySkinHostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+class FactorySkinTest : public ::testing::TestWithParam<SFactorySkinCase>
+{
+protected:
+    void SetUp() override
+    {
+        headless::Reset();
+        static bool registered = false;
+        if (!registered)
+        {
+            WNDCLASSA wndClass{};
+            wndClass.lpfnWndProc = &FactorySkinHostProcedure;
+            wndClass.lpszClassName = "FactorySkinHost";
+            RegisterClassA(&wndClass);
+            registered = true;
+        }
+        host = CreateWindowExA(0, "FactorySkinHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr,
+                               nullptr, nullptr, nullptr);
+        ASSERT_NE(host, nullptr);
+        window = std::make_unique<CFactorySkinWindow>();
+        ASSERT_TRUE(window->CreateChildWindow(host, true, false));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        headless::Reset();
+    }
+
+    /** The lines of the skin's log at one level. */
+    std::vector<std::string> Lines(int32_t level) const
+    {
+        std::vector<std::string> lines;
+        for (const CMessageLogLine& line : log.GetLines())
+        {
+            if (line.level == level)
+            {
+                lines.emplace_back(line.text.GetText());
+            }
+        }
+        return lines;
+    }
+
+    HWND host = nullptr;
+    std::unique_ptr<CFactorySkinWindow> window;
+    CMessageLog log;
+};
+
+TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDrawsItsDefaults)
+{
+    const SFactorySkinCase& skin = GetParam();
+    // The deliverable's instance, made the way its library makes it; the stand-in editor catches its context.
+    SDeliverable record;
+    record.libraryName = skin.library;
+    record.uniqueId = VstFourCC('s', 'k', 'i', 'n');
+    record.description = {skin.library, "1", "Torvane Audio", ""};
+    record.createProduct = skin.createProduct;
+    record.createGUI = []() -> IPluginGUI* { return new CFactorySkinContextGUI; };
+    const CDeliverableLibrary library(record);
+    g_factorySkinContext = nullptr;
+    AEffect* effect = library.CreateEffect(&FactorySkinHost);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(g_factorySkinContext, nullptr);
+
+    const std::string data = std::string(DELIVERABLES_DIR) + "/" + skin.library + " data/";
+    CEditorModel sharedModel;
+    CEditorModel productModel;
+    if (skin.models)
+    {
+        CMessageLog modelLog;
+        ASSERT_TRUE(LoadSharedModelFile(&modelLog, (data + "Model/shared.model").c_str(), &sharedModel));
+        ASSERT_TRUE(LoadModelFile(&modelLog, (data + "Model/model.model").c_str(), &productModel,
+                                  g_factorySkinContext, nullptr, nullptr, &sharedModel));
+        for (const CMessageLogLine& line : modelLog.GetLines())
+        {
+            EXPECT_GT(line.level, 1) << line.text.GetText();
+        }
+    }
+
+    CFactorySkinAction callback;
+    CAction action{&callback};
+    CGUIResources resources;
+    const std::string skinPath = data + "Skins/default.xml";
+    if (!skin.models)
+    {
+        std::vector<SSkinAction> actions;
+        for (const char* name : kFactorySkinActions)
+        {
+            actions.push_back(SSkinAction{name, &action});
+        }
+        EXPECT_TRUE(LoadSkinFile(&resources, actions, skinPath.c_str(), window.get(), g_factorySkinContext,
+                                 &log, {}, nullptr, nullptr));
+    }
+    else
+    {
+        // The registry as the skin loader fills it, with the models' exposed objects (their second
+        // registries): LoadSkinFile publishes only their persistent ones so far.
+        CSkinParser parser(&log, window.get(), &resources);
+        RegisterDSPParameters(g_factorySkinContext, parser.GetRegistry(), *window->GetEditorModel(), nullptr,
+                              nullptr);
+        for (const char* name : kFactorySkinActions)
+        {
+            ASSERT_TRUE(RegisterAction(name, &action, parser.GetRegistry()));
+        }
+        PublishFactorySkinModel(productModel, parser.GetRegistry());
+        PublishFactorySkinModel(sharedModel, parser.GetRegistry());
+        EXPECT_TRUE(parser.ParseFile(skinPath.c_str()));
+    }
+    for (const std::string& line : Lines(0))
+    {
+        ADD_FAILURE() << "error: " << line;
+    }
+    for (const std::string& line : Lines(1))
+    {
+        ADD_FAILURE() << "warning: " << line;
+    }
+    headless::PumpUntilIdle();
+    // The skin covers the top left of its window in its background colour; the rest stays black.
+    const headless::Image whole = headless::CaptureWindow(window->GetHandle());
+    ASSERT_GT(whole.width, 0);
+    const uint32_t background = whole.At(0, 0);
+    headless::Image image;
+    while (image.width < whole.width && whole.At(image.width, 0) == background)
+    {
+        ++image.width;
+    }
+    while (image.height < whole.height && whole.At(0, image.height) == background)
+    {
+        ++image.height;
+    }
+    for (int y = 0; y < image.height; ++y)
+    {
+        for (int x = 0; x < image.width; ++x)
+        {
+            image.pixels.push_back(whole.At(x, y));
+        }
+    }
+    const char* binary = std::getenv("PROJECT_BINARY_DIR");
+    const std::string picture = std::string(skin.library) + ".png";
+    EXPECT_TRUE(headless::WritePng(
+        image, (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) + picture));
+    // The README's pictures, taken again on demand from the source folder of the deliverables.
+    if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
+    {
+        EXPECT_TRUE(headless::WritePng(image, "../docs/images/" + picture));
+    }
+
+    // Each knob and switch shows the frame of its parameter's position: the art keeps the frame's index in
+    // the blue of the frame's top-left pixel, over the panel's red and green.
+    const SGUIPoint origin = window->GetScreenPosition();
+    auto shows = [&](IGUIWindow* widget, CParamControl& control, int32_t frames)
+    {
+        const SGUIPoint at = widget->GetScreenPosition();
+        ASSERT_TRUE(at.x >= origin.x && at.x - origin.x < image.width && at.y >= origin.y &&
+                    at.y - origin.y < image.height);
+        const uint32_t marker = image.At(at.x - origin.x, at.y - origin.y);
+        const int frame = static_cast<int>(control.GetValue() * static_cast<float>(frames - 1) + 0.5f);
+        const char* name = control.GetParameter()->GetInfo()->GetName();
+        EXPECT_EQ(marker >> 8 & 0xFFFF, 0x2329u) << name;
+        EXPECT_EQ(static_cast<int>(marker & 0xFF), frame) << name;
+    };
+    size_t knobs = 0;
+    size_t switches = 0;
+    for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+    {
+        if (auto* knob = dynamic_cast<CImageParamKnob*>(widget.get()))
+        {
+            ++knobs;
+            shows(knob, knob->GetControl(), knob->GetImagesCount());
+        }
+        else if (auto* button = dynamic_cast<CImageParamButton*>(widget.get()))
+        {
+            ++switches;
+            shows(button, button->GetControl(), button->GetImagesCount());
+        }
+    }
+    EXPECT_EQ(knobs, skin.knobs);
+    EXPECT_EQ(switches, skin.switches);
+
+    window->owned.clear();
+    window->model.Clear();
+    window->model.Dispose();
+    // The models' mirrors go before the instance whose bindings they hold.
+    productModel.Clear();
+    productModel.Dispose();
+    sharedModel.Clear();
+    sharedModel.Dispose();
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quadrell, FactorySkinTest, ::testing::ValuesIn(kFactorySkinCases),
+                         [](const ::testing::TestParamInfo<SFactorySkinCase>& info)
+                         { return std::string(info.param.library); });
+} // namespace
