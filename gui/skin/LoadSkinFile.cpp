@@ -13,6 +13,7 @@
 #include "lang/model/CParamAdapter.h"
 #include "lang/model/CSurfaceAdapter.h"
 #include "lang/model/DSPParameterBinding.h"
+#include "lang/model/ModelFiles.h"
 #include "lang/model/ModelRegistration.h"
 #include "params/IEditorModel.h"
 #include "params/ISynchronizable.h"
@@ -82,8 +83,9 @@ std::vector<SModelObject> FindModelObjects(IEditorModel& model)
     SendToModel(model.GetSecondContext(),
                 [&]()
                 {
-                    const char* name = model.GetName();
-                    const CObjectRegistry& registry = model.GetRegistry();
+                    // A model offers others only its exposed objects; its first registry holds what its
+                    // state keeps.
+                    const CObjectRegistry& registry = model.GetSecondRegistry();
                     std::unique_ptr<TIterator<const char*>> ids(registry.CreateIdIterator());
                     for (ids->First(); !ids->IsAtEnd(); ids->Next())
                     {
@@ -93,12 +95,7 @@ std::vector<SModelObject> FindModelObjects(IEditorModel& model)
                         {
                             continue;
                         }
-                        if (name[0] != '\0')
-                        {
-                            item.id.Assign(name);
-                            item.id.Append(".");
-                        }
-                        item.id.Append(ids->Current());
+                        MakeExposedObjectId(model.GetName(), ids->Current(), item.id);
                         found.push_back(std::move(item));
                     }
                 });

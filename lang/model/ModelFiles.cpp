@@ -1,6 +1,7 @@
 #include "lang/model/ModelFiles.h"
 
 #include "core/CObjectRegistry.h"
+#include "core/CTextString.h"
 #include "core/IDynamicObject.h"
 #include "lang/CXMLLanguageParser.h"
 #include "lang/model/CModelBuilder.h"
@@ -13,21 +14,26 @@ namespace
 {
 void ImportExposedObjects(CObjectRegistry& registry, IEditorModel& shared)
 {
-    const char* name = shared.GetName();
     std::unique_ptr<TIterator<const char*>> ids(shared.GetSecondRegistry().CreateIdIterator());
     for (ids->First(); !ids->IsAtEnd(); ids->Next())
     {
         CTextString id;
-        if (name[0] != '\0')
-        {
-            id.Assign(name);
-            id.Append(".");
-        }
-        id.Append(ids->Current());
+        MakeExposedObjectId(shared.GetName(), ids->Current(), id);
         registry.Register(id.GetText(), shared.GetSecondRegistry().Find(ids->Current()), false);
     }
 }
 } // namespace
+
+void MakeExposedObjectId(const char* modelName, const char* objectId, CTextString& id)
+{
+    id.Assign("");
+    if (modelName != nullptr && modelName[0] != '\0')
+    {
+        id.Assign(modelName);
+        id.Append(".");
+    }
+    id.Append(objectId);
+}
 
 bool LoadModelFile(IMessageLog* log, const char* path, IEditorModel* model, IPluginContext* context,
                    IListener* changeListener, IListener* stateChangeListener, IEditorModel* sharedModel)

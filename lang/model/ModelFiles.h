@@ -1,5 +1,6 @@
 #pragma once
 
+class CTextString;
 class IEditorModel;
 class IListener;
 class IMessageLog;
@@ -18,3 +19,9 @@ bool LoadModelFile(IMessageLog* log, const char* path, IEditorModel* model, IPlu
 
 /** The same for the shared model file, without the instance's objects or another model's. */
 bool LoadSharedModelFile(IMessageLog* log, const char* path, IEditorModel* model);
+
+/**
+ * The identifier under which a skin or another model reaches an exposed object of `modelName`'s model:
+ * the model's name, "." and the object's identifier, or the identifier alone for a model without a name.
+ */
+void MakeExposedObjectId(const char* modelName, const char* objectId, CTextString& id);

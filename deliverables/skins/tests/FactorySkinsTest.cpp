@@ -5,30 +5,16 @@
 // picture of its default settings. The editions load through LoadSkinFile as the editor loads them.
 
 #include "core/CMessageLog.h"
-#include "core/IDynamicObject.h"
-#include "core/TIterator.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/skin/CSkinFonts.h"
-#include "gui/skin/CSkinParser.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/LoadSkinFile.h"
 #include "gui/widgets/CImageParamButton.h"
 #include "gui/widgets/CImageParamKnob.h"
 #include "gui/window/CGUIMessageWindow.h"
-#include "lang/model/DSPParameterBinding.h"
 #include "lang/model/ModelFiles.h"
-#include "lang/model/ModelRegistration.h"
 #include "params/CAction.h"
 #include "params/CEditorModel.h"
-#include "params/ICurve.h"
-#include "params/ICurveInfo.h"
-#include "params/INonModifiableCurve.h"
-#include "params/INonModifiableParam.h"
-#include "params/INonModifiableSurface.h"
-#include "params/IObservable.h"
-#include "params/IParam.h"
-#include "params/IParamInfo.h"
-#include "params/ISurface.h"
 #include "platform/WinUser.h"
 #include "platform/headless/driver/Headless.h"
 #include "plugin/IPluginContext.h"
@@ -126,57 +112,6 @@ class CFactorySkinAction : public IAction
 public:
     bool Execute() override { return true; }
 };
-
-/**
- * Publishes a model's exposed objects (its second registry) in the skin's registry under the model's name,
- * "." and their identifiers (the identifier alone for a model without a name), each as the first kind it
- * answers: surface, curve, parameter, each modifiable before read-only. Both models live on this thread here,
- * so the objects go in as they are.
- */
-void PublishFactorySkinModel(IEditorModel& model, CObjectRegistry& registry)
-{
-    const std::string prefix = model.GetName()[0] != '\0' ? std::string(model.GetName()) + "." : "";
-    std::unique_ptr<TIterator<const char*>> ids(model.GetSecondRegistry().CreateIdIterator());
-    for (bool more = ids->First(); more; more = ids->Next())
-    {
-        const std::string id = prefix + ids->Current();
-        IDynamicObject* object = model.GetSecondRegistry().Find(ids->Current());
-        auto query = [object](const char* interfaceId) { return object->QueryInterface(interfaceId); };
-        ModelRegistration::SObjectParts parts;
-        parts.observable = static_cast<IObservable*>(query(IObservable::INTERFACE_ID));
-        std::vector<const char*> suffixes;
-        std::vector<IParamInfo*> infos;
-        if (auto* surface = static_cast<INonModifiableSurface*>(query(INonModifiableSurface::INTERFACE_ID)))
-        {
-            parts.surface = static_cast<ISurface*>(query(ISurface::INTERFACE_ID));
-            parts.nonModifiableSurface = surface;
-        }
-        else if (auto* curve = static_cast<INonModifiableCurve*>(query(INonModifiableCurve::INTERFACE_ID)))
-        {
-            parts.curve = static_cast<ICurve*>(query(ICurve::INTERFACE_ID));
-            parts.nonModifiableCurve = curve;
-            if (ICurveInfo* info = curve->GetInfo())
-            {
-                suffixes = {".x_info", ".y_info"};
-                infos = {info->GetXInfo(), info->GetYInfo()};
-            }
-        }
-        else if (auto* parameter =
-                     static_cast<INonModifiableParam*>(query(INonModifiableParam::INTERFACE_ID)))
-        {
-            parts.parameter = static_cast<IParam*>(query(IParam::INTERFACE_ID));
-            parts.nonModifiableParameter = parameter;
-            suffixes = {".info"};
-            infos = {parameter->GetInfo()};
-        }
-        else
-        {
-            continue;
-        }
-        ModelRegistration::RegisterParts(registry, id.c_str(), parts, suffixes.data(), infos.data(),
-                                         static_cast<int>(infos.size()));
-    }
-}
 
 struct SFactorySkinCase
 {
@@ -293,31 +228,18 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     CAction action{&callback};
     CGUIResources resources;
     const std::string skinPath = data + "Skins/default.xml";
-    if (!skin.models)
+    std::vector<SSkinAction> actions;
+    for (const char* name : kFactorySkinActions)
     {
-        std::vector<SSkinAction> actions;
-        for (const char* name : kFactorySkinActions)
-        {
-            actions.push_back(SSkinAction{name, &action});
-        }
-        EXPECT_TRUE(LoadSkinFile(&resources, actions, skinPath.c_str(), window.get(), g_factorySkinContext,
-                                 &log, {}, nullptr, nullptr));
+        actions.push_back(SSkinAction{name, &action});
     }
-    else
+    std::vector<IEditorModel*> models;
+    if (skin.models)
     {
-        // The registry as the skin loader fills it, with the models' exposed objects (their second
-        // registries): LoadSkinFile publishes only their persistent ones so far.
-        CSkinParser parser(&log, window.get(), &resources);
-        RegisterDSPParameters(g_factorySkinContext, parser.GetRegistry(), *window->GetEditorModel(), nullptr,
-                              nullptr);
-        for (const char* name : kFactorySkinActions)
-        {
-            ASSERT_TRUE(RegisterAction(name, &action, parser.GetRegistry()));
-        }
-        PublishFactorySkinModel(productModel, parser.GetRegistry());
-        PublishFactorySkinModel(sharedModel, parser.GetRegistry());
-        EXPECT_TRUE(parser.ParseFile(skinPath.c_str()));
+        models = {&productModel, &sharedModel};
     }
+    EXPECT_TRUE(LoadSkinFile(&resources, actions, skinPath.c_str(), window.get(), g_factorySkinContext, &log,
+                             models, nullptr, nullptr));
     for (const std::string& line : Lines(0))
     {
         ADD_FAILURE() << "error: " << line;

@@ -118,9 +118,9 @@ public:
 };
 
 /**
- * Two models on the worker: "eq" with a parameter gain (0..10 at 4), a read-only meter, a curve response
- * and a read-only one shape, a surface map and a read-only one heat, an action and a lone description;
- * and one without name, with a parameter gain (0..10 at 7).
+ * Two models on the worker: "eq" exposing a parameter gain (0..10 at 4), a read-only meter, a curve response
+ * and a read-only one shape, a surface map and a read-only one heat, an action and a lone description, and
+ * keeping a parameter it does not expose; and one without name, exposing a parameter gain (0..10 at 7).
  */
 struct SLoadSkinModels
 {
@@ -137,18 +137,20 @@ struct SLoadSkinModels
                 eqGain.SetValue(4.0f);
                 eqMeter.SetValue(2.0f);
                 plainGain.SetValue(7.0f);
-                RegisterParameter("gain", &eqGain, eq.GetRegistry());
+                RegisterParameter("gain", &eqGain, eq.GetSecondRegistry());
                 RegisterNonModifiableParameter("meter", static_cast<INonModifiableParam*>(&eqMeter),
-                                               eq.GetRegistry());
-                RegisterCurve("response", &response, eq.GetRegistry());
+                                               eq.GetSecondRegistry());
+                RegisterCurve("response", &response, eq.GetSecondRegistry());
                 RegisterNonModifiableCurve("shape", static_cast<INonModifiableCurve*>(&shape),
-                                           eq.GetRegistry());
-                RegisterSurface("map", &map, eq.GetRegistry());
+                                           eq.GetSecondRegistry());
+                RegisterSurface("map", &map, eq.GetSecondRegistry());
                 RegisterNonModifiableSurface("heat", static_cast<INonModifiableSurface*>(&heat),
-                                             eq.GetRegistry());
-                RegisterAction("act", &eqAction, eq.GetRegistry());
-                ModelRegistration::RegisterInfo(eq.GetRegistry(), "about", eqGain.GetInfo());
-                RegisterParameter("gain", &plainGain, plain.GetRegistry());
+                                             eq.GetSecondRegistry());
+                RegisterAction("act", &eqAction, eq.GetSecondRegistry());
+                ModelRegistration::RegisterInfo(eq.GetSecondRegistry(), "about", eqGain.GetInfo());
+                RegisterParameter("gain", &plainGain, plain.GetSecondRegistry());
+                // What the model's state keeps but does not expose stays out of the skin.
+                RegisterParameter("kept", &eqKept, eq.GetRegistry());
             });
     }
     ~SLoadSkinModels()
@@ -157,7 +159,8 @@ struct SLoadSkinModels
             [this]()
             {
                 eq.GetRegistry().Clear();
-                plain.GetRegistry().Clear();
+                eq.GetSecondRegistry().Clear();
+                plain.GetSecondRegistry().Clear();
             });
     }
     void OnWorker(const std::function<void()>& work)
@@ -175,6 +178,7 @@ struct SLoadSkinModels
     CSurface heat;
     CAction eqAction;
     CParameter plainGain;
+    CParameter eqKept;
     CEditorModel eq;
     CEditorModel plain;
 };
@@ -332,10 +336,11 @@ TEST_F(LoadSkinFileTest, PublishesParametersActionsAndModelParametersThroughAdap
 
 TEST_F(LoadSkinFileTest, LeavesUnpublishedWhatIsNoValueAndNullActions)
 {
-    ASSERT_TRUE(
-        Load(R"(<SKIN><EXPOSED_OBJECTS object_ids="eq.act;eq.about;none"/></SKIN>)", {{"none", nullptr}}));
+    ASSERT_TRUE(Load(R"(<SKIN><EXPOSED_OBJECTS object_ids="eq.act;eq.about;eq.kept;none"/></SKIN>)",
+                     {{"none", nullptr}}));
     EXPECT_THAT(Lines(1), ElementsAre("eq.act: cannot register object. Unknown object id.",
                                       "eq.about: cannot register object. Unknown object id.",
+                                      "eq.kept: cannot register object. Unknown object id.",
                                       "none: cannot register object. Unknown object id."));
 }
 
