@@ -24,6 +24,7 @@ CEditorAdapter::CEditorAdapter(IPluginGUI* gui, AudioEffectX* effect)
 
 CEditorAdapter::~CEditorAdapter()
 {
+    m_alive.reset();
     if (m_gui && m_sizeListener)
         m_gui->GetSizeNotifier()->RemoveListener(m_sizeListener, true);
     delete m_gui;
@@ -55,7 +56,10 @@ intptr_t CEditorAdapter::open(void* parent)
     systemWindow = parent;
     if (m_gui)
     {
+        const std::weak_ptr<int> alive = m_alive;
         m_gui->Open(parent);
+        if (alive.expired())
+            return 0;
         m_gui->SetVisible(true);
     }
     m_idleCount = 0;

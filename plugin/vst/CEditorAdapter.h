@@ -1,6 +1,8 @@
 #pragma once
 #include "plugin/vst/AEffEditor.h"
 
+#include <memory>
+
 class AudioEffectX;
 class IListener;
 class IPluginGUI;
@@ -26,6 +28,9 @@ public:
 private:
     void OnSizeChanged();
 
+    /** Expires with the adapter: the editor's open may show message boxes, during which the host may close
+     * the effect. */
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     IPluginGUI* m_gui;
     AudioEffectX* m_effect;
     bool m_isOpen = false;
