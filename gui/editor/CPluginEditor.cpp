@@ -65,6 +65,7 @@ CPluginEditor::CPluginEditor()
       m_mouseHandler(*this, CGUIMessageWindow::GetMouseHandler())
 {
     m_dataFolder = CFilePath::GetModuleDataFolder();
+    GetSizeNotifier()->AddListener(&m_ownSizeCallback);
 }
 
 CPluginEditor::~CPluginEditor()
@@ -72,6 +73,7 @@ CPluginEditor::~CPluginEditor()
     // The generation's destructor destroyed the native window (its destroy handling is virtual); what is left
     // of the skin goes here.
     m_alive.reset();
+    GetSizeNotifier()->RemoveListener(&m_ownSizeCallback);
     UnloadSkin();
     m_background.reset();
     CGUIResources::GetInstance().Purge(false);
@@ -234,7 +236,10 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
     }
     const Token alive = GetToken();
     m_log.Clear();
+    ++m_creating;
     const bool created = CreateChildWindow(parent->GetHandle(), true, false);
+    --m_creating;
+    NotifySettledSize();
     // The parse report is modal: it is shown once the window procedure has returned, so that an editor
     // deleted while it is up is not returned into. Without a window it is owned by the parent, as it would
     // have been.
@@ -561,6 +566,24 @@ void CPluginEditor::OnEditEnd()
     {
         m_changed = false;
         TakeUndoSnapshot();
+    }
+}
+
+void CPluginEditor::OnOwnSizeChanged()
+{
+    if (m_creating == 0)
+    {
+        NotifySettledSize();
+    }
+}
+
+void CPluginEditor::NotifySettledSize()
+{
+    const SGUISize size = GetSize();
+    if (size != m_settledSize)
+    {
+        m_settledSize = size;
+        m_settledSizeNotifier.Trigger();
     }
 }
 

@@ -83,6 +83,11 @@ public:
     void ShowPresetSettings();
     void ShowGlobalSettings();
 
+    /**
+     * Notified when the window's size changed, but not of the sizes it passes through while a skin is built:
+     * once the window is created, when its size then differs from the one last told.
+     */
+    INotifier* GetSettledSizeNotifier() { return &m_settledSizeNotifier; }
     /** Notified on the GUI thread when the model side or the editor model reports a change. */
     INotifier* GetModelChangeNotifier() { return &m_changeNotifier; }
     const CTextString& GetSkinPath() const { return m_skinPath; }
@@ -223,6 +228,8 @@ private:
     void OnEditBegin();
     void OnEditEnd();
     void NotifyModelChange() { m_changeNotifier.Trigger(); }
+    void OnOwnSizeChanged();
+    void NotifySettledSize();
     void SetTopLevelLayered(bool layered);
 
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
@@ -252,4 +259,9 @@ private:
     CWindowHandler m_windowHandler{*this};
     CMouseHandler m_mouseHandler;
     TMethodCommand<CPluginEditor> m_menuCommand{this, &CPluginEditor::ShowContextMenu};
+    CListenerList m_settledSizeNotifier;
+    TMemberCallback<CPluginEditor> m_ownSizeCallback{this, &CPluginEditor::OnOwnSizeChanged};
+    SGUISize m_settledSize;
+    /** Creations under way (the window's size is not settled meanwhile). */
+    int32_t m_creating = 0;
 };

@@ -15,7 +15,7 @@ CPluginGUI::CPluginGUI(std::unique_ptr<CPluginEditor> editor) : m_editor(std::mo
 CPluginGUI::~CPluginGUI()
 {
     m_alive.reset();
-    m_editor->GetSizeNotifier()->RemoveListener(&m_sizeCallback);
+    m_editor->GetSettledSizeNotifier()->RemoveListener(&m_sizeCallback);
     DestroyWindows();
     m_editor->SetContext(nullptr);
 }
@@ -60,7 +60,7 @@ bool CPluginGUI::Open(void* parent)
     {
         return true;
     }
-    m_editor->GetSizeNotifier()->AddListener(&m_sizeCallback);
+    m_editor->GetSettledSizeNotifier()->AddListener(&m_sizeCallback);
     const std::weak_ptr<int> alive = m_alive;
     m_editor->Open(&m_hostChild, true);
     if (alive.expired())
@@ -78,7 +78,7 @@ bool CPluginGUI::Open(void* parent)
 
 void CPluginGUI::Close()
 {
-    m_editor->GetSizeNotifier()->RemoveListener(&m_sizeCallback);
+    m_editor->GetSettledSizeNotifier()->RemoveListener(&m_sizeCallback);
     DestroyWindows();
 }
 

@@ -48,7 +48,7 @@ public:
     void RedrawAll() override;
     SPluginGUISize* GetSize(SPluginGUISize* size) override;
     const char* GetName() const override { return ""; }
-    INotifier* GetSizeNotifier() override { return m_editor->GetSizeNotifier(); }
+    INotifier* GetSizeNotifier() override { return m_editor->GetSettledSizeNotifier(); }
     INotifier* GetChangeNotifier() override { return m_editor->GetModelChangeNotifier(); }
     /** The platform's bounded idle pass: the editor's timers, posted commands and paints. */
     void OnIdle() override;

@@ -37,6 +37,12 @@ void CEditorAdapter::OnSizeChanged()
         return;
     SPluginGUISize size{0, 0};
     m_gui->GetSize(&size);
+    // The editor may pass through several sizes while it builds its skin: the host hears only of a size it
+    // was not given yet.
+    if (size.width == m_reportedWidth && size.height == m_reportedHeight)
+        return;
+    m_reportedWidth = size.width;
+    m_reportedHeight = size.height;
     m_effect->sizeWindow(size.width, size.height);
 }
 
@@ -46,6 +52,8 @@ intptr_t CEditorAdapter::getRect(ERect** rect)
     if (m_gui)
         m_gui->GetSize(&size);
     m_rect = ERect{0, 0, ToRectSide(size.height), ToRectSide(size.width)};
+    m_reportedWidth = size.width;
+    m_reportedHeight = size.height;
     if (rect)
         *rect = &m_rect;
     return 1;
@@ -65,6 +73,9 @@ intptr_t CEditorAdapter::open(void* parent)
     m_idleCount = 0;
     m_redrawDone = false;
     m_isOpen = true;
+    // The sizes the editor went through while it opened, as one.
+    if (m_gui)
+        OnSizeChanged();
     return 1;
 }
 

@@ -36,6 +36,9 @@ private:
     bool m_isOpen = false;
     ERect m_rect{0, 0, 0, 0};
     IListener* m_sizeListener = nullptr;
+    /** The size the host was last given (getRect or sizeWindow); -1 before the first. */
+    int32_t m_reportedWidth = -1;
+    int32_t m_reportedHeight = -1;
     int m_idleCount = 0;
     bool m_redrawDone = false;
 };
