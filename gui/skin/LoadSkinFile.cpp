@@ -8,8 +8,10 @@
 #include "core/TIterator.h"
 #include "gui/skin/CSkinParser.h"
 #include "gui/skin/ISkinWindow.h"
+#include "lang/model/CCurveAdapter.h"
 #include "lang/model/CNonModifiableParamAdapter.h"
 #include "lang/model/CParamAdapter.h"
+#include "lang/model/CSurfaceAdapter.h"
 #include "lang/model/DSPParameterBinding.h"
 #include "lang/model/ModelRegistration.h"
 #include "params/IEditorModel.h"
@@ -22,10 +24,14 @@
 namespace
 {
 /** One model object found on the model's thread: its published identifier and its part of the first kind it
- * answers. */
+ * answers (the others null). */
 struct SModelObject
 {
     CTextString id;
+    ISurface* surface = nullptr;
+    INonModifiableSurface* nonModifiableSurface = nullptr;
+    ICurve* curve = nullptr;
+    INonModifiableCurve* nonModifiableCurve = nullptr;
     IParam* parameter = nullptr;
     INonModifiableParam* nonModifiableParameter = nullptr;
 };
@@ -52,6 +58,23 @@ void SendToModel(IInvoker* invoker, const std::function<void()>& work)
     invoker->Send(&command, false);
 }
 
+template <class I> bool FindPart(IDynamicObject* object, I*& part)
+{
+    part = static_cast<I*>(object->QueryInterface(I::INTERFACE_ID));
+    return part != nullptr;
+}
+
+/**
+ * The kinds in the order they are asked for; the first one an object answers decides (a modifiable object
+ * also answers its non modifiable kind). False for an object of none of them.
+ */
+bool FindKind(IDynamicObject* object, SModelObject& item)
+{
+    return FindPart(object, item.surface) || FindPart(object, item.nonModifiableSurface) ||
+           FindPart(object, item.curve) || FindPart(object, item.nonModifiableCurve) ||
+           FindPart(object, item.parameter) || FindPart(object, item.nonModifiableParameter);
+}
+
 /** The objects of the model's registry that the skin can show, in the registry's order. */
 std::vector<SModelObject> FindModelObjects(IEditorModel& model)
 {
@@ -65,21 +88,10 @@ std::vector<SModelObject> FindModelObjects(IEditorModel& model)
                     for (ids->First(); !ids->IsAtEnd(); ids->Next())
                     {
                         IDynamicObject* object = registry.Find(ids->Current());
-                        if (object == nullptr)
+                        SModelObject item;
+                        if (object == nullptr || !FindKind(object, item))
                         {
                             continue;
-                        }
-                        SModelObject item;
-                        // A modifiable object also answers the non modifiable kind: the first kind wins.
-                        item.parameter = static_cast<IParam*>(object->QueryInterface(IParam::INTERFACE_ID));
-                        if (item.parameter == nullptr)
-                        {
-                            item.nonModifiableParameter = static_cast<INonModifiableParam*>(
-                                object->QueryInterface(INonModifiableParam::INTERFACE_ID));
-                            if (item.nonModifiableParameter == nullptr)
-                            {
-                                continue;
-                            }
                         }
                         if (name[0] != '\0')
                         {
@@ -93,28 +105,55 @@ std::vector<SModelObject> FindModelObjects(IEditorModel& model)
     return found;
 }
 
+/** The adapter of the object's kind, registered under its identifier; its ISynchronizable. */
+ISynchronizable* Publish(const SModelObject& item, IInvoker* editorInvoker, IInvoker* modelInvoker,
+                         CObjectRegistry& registry)
+{
+    const char* id = item.id.GetText();
+    if (item.surface != nullptr)
+    {
+        auto* adapter = new CSurfaceAdapter(item.surface, editorInvoker, modelInvoker);
+        RegisterSurface(id, adapter, registry);
+        return adapter;
+    }
+    if (item.nonModifiableSurface != nullptr)
+    {
+        auto* adapter =
+            new CNonModifiableSurfaceAdapter(item.nonModifiableSurface, editorInvoker, modelInvoker);
+        RegisterNonModifiableSurface(id, adapter, registry);
+        return adapter;
+    }
+    if (item.curve != nullptr)
+    {
+        auto* adapter = new CCurveAdapter(item.curve, editorInvoker, modelInvoker);
+        RegisterCurve(id, adapter, registry);
+        return adapter;
+    }
+    if (item.nonModifiableCurve != nullptr)
+    {
+        auto* adapter = new CNonModifiableCurveAdapter(item.nonModifiableCurve, editorInvoker, modelInvoker);
+        RegisterNonModifiableCurve(id, adapter, registry);
+        return adapter;
+    }
+    if (item.parameter != nullptr)
+    {
+        auto* adapter = new CParamAdapter(item.parameter, editorInvoker, modelInvoker);
+        RegisterParameter(id, adapter, registry);
+        return adapter;
+    }
+    auto* adapter = new CNonModifiableParamAdapter(item.nonModifiableParameter, editorInvoker, modelInvoker);
+    RegisterNonModifiableParameter(id, adapter, registry);
+    return adapter;
+}
+
 /** Wraps each object in the adapter of its kind, registers it and hands it to the editor model. */
 void PublishModel(IEditorModel& model, IEditorModel& editorModel, CObjectRegistry& registry)
 {
-    IInvoker* guiInvoker = editorModel.GetSecondContext();
-    IInvoker* modelInvoker = model.GetSecondContext();
     for (const SModelObject& item : FindModelObjects(model))
     {
-        ISynchronizable* adapter = nullptr;
-        if (item.parameter != nullptr)
-        {
-            auto* parameter = new CParamAdapter(item.parameter, guiInvoker, modelInvoker);
-            RegisterParameter(item.id.GetText(), parameter, registry);
-            adapter = parameter;
-        }
-        else
-        {
-            auto* parameter = new CNonModifiableParamAdapter(item.nonModifiableParameter, guiInvoker, modelInvoker);
-            RegisterNonModifiableParameter(item.id.GetText(), parameter, registry);
-            adapter = parameter;
-        }
         // Owned by the editor model even when the registry refused its entry.
-        editorModel.AddSynchronizable(adapter);
+        editorModel.AddSynchronizable(
+            Publish(item, editorModel.GetSecondContext(), model.GetSecondContext(), registry));
     }
 }
 } // namespace

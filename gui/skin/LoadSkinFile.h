@@ -28,11 +28,12 @@ struct SSkinAction
  *
  * The models live on another thread (their invoker, IEditorModel's second
  * context, runs their work); they are read only through it. The adapters
- * post their values to the editor model's invoker and stay attached to
- * their objects until the editor model deletes them, which must happen
- * before the models go. Without a resource cache the process-wide one is
- * used. False, with "Fatal error: skin parsing failed" in the log, when the
- * skin does not parse. GUI thread.
+ * post their values to the editor model's invoker (its second context),
+ * which outlives them, and stay attached to their objects until the editor
+ * model deletes them, which must happen before the models go. Without a
+ * resource cache the process-wide one is used. False, with "Fatal error:
+ * skin parsing failed" in the log, when the skin does not parse. GUI
+ * thread.
  */
 bool LoadSkinFile(CGUIResources* cache, const std::vector<SSkinAction>& actions, const char* skinPath,
                   ISkinWindow* window, IPluginContext* context, IMessageLog* log,
