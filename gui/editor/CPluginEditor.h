@@ -13,6 +13,7 @@
 #include "params/CEditorModel.h"
 #include "plugin/CPluginContext.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -239,7 +240,8 @@ private:
     std::unique_ptr<IGUIDrawableElement> m_background;
     TMemberCallback<CPluginEditor> m_editBeginCallback{this, &CPluginEditor::OnEditBegin};
     TMemberCallback<CPluginEditor> m_editEndCallback{this, &CPluginEditor::OnEditEnd};
-    bool m_changed = false;
+    /** Set from any thread (the model side reports its state changes on its own). */
+    std::atomic<bool> m_changed{false};
     std::string m_author;
     std::string m_skinName;
     std::string m_comment;
