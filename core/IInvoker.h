@@ -17,7 +17,9 @@ public:
      * Withdraws every post of `command` that is queued and not owned by the
      * invoker: none of them runs. What owns the command calls it before
      * deleting it, on the invoker's thread, where no run of it is under way.
+     * Only an invoker that never keeps such a post past that point (one that
+     * runs posts at once) may leave it as it is here, doing nothing.
      */
-    virtual void Revoke(ICommand* command) = 0;
+    virtual void Revoke(ICommand*) {}
     virtual ~IInvoker() = default;
 };

@@ -2,7 +2,7 @@
 
 #include "lang/model/CNonModifiableSurfaceAdapter.h"
 
-/** A model surface that the editor edits: gestures and values sent to the model's thread (see TFunctionAdapter). */
+/** A model surface that the editor edits: gestures and values go to the model's thread (TFunctionAdapter). */
 class CSurfaceAdapter : public TFunctionAdapter<SSurfaceAdapterKind, CNonModifiableSurfaceAdapter>
 {
 public:
