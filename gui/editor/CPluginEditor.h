@@ -73,7 +73,8 @@ public:
 
     // The context menu and its commands.
     void ShowContextMenu();
-    void ShowAbout();
+    /** The About box; a generation with another text overrides it. */
+    virtual void ShowAbout();
     void OpenManual();
     void OpenWebsite();
     void OpenSkinsPage();
