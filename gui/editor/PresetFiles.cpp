@@ -9,6 +9,7 @@
 #include "plugin/IPluginContext.h"
 #include "plugin/IUndoHistory.h"
 
+#include <cstring>
 #include <memory>
 
 namespace
@@ -30,7 +31,8 @@ std::unique_ptr<char[]> ChoosePresetFile(CGUIFileDialog& dialog, IGUIWindow& own
 bool ReadPresetFile(const char* path, ISerializable& state)
 {
     CXMLArchive document(kRootName);
-    if (!document.LoadFile(path))
+    // Another document (a skin, a bank of programs) would read as a state with every key missing.
+    if (!document.LoadFile(path) || std::strcmp(document.GetRootName(), kRootName) != 0)
     {
         return false;
     }

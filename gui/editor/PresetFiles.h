@@ -18,8 +18,8 @@ enum class EPresetFileResult
 
 /**
  * Reads a preset file (an XML archive document whose root is "Preset",
- * holding the effect state) into `state`. A file that cannot be loaded
- * leaves the state untouched; a state that refuses what it read is put back
+ * holding the effect state) into `state`. A file that cannot be loaded, or
+ * holds another document, leaves the state untouched; a state that refuses what it read is put back
  * as it was before the read, so a half-read file never stays half-applied.
  */
 bool ReadPresetFile(const char* path, ISerializable& state);

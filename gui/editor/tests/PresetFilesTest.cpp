@@ -155,6 +155,8 @@ TEST_F(PresetFilesTest, AFileThatCannotBeReadShowsTheErrorAndChangesNothing)
         {"garbage", "\x01\x02 this is no preset \xff"},
         {"empty", ""},
         {"truncated", std::string(header) + "<Preset>\n    <progName>Half</progName>\n    <gain>-6</gain>\n"},
+        {"another document",
+         std::string(header) + "<SKIN>\n    <progName>Skin</progName>\n    <gain>1</gain>\n</SKIN>\n"},
         // Well formed, but the state refuses it after it took the name.
         {"refused", std::string(header) + "<Preset>\n    <progName>Half</progName>\n</Preset>\n"},
     };
