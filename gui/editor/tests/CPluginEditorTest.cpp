@@ -487,11 +487,17 @@ TEST_F(PluginEditorTest, OpenCloseReopenAndSkinChangesLeaveNoWidgetOnADeadObject
         plugin.RedrawAll();
         headless::PumpUntilIdle();
     }
-    // Opened twice without a close in between, it stays with its skin in the newest host window.
+    // Opened twice without a close in between, it stays with its skin in the newest host window; in the same
+    // host window it keeps its windows and skin as they are.
     ASSERT_TRUE(plugin.Open(secondHost));
     headless::PumpUntilIdle();
     EXPECT_TRUE(Editor().IsCreated());
     EXPECT_EQ("Other", Editor().GetSkinName());
+    const HWND editorWindow = Editor().GetHandle();
+    Editor().SetSkinOpacity(0.5f);
+    ASSERT_TRUE(plugin.Open(secondHost));
+    EXPECT_EQ(editorWindow, Editor().GetHandle());
+    EXPECT_EQ(0.5f, Editor().GetSkinOpacity()) << "the opacity is applied again";
 }
 
 /** What the scripted step does while a modal loop of the editor is up. */
