@@ -79,6 +79,12 @@ void CXMLArchive::NewDocument(const char* rootName)
     AttachRoot();
 }
 
+const char* CXMLArchive::GetRootName() const
+{
+    const TiXmlElement* root = m_document->RootElement();
+    return root != nullptr ? root->Value() : "";
+}
+
 bool CXMLArchive::LoadPrepared(const std::string& text)
 {
     if (!XMLText::Parse(text, *m_document))

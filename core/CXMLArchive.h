@@ -45,6 +45,8 @@ public:
     void Swap(CXMLArchive& other);
     /** Replaces the document by an empty one with a declaration and a root named `rootName`. */
     void NewDocument(const char* rootName);
+    /** The root element's name as loaded or made; "" without a document (after a failed load). */
+    const char* GetRootName() const;
     /** The stream form in a new zero-terminated text (new[], owned by the caller). */
     bool SaveText(char*& text) const;
     /** The printed form, written to the file. */

@@ -573,8 +573,10 @@ TEST(CXMLArchiveTest, FailedLoadLeavesNoElementUntilNewDocument)
     EXPECT_FALSE(archive.SaveText(text));
     EXPECT_EQ(nullptr, text);
     EXPECT_FALSE(archive.LoadFile(TempPath("does-not-exist.xml").c_str()));
+    EXPECT_STREQ("", archive.GetRootName());
 
     archive.NewDocument("Fresh");
+    EXPECT_STREQ("Fresh", archive.GetRootName());
     EXPECT_TRUE(archive.WriteInt("b", 2));
     EXPECT_EQ(kDeclaration + "<Fresh><b>2</b></Fresh>", StreamText(archive));
 }
@@ -586,6 +588,7 @@ TEST(CXMLArchiveTest, LoadingAcceptsAnyRoot)
     CXMLArchive archive("GlobalSettings");
     ASSERT_TRUE(archive.LoadFile(path.c_str()));
     std::remove(path.c_str());
+    EXPECT_STREQ("Something", archive.GetRootName());
     int32_t x = 0;
     EXPECT_TRUE(archive.ReadInt("x", x));
     EXPECT_EQ(7, x);

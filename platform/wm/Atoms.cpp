@@ -2,6 +2,7 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
+#include "platform/wm/Immortal.h"
 #include "platform/wm/detail/HotKeys.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ struct AtomTable
 
 AtomTable& Atoms()
 {
-    static AtomTable* table = new AtomTable;
+    static AtomTable* table = wm::Immortal(new AtomTable);
     return *table;
 }
 
@@ -69,7 +70,7 @@ struct HotKeyTable
 
 HotKeyTable& HotKeys()
 {
-    static HotKeyTable* table = new HotKeyTable;
+    static HotKeyTable* table = wm::Immortal(new HotKeyTable);
     return *table;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinGdi.h"
+#include "platform/wm/Immortal.h"
 #include "platform/wm/detail/GdiState.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ HGDIOBJ GetStockObject(int index)
         handles[SYSTEM_FONT] = AddObject(MakeStockFont("System", 16));
         // The dialog font of Windows: 8 points at 96 dots per inch.
         handles[DEFAULT_GUI_FONT] = AddObject(MakeStockFont("MS Shell Dlg", -11));
-        return handles;
+        return wm::Immortal(handles);
     }();
     if (index < 0 || index > DEFAULT_GUI_FONT)
     {

@@ -3,6 +3,7 @@
 
 #include "platform/CommCtrl.h"
 #include "platform/WinBase.h"
+#include "platform/wm/Immortal.h"
 #include "platform/wm/detail/GdiState.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ struct Table
 
 Table& GetTable()
 {
-    static Table* table = new Table;
+    static Table* table = wm::Immortal(new Table);
     return *table;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserModal.h"
+#include "platform/wm/Immortal.h"
 #include "platform/wm/detail/ModalLoop.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
@@ -50,7 +51,7 @@ struct MenuTable
 MenuTable& Menus()
 {
     // Deliberately leaked, like the window manager.
-    static MenuTable* table = new MenuTable;
+    static MenuTable* table = wm::Immortal(new MenuTable);
     return *table;
 }
 

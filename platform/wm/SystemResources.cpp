@@ -2,6 +2,7 @@
 // their IDC_ numbers and the process's current cursor.
 
 #include "platform/WinUser.h"
+#include "platform/wm/Immortal.h"
 #include "platform/wm/detail/GdiState.h"
 #include "platform/wm/detail/WindowManagerState.h"
 
@@ -74,7 +75,7 @@ HBRUSH GetSysColorBrush(int index)
             brush->stock = true;
             handles[i] = static_cast<HBRUSH>(AddObject(std::move(brush)));
         }
-        return handles;
+        return wm::Immortal(handles);
     }();
     return index >= 0 && index < kColourCount ? brushes[index] : nullptr;
 }
@@ -91,7 +92,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
             cursor->stock = true;
             handles[i] = static_cast<HCURSOR>(AddObject(std::move(cursor)));
         }
-        return handles;
+        return wm::Immortal(handles);
     }();
     const auto value = reinterpret_cast<ULONG_PTR>(name);
     if (instance != nullptr || name == nullptr || !IS_INTRESOURCE(value))

@@ -1,4 +1,5 @@
 #include "platform/x11/CX11Backend.h"
+#include "platform/wm/Immortal.h"
 
 #include "platform/WinUser.h"
 #include "platform/wm/WindowManager.h"
@@ -1607,7 +1608,7 @@ void CX11Backend::Sync()
 CX11Backend& ProcessBackend()
 {
     // Deliberately leaked, like the window manager it serves.
-    static CX11Backend* backend = new CX11Backend;
+    static CX11Backend* backend = wm::Immortal(new CX11Backend);
     return *backend;
 }
 

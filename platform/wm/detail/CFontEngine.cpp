@@ -1,4 +1,5 @@
 #include "platform/wm/detail/CFontEngine.h"
+#include "platform/wm/Immortal.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -94,7 +95,7 @@ Engine& GetEngine()
             created->library = nullptr;
         }
         created->fontconfigReady = FcInit() != FcFalse;
-        return created;
+        return wm::Immortal(created);
     }();
     return *engine;
 }

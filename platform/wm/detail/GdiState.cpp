@@ -1,4 +1,5 @@
 #include "platform/wm/detail/GdiState.h"
+#include "platform/wm/Immortal.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -21,7 +22,7 @@ struct Table
 Table& GetTable()
 {
     // Deliberately leaked: static destructors of the framework may still delete objects.
-    static Table* table = new Table;
+    static Table* table = wm::Immortal(new Table);
     return *table;
 }
 
@@ -29,7 +30,7 @@ Table& GetTable()
 
 std::recursive_mutex& GdiMutex()
 {
-    static std::recursive_mutex* mutex = new std::recursive_mutex;
+    static std::recursive_mutex* mutex = wm::Immortal(new std::recursive_mutex);
     return *mutex;
 }
 
@@ -112,7 +113,7 @@ std::shared_ptr<Bitmap> StockBitmap()
         bitmap->stride = 2;
         bitmap->stock = true;
         AddObject(bitmap);
-        return new std::shared_ptr<Bitmap>(bitmap);
+        return wm::Immortal(new std::shared_ptr<Bitmap>(bitmap));
     }();
     return *stock;
 }

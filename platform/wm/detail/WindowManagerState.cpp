@@ -1,4 +1,5 @@
 #include "platform/wm/detail/WindowManagerState.h"
+#include "platform/wm/Immortal.h"
 #include "platform/wm/detail/HotKeys.h"
 
 #include "platform/WinBase.h"
@@ -16,7 +17,7 @@ State& GetState()
 {
     // Deliberately leaked: window classes are unregistered by static
     // destructors of the framework, which may run after ours would have.
-    static State* state = new State;
+    static State* state = wm::Immortal(new State);
     return *state;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/headless/driver/detail/CHeadlessTestBackend.h"
+#include "platform/wm/Immortal.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,7 +14,7 @@ namespace detail
 CHeadlessTestBackend& CHeadlessTestBackend::Get()
 {
     // Deliberately leaked, like the window manager it serves.
-    static CHeadlessTestBackend* backend = new CHeadlessTestBackend;
+    static CHeadlessTestBackend* backend = wm::Immortal(new CHeadlessTestBackend);
     return *backend;
 }
 
