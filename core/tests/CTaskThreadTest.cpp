@@ -25,14 +25,14 @@ namespace
 constexpr int kPatienceMs = 10000;
 
 /** A command running a function; counts its destruction. */
-class CFunctionCommand : public ICommand
+class CTaskThreadTestCommand : public ICommand
 {
 public:
-    CFunctionCommand(std::function<void()> function, std::atomic<int>* destroyed = nullptr)
+    CTaskThreadTestCommand(std::function<void()> function, std::atomic<int>* destroyed = nullptr)
         : m_function(std::move(function)), m_destroyed(destroyed)
     {
     }
-    ~CFunctionCommand() override
+    ~CTaskThreadTestCommand() override
     {
         if (m_destroyed != nullptr)
         {
@@ -96,7 +96,7 @@ TEST_F(CTaskThreadTest, ThreePostsThenASendRunInOrderOnTheWorker)
     std::vector<std::thread::id> threads;
     auto record = [&](int value)
     {
-        return new CFunctionCommand(
+        return new CTaskThreadTestCommand(
             [&, value]
             {
                 order.push_back(value);
@@ -120,17 +120,17 @@ TEST_F(CTaskThreadTest, ARevokedPostDoesNotRunAndOwnedPostsAndOthersStay)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::vector<int> order;
-    CFunctionCommand kept([&] { order.push_back(1); });
-    CFunctionCommand revoked([&] { order.push_back(2); });
+    CTaskThreadTestCommand kept([&] { order.push_back(1); });
+    CTaskThreadTestCommand revoked([&] { order.push_back(2); });
     // The worker waits in the first command, so the posts after it are still queued when revoked.
-    worker.Post(new CFunctionCommand([released] { released.wait(); }), true);
+    worker.Post(new CTaskThreadTestCommand([released] { released.wait(); }), true);
     worker.Post(&revoked, false);
     worker.Post(&kept, false);
     worker.Post(&revoked, false);
     worker.Revoke(&revoked);
     worker.Post(&revoked, false);
     release.set_value();
-    CFunctionCommand last([&] { order.push_back(3); });
+    CTaskThreadTestCommand last([&] { order.push_back(3); });
     worker.Send(&last, false);
     // Only the post made after the revoke runs.
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
@@ -142,12 +142,12 @@ TEST_F(CTaskThreadTest, ASendFromTheWorkerRunsInline)
     std::vector<std::string> order;
     std::atomic<int> destroyed{0};
     bool innerDeletedInline = false;
-    worker.Send(new CFunctionCommand(
+    worker.Send(new CTaskThreadTestCommand(
                     [&]
                     {
                         order.push_back("outer begins");
                         EXPECT_TRUE(worker.IsWorkerThread());
-                        worker.Send(new CFunctionCommand([&] { order.push_back("inner"); }, &destroyed),
+                        worker.Send(new CTaskThreadTestCommand([&] { order.push_back("inner"); }, &destroyed),
                                     true);
                         innerDeletedInline = destroyed == 1;
                         order.push_back("outer ends");
@@ -283,13 +283,14 @@ TEST_F(CTaskThreadTest, TheWorkersMultiplexerRunsModelTimersInTenMillisecondStep
 {
     CTaskThread worker;
     CTimedListener listener(m_clock, 0);
-    worker.Send(new CFunctionCommand([&] { worker.GetTimerMultiplexer().AddTimer(25, &listener); }), true);
+    worker.Send(new CTaskThreadTestCommand([&] { worker.GetTimerMultiplexer().AddTimer(25, &listener); }),
+                true);
     ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
 
     Advance(60);
 
     EXPECT_EQ(listener.Times(), (std::vector<int64_t>{30, 60}));
-    worker.Send(new CFunctionCommand(
+    worker.Send(new CTaskThreadTestCommand(
                     [&]
                     {
                         IListener* reference = &listener;
@@ -313,7 +314,7 @@ public:
 TEST_F(CTaskThreadTest, ACallOrTimerThatThrowsLeavesTheWorkerRunning)
 {
     CTaskThread worker;
-    worker.Send(new CFunctionCommand([] { throw std::bad_alloc(); }), true);
+    worker.Send(new CTaskThreadTestCommand([] { throw std::bad_alloc(); }), true);
 
     // A timer of the worker's own and one of its multiplexer throw at every tick; the multiplexer's other
     // client still gets its ticks.
@@ -321,7 +322,7 @@ TEST_F(CTaskThreadTest, ACallOrTimerThatThrowsLeavesTheWorkerRunning)
     CThrowingListener multiplexed(m_clock, 0);
     CTimedListener neighbour(m_clock, 0);
     worker.AddTimer(20, &own);
-    worker.Send(new CFunctionCommand(
+    worker.Send(new CTaskThreadTestCommand(
                     [&]
                     {
                         worker.GetTimerMultiplexer().AddTimer(20, &multiplexed);
@@ -335,7 +336,7 @@ TEST_F(CTaskThreadTest, ACallOrTimerThatThrowsLeavesTheWorkerRunning)
     EXPECT_EQ(neighbour.Times().size(), 2u);
 
     bool ran = false;
-    worker.Send(new CFunctionCommand(
+    worker.Send(new CTaskThreadTestCommand(
                     [&]
                     {
                         ran = true;
@@ -357,7 +358,7 @@ TEST_F(CTaskThreadTest, DestroyingTheWorkerFromItselfDiscardsQueuedCallsAndRelea
     std::shared_future<void> opened = gate.get_future().share();
     std::atomic<bool> insideGate{false};
     std::atomic<bool> deletedFromWorker{false};
-    worker->Post(new CFunctionCommand(
+    worker->Post(new CTaskThreadTestCommand(
                      [&, opened]
                      {
                          insideGate = true;
@@ -373,9 +374,10 @@ TEST_F(CTaskThreadTest, DestroyingTheWorkerFromItselfDiscardsQueuedCallsAndRelea
     ASSERT_TRUE(insideGate);
     std::atomic<int> destroyed{0};
     std::atomic<int> ran{0};
-    worker->Post(new CFunctionCommand([&] { ++ran; }, &destroyed), true);
-    std::future<void> sender = std::async(
-        std::launch::async, [&] { worker->Send(new CFunctionCommand([&] { ++ran; }, &destroyed), true); });
+    worker->Post(new CTaskThreadTestCommand([&] { ++ran; }, &destroyed), true);
+    std::future<void> sender =
+        std::async(std::launch::async,
+                   [&] { worker->Send(new CTaskThreadTestCommand([&] { ++ran; }, &destroyed), true); });
     // The worker is busy behind the gate: the one sleeper is the sender, whose call now waits in the queue.
     ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
 
@@ -419,13 +421,13 @@ TEST_F(CTaskThreadTest, HoldersShareOneWorkerAndTheLastReleaseStopsIt)
     EXPECT_EQ(first->Get(), worker);
     EXPECT_EQ(second->Get(), worker);
     EXPECT_EQ(CWorkerThreadHolder::GetReferenceCount(), 2);
-    worker->Send(new CFunctionCommand([&] { t_exitWitness.flag = &workerEnded; }), true);
+    worker->Send(new CTaskThreadTestCommand([&] { t_exitWitness.flag = &workerEnded; }), true);
 
     first.reset();
     EXPECT_EQ(CWorkerThreadHolder::GetReferenceCount(), 1);
     EXPECT_FALSE(workerEnded);
     std::atomic<bool> stillRuns{false};
-    worker->Send(new CFunctionCommand([&] { stillRuns = true; }), true);
+    worker->Send(new CTaskThreadTestCommand([&] { stillRuns = true; }), true);
     EXPECT_TRUE(stillRuns);
 
     second.reset();
@@ -446,7 +448,7 @@ TEST_F(CTaskThreadTest, AGetWhileTheLastHolderStopsTheWorkerWaitsUntilItIsGone)
     std::shared_future<void> released = release.get_future().share();
     CWorkerThreadHolder onWorker;
     CTaskThread* fromStoppingWorker = old;
-    old->Post(new CFunctionCommand(
+    old->Post(new CTaskThreadTestCommand(
                   [&, released]
                   {
                       t_exitWitness.flag = &oldEnded;
@@ -482,7 +484,7 @@ TEST_F(CTaskThreadTest, AGetWhileTheLastHolderStopsTheWorkerWaitsUntilItIsGone)
     EXPECT_EQ(fromStoppingWorker, nullptr);
     ASSERT_NE(worker, nullptr);
     std::atomic<bool> runs{false};
-    worker->Send(new CFunctionCommand([&] { runs = true; }), true);
+    worker->Send(new CTaskThreadTestCommand([&] { runs = true; }), true);
     EXPECT_TRUE(runs);
     EXPECT_EQ(CWorkerThreadHolder::GetReferenceCount(), 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ICommand.h"
+#include "core/CFunctionCommand.h"
 #include "gui/window/CGUIPopupMenu.h"
 
 #include <cstdint>
@@ -40,16 +40,6 @@ public:
     CGUIPopupMenu& GetMenu() { return m_menu; }
 
 private:
-    class CFunctionCommand : public ICommand
-    {
-    public:
-        explicit CFunctionCommand(std::function<void()> run) : m_run(std::move(run)) {}
-        void Run() override { m_run(); }
-
-    private:
-        std::function<void()> m_run;
-    };
-
     // The commands outlive the menu, which may still refer to them while it is destroyed.
     std::vector<std::unique_ptr<ICommand>> m_commands;
     CGUIPopupMenu m_menu;

@@ -1,8 +1,8 @@
 #include "gui/skin/LoadSkinFile.h"
 
+#include "core/CFunctionCommand.h"
 #include "core/CObjectRegistry.h"
 #include "core/CTextString.h"
-#include "core/ICommand.h"
 #include "core/IDynamicObject.h"
 #include "core/IInvoker.h"
 #include "core/TIterator.h"
@@ -37,16 +37,6 @@ struct SModelObject
     INonModifiableParam* nonModifiableParameter = nullptr;
 };
 
-class CRunCommand : public ICommand
-{
-public:
-    explicit CRunCommand(std::function<void()> work) : m_work(std::move(work)) {}
-    void Run() override { m_work(); }
-
-private:
-    std::function<void()> m_work;
-};
-
 /** Runs `work` on the model's thread and waits for it; at once without invoker. */
 void SendToModel(IInvoker* invoker, const std::function<void()>& work)
 {
@@ -55,7 +45,7 @@ void SendToModel(IInvoker* invoker, const std::function<void()>& work)
         work();
         return;
     }
-    CRunCommand command(work);
+    CFunctionCommand command(work);
     invoker->Send(&command, false);
 }
 

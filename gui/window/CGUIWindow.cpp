@@ -1,11 +1,11 @@
 #include "gui/window/CGUIWindow.h"
 
+#include "core/CFunctionCommand.h"
 #include "core/IInvoker.h"
 #include "core/TMemberCallback.h"
 #include "gui/window/CGUIChildWindowIterator.h"
 #include "gui/window/CGUICursor.h"
 #include "gui/window/GUIWindowHelpers.h"
-#include "gui/window/detail/CFunctionCommand.h"
 #include "gui/window/detail/ModuleHandle.h"
 #include "platform/WinBase.h"
 

@@ -1,5 +1,6 @@
 #include "lang/model/CModelLoader.h"
 
+#include "core/CFunctionCommand.h"
 #include "core/CMessageLog.h"
 #include "core/CTaskThread.h"
 #include "core/IInputArchive.h"
@@ -7,7 +8,6 @@
 #include "core/IProductPaths.h"
 #include "core/TStringHashMap.h"
 #include "lang/model/ModelFiles.h"
-#include "lang/model/detail/CFunctionCommand.h"
 #include "params/CEditorModel.h"
 
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include "core/CTextString.h"
 #include "core/CWorkerThreadHolder.h"
 #include "core/TMemberCallback.h"
-#include "lang/model/detail/CContextRecord.h"
+#include "plugin/CPluginContext.h"
 #include "plugin/IModelLoader.h"
 
 #include <atomic>
@@ -76,7 +76,7 @@ private:
 
     std::unique_ptr<CEditorModel> m_model;
     CEditorModel* m_sharedModel = nullptr;
-    CContextRecord m_context;
+    CPluginContext m_context;
     CWorkerThreadHolder m_worker;
     /** Set by the caller's thread once work went to the worker: the state then lives there. */
     std::atomic<bool> m_usesWorker{false};

@@ -1,8 +1,8 @@
 #include "lang/model/CNonModifiableParamAdapter.h"
 
+#include "core/CFunctionCommand.h"
 #include "core/IInvoker.h"
 #include "core/TMemberCallback.h"
-#include "lang/model/detail/CFunctionCommand.h"
 
 /** What the worker's listeners and the queued commands share; `owner` is touched on the editor's thread only.
  */

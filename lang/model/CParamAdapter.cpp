@@ -1,7 +1,7 @@
 #include "lang/model/CParamAdapter.h"
 
+#include "core/CFunctionCommand.h"
 #include "core/IInvoker.h"
-#include "lang/model/detail/CFunctionCommand.h"
 
 CParamAdapter::CParamAdapter(IParam* source, IInvoker* editorInvoker, IInvoker* modelInvoker)
     : CNonModifiableParamAdapter(source, source, source, editorInvoker, modelInvoker), m_source(source)

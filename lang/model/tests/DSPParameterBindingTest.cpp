@@ -1,4 +1,5 @@
 #include "lang/model/DSPParameterBinding.h"
+#include "core/CFunctionCommand.h"
 #include "core/CMessageLog.h"
 #include "core/CTaskThread.h"
 #include "lang/model/CDSPInputParam.h"
@@ -6,7 +7,6 @@
 #include "lang/model/CNonModifiableParamAdapter.h"
 #include "lang/model/CParamAdapter.h"
 #include "lang/model/CRegistryEntry.h"
-#include "lang/model/detail/CFunctionCommand.h"
 #include "lang/model/tests/ModelTestSupport.h"
 #include "params/CEditorModel.h"
 #include "params/CParamLink.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-/** A command that runs a function object; what the window core posts to its invoker. */
+/** A command that runs a function object: work posted or sent to another thread as a closure. */
 class CFunctionCommand : public ICommand
 {
 public:
