@@ -48,6 +48,28 @@ std::unique_ptr<CParameter> Described(const char* name, float min, float max, co
     return parameter;
 }
 
+/** Input descriptions that note the cursor shown each time the dialog reads them, which it does while it
+ * builds its pages. */
+class CCursorNotingDescriptions : public IPointerArray<IParamValue>
+{
+public:
+    explicit CCursorNotingDescriptions(IPointerArray<IParamValue>& descriptions)
+        : m_descriptions(descriptions)
+    {
+    }
+    int32_t GetCount() const override
+    {
+        cursors.push_back(::GetCursor());
+        return m_descriptions.GetCount();
+    }
+    IParamValue* GetAt(int32_t index) const override { return m_descriptions.GetAt(index); }
+
+    mutable std::vector<HCURSOR> cursors;
+
+private:
+    IPointerArray<IParamValue>& m_descriptions;
+};
+
 class CSettingsDialogTest : public ::testing::Test
 {
 protected:
@@ -210,6 +232,26 @@ TEST_F(CSettingsDialogTest, WithoutOutputsOnlySkinAndMIDIInputAndTheCloseBoxCanc
     headless::ScriptIdleAction([&] { ::SendMessageA(dialog.GetHandle(), WM_CLOSE, 0, 0); });
     EXPECT_TRUE(dialog.RunModalLoop(true));
     EXPECT_FALSE(dialog.IsAccepted());
+}
+
+TEST_F(CSettingsDialogTest, TheApplicationStartingCursorShowsWhileTheDialogIsBuilt)
+{
+    const HCURSOR starting = ::LoadCursorA(nullptr, IDC_APPSTARTING);
+    for (HCURSOR before : {::LoadCursorA(nullptr, IDC_HAND), HCURSOR{}})
+    {
+        CContext context(4, 1);
+        auto copies = CSettingsCopies::ForPreset(context, "", false);
+        CCursorNotingDescriptions noting(inputView);
+        CSettingsDialog dialog(&event, *copies, &noting, &outputView);
+        ::SetCursor(before);
+        ASSERT_TRUE(dialog.Create(CGUIWindow::FromHandle(host)));
+        ASSERT_FALSE(noting.cursors.empty());
+        for (HCURSOR seen : noting.cursors)
+        {
+            EXPECT_EQ(starting, seen);
+        }
+        EXPECT_EQ(before, ::GetCursor());
+    }
 }
 
 TEST_F(CSettingsDialogTest, LearnTakesAControllerMessageSentFromAnotherThread)
