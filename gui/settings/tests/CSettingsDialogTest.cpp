@@ -139,6 +139,13 @@ protected:
 TEST_F(CSettingsDialogTest, PresetFormShowsEveryTabAndGreysWithItsUseGlobalSwitches)
 {
     CContext context(4, 1);
+    // The output's mapping as an instance would hold it: the widest range text must fit its column.
+    IMIDICCSetting* peak = context.mappings.GetOutputArray()->GetAt(0);
+    peak->SetChannel(2);
+    peak->SetNumber(74);
+    peak->SetValue(true);
+    peak->SetMin(-60.0f);
+    peak->SetMax(0.0f);
     auto copies = CSettingsCopies::ForPreset(context, "/skins/Preset.xml", false);
     CSettingsDialog dialog(&event, *copies, &inputView, &outputView);
     ASSERT_TRUE(dialog.Create(CGUIWindow::FromHandle(host)));
@@ -190,6 +197,10 @@ TEST_F(CSettingsDialogTest, PresetFormShowsEveryTabAndGreysWithItsUseGlobalSwitc
     Snapshot(dialog, "gui_settings_preset_midi_input_global.png");
     table.GetUseGlobal()->SetValue(0.0f);
 
+    SelectTab(dialog, 2);
+    EXPECT_TRUE(::IsWindowVisible(dialog.GetOutputPage().GetHandle()));
+    Snapshot(dialog, "gui_settings_preset_midi_output.png");
+
     // Cancel: nothing reaches the instance.
     table.GetAllResponse()->SetValue(9.0f);
     EXPECT_EQ(9, copies->GetInputs().GetAt(3)->GetCurve());
@@ -215,6 +226,8 @@ TEST_F(CSettingsDialogTest, GlobalFormHasNoUseGlobalSwitchesAndOkIsAccepted)
     Snapshot(dialog, "gui_settings_global_skin.png");
     SelectTab(dialog, 1);
     Snapshot(dialog, "gui_settings_global_midi_input.png");
+    SelectTab(dialog, 2);
+    Snapshot(dialog, "gui_settings_global_midi_output.png");
 
     headless::ScriptIdleAction([&] { ::SendMessageA(dialog.GetOkButton().GetHandle(), BM_CLICK, 0, 0); });
     EXPECT_TRUE(dialog.RunModalLoop(true));
