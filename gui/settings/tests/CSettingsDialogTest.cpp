@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -341,5 +342,55 @@ TEST_F(CSettingsDialogTest, LaunchersApplyOnOkOnlyAndNotAfterTheEditorWasClosed)
     EXPECT_EQ(30, context.mappings.GetInputArray()->GetAt(1)->GetNumber());
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(0, std::system(("rm -rf '" + folder + "'").c_str()));
+}
+} // namespace
+
+namespace
+{
+/** An editor as the launchers' callers hold it: its window and the skin choice the preset form writes back.
+ */
+struct CDeletableEditor
+{
+    CGUIChildWindow window;
+    CTextString skin{"/skins/a.xml"};
+    bool useGlobalSkin = false;
+};
+
+TEST_F(CSettingsDialogTest, ALauncherTouchesNeitherAnEditorNorAnInstanceDeletedUnderItsDialog)
+{
+    CProductPaths paths("/nonexistent/Eq data", "");
+    CGlobalSettings global(&paths);
+    const std::function<bool(CDeletableEditor&, IPluginContext&)> launchers[] = {
+        [](CDeletableEditor& editor, IPluginContext& context)
+        { return ShowPresetSettings(editor.window, context, editor.skin, editor.useGlobalSkin); },
+        [](CDeletableEditor& editor, IPluginContext& context)
+        { return ShowGlobalSettings(editor.window, context, editor.skin); },
+    };
+    // The host closes the editor's window first, or deletes the editor outright, as an effect deleted by its
+    // host does before its parts go.
+    for (bool destroyWindowFirst : {true, false})
+    {
+        for (const auto& launch : launchers)
+        {
+            auto* editor = new CDeletableEditor;
+            ASSERT_TRUE(editor->window.CreateChildWindow(host, true, false));
+            auto context = std::make_unique<CContext>(2, 1);
+            context->global = &global;
+            headless::PumpUntilIdle();
+            headless::ScriptIdleAction(
+                [&]
+                {
+                    if (destroyWindowFirst)
+                    {
+                        editor->window.Destroy();
+                    }
+                    delete editor;
+                    context.reset();
+                });
+            EXPECT_FALSE(launch(*editor, *context));
+            EXPECT_EQ(0, headless::PendingScriptSteps());
+        }
+    }
+    EXPECT_TRUE(failures.empty());
 }
 } // namespace
