@@ -144,6 +144,17 @@ void CTaskThread::Send(ICommand* command, bool deleteIt)
     completion.Wait(-1);
 }
 
+void CTaskThread::Revoke(ICommand* command)
+{
+    CScopedLock lock(m_queueLock);
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                 [command](const Call& call) {
+                                     return call.command == command && !call.deleteIt &&
+                                            call.completion == nullptr;
+                                 }),
+                  m_queue.end());
+}
+
 void CTaskThread::Post(ICommand* command, bool deleteIt)
 {
     if (command == nullptr)

@@ -46,6 +46,7 @@ public:
 
     void Send(ICommand* command, bool deleteIt) override;
     void Post(ICommand* command, bool deleteIt) override;
+    void Revoke(ICommand* command) override;
 
     /** One timer per listener: adding again sets the new period and restarts the count. */
     void AddTimer(int32_t periodMs, IListener* listener) override;

@@ -13,5 +13,11 @@ public:
     virtual void Send(ICommand* command, bool deleteIt) = 0;
     /** Queues the command for the invoker's thread and returns at once. */
     virtual void Post(ICommand* command, bool deleteIt) = 0;
+    /**
+     * Withdraws every post of `command` that is queued and not owned by the
+     * invoker: none of them runs. What owns the command calls it before
+     * deleting it, on the invoker's thread, where no run of it is under way.
+     */
+    virtual void Revoke(ICommand* command) = 0;
     virtual ~IInvoker() = default;
 };

@@ -22,6 +22,10 @@ public:
     void UnloadModel() override {}
     void LoadSharedModel() override {}
     void UnloadSharedModel() override {}
+    IEditorModel* GetModel() override { return nullptr; }
+    const IEditorModel* GetModel() const override { return nullptr; }
+    IEditorModel* GetSharedModel() override { return nullptr; }
+    const IEditorModel* GetSharedModel() const override { return nullptr; }
     INotifier* GetChangeNotifier() override { return &m_changeNotifier; }
     INotifier* GetStateChangeNotifier() override { return &m_stateChangeNotifier; }
     void BeginStateRestore() override {}

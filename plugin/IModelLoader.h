@@ -2,6 +2,7 @@
 #include "core/IReadable.h"
 #include "core/IWritable.h"
 
+class IEditorModel;
 class INotifier;
 class IPluginContext;
 
@@ -19,6 +20,21 @@ public:
     virtual void UnloadModel() = 0;
     virtual void LoadSharedModel() = 0;
     virtual void UnloadSharedModel() = 0;
+    /**
+     * The product's model and the shared model; null when none is loaded.
+     * A model lives on the thread of its invoker (IEditorModel's second
+     * context), where the loader built it: other threads take the pointer
+     * (any thread) but touch the model only through commands sent to that
+     * invoker, as the adapters that publish its objects in a skin do. The
+     * pointer stays valid until UnloadModel (UnloadSharedModel), a LoadModel
+     * (LoadSharedModel) that replaces it, or the loader's end: whoever keeps
+     * something attached to a model lets go of it before (the editor closes
+     * before the effect unloads its models).
+     */
+    virtual IEditorModel* GetModel() = 0;
+    virtual const IEditorModel* GetModel() const = 0;
+    virtual IEditorModel* GetSharedModel() = 0;
+    virtual const IEditorModel* GetSharedModel() const = 0;
     /** Notified when the model's registered objects change. */
     virtual INotifier* GetChangeNotifier() = 0;
     /** Notified when an observed object of the model changes its state. */

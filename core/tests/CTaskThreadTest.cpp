@@ -114,6 +114,28 @@ TEST_F(CTaskThreadTest, ThreePostsThenASendRunInOrderOnTheWorker)
     EXPECT_EQ(threads[3], threads[0]);
 }
 
+TEST_F(CTaskThreadTest, ARevokedPostDoesNotRunAndOwnedPostsAndOthersStay)
+{
+    CTaskThread worker;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<int> order;
+    CFunctionCommand kept([&] { order.push_back(1); });
+    CFunctionCommand revoked([&] { order.push_back(2); });
+    // The worker waits in the first command, so the posts after it are still queued when revoked.
+    worker.Post(new CFunctionCommand([released] { released.wait(); }), true);
+    worker.Post(&revoked, false);
+    worker.Post(&kept, false);
+    worker.Post(&revoked, false);
+    worker.Revoke(&revoked);
+    worker.Post(&revoked, false);
+    release.set_value();
+    CFunctionCommand last([&] { order.push_back(3); });
+    worker.Send(&last, false);
+    // Only the post made after the revoke runs.
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(CTaskThreadTest, ASendFromTheWorkerRunsInline)
 {
     CTaskThread worker;

@@ -1,5 +1,6 @@
 // quadrell_dual: the parametric equalizer with independent left and right settings.
 
+#include "gui/editor/CPluginGUI.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/editions/ParametricEQEditions.h"
 
@@ -11,6 +12,7 @@ constexpr SDeliverable kQuadrellDual{
     20.0,
     {"Torvane's Stereo Quadrell", "3.2", "Torvane Audio", "https://torvane.audio/"},
     &CreateDualParametricEQ,
+    &CPluginGUI::Create,
 };
 } // namespace
 

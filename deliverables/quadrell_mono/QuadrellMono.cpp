@@ -1,5 +1,6 @@
 // quadrell_mono: the parametric equalizer on one channel.
 
+#include "gui/editor/CPluginGUI.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/editions/ParametricEQEditions.h"
 
@@ -11,6 +12,7 @@ constexpr SDeliverable kQuadrellMono{
     20.0,
     {"Torvane's Quadrell", "3.2", "Torvane Audio", "https://torvane.audio/"},
     &CreateMonoParametricEQ,
+    &CPluginGUI::Create,
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 // quadrell_ms: the mid/side parametric equalizer.
 
+#include "gui/editor/CPluginGUI.h"
 #include "lang/model/CModelLoader.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
@@ -14,7 +15,7 @@ constexpr SDeliverable kQuadrellMS{
     20.0,
     {"Torvane's Mid/Side Quadrell", "3.2", "Torvane Audio", "https://torvane.audio/"},
     []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; },
-    nullptr,
+    &CPluginGUI::Create,
     nullptr,
     &GenerationProfiles::Current,
     // Its data folder ships Model/model.model and Model/shared.model.

@@ -1,5 +1,6 @@
 // quadrell_st: the parametric equalizer with one set of settings for both channels.
 
+#include "gui/editor/CPluginGUI.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/editions/ParametricEQEditions.h"
 
@@ -11,6 +12,7 @@ constexpr SDeliverable kQuadrellSt{
     20.0,
     {"Torvane's Quadrell", "3.2", "Torvane Audio", "https://torvane.audio/"},
     &CreateStereoParametricEQ,
+    &CPluginGUI::Create,
 };
 } // namespace
 

@@ -28,7 +28,7 @@ TEST(QuadrellMS, DescribesItselfToTheHost)
     EXPECT_EQ(e->numOutputs, 2);
     EXPECT_EQ(e->numParams, 73);
     EXPECT_EQ(e->numPrograms, 16);
-    EXPECT_EQ(e->flags, effFlagsCanMono | effFlagsCanReplacing | effFlagsProgramChunks);
+    EXPECT_EQ(e->flags, effFlagsHasEditor | effFlagsCanMono | effFlagsCanReplacing | effFlagsProgramChunks);
     EXPECT_EQ(host.EffectName(), "Torvane's Mid/Side Quad");
     EXPECT_EQ(host.VendorString(), "Torvane Audio");
     EXPECT_EQ(host.Dispatch(effGetVendorVersion), 1000);

@@ -5,10 +5,17 @@
 #include "gui/window/CGUIWindowClassRegistry.h"
 #include "platform/WinBase.h"
 
+#include <algorithm>
+
 namespace
 {
 
 const char s_moduleAnchor = 0;
+
+/** The lParam of a command message: who owns the command, and how it came. */
+constexpr LPARAM kUnownedSend = 0;
+constexpr LPARAM kOwned = 1;
+constexpr LPARAM kUnownedPost = 2;
 
 /** The handle of the library that holds this code. */
 HINSTANCE GetLibraryModule()
@@ -77,7 +84,8 @@ void CGUIThreadInvoker::Send(ICommand* command, bool deleteIt)
     HWND window = m_window.load();
     // The procedure answers 1 once it ran the command; 0 means it never ran.
     if (window != nullptr && IsWindow(window) &&
-        SendMessageA(window, kCommandMessage, reinterpret_cast<WPARAM>(command), deleteIt ? 1 : 0) != 0)
+        SendMessageA(window, kCommandMessage, reinterpret_cast<WPARAM>(command),
+                     deleteIt ? kOwned : kUnownedSend) != 0)
     {
         return;
     }
@@ -97,8 +105,21 @@ void CGUIThreadInvoker::Post(ICommand* command, bool deleteIt)
         CScopedLock lock(m_postLock);
         HWND window = m_window.load();
         if (window != nullptr && IsWindow(window) &&
-            PostMessageA(window, kCommandMessage, reinterpret_cast<WPARAM>(command), deleteIt ? 1 : 0))
+            PostMessageA(window, kCommandMessage, reinterpret_cast<WPARAM>(command),
+                         deleteIt ? kOwned : kUnownedPost))
         {
+            if (!deleteIt)
+            {
+                auto found =
+                    std::find_if(m_unownedPosts.begin(), m_unownedPosts.end(),
+                                 [command](const SUnownedPost& post) { return post.command == command; });
+                if (found == m_unownedPosts.end())
+                {
+                    m_unownedPosts.push_back(SUnownedPost{command, 0, 0});
+                    found = m_unownedPosts.end() - 1;
+                }
+                ++found->queued;
+            }
             return;
         }
     }
@@ -108,17 +129,58 @@ void CGUIThreadInvoker::Post(ICommand* command, bool deleteIt)
     }
 }
 
+void CGUIThreadInvoker::Revoke(ICommand* command)
+{
+    CScopedLock lock(m_postLock);
+    for (SUnownedPost& post : m_unownedPosts)
+    {
+        if (post.command == command)
+        {
+            post.revoked += post.queued;
+            post.queued = 0;
+        }
+    }
+}
+
+bool CGUIThreadInvoker::TakeUnownedPost(ICommand* command)
+{
+    CScopedLock lock(m_postLock);
+    auto found = std::find_if(m_unownedPosts.begin(), m_unownedPosts.end(),
+                              [command](const SUnownedPost& post) { return post.command == command; });
+    if (found == m_unownedPosts.end())
+    {
+        // Queued for a window that was replaced since: its bookkeeping is gone, and so is what it stood for.
+        return false;
+    }
+    const bool revoked = found->revoked > 0;
+    if (revoked)
+    {
+        --found->revoked;
+    }
+    else
+    {
+        --found->queued;
+    }
+    if (found->queued == 0 && found->revoked == 0)
+    {
+        m_unownedPosts.erase(found);
+    }
+    return !revoked;
+}
+
 void CGUIThreadInvoker::ForgetWindow(HWND hwnd)
 {
     {
         CScopedLock lock(m_postLock);
         HWND expected = hwnd;
         m_window.compare_exchange_strong(expected, nullptr);
+        // What stays queued for the window is dropped below, unrun.
+        m_unownedPosts.clear();
     }
     MSG msg;
     while (PeekMessageA(&msg, hwnd, kCommandMessage, kCommandMessage, PM_REMOVE))
     {
-        if (msg.lParam != 0)
+        if (msg.lParam == kOwned)
         {
             delete reinterpret_cast<ICommand*>(msg.wParam);
         }
@@ -140,8 +202,13 @@ LRESULT CALLBACK CGUIThreadInvoker::WindowProcedure(HWND hwnd, UINT message, WPA
         if (wParam != 0 && GetWindowLongPtrA(hwnd, GWLP_USERDATA) != 0)
         {
             auto* command = reinterpret_cast<ICommand*>(wParam);
+            auto* invoker = reinterpret_cast<CGUIThreadInvoker*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+            if (lParam == kUnownedPost && !invoker->TakeUnownedPost(command))
+            {
+                break;
+            }
             command->Run();
-            if (lParam != 0)
+            if (lParam == kOwned)
             {
                 delete command;
             }

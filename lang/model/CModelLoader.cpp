@@ -99,12 +99,33 @@ int32_t CModelLoader::GetSharedModelCount()
 
 IEditorModel* CModelLoader::GetModel()
 {
-    return m_model.get();
+    IEditorModel* model = nullptr;
+    // Without work handed to the worker no model was ever loaded, and no worker is started to say so.
+    if (m_usesWorker)
+    {
+        RunOnWorker([&]() { model = m_model.get(); });
+    }
+    return model;
+}
+
+const IEditorModel* CModelLoader::GetModel() const
+{
+    return const_cast<CModelLoader*>(this)->GetModel();
 }
 
 IEditorModel* CModelLoader::GetSharedModel()
 {
-    return m_sharedModel;
+    IEditorModel* model = nullptr;
+    if (m_usesWorker)
+    {
+        RunOnWorker([&]() { model = m_sharedModel; });
+    }
+    return model;
+}
+
+const IEditorModel* CModelLoader::GetSharedModel() const
+{
+    return const_cast<CModelLoader*>(this)->GetSharedModel();
 }
 
 void CModelLoader::Attach(IEditorModel& model)

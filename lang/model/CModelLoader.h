@@ -50,9 +50,11 @@ public:
     void BeginStateRestore() override;
     void EndStateRestore() override;
 
-    /** The models, for the editor: worker thread only; null when none is loaded. */
-    IEditorModel* GetModel();
-    IEditorModel* GetSharedModel();
+    /** Read on the worker, so that any thread gets the pointer the worker's last load or unload left. */
+    IEditorModel* GetModel() override;
+    const IEditorModel* GetModel() const override;
+    IEditorModel* GetSharedModel() override;
+    const IEditorModel* GetSharedModel() const override;
 
     bool Write(IOutputArchive& archive) const override;
     bool Read(IInputArchive& archive) override;

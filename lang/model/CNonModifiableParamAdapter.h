@@ -2,6 +2,7 @@
 
 #include "core/CListenerList.h"
 #include "params/INonModifiableParam.h"
+#include "params/ISynchronizable.h"
 
 #include <atomic>
 #include <functional>
@@ -18,11 +19,12 @@ class IParamValue;
  * model's changes travel to the editor as posted commands, at most one of
  * each kind queued at a time, so that a burst of changes on the worker
  * costs the editor one notification carrying the latest value. A command
- * still queued when the adapter is destroyed does nothing.
+ * still queued when the adapter is destroyed does nothing. Synchronize takes
+ * over a value still pending at once (before a GUI state is applied).
  *
  * Constructed, used and destroyed on the editor's thread.
  */
-class CNonModifiableParamAdapter : public virtual INonModifiableParam
+class CNonModifiableParamAdapter : public virtual INonModifiableParam, public virtual ISynchronizable
 {
 public:
     CNonModifiableParamAdapter(INonModifiableParam* source, IInvoker* editorInvoker, IInvoker* modelInvoker);
@@ -37,6 +39,7 @@ public:
     INotifier* GetChangeNotifier() override { return &m_valueListeners; }
     INotifier* GetBeginChangeNotifier() override { return &m_beginListeners; }
     INotifier* GetEndChangeNotifier() override { return &m_endListeners; }
+    void Synchronize() override { ApplyValue(); }
 
 protected:
     CNonModifiableParamAdapter(IParamValue* value, IObservable* observable, IChangeState* state,

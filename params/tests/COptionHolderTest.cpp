@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,13 @@ public:
         }
     }
     void Post(ICommand* command, bool deleteIt) override { m_queue.push_back({command, deleteIt}); }
+    void Revoke(ICommand* command) override
+    {
+        m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                     [command](const Item& item)
+                                     { return item.command == command && !item.owned; }),
+                      m_queue.end());
+    }
     void Run()
     {
         std::vector<Item> queue;

@@ -1,12 +1,5 @@
 #pragma once
 
-/** The record that describes a module: each getter answers a text, or null when absent. */
-class IModuleInfo
-{
-public:
-    virtual const char* GetTitle() const = 0;
-    virtual const char* GetVersion() const = 0;
-    virtual const char* GetCredit() const = 0;
-    virtual const char* GetComment() const = 0;
-    virtual ~IModuleInfo() = default;
-};
+// The description record belongs to the core, as the editor reads it too; the processing modules name it
+// from here.
+#include "core/IModuleInfo.h"

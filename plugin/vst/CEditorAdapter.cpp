@@ -24,6 +24,7 @@ CEditorAdapter::CEditorAdapter(IPluginGUI* gui, AudioEffectX* effect)
 
 CEditorAdapter::~CEditorAdapter()
 {
+    m_alive.reset();
     if (m_gui && m_sizeListener)
         m_gui->GetSizeNotifier()->RemoveListener(m_sizeListener, true);
     delete m_gui;
@@ -36,6 +37,12 @@ void CEditorAdapter::OnSizeChanged()
         return;
     SPluginGUISize size{0, 0};
     m_gui->GetSize(&size);
+    // The editor may pass through several sizes while it builds its skin: the host hears only of a size it
+    // was not given yet.
+    if (size.width == m_reportedWidth && size.height == m_reportedHeight)
+        return;
+    m_reportedWidth = size.width;
+    m_reportedHeight = size.height;
     m_effect->sizeWindow(size.width, size.height);
 }
 
@@ -45,6 +52,8 @@ intptr_t CEditorAdapter::getRect(ERect** rect)
     if (m_gui)
         m_gui->GetSize(&size);
     m_rect = ERect{0, 0, ToRectSide(size.height), ToRectSide(size.width)};
+    m_reportedWidth = size.width;
+    m_reportedHeight = size.height;
     if (rect)
         *rect = &m_rect;
     return 1;
@@ -55,12 +64,18 @@ intptr_t CEditorAdapter::open(void* parent)
     systemWindow = parent;
     if (m_gui)
     {
+        const std::weak_ptr<int> alive = m_alive;
         m_gui->Open(parent);
+        if (alive.expired())
+            return 0;
         m_gui->SetVisible(true);
     }
     m_idleCount = 0;
     m_redrawDone = false;
     m_isOpen = true;
+    // The sizes the editor went through while it opened, as one.
+    if (m_gui)
+        OnSizeChanged();
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "plugin/vst/AEffEditor.h"
 
+#include <memory>
+
 class AudioEffectX;
 class IListener;
 class IPluginGUI;
@@ -26,11 +28,17 @@ public:
 private:
     void OnSizeChanged();
 
+    /** Expires with the adapter: the editor's open may show message boxes, during which the host may close
+     * the effect. */
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     IPluginGUI* m_gui;
     AudioEffectX* m_effect;
     bool m_isOpen = false;
     ERect m_rect{0, 0, 0, 0};
     IListener* m_sizeListener = nullptr;
+    /** The size the host was last given (getRect or sizeWindow); -1 before the first. */
+    int32_t m_reportedWidth = -1;
+    int32_t m_reportedHeight = -1;
     int m_idleCount = 0;
     bool m_redrawDone = false;
 };

@@ -9,6 +9,7 @@
 #include "core/ISerializable.h"
 #include "plugin/CCurveEntryArray.h"
 #include "plugin/CMIDIMappingSet.h"
+#include "plugin/CPluginContext.h"
 #include "plugin/CUndoHistory.h"
 #include "plugin/SLibraryServices.h"
 #include "plugin/dsp/CAudioChannelSet.h"
@@ -21,7 +22,6 @@
 #include "plugin/vst/CHostParamBinding.h"
 #include "plugin/vst/CHostValueMapping.h"
 #include "plugin/vst/COutputReporter.h"
-#include "plugin/vst/CPluginContext.h"
 #include "plugin/vst/CProgramBank.h"
 
 #include <atomic>

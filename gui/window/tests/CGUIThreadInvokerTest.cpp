@@ -12,6 +12,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -142,6 +143,39 @@ TEST_F(CGUIThreadInvokerTest, APostRunsWhenTheGuiThreadNextDispatches)
 
     EXPECT_EQ(m_runs, 1);
     EXPECT_EQ(m_destroyed, 1);
+}
+
+TEST_F(CGUIThreadInvokerTest, ARevokedPostDoesNotRunWhileOwnedPostsAndLaterOnesDo)
+{
+    CGUIThreadInvoker invoker(m_owner);
+    std::atomic<int> revokedRuns{0};
+    std::atomic<int> revokedDestroyed{0};
+    std::vector<int> order;
+    CCountingCommand revoked(&revokedRuns, &revokedDestroyed, [&] { order.push_back(2); });
+    CCountingCommand kept(&m_runs, &m_destroyed, [&] { order.push_back(1); });
+    std::thread poster(
+        [&]
+        {
+            invoker.Post(&revoked, false);
+            invoker.Post(&kept, false);
+            invoker.Post(new CCountingCommand(&m_runs, &m_destroyed), true);
+            invoker.Post(&revoked, false);
+        });
+    poster.join();
+    invoker.Revoke(&revoked);
+    invoker.Post(&revoked, false);
+
+    headless::PumpUntilIdle();
+
+    // Only the post made after the revoke runs, in its place; the revoked ones are not deleted either.
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(revokedRuns, 1);
+    EXPECT_EQ(revokedDestroyed, 0);
+    EXPECT_EQ(m_runs, 2);
+    EXPECT_EQ(m_destroyed, 1);
+    invoker.Post(&revoked, false);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(revokedRuns, 2);
 }
 
 TEST_F(CGUIThreadInvokerTest, WithoutAWindowAnOwnedCommandIsDeletedWithoutRunning)

@@ -1,7 +1,9 @@
 #include "lang/model/CModelLoader.h"
 #include "core/CWorkerThreadHolder.h"
 #include "core/CXMLArchive.h"
+#include "core/IInvoker.h"
 #include "core/IProductPaths.h"
+#include "lang/model/detail/CFunctionCommand.h"
 #include "lang/model/tests/ModelFileSupport.h"
 #include "lang/model/tests/ModelTestSupport.h"
 #include "params/CEditorModel.h"
@@ -11,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -58,18 +61,9 @@ struct SInstance
         loader.UnloadModel();
         loader.UnloadSharedModel();
     }
-    IEditorModel* Model()
-    {
-        IEditorModel* model = nullptr;
-        loader.RunOnWorker([&]() { model = loader.GetModel(); });
-        return model;
-    }
-    IEditorModel* Shared()
-    {
-        IEditorModel* model = nullptr;
-        loader.RunOnWorker([&]() { model = loader.GetSharedModel(); });
-        return model;
-    }
+    /** The models as the editor asks for them, from the host's thread. */
+    IEditorModel* Model() { return static_cast<IModelLoader&>(loader).GetModel(); }
+    IEditorModel* Shared() { return static_cast<IModelLoader&>(loader).GetSharedModel(); }
     CPluginWithPaths plugin;
     CModelLoader loader;
 };
@@ -128,6 +122,42 @@ TEST(CModelLoaderTest, InstancesShareOneParsedSharedModelAndTheWorkerLivesWithTh
     EXPECT_EQ(count, 1);
 }
 
+TEST(CModelLoaderTest, TheEditorGetsTheModelsOnTheWorkerUntilTheyAreUnloaded)
+{
+    CTemporaryFolder folder;
+    CTestPaths paths(folder.Write("Model/model.model", kModel), folder.Write("Model/shared.model", kShared));
+    SInstance instance(&paths);
+    const IModelLoader& constLoader = instance.loader;
+    IEditorModel* model = instance.Model();
+    IEditorModel* shared = instance.Shared();
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(constLoader.GetModel(), model);
+    EXPECT_EQ(constLoader.GetSharedModel(), shared);
+
+    // The model is reached through its invoker, which runs the work on the worker, not on the caller.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id ranOn = caller;
+    IParam* gain = nullptr;
+    CFunctionCommand command(
+        [&]()
+        {
+            ranOn = std::this_thread::get_id();
+            gain = model->GetRegistry().GetParameter("gain");
+        });
+    ASSERT_NE(model->GetSecondContext(), nullptr);
+    model->GetSecondContext()->Send(&command, false);
+    EXPECT_NE(ranOn, caller);
+    EXPECT_NE(gain, nullptr);
+
+    instance.loader.UnloadModel();
+    EXPECT_EQ(instance.Model(), nullptr);
+    EXPECT_EQ(constLoader.GetModel(), nullptr);
+    EXPECT_EQ(instance.Shared(), shared) << "the shared model stays until it is unloaded itself";
+    instance.loader.UnloadSharedModel();
+    EXPECT_EQ(constLoader.GetSharedModel(), nullptr);
+}
+
 TEST(CModelLoaderTest, WithoutModelFilesNoWorkerIsStartedAndTheStateRecordIsEmpty)
 {
     CTemporaryFolder folder;
@@ -138,6 +168,8 @@ TEST(CModelLoaderTest, WithoutModelFilesNoWorkerIsStartedAndTheStateRecordIsEmpt
         CXMLArchive archive("Root");
         EXPECT_TRUE(instance.loader.Write(archive));
         EXPECT_TRUE(instance.loader.Read(archive));
+        EXPECT_EQ(instance.Model(), nullptr);
+        EXPECT_EQ(instance.Shared(), nullptr);
         EXPECT_EQ(CWorkerThreadHolder::GetReferenceCount(), 0);
     }
     EXPECT_EQ(CWorkerThreadHolder::GetReferenceCount(), 0);

@@ -16,6 +16,7 @@
 #include "plugin/IHostParamBindingArray.h"
 #include "plugin/IPluginContext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -188,6 +189,14 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back({command, deleteIt});
+    }
+    void Revoke(ICommand* command) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                     [command](const std::pair<ICommand*, bool>& item)
+                                     { return item.first == command && !item.second; }),
+                      m_queue.end());
     }
     /** Runs every queued command; the number run. */
     int Drain()

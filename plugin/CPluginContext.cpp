@@ -1,4 +1,4 @@
-#include "plugin/vst/CPluginContext.h"
+#include "plugin/CPluginContext.h"
 
 void CPluginContext::CopyFrom(const IPluginContext* source)
 {

@@ -1,0 +1,386 @@
+// The equalizer's editor as a host drives it: a headless build of the
+// deliverable, copied with a data folder whose factory skin is the test's,
+// opened in a host window, idled, clicked, dragged, saved and restored
+// through the host's calls, with its menus and file dialogs answered by the
+// window layer's script.
+
+#include "DeliverableTestSupport.h"
+#include "deliverables/tests/editor/HeadlessHostHooks.h"
+
+#include "plugin/vst/VstInterface.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+/** A 24-bit BMP of `height` rows of `width` pixels, each row a shade of its own. */
+void WriteEditorTestBmp(const std::string& path, int width, int height)
+{
+    const int rowBytes = (width * 3 + 3) & ~3;
+    const int size = 54 + rowBytes * height;
+    std::vector<unsigned char> file(static_cast<size_t>(size), 0);
+    auto put32 = [&file](int at, int value)
+    {
+        for (int i = 0; i < 4; ++i)
+            file[static_cast<size_t>(at + i)] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    file[26] = 1;
+    file[28] = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 3; ++x)
+            file[static_cast<size_t>(54 + y * rowBytes + x)] = static_cast<unsigned char>(y * 3);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), size);
+}
+
+std::string EditorTestSkin(const char* name, int width, int height)
+{
+    return std::string("<SKIN name=\"") + name + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+           std::to_string(height) +
+           "\"><IMAGE_PARAM_KNOB param_id=\"input1\" image=\"knob.bmp\" images_count=\"16\"/></SKIN>";
+}
+
+/**
+ * A copy of a headless build in a folder of its own: the deliverable's data folder with the test's skins
+ * (the factory skin "Skins/default.xml" of 200 x 120 and "Skins/other.xml" of 140 x 90, each with a
+ * 20 x 20 knob on input 1 in its middle), and a per-user folder of its own.
+ */
+class CEditorLibraryCopy
+{
+public:
+    explicit CEditorLibraryCopy(const std::string& name) : m_name(name)
+    {
+        char pattern[] = "/tmp/editor_deliverable_XXXXXX";
+        m_folder = mkdtemp(pattern);
+        fs::copy_file(std::string(HEADLESS_DELIVERABLE_DIR) + "/" + name + ".so", LibraryPath());
+        const fs::path built = fs::path(BuiltDeliverablePath(name.c_str())).parent_path() / (name + " data");
+        fs::copy(built, DataFolder(), fs::copy_options::recursive);
+        fs::create_directories(DataFolder() + "/Skins");
+        WriteEditorTestBmp(DataFolder() + "/Skins/knob.bmp", 20, 320);
+        std::ofstream(DataFolder() + "/Skins/default.xml") << EditorTestSkin("Factory", 200, 120);
+        std::ofstream(DataFolder() + "/Skins/other.xml") << EditorTestSkin("Other", 140, 90);
+        const char* previous = std::getenv("XDG_CONFIG_HOME");
+        m_previousConfig = previous != nullptr ? previous : "";
+        m_hadConfig = previous != nullptr;
+        setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
+    }
+    ~CEditorLibraryCopy()
+    {
+        if (m_hadConfig)
+            setenv("XDG_CONFIG_HOME", m_previousConfig.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(m_folder);
+    }
+    std::string LibraryPath() const { return m_folder + "/" + m_name + ".so"; }
+    std::string DataFolder() const { return m_folder + "/" + m_name + " data"; }
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    std::string m_name;
+    std::string m_folder;
+    std::string m_previousConfig;
+    bool m_hadConfig = false;
+};
+
+std::vector<std::string> s_editorFailures;
+
+/** Loads the copy in a host, with the driver of its window layer. */
+class QuadrellEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override { Load(host, "quadrell_ms"); }
+    void TearDown() override
+    {
+        if (hooks != nullptr)
+        {
+            EXPECT_EQ(0, hooks->pendingScriptSteps());
+            EXPECT_TRUE(s_editorFailures.empty()) << s_editorFailures.front();
+        }
+        host.Unload();
+        host2.Unload();
+        if (library != nullptr)
+            dlclose(library);
+    }
+    void Load(CPluginHost& into, const std::string& name)
+    {
+        if (copy == nullptr)
+        {
+            copy = std::make_unique<CEditorLibraryCopy>(name);
+            s_editorFailures.clear();
+        }
+        ASSERT_TRUE(into.Load(copy->LibraryPath())) << into.Error();
+        if (hooks == nullptr)
+        {
+            library = dlopen(copy->LibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+            ASSERT_NE(nullptr, library);
+            hooks =
+                reinterpret_cast<const SHeadlessHostHooks* (*)()>(dlsym(library, kHeadlessHostHooksSymbol))();
+            ASSERT_NE(nullptr, hooks);
+            hooks->reset();
+            hooks->setFailureHandler([](const char* reason) { s_editorFailures.emplace_back(reason); });
+            hostWindow = hooks->addHostWindow(100, 100, 700, 500);
+        }
+    }
+    std::vector<CHostEvent> Calls(CPluginHost& of, int32_t opcode) const
+    {
+        std::vector<CHostEvent> found;
+        for (const CHostEvent& call : of.calls)
+            if (call.opcode == opcode)
+                found.push_back(call);
+        return found;
+    }
+    void Idle(CPluginHost& of, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            of.Dispatch(effEditIdle);
+    }
+    /** A right click on the editor's own area (its top-left corner, away from the knob). */
+    void RightClick()
+    {
+        hooks->mouseMove(105, 105);
+        hooks->mouseButton(true, true);
+        hooks->mouseButton(true, false);
+        hooks->pumpUntilIdle();
+    }
+    std::vector<std::string> LastMenu() const
+    {
+        const std::vector<std::string> menus = hooks->askedMenus();
+        std::vector<std::string> lines;
+        if (menus.empty())
+            return lines;
+        std::string line;
+        for (char c : menus.back())
+        {
+            if (c == '\n')
+            {
+                lines.push_back(line);
+                line.clear();
+            }
+            else
+            {
+                line += c;
+            }
+        }
+        return lines;
+    }
+    std::string PresetChunk(CPluginHost& of) const
+    {
+        char* data = nullptr;
+        const intptr_t size = of.Dispatch(effGetChunk, 1, 0, &data);
+        return data != nullptr && size > 0 ? std::string(data, static_cast<size_t>(size - 1)) : std::string();
+    }
+
+    std::unique_ptr<CEditorLibraryCopy> copy;
+    CPluginHost host;
+    CPluginHost host2;
+    void* library = nullptr;
+    const SHeadlessHostHooks* hooks = nullptr;
+    void* hostWindow = nullptr;
+};
+
+TEST_F(QuadrellEditor, OpensAtItsSkinsSizeRepaintsOnceOnTheFourthIdleAndReloadsInAnotherHostWindow)
+{
+    AEffect* e = host.Effect();
+    EXPECT_NE(0, e->flags & effFlagsHasEditor);
+    host.calls.clear();
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    const std::vector<CHostEvent> sizes = Calls(host, audioMasterSizeWindow);
+    ASSERT_EQ(1u, sizes.size());
+    EXPECT_EQ(200, sizes[0].index);
+    EXPECT_EQ(120, sizes[0].value);
+    ERect* rect = nullptr;
+    host.Dispatch(effEditGetRect, 0, 0, &rect);
+    ASSERT_NE(nullptr, rect);
+    EXPECT_EQ(120, rect->bottom);
+    EXPECT_EQ(200, rect->right);
+
+    // The first idle call shows and paints the editor; the fourth repaints all of it, once.
+    std::vector<int> presented;
+    for (int i = 0; i < 8; ++i)
+    {
+        const int before = hooks->presentCount();
+        Idle(host);
+        presented.push_back(hooks->presentCount() - before);
+    }
+    EXPECT_GT(presented[0], 0);
+    EXPECT_GT(presented[3], 0);
+    EXPECT_EQ((std::vector<int>{presented[0], 0, 0, presented[3], 0, 0, 0, 0}), presented);
+
+    // Closed, the skin changes on disk; opened in another host window, the editor builds it again.
+    host.Dispatch(effEditClose);
+    std::ofstream(copy->DataFolder() + "/Skins/default.xml") << EditorTestSkin("Factory", 180, 110);
+    void* second = hooks->addHostWindow(800, 100, 1200, 500);
+    host.calls.clear();
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, second));
+    ASSERT_EQ(1u, Calls(host, audioMasterSizeWindow).size());
+    EXPECT_EQ(180, Calls(host, audioMasterSizeWindow)[0].index);
+    host.Dispatch(effEditClose);
+}
+
+TEST_F(QuadrellEditor, AKnobDragIsOneEditGestureOnItsParameterAndOneUndoStep)
+{
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    hooks->scriptMenuDismiss();
+    RightClick();
+    ASSERT_GE(LastMenu().size(), 5u);
+    EXPECT_EQ("Undo [grey]", LastMenu()[3]);
+
+    // The knob sits in the middle of the 200 x 120 skin, at the host window's (190, 150).
+    host.calls.clear();
+    hooks->advanceTime(1000);
+    hooks->mouseMove(200, 160);
+    hooks->mouseButton(false, true);
+    hooks->pumpUntilIdle();
+    for (int dy = 10; dy <= 40; dy += 10)
+    {
+        hooks->mouseMove(200, 160 - dy);
+        hooks->pumpUntilIdle();
+    }
+    hooks->mouseButton(false, false);
+    hooks->pumpUntilIdle();
+    std::vector<std::pair<int32_t, int32_t>> edits;
+    for (const CHostEvent& call : host.calls)
+        if (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterEndEdit ||
+            call.opcode == audioMasterAutomate)
+            edits.emplace_back(call.opcode, call.index);
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(std::make_pair(int32_t{audioMasterBeginEdit}, int32_t{1}), edits.front());
+    EXPECT_EQ(std::make_pair(int32_t{audioMasterEndEdit}, int32_t{1}), edits.back());
+    for (size_t i = 1; i + 1 < edits.size(); ++i)
+        EXPECT_EQ(std::make_pair(int32_t{audioMasterAutomate}, int32_t{1}), edits[i]);
+    EXPECT_GT(host.Effect()->getParameter(host.Effect(), 1), 0.0f);
+
+    hooks->scriptMenuDismiss();
+    RightClick();
+    EXPECT_EQ("Undo", LastMenu()[3]) << "the gesture is a step to undo";
+    EXPECT_EQ("Redo [grey]", LastMenu()[4]);
+    host.Dispatch(effEditClose);
+}
+
+TEST_F(QuadrellEditor, TheStateHoldsTheEditorsRecordAndARecordNamingAnotherSkinReloadsIt)
+{
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    const std::string chunk = PresetChunk(host);
+    const std::smatch::size_type none = 0;
+    std::smatch record;
+    ASSERT_TRUE(std::regex_search(chunk, record, std::regex("<GUI>([\\s\\S]*)</GUI>"))) << chunk;
+    EXPECT_GT(record.size(), none);
+    const std::string gui = record[1];
+    EXPECT_NE(gui.find("<version>2</version>"), std::string::npos) << gui;
+    EXPECT_NE(gui.find("<useDefault>1</useDefault>"), std::string::npos) << gui;
+    EXPECT_NE(gui.find("<state>"), std::string::npos) << gui;
+
+    // The same state naming the data folder's other skin, relative to it, as the editor writes it.
+    const std::string other =
+        std::regex_replace(chunk, std::regex("<useDefault>1</useDefault>"),
+                           "<useDefault>0</useDefault><skinFile>Skins/other.xml</skinFile>");
+    host.calls.clear();
+    ASSERT_EQ(1, host.Dispatch(effSetChunk, 1, static_cast<intptr_t>(other.size() + 1),
+                               const_cast<char*>(other.c_str())));
+    const std::vector<CHostEvent> sizes = Calls(host, audioMasterSizeWindow);
+    ASSERT_EQ(1u, sizes.size());
+    EXPECT_EQ(140, sizes[0].index);
+    EXPECT_EQ(90, sizes[0].value);
+    EXPECT_NE(PresetChunk(host).find("<skinFile>Skins/other.xml</skinFile>"), std::string::npos);
+    host.Dispatch(effEditClose);
+}
+
+TEST_F(QuadrellEditor, TheContextMenuOffersTheManualOnlyWhenItIsThere)
+{
+    const std::vector<std::string> head = {"Set Preset Skin...",
+                                           "Use Global Skin [checked] [grey]",
+                                           "-",
+                                           "Undo [grey]",
+                                           "Redo [grey]",
+                                           "-",
+                                           "Load Preset...",
+                                           "Save Preset...",
+                                           "Preset Settings...",
+                                           "-",
+                                           "Global Settings...",
+                                           "-"};
+    std::vector<std::string> without = head;
+    without.insert(without.end(), {"Check for Updates", "Get More Skins", "About"});
+    std::vector<std::string> with = head;
+    with.insert(with.end(), {"User Manual", "Check for Updates", "Get More Skins", "About"});
+
+    fs::remove(copy->DataFolder() + "/manual.pdf");
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    hooks->scriptMenuDismiss();
+    RightClick();
+    EXPECT_EQ(without, LastMenu());
+    std::ofstream(copy->DataFolder() + "/manual.pdf") << "%PDF-1.4";
+    hooks->scriptMenuDismiss();
+    RightClick();
+    EXPECT_EQ(with, LastMenu());
+    host.Dispatch(effEditClose);
+}
+
+TEST_F(QuadrellEditor, SavePresetThenLoadPresetOnAFreshInstanceRestoresBypassAndEveryInput)
+{
+    // Bypass on, every input somewhere else; the "OUT:" values after them are the effect's own.
+    AEffect* source = host.Effect();
+    int32_t inputs = 0;
+    while (inputs < source->numParams && host.ParameterName(inputs).rfind("OUT:", 0) != 0)
+        ++inputs;
+    ASSERT_GT(inputs, 60);
+    for (int32_t index = 0; index < inputs; ++index)
+        source->setParameter(source, index,
+                             index == 0 ? 1.0f : static_cast<float>((index * 37) % 100) / 100.0f);
+    std::vector<float> saved;
+    for (int32_t index = 0; index < inputs; ++index)
+        saved.push_back(source->getParameter(source, index));
+    ASSERT_EQ(1.0f, saved[0]);
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    const std::string preset = copy->Folder() + "/mine.preset";
+    hooks->scriptMenuChoice(8);
+    hooks->scriptFileDialogAnswer(preset.c_str());
+    RightClick();
+    ASSERT_TRUE(fs::exists(preset));
+    host.Dispatch(effEditClose);
+
+    Load(host2, "quadrell_ms");
+    AEffect* fresh = host2.Effect();
+    void* window = hooks->addHostWindow(800, 100, 1200, 500);
+    ASSERT_EQ(1, host2.Dispatch(effEditOpen, 0, 0, window));
+    Idle(host2);
+    hooks->mouseMove(805, 105);
+    hooks->scriptMenuChoice(7);
+    hooks->scriptFileDialogAnswer(preset.c_str());
+    hooks->mouseButton(true, true);
+    hooks->mouseButton(true, false);
+    hooks->pumpUntilIdle();
+    const std::vector<std::string> dialogs = hooks->askedFileDialogs();
+    EXPECT_THAT(dialogs, ElementsAre("Save Preset As", "Load Preset"));
+    for (int32_t index = 0; index < inputs; ++index)
+        // Values travel in the module's units: the host's value comes back within a rounding step.
+        EXPECT_NEAR(saved[static_cast<size_t>(index)], fresh->getParameter(fresh, index), 1e-6f)
+            << host.ParameterName(index);
+    host2.Dispatch(effEditClose);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+// What a headless test build of a deliverable exports besides its VST
+// entries: the headless window layer's test driver inside the library, so
+// that a test host can give it a host window, pump it, click in it, answer
+// its menus, dialogs and message boxes, and read what they asked.
+
+#include <string>
+#include <vector>
+
+struct SHeadlessHostHooks
+{
+    /** A fresh window manager at virtual time 0 with an empty script. */
+    void (*reset)();
+    /** A host window at this screen rectangle, to hand to effEditOpen. */
+    void* (*addHostWindow)(int left, int top, int right, int bottom);
+    int (*pumpUntilIdle)();
+    void (*advanceTime)(unsigned ms);
+    void (*mouseMove)(int x, int y);
+    void (*mouseButton)(bool right, bool down);
+    /** A scripted step: the function runs when a modal loop would wait. */
+    void (*scriptIdleAction)(void (*action)(void*), void* argument);
+    /** The menu item with this identifier (position + 1 in the editor's menus). */
+    void (*scriptMenuChoice)(unsigned id);
+    void (*scriptMenuDismiss)();
+    void (*scriptFileDialogAnswer)(const char* path);
+    void (*scriptFileDialogCancel)();
+    void (*scriptMessageBoxButton)(int id);
+    int (*pendingScriptSteps)();
+    /**
+     * Each menu shown, one line per item: its text, then " [checked]" and
+     * " [grey]" as they apply; "-" for a separator.
+     */
+    std::vector<std::string> (*askedMenus)();
+    /** Each message box as "caption: text". */
+    std::vector<std::string> (*askedMessageBoxes)();
+    /** Each file dialog's title. */
+    std::vector<std::string> (*askedFileDialogs)();
+    /** How often a root window's pixels were presented since the reset. */
+    int (*presentCount)();
+    /** Instead of aborting, a stalled modal loop calls this. */
+    void (*setFailureHandler)(void (*handler)(const char* reason));
+};
+
+/** The name the hooks are exported under. */
+constexpr const char* kHeadlessHostHooksSymbol = "HeadlessHostHooks";

@@ -1,0 +1,782 @@
+#include "gui/editor/CPluginEditor.h"
+
+#include "core/CFilePath.h"
+#include "core/IInputArchive.h"
+#include "core/IInvoker.h"
+#include "core/IOutputArchive.h"
+#include "gui/draw/CGUIResources.h"
+#include "gui/draw/IGUIDrawable.h"
+#include "gui/editor/AboutBox.h"
+#include "gui/editor/CEditorMenu.h"
+#include "gui/editor/PresetFiles.h"
+#include "gui/editor/ShellPages.h"
+#include "gui/settings/SettingsLaunchers.h"
+#include "gui/skin/CSkinFonts.h"
+#include "gui/skin/ReportSkinParseResult.h"
+#include "gui/window/CGUIOpenFileDialog.h"
+#include "gui/window/GUIWindowHelpers.h"
+#include "params/IChangeState.h"
+#include "platform/WinUser.h"
+#include "platform/WinUserModal.h"
+#include "plugin/IGlobalSettings.h"
+#include "plugin/IUndoHistory.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* kCouldNotLoadSkin = "Could not load skin. Please choose a valid skin file.";
+constexpr SGUISize kNoSkinSize{20, 20};
+
+/** Runs a function once (a posted command, deleted after running). */
+class CNotifyCommand : public ICommand
+{
+public:
+    explicit CNotifyCommand(ITrigger& trigger) : m_trigger(trigger) {}
+    void Run() override { m_trigger.Trigger(); }
+
+private:
+    ITrigger& m_trigger;
+};
+
+bool FileExists(const char* path)
+{
+    struct stat status
+    {
+    };
+    return path != nullptr && path[0] != '\0' && ::stat(path, &status) == 0;
+}
+} // namespace
+
+void CPluginEditor::CWindowTimerSource::AddTimer(int32_t periodMs, IListener* listener)
+{
+    m_window.GetTimers().Add(static_cast<uint32_t>(std::max<int32_t>(periodMs, 1)), listener);
+}
+
+void CPluginEditor::CWindowTimerSource::RemoveTimer(IListener*& listener, bool deleteIt)
+{
+    m_window.GetTimers().Remove(listener, deleteIt);
+}
+
+CPluginEditor::CPluginEditor()
+    : m_guiInvoker(GetInvoker()), m_editorModel(&m_timer, m_guiInvoker),
+      m_mouseHandler(*this, CGUIMessageWindow::GetMouseHandler())
+{
+    m_dataFolder = CFilePath::GetModuleDataFolder();
+    GetSizeNotifier()->AddListener(&m_ownSizeCallback);
+}
+
+CPluginEditor::~CPluginEditor()
+{
+    // The generation's destructor destroyed the native window (its destroy handling is virtual); what is left
+    // of the skin goes here.
+    m_alive.reset();
+    GetSizeNotifier()->RemoveListener(&m_ownSizeCallback);
+    UnloadSkin();
+    m_background.reset();
+    CGUIResources::GetInstance().Purge(false);
+}
+
+void CPluginEditor::SetText(const char* text)
+{
+    m_skinName = text != nullptr ? text : "";
+}
+
+void CPluginEditor::SetAuthor(const char* text)
+{
+    m_author = text != nullptr ? text : "";
+}
+
+void CPluginEditor::SetComment(const char* text)
+{
+    m_comment = text != nullptr ? text : "";
+}
+
+void CPluginEditor::SetLanguageVersion(const char* text)
+{
+    m_languageVersion = text != nullptr ? text : "";
+}
+
+void CPluginEditor::SetEngineVersion(const char* text)
+{
+    m_engineVersion = text != nullptr ? text : "";
+}
+
+void CPluginEditor::SetBackground(IGUIDrawableElement* drawable)
+{
+    m_background.reset(drawable);
+    if (m_background != nullptr)
+    {
+        m_background->SetSize(GetSize());
+    }
+}
+
+void CPluginEditor::SetTopLevelLayered(bool layered)
+{
+    HWND top = GetTopLevelHandle(this);
+    if (top == nullptr)
+    {
+        return;
+    }
+    const LONG_PTR style = ::GetWindowLongPtrA(top, GWL_EXSTYLE);
+    const LONG_PTR wanted =
+        layered ? (style | WS_EX_LAYERED) : (style & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+    if (wanted != style)
+    {
+        ::SetWindowLongPtrA(top, GWL_EXSTYLE, wanted);
+    }
+}
+
+void CPluginEditor::SetSkinOpacity(float opacity)
+{
+    m_opacity = 1.0f;
+    if (GetTopLevelHandle(this) == nullptr)
+    {
+        return;
+    }
+    if (!(opacity >= 0.0f))
+    {
+        opacity = opacity < 0.0f ? 0.0f : 1.0f;
+    }
+    m_opacity = std::min(opacity, 1.0f);
+    const int alpha = static_cast<int>(m_opacity * 220.0f + 35.5f);
+    // The host's window is not composited by this layer: the alpha has no effect there, so only the layered
+    // style is kept in line with it.
+    SetTopLevelLayered(alpha < 255);
+}
+
+float CPluginEditor::GetSkinOpacity()
+{
+    HWND top = GetTopLevelHandle(this);
+    if (top != nullptr && (::GetWindowLongPtrA(top, GWL_EXSTYLE) & WS_EX_LAYERED) != 0)
+    {
+        return m_opacity;
+    }
+    return 1.0f;
+}
+
+void CPluginEditor::AddFontFile(const char* path)
+{
+    if (path != nullptr)
+    {
+        m_fontFiles.emplace_back(path);
+    }
+}
+
+void CPluginEditor::AddOwnedObject(IGUIWindow* object)
+{
+    if (object != nullptr)
+    {
+        m_ownedObjects.push_back(object);
+    }
+}
+
+void CPluginEditor::AttachEditNotifiers(IChangeState* control)
+{
+    if (control == nullptr)
+    {
+        return;
+    }
+    control->GetBeginChangeNotifier()->AddListener(&m_editBeginCallback);
+    control->GetEndChangeNotifier()->AddListener(&m_editEndCallback);
+}
+
+void CPluginEditor::GetGlobalSkinPath(CTextString& path) const
+{
+    if (IGlobalSettings* global = m_context.GetGlobalSettings())
+    {
+        global->GetSkinFile(path);
+    }
+}
+
+void CPluginEditor::GetFactorySkinPath(CTextString& path) const
+{
+    if (IGlobalSettings* global = m_context.GetGlobalSettings())
+    {
+        global->GetDefaultSkinFile(path);
+    }
+}
+
+void CPluginEditor::SetGlobalSkinPath(const char* path)
+{
+    if (IGlobalSettings* global = m_context.GetGlobalSettings())
+    {
+        global->SetSkinFile(path != nullptr ? path : "");
+        global->Save();
+    }
+}
+
+bool CPluginEditor::ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon)
+{
+    const Token alive = GetToken();
+    ::MessageBoxA(owner != nullptr ? owner->GetHandle() : nullptr, text, caption, MB_OK | icon);
+    return IsAlive(alive);
+}
+
+void CPluginEditor::TakeUndoSnapshot()
+{
+    if (IUndoHistory* history = m_context.GetUndoHistory())
+    {
+        history->TakeSnapshot();
+    }
+}
+
+bool CPluginEditor::Create(IGUIWindow* parent)
+{
+    return CreateIn(parent);
+}
+
+bool CPluginEditor::CreateIn(IGUIWindow* parent)
+{
+    if (parent == nullptr || !parent->IsCreated())
+    {
+        return false;
+    }
+    const Token alive = GetToken();
+    m_log.Clear();
+    ++m_creating;
+    const bool created = CreateChildWindow(parent->GetHandle(), true, false);
+    --m_creating;
+    NotifySettledSize();
+    // The parse report is modal: it is shown once the window procedure has returned, so that an editor
+    // deleted while it is up is not returned into. Without a window it is owned by the parent, as it would
+    // have been.
+    ReportSkinParseResult(IsCreated() ? static_cast<IGUIWindow*>(this) : parent, m_log, m_showWarnings,
+                          m_showInfo);
+    if (!IsAlive(alive))
+    {
+        return false;
+    }
+    m_log.Clear();
+    return created && IsCreated() && parent->IsCreated();
+}
+
+bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
+{
+    if (parent == nullptr || !parent->IsCreated())
+    {
+        return false;
+    }
+    const Token alive = GetToken();
+    if (m_skinPath.GetLength() == 0 || m_useGlobalSkin)
+    {
+        GetGlobalSkinPath(m_skinPath);
+        m_useGlobalSkin = true;
+    }
+    SetVisible(visible);
+    bool created = CreateIn(parent);
+    if (!IsAlive(alive))
+    {
+        return false;
+    }
+    if (!created)
+    {
+        if (!ShowMessage(parent, kCouldNotLoadSkin, "Error", MB_ICONERROR) || !parent->IsCreated())
+        {
+            return false;
+        }
+        created = ChooseSkin(parent);
+        if (!IsAlive(alive) || !parent->IsCreated())
+        {
+            return false;
+        }
+    }
+    if (!created && !m_useGlobalSkin)
+    {
+        m_useGlobalSkin = true;
+        if (!ShowMessage(parent, "Loading global skin.", "Information", MB_ICONINFORMATION) ||
+            !parent->IsCreated())
+        {
+            return false;
+        }
+        GetGlobalSkinPath(m_skinPath);
+        created = CreateIn(parent);
+        if (!IsAlive(alive))
+        {
+            return false;
+        }
+        if (!created &&
+            !ShowMessage(parent, "Could not load global skin. Loading factory default skin instead.", "Error",
+                         MB_ICONERROR))
+        {
+            return false;
+        }
+        if (!parent->IsCreated())
+        {
+            return false;
+        }
+    }
+    if (!created)
+    {
+        CTextString global;
+        GetGlobalSkinPath(global);
+        GetFactorySkinPath(m_skinPath);
+        m_useGlobalSkin = !global.Equals(m_skinPath);
+        created = CreateIn(parent);
+        if (!IsAlive(alive))
+        {
+            return false;
+        }
+        if (!created)
+        {
+            ShowMessage(parent, "Could not load factory default skin. Please reinstall the software.",
+                        "Error", MB_ICONERROR);
+            return false;
+        }
+    }
+    if (m_useGlobalSkin)
+    {
+        SetGlobalSkinPath(m_skinPath.GetText());
+    }
+    return true;
+}
+
+bool CPluginEditor::ChooseSkin(IGUIWindow* parent)
+{
+    const Token alive = GetToken();
+    while (parent != nullptr && parent->IsCreated())
+    {
+        CGUIOpenFileDialog dialog;
+        dialog.useTitle = true;
+        dialog.title.Assign(m_useGlobalSkin ? "Choose global skin" : "Choose skin for current preset");
+        dialog.AddFilter("Skin Files (*.xml)", "*.xml");
+        if (FileExists(m_skinPath.GetText()))
+        {
+            dialog.SetInitialFile(m_skinPath.GetText());
+        }
+        char* chosen = nullptr;
+        // Owned by the editor window when it exists, else by the window it is to live in.
+        const bool accepted = dialog.Show(IsCreated() ? static_cast<IGUIWindow*>(this) : parent, &chosen);
+        std::unique_ptr<char[]> path(chosen);
+        if (!IsAlive(alive) || !accepted || !parent->IsCreated())
+        {
+            return false;
+        }
+        m_skinPath.Assign(path.get());
+        SetVisible(true);
+        const bool created = CreateIn(parent);
+        if (!IsAlive(alive))
+        {
+            return false;
+        }
+        if (created)
+        {
+            return true;
+        }
+        if (!ShowMessage(parent, kCouldNotLoadSkin, "Error", MB_ICONERROR))
+        {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool CPluginEditor::OpenSkinFile(const char* path, IGUIWindow* parent, bool visible)
+{
+    m_skinPath.Assign(path);
+    SetVisible(visible);
+    return CreateIn(parent);
+}
+
+bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
+{
+    HWND top = GetTopLevelHandle(this);
+    m_wasLayered = top != nullptr && (::GetWindowLongPtrA(top, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    m_opacity = 1.0f;
+    UnloadSkin();
+    const bool defaultResult = CGUIMessageWindow::GetWindowHandler()->OnCreate(event);
+    SetSize(kNoSkinSize);
+    SetAutoFocus(false);
+    if (!defaultResult)
+    {
+        return false;
+    }
+    const bool loaded = LoadSkin(m_skinPath.GetText());
+    const bool ok = defaultResult && loaded && m_log.CountLevel(0) == 0;
+    const SGUISize size = GetSize();
+    if (size.width == 0 || size.height == 0)
+    {
+        SetSize(kNoSkinSize);
+    }
+    if (ok)
+    {
+        ApplySkinState();
+        SubscribeToEditorModel();
+        m_skinBuilt = true;
+    }
+    // The log is reported (and cleared) by CreateIn once the window procedure has returned.
+    return ok;
+}
+
+void CPluginEditor::OnDestroy(CGUIMessage& message)
+{
+    // Only a skin that was built holds values worth keeping: a failed build would overwrite them with
+    // whatever part of it got registered.
+    if (IsCreated() && m_skinBuilt)
+    {
+        CaptureSkinState();
+    }
+    SetTopLevelLayered(m_wasLayered);
+    CGUIMessageWindow::GetWindowHandler()->OnDestroy(message);
+    UnloadSkin();
+}
+
+void CPluginEditor::SubscribeToEditorModel()
+{
+    m_editorModel.GetRegisteredObjectsChangeNotifier()->AddListener(&m_modelChangeCallback);
+    m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_stateChangedCallback);
+}
+
+void CPluginEditor::UnsubscribeFromEditorModel()
+{
+    m_editorModel.GetRegisteredObjectsChangeNotifier()->RemoveListener(&m_modelChangeCallback);
+    m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_stateChangedCallback);
+}
+
+void CPluginEditor::UnloadSkin()
+{
+    UnsubscribeFromEditorModel();
+    m_skinBuilt = false;
+    m_editCount = 0;
+    // The widgets go first, the newest first (children before the windows that hold them), while every object
+    // they are bound to still lives; then the skin's model objects and adapters.
+    m_editorModel.BeginUpdate();
+    std::vector<IGUIWindow*> owned;
+    owned.swap(m_ownedObjects);
+    for (auto object = owned.rbegin(); object != owned.rend(); ++object)
+    {
+        delete *object;
+    }
+    m_editorModel.EndUpdate();
+    m_editorModel.Clear();
+    m_editorModel.Dispose();
+    for (const std::string& file : m_fontFiles)
+    {
+        CSkinFonts::Release(file.c_str());
+    }
+    m_fontFiles.clear();
+}
+
+void CPluginEditor::SetContext(IPluginContext* context)
+{
+    UnbindContext();
+    m_context.CopyFrom(context);
+    BindContext();
+    GetGlobalSkinPath(m_skinPath);
+}
+
+bool CPluginEditor::WriteState(IOutputArchive& archive) const
+{
+    if (m_skinBuilt && const_cast<CPluginEditor*>(this)->IsCreated())
+    {
+        const_cast<CPluginEditor*>(this)->CaptureSkinState();
+    }
+    bool result = archive.WriteInt("version", GetRecordVersion());
+    result = archive.WriteBool("useDefault", m_useGlobalSkin) && result;
+    if (!m_useGlobalSkin)
+    {
+        CTextString relative(m_skinPath);
+        CFilePath::MakeRelative(relative, m_dataFolder.GetText());
+        result = archive.WriteString("skinFile", relative.GetText()) && result;
+    }
+    return WriteRecordState(archive) && result;
+}
+
+bool CPluginEditor::ReadState(IInputArchive& archive)
+{
+    const bool oldUseGlobal = m_useGlobalSkin;
+    const CTextString oldPath(m_skinPath);
+    int32_t version = 0;
+    bool useGlobal = m_useGlobalSkin;
+    const bool versionRead = archive.ReadInt("version", version);
+    const bool flagRead = archive.ReadBool("useDefault", useGlobal);
+    bool result = versionRead && flagRead;
+    if (flagRead)
+    {
+        m_useGlobalSkin = useGlobal;
+    }
+    if (result && !m_useGlobalSkin)
+    {
+        char* text = nullptr;
+        const bool pathRead = archive.ReadString("skinFile", text);
+        std::unique_ptr<char[]> owned(text);
+        result = pathRead && result;
+        if (pathRead)
+        {
+            CTextString path(owned.get() != nullptr ? owned.get() : "");
+            CFilePath::MakeAbsolute(path, m_dataFolder.GetText());
+            m_skinPath.Assign(path);
+        }
+    }
+    if (m_useGlobalSkin)
+    {
+        GetGlobalSkinPath(m_skinPath);
+    }
+    if (IsCreated() && (oldUseGlobal != m_useGlobalSkin || !oldPath.Equals(m_skinPath)))
+    {
+        const Token alive = GetToken();
+        Open(GetParent(), GetVisible());
+        if (!IsAlive(alive))
+        {
+            return false;
+        }
+    }
+    ReadRecordState(archive, version);
+    if (m_skinBuilt)
+    {
+        // Restoring a state marks nothing as changed.
+        m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_stateChangedCallback);
+        ApplySkinState();
+        m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_stateChangedCallback);
+    }
+    return result;
+}
+
+void CPluginEditor::OnModelChanged()
+{
+    // Any thread: the change notifier runs on the GUI thread. Without a window nobody is shown anything.
+    if (GetHandle() != nullptr)
+    {
+        m_guiInvoker->Post(new CNotifyCommand(m_changeNotifier), true);
+    }
+}
+
+void CPluginEditor::OnStateChanged()
+{
+    m_changed = true;
+}
+
+void CPluginEditor::OnEditBegin()
+{
+    if (m_editCount++ == 0)
+    {
+        m_changed = false;
+    }
+}
+
+void CPluginEditor::OnEditEnd()
+{
+    if (m_editCount > 0)
+    {
+        --m_editCount;
+    }
+    if (m_editCount == 0 && m_changed)
+    {
+        m_changed = false;
+        TakeUndoSnapshot();
+    }
+}
+
+void CPluginEditor::OnOwnSizeChanged()
+{
+    if (m_creating == 0)
+    {
+        NotifySettledSize();
+    }
+}
+
+void CPluginEditor::NotifySettledSize()
+{
+    const SGUISize size = GetSize();
+    if (size != m_settledSize)
+    {
+        m_settledSize = size;
+        m_settledSizeNotifier.Trigger();
+    }
+}
+
+void CPluginEditor::PostContextMenu()
+{
+    // Deferred to the invoker: the menu's commands may rebuild or delete this window, whose message dispatch
+    // is still on the stack here.
+    m_guiInvoker->Post(&m_menuCommand, false);
+}
+
+void CPluginEditor::ShowContextMenu()
+{
+    if (!IsCreated())
+    {
+        return;
+    }
+    CEditorMenu menu;
+    menu.Add("Set Preset Skin...", [this] { ChoosePresetSkin(); });
+    const int32_t useGlobal = menu.Add("Use Global Skin", [this] { UseGlobalSkin(); });
+    menu.AddSeparator();
+    AddEditEntries(menu);
+    menu.Add("Preset Settings...", [this] { ShowPresetSettings(); });
+    menu.AddSeparator();
+    menu.Add("Global Settings...", [this] { ShowGlobalSettings(); });
+    menu.AddSeparator();
+    if (ManualExists(m_context))
+    {
+        menu.Add("User Manual", [this] { OpenManual(); });
+    }
+    menu.Add("Check for Updates", [this] { OpenWebsite(); });
+    menu.Add("Get More Skins", [this] { OpenSkinsPage(); });
+    menu.Add("About", [this] { ShowAbout(); });
+    AddTrailingEntries(menu);
+    menu.Check(useGlobal, m_useGlobalSkin);
+    menu.Enable(useGlobal, !m_useGlobalSkin);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    // The chosen command runs inside Show; the editor may be gone when it returns, so nothing of it is
+    // touched afterwards.
+    menu.GetMenu().Show(this, cursor.x, cursor.y);
+}
+
+void CPluginEditor::ShowAbout()
+{
+    SAboutSkinTexts skin;
+    skin.name = m_skinName.c_str();
+    skin.author = m_author.c_str();
+    skin.comment = m_comment.c_str();
+    skin.languageVersion = m_languageVersion.c_str();
+    skin.engineVersion = m_engineVersion.c_str();
+    ::ShowAbout(*this, m_context, skin);
+}
+
+void CPluginEditor::OpenManual()
+{
+    ::OpenManual(m_context);
+}
+
+void CPluginEditor::OpenWebsite()
+{
+    ::OpenWebsite(m_context);
+}
+
+void CPluginEditor::OpenSkinsPage()
+{
+    ::OpenSkinsPage(m_context);
+}
+
+void CPluginEditor::LoadPreset()
+{
+    ::LoadPreset(*this, m_context);
+}
+
+void CPluginEditor::SavePreset()
+{
+    ::SavePreset(*this, m_context);
+}
+
+void CPluginEditor::ChoosePresetSkin()
+{
+    IGUIWindow* parent = GetParent();
+    if (parent == nullptr)
+    {
+        return;
+    }
+    const Token alive = GetToken();
+    const CTextString previousPath(m_skinPath);
+    const SGUIPoint position = GetPosition();
+    const bool previousUseGlobal = m_useGlobalSkin;
+    const bool chosen = ChooseSkin(parent);
+    if (!IsAlive(alive))
+    {
+        return;
+    }
+    if (chosen)
+    {
+        m_useGlobalSkin = false;
+    }
+    else
+    {
+        if (m_skinPath.Equals(previousPath))
+        {
+            return;
+        }
+        const bool reopened = OpenSkinFile(previousPath.GetText(), parent, true);
+        if (!IsAlive(alive))
+        {
+            return;
+        }
+        m_useGlobalSkin = previousUseGlobal;
+        if (!reopened)
+        {
+            return;
+        }
+    }
+    SetPosition(position);
+    TakeUndoSnapshot();
+}
+
+void CPluginEditor::UseGlobalSkin()
+{
+    if (m_useGlobalSkin)
+    {
+        return;
+    }
+    m_useGlobalSkin = true;
+    IGUIWindow* parent = GetParent();
+    if (parent == nullptr)
+    {
+        return;
+    }
+    const CTextString previousPath(m_skinPath);
+    GetGlobalSkinPath(m_skinPath);
+    if (!m_skinPath.Equals(previousPath))
+    {
+        const Token alive = GetToken();
+        Open(parent, true);
+        if (!IsAlive(alive))
+        {
+            return;
+        }
+        TakeUndoSnapshot();
+    }
+}
+
+void CPluginEditor::ShowPresetSettings()
+{
+    if (m_context.GetMIDIMappings() == nullptr)
+    {
+        return;
+    }
+    const Token alive = GetToken();
+    CTextString path(m_skinPath);
+    bool useGlobal = m_useGlobalSkin;
+    const bool accepted = ::ShowPresetSettings(*this, m_context, path, useGlobal);
+    if (!IsAlive(alive) || !accepted)
+    {
+        return;
+    }
+    m_useGlobalSkin = useGlobal;
+    if (!path.Equals(m_skinPath) && IsCreated())
+    {
+        m_skinPath.Assign(path);
+        Open(GetParent(), true);
+        if (!IsAlive(alive))
+        {
+            return;
+        }
+    }
+    TakeUndoSnapshot();
+}
+
+void CPluginEditor::ShowGlobalSettings()
+{
+    if (m_context.GetGlobalSettings() == nullptr)
+    {
+        return;
+    }
+    const Token alive = GetToken();
+    CTextString globalSkin;
+    const bool accepted = ::ShowGlobalSettings(*this, m_context, globalSkin);
+    if (!IsAlive(alive) || !accepted)
+    {
+        return;
+    }
+    if (m_useGlobalSkin && !globalSkin.Equals(m_skinPath) && IsCreated())
+    {
+        m_skinPath.Assign(globalSkin);
+        Open(GetParent(), true);
+        if (!IsAlive(alive))
+        {
+            return;
+        }
+        TakeUndoSnapshot();
+    }
+}

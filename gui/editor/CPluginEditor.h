@@ -1,0 +1,267 @@
+#pragma once
+
+#include "core/CGUITimer.h"
+#include "core/CListenerList.h"
+#include "core/CMessageLog.h"
+#include "core/CTextString.h"
+#include "core/ITimerSource.h"
+#include "core/TMemberCallback.h"
+#include "core/TMethodCommand.h"
+#include "gui/skin/ISkinWindow.h"
+#include "gui/window/CGUIMessageWindow.h"
+#include "gui/window/CGUIMouseHandlerForwarder.h"
+#include "params/CEditorModel.h"
+#include "plugin/CPluginContext.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CEditorMenu;
+class IInputArchive;
+class IOutputArchive;
+
+/**
+ * The skinned editor window of one plug-in instance, a child of the GUI
+ * object's host child window. It chooses the skin (the instance's own, the
+ * global one or the factory one, with a message at each fall-back), builds
+ * it whenever its native window is created, owns what the skin built,
+ * follows edit gestures to record one undo snapshot per gesture that
+ * changed something, keeps its record in the instance state, and offers the
+ * context menu and its commands.
+ *
+ * What differs between framework generations (how a skin is loaded and its
+ * values kept, the record's version and values, what a context binds, the
+ * edit entries of the menu) sits behind the protected hooks below;
+ * CStandardEditor is the current generation.
+ *
+ * Modal loops (menus, dialogs, message boxes) may end with the editor
+ * deleted underneath them (the host closed the plug-in): every operation
+ * checks its liveness token after each modal return and then touches
+ * nothing of the editor. GUI thread only, except where said otherwise.
+ */
+class CPluginEditor : public CGUIChildWindow, public ISkinWindow
+{
+public:
+    CPluginEditor();
+    ~CPluginEditor() override;
+
+    /**
+     * Chooses the skin with its fall-back chain and creates the native
+     * window inside `parent`; false when not even the factory skin could be
+     * built (the editor then has no native window).
+     */
+    bool Open(IGUIWindow* parent, bool visible);
+    /** The skin chooser's loop; true when a chosen skin was built, false when the user cancelled. */
+    bool ChooseSkin(IGUIWindow* parent);
+    /** One attempt with this skin, without fall-back or message. */
+    bool OpenSkinFile(const char* path, IGUIWindow* parent, bool visible);
+    /** Deletes what the skin built, then lets go of the skin's model objects and fonts. */
+    void UnloadSkin();
+    /** Binds the editor to an instance's shared parts (copied); null unbinds it. */
+    void SetContext(IPluginContext* context);
+    /** The editor record ("version", "useDefault", "skinFile", the generation's state). */
+    bool WriteState(IOutputArchive& archive) const;
+    /** Reads the editor record; a changed skin is loaded in place when the window exists. */
+    bool ReadState(IInputArchive& archive);
+    void GetGlobalSkinPath(CTextString& path) const;
+    void GetFactorySkinPath(CTextString& path) const;
+    /** Stores and saves the global skin path; nothing without global preferences. */
+    void SetGlobalSkinPath(const char* path);
+
+    // The context menu and its commands.
+    void ShowContextMenu();
+    void ShowAbout();
+    void OpenManual();
+    void OpenWebsite();
+    void OpenSkinsPage();
+    void LoadPreset();
+    void SavePreset();
+    void ChoosePresetSkin();
+    void UseGlobalSkin();
+    void ShowPresetSettings();
+    void ShowGlobalSettings();
+
+    /**
+     * Notified when the window's size changed, but not of the sizes it passes through while a skin is built:
+     * once the window is created, when its size then differs from the one last told.
+     */
+    INotifier* GetSettledSizeNotifier() { return &m_settledSizeNotifier; }
+    /** Notified on the GUI thread when the model side or the editor model reports a change. */
+    INotifier* GetModelChangeNotifier() { return &m_changeNotifier; }
+    const CTextString& GetSkinPath() const { return m_skinPath; }
+    bool UsesGlobalSkin() const { return m_useGlobalSkin; }
+    const IPluginContext& GetContext() const { return m_context; }
+    /** The stored opacity, whatever the host window does with it. */
+    float GetOpacityValue() const { return m_opacity; }
+    const std::string& GetSkinName() const { return m_skinName; }
+    const std::string& GetSkinAuthor() const { return m_author; }
+    const std::string& GetSkinComment() const { return m_comment; }
+    const std::string& GetLanguageVersion() const { return m_languageVersion; }
+    const std::string& GetEngineVersion() const { return m_engineVersion; }
+
+    // IGUIWindow: the text is the skin's name; no native window text is set.
+    void SetText(const char* text) override;
+    const char* GetText() override { return m_skinName.c_str(); }
+    /** Creates the native window inside `parent` and reports the skin's parse. */
+    bool Create(IGUIWindow* parent) override;
+
+    // ISkinWindow
+    void SetAuthor(const char* text) override;
+    void SetComment(const char* text) override;
+    void SetLanguageVersion(const char* text) override;
+    void SetEngineVersion(const char* text) override;
+    void SetShowInfo(bool show) override { m_showInfo = show; }
+    void SetShowWarnings(bool show) override { m_showWarnings = show; }
+    void SetBackground(IGUIDrawableElement* drawable) override;
+    /**
+     * Stores the opacity and marks the host's top-level window layered
+     * below full opacity (alpha = opacity * 220 + 35.5, truncated). The host's
+     * window is not composited here: only the value and the style are kept.
+     */
+    void SetSkinOpacity(float opacity) override;
+    /** The stored opacity while the top-level window is layered, else 1. */
+    float GetSkinOpacity() override;
+    void AddFontFile(const char* path) override;
+    void AddOwnedObject(IGUIWindow* object) override;
+    void AttachEditNotifiers(IChangeState* control) override;
+    IEditorModel* GetEditorModel() override { return &m_editorModel; }
+
+    // CGUIMessageWindow
+    IGUIDrawableElement* GetBackgroundDrawable() override { return m_background.get(); }
+    IGUIWindowHandler* GetWindowHandler() override { return &m_windowHandler; }
+    IGUIMouseHandler* GetMouseHandler() override { return &m_mouseHandler; }
+
+private:
+    /** The window table's timers as the timer source of the editor's timer multiplexer. */
+    class CWindowTimerSource : public ITimerSource
+    {
+    public:
+        explicit CWindowTimerSource(IGUIWindow& window) : m_window(window) {}
+        void AddTimer(int32_t periodMs, IListener* listener) override;
+        void RemoveTimer(IListener*& listener, bool deleteIt) override;
+
+    private:
+        IGUIWindow& m_window;
+    };
+
+    // Built before the editor model, which runs on them.
+    CWindowTimerSource m_timerSource{*this};
+    CGUITimer m_timer{&m_timerSource};
+
+protected:
+    typedef std::weak_ptr<int> Token;
+
+    // What a generation does its own way.
+    /** Loads the skin file into this window, which is being created; true when the skin parsed. */
+    virtual bool LoadSkin(const char* path) = 0;
+    /** Takes the values of the built skin's objects that the editor keeps. */
+    virtual void CaptureSkinState() = 0;
+    /** Gives a skin just built (or restored) the kept values; its changes are not followed meanwhile. */
+    virtual void ApplySkinState() = 0;
+    /** The record's version. */
+    virtual int32_t GetRecordVersion() const = 0;
+    /** The record's values after "skinFile". */
+    virtual bool WriteRecordState(IOutputArchive& archive) const = 0;
+    /** Reads the kept values from a record of this version. */
+    virtual bool ReadRecordState(IInputArchive& archive, int32_t version) = 0;
+    /** Subscribes to what the new context offers (the context record is already copied). */
+    virtual void BindContext() = 0;
+    /** Lets go of what BindContext took. */
+    virtual void UnbindContext() = 0;
+    /** The entries between the skin entries' separator and "Preset Settings...". */
+    virtual void AddEditEntries(CEditorMenu& menu) = 0;
+    /** Entries after "About"; none by default. */
+    virtual void AddTrailingEntries(CEditorMenu&) {}
+
+    /** Where the skin's build leaves its lines until they are reported. */
+    CMessageLog& GetMessageLog() { return m_log; }
+    /** A token that expires when the editor is deleted. */
+    Token GetToken() const { return m_alive; }
+    static bool IsAlive(const Token& token) { return !token.expired(); }
+    /** Records an undo snapshot when the context has an undo history. */
+    void TakeUndoSnapshot();
+    /** A message box owned by `owner`'s native window; false when the editor was deleted meanwhile. */
+    bool ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon);
+
+    /** The GUI thread's invoker of this window (stable; posting from any thread). */
+    IInvoker* m_guiInvoker;
+    CPluginContext m_context;
+    CEditorModel m_editorModel;
+    TMemberCallback<CPluginEditor> m_modelChangeCallback{this, &CPluginEditor::OnModelChanged};
+    TMemberCallback<CPluginEditor> m_stateChangedCallback{this, &CPluginEditor::OnStateChanged};
+
+private:
+    class CWindowHandler : public CGUIDefaultWindowHandler
+    {
+    public:
+        explicit CWindowHandler(CPluginEditor& editor) : m_editor(editor) {}
+        bool OnCreate(CGUICreateEvent& event) override { return m_editor.BuildSkin(event); }
+        void OnDestroy(CGUIMessage& message) override { m_editor.OnDestroy(message); }
+
+    private:
+        CPluginEditor& m_editor;
+    };
+    class CMouseHandler : public CGUIMouseHandlerForwarder
+    {
+    public:
+        CMouseHandler(CPluginEditor& editor, IGUIMouseHandler* delegate)
+            : CGUIMouseHandlerForwarder(delegate), m_editor(editor)
+        {
+        }
+        void OnRightClick(CGUIMouseButtonEvent&) override { m_editor.PostContextMenu(); }
+
+    private:
+        CPluginEditor& m_editor;
+    };
+
+    bool BuildSkin(CGUICreateEvent& event);
+    void OnDestroy(CGUIMessage& message);
+    /** Creates the native window in `parent` (which builds the skin), then shows the parse report. */
+    bool CreateIn(IGUIWindow* parent);
+    void PostContextMenu();
+    void SubscribeToEditorModel();
+    void UnsubscribeFromEditorModel();
+    void OnModelChanged();
+    void OnStateChanged();
+    void OnEditBegin();
+    void OnEditEnd();
+    void NotifyModelChange() { m_changeNotifier.Trigger(); }
+    void OnOwnSizeChanged();
+    void NotifySettledSize();
+    void SetTopLevelLayered(bool layered);
+
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    CMessageLog m_log;
+    std::vector<IGUIWindow*> m_ownedObjects;
+    std::vector<std::string> m_fontFiles;
+    std::unique_ptr<IGUIDrawableElement> m_background;
+    TMemberCallback<CPluginEditor> m_editBeginCallback{this, &CPluginEditor::OnEditBegin};
+    TMemberCallback<CPluginEditor> m_editEndCallback{this, &CPluginEditor::OnEditEnd};
+    bool m_changed = false;
+    std::string m_author;
+    std::string m_skinName;
+    std::string m_comment;
+    std::string m_languageVersion;
+    std::string m_engineVersion;
+    bool m_showWarnings = true;
+    bool m_showInfo = false;
+    CListenerList m_changeNotifier;
+    float m_opacity = 1.0f;
+    bool m_wasLayered = false;
+    bool m_useGlobalSkin = true;
+    /** A skin is built and its values are followed (from a successful build to the unload). */
+    bool m_skinBuilt = false;
+    CTextString m_skinPath;
+    CTextString m_dataFolder;
+    int32_t m_editCount = 0;
+    CWindowHandler m_windowHandler{*this};
+    CMouseHandler m_mouseHandler;
+    TMethodCommand<CPluginEditor> m_menuCommand{this, &CPluginEditor::ShowContextMenu};
+    CListenerList m_settledSizeNotifier;
+    TMemberCallback<CPluginEditor> m_ownSizeCallback{this, &CPluginEditor::OnOwnSizeChanged};
+    SGUISize m_settledSize;
+    /** Creations under way (the window's size is not settled meanwhile). */
+    int32_t m_creating = 0;
+};

@@ -1,0 +1,136 @@
+#include "gui/editor/CPluginGUI.h"
+
+#include "gui/editor/CStandardEditor.h"
+#include "platform/WinHost.h"
+#include "platform/WinUser.h"
+#include "plugin/IPluginContext.h"
+#include "plugin/IUndoHistory.h"
+
+#include <new>
+
+CPluginGUI::CPluginGUI() : CPluginGUI(std::make_unique<CStandardEditor>()) {}
+
+CPluginGUI::CPluginGUI(std::unique_ptr<CPluginEditor> editor) : m_editor(std::move(editor)) {}
+
+CPluginGUI::~CPluginGUI()
+{
+    m_alive.reset();
+    m_editor->GetSettledSizeNotifier()->RemoveListener(&m_sizeCallback);
+    DestroyWindows();
+    m_editor->SetContext(nullptr);
+}
+
+IPluginGUI* CPluginGUI::Create()
+{
+    return new (std::nothrow) CPluginGUI;
+}
+
+void CPluginGUI::SetContext(IPluginContext* context)
+{
+    m_undoHistory = context != nullptr ? context->GetUndoHistory() : nullptr;
+    m_editor->SetContext(context);
+}
+
+bool CPluginGUI::Open(void* parent)
+{
+    if (parent == nullptr)
+    {
+        return false;
+    }
+    HWND host = AttachHostWindow(parent);
+    if (host == nullptr)
+    {
+        return false;
+    }
+    if (m_hostChild.IsCreated() && m_editor->IsCreated())
+    {
+        if (host == m_hostWindow)
+        {
+            m_hostChild.SetSize(m_editor->GetSize());
+            m_editor->SetSkinOpacity(m_editor->GetOpacityValue());
+            return true;
+        }
+        // The windows do not move between host windows: they are made again in the new one.
+        Close();
+    }
+    m_hostWindow = host;
+    m_hostChild.SetPosition(SGUIPoint{0, 0});
+    m_hostChild.SetVisible(false);
+    if (!m_hostChild.CreateIn(host))
+    {
+        return true;
+    }
+    m_editor->GetSettledSizeNotifier()->AddListener(&m_sizeCallback);
+    const std::weak_ptr<int> alive = m_alive;
+    m_editor->Open(&m_hostChild, true);
+    if (alive.expired())
+    {
+        return true;
+    }
+    m_hostChild.SetSize(m_editor->GetSize());
+    m_hostChild.BringToTop();
+    if (m_undoHistory != nullptr)
+    {
+        m_undoHistory->UpdateSnapshot();
+    }
+    return true;
+}
+
+void CPluginGUI::Close()
+{
+    m_editor->GetSettledSizeNotifier()->RemoveListener(&m_sizeCallback);
+    DestroyWindows();
+}
+
+void CPluginGUI::DestroyWindows()
+{
+    m_hostChild.Destroy();
+    HWND host = m_hostWindow;
+    m_hostWindow = nullptr;
+    if (host != nullptr && ::IsWindow(host))
+    {
+        ::DestroyWindow(host);
+    }
+}
+
+void CPluginGUI::SetVisible(bool visible)
+{
+    if (m_editor->IsShown() != visible)
+    {
+        m_hostChild.SetVisible(visible);
+    }
+}
+
+void CPluginGUI::SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    const SGUISize size{right - left, bottom - top};
+    m_hostChild.SetPosition(SGUIPoint{left, top});
+    m_hostChild.SetSize(size);
+    m_editor->SetSize(size);
+}
+
+void CPluginGUI::RedrawAll()
+{
+    const SGUIRect area = m_hostChild.GetClientArea();
+    m_hostChild.InvalidateTree(area, true);
+}
+
+SPluginGUISize* CPluginGUI::GetSize(SPluginGUISize* size)
+{
+    if (size != nullptr)
+    {
+        const SGUISize own = m_editor->GetSize();
+        *size = SPluginGUISize{own.width, own.height};
+    }
+    return size;
+}
+
+void CPluginGUI::OnIdle()
+{
+    RunHostIdle();
+}
+
+void CPluginGUI::OnEditorSizeChanged()
+{
+    m_hostChild.SetSize(m_editor->GetSize());
+}

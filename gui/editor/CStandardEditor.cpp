@@ -1,0 +1,164 @@
+#include "gui/editor/CStandardEditor.h"
+
+#include "core/IInputArchive.h"
+#include "core/IOutputArchive.h"
+#include "gui/editor/CEditorMenu.h"
+#include "gui/skin/LoadSkinFile.h"
+#include "plugin/IModelLoader.h"
+#include "plugin/IUndoHistory.h"
+
+#include <vector>
+
+CStandardEditor::CStandardEditor()
+{
+    m_openMenu.GetItem().SetName("OpenMenu");
+    m_loadPreset.GetItem().SetName("LoadPreset");
+    m_savePreset.GetItem().SetName("SavePreset");
+    m_displayAbout.GetItem().SetName("DisplayAbout");
+    m_openManual.GetItem().SetName("OpenManual");
+    m_openWebsite.GetItem().SetName("OpenWebsite");
+}
+
+CStandardEditor::~CStandardEditor()
+{
+    // The destroy handling keeps the GUI state through this class: the window goes while it still is one.
+    Destroy();
+    UnbindContext();
+}
+
+bool CStandardEditor::LoadSkin(const char* path)
+{
+    std::vector<IEditorModel*> models;
+    std::vector<SSkinAction> actions{{"OpenMenu", &m_openMenu},
+                                     {"DisplayAbout", &m_displayAbout},
+                                     {"OpenManual", &m_openManual},
+                                     {"OpenWebsite", &m_openWebsite}};
+    if (m_undo != nullptr)
+    {
+        actions.push_back(SSkinAction{"Undo", m_undo.get()});
+        actions.push_back(SSkinAction{"Redo", m_redo.get()});
+    }
+    if (m_context.GetEffectState() != nullptr)
+    {
+        actions.push_back(SSkinAction{"LoadPreset", &m_loadPreset});
+        actions.push_back(SSkinAction{"SavePreset", &m_savePreset});
+    }
+    return LoadSkinFile(nullptr, actions, path, this, &m_context, &GetMessageLog(), models,
+                        &m_modelChangeCallback, &m_stateChangedCallback);
+}
+
+void CStandardEditor::CaptureSkinState()
+{
+    m_editorModel.CollectGUIState(m_guiState);
+}
+
+void CStandardEditor::ApplySkinState()
+{
+    m_editorModel.ApplyGUIState(m_guiState);
+}
+
+bool CStandardEditor::WriteRecordState(IOutputArchive& archive) const
+{
+    return archive.WriteObject("state", m_guiState);
+}
+
+bool CStandardEditor::ReadRecordState(IInputArchive& archive, int32_t version)
+{
+    // The first records kept the state's lists beside their own keys.
+    return version >= 2 ? archive.ReadObject("state", m_guiState) : m_guiState.Read(archive);
+}
+
+void CStandardEditor::BindContext()
+{
+    m_boundLoader = m_context.GetModelLoader();
+    if (m_boundLoader != nullptr)
+    {
+        m_boundLoader->GetChangeNotifier()->AddListener(&m_modelChangeCallback);
+        m_boundLoader->GetStateChangeNotifier()->AddListener(&m_stateChangedCallback);
+    }
+    if (m_context.GetUndoHistory() != nullptr)
+    {
+        m_undo = std::make_unique<COptionHolder<CStandardEditor>>(
+            m_guiInvoker, this, &CStandardEditor::RunUndo, &CStandardEditor::CanUndo,
+            &CStandardEditor::GetUndoNotifier);
+        m_undo->GetItem().SetName("Undo");
+        m_redo = std::make_unique<COptionHolder<CStandardEditor>>(
+            m_guiInvoker, this, &CStandardEditor::RunRedo, &CStandardEditor::CanRedo,
+            &CStandardEditor::GetRedoNotifier);
+        m_redo->GetItem().SetName("Redo");
+    }
+}
+
+void CStandardEditor::UnbindContext()
+{
+    if (m_boundLoader != nullptr)
+    {
+        m_boundLoader->GetChangeNotifier()->RemoveListener(&m_modelChangeCallback);
+        m_boundLoader->GetStateChangeNotifier()->RemoveListener(&m_stateChangedCallback);
+        m_boundLoader = nullptr;
+    }
+    m_redo.reset();
+    m_undo.reset();
+}
+
+void CStandardEditor::AddEditEntries(CEditorMenu& menu)
+{
+    if (m_undo != nullptr)
+    {
+        COptionHolder<CStandardEditor>* undo = m_undo.get();
+        const int32_t position = menu.Add(undo->GetItem().GetName(), [undo] { undo->Execute(); });
+        menu.Enable(position, undo->GetValue());
+    }
+    if (m_redo != nullptr)
+    {
+        COptionHolder<CStandardEditor>* redo = m_redo.get();
+        const int32_t position = menu.Add(redo->GetItem().GetName(), [redo] { redo->Execute(); });
+        menu.Enable(position, redo->GetValue());
+    }
+    menu.AddSeparator();
+    if (m_context.GetEffectState() != nullptr)
+    {
+        menu.Add("Load Preset...", [this] { m_loadPreset.OnNotify(); });
+        menu.Add("Save Preset...", [this] { m_savePreset.OnNotify(); });
+    }
+}
+
+void CStandardEditor::RunUndo()
+{
+    if (IUndoHistory* history = m_context.GetUndoHistory())
+    {
+        history->Undo();
+    }
+}
+
+void CStandardEditor::RunRedo()
+{
+    if (IUndoHistory* history = m_context.GetUndoHistory())
+    {
+        history->Redo();
+    }
+}
+
+bool CStandardEditor::CanUndo()
+{
+    IUndoHistory* history = m_context.GetUndoHistory();
+    return history != nullptr && history->CanUndo();
+}
+
+bool CStandardEditor::CanRedo()
+{
+    IUndoHistory* history = m_context.GetUndoHistory();
+    return history != nullptr && history->CanRedo();
+}
+
+INotifier* CStandardEditor::GetUndoNotifier()
+{
+    IUndoHistory* history = m_context.GetUndoHistory();
+    return history != nullptr ? history->GetUndoNotifier() : nullptr;
+}
+
+INotifier* CStandardEditor::GetRedoNotifier()
+{
+    IUndoHistory* history = m_context.GetUndoHistory();
+    return history != nullptr ? history->GetRedoNotifier() : nullptr;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "gui/editor/CPluginEditor.h"
+#include "gui/editor/TAction.h"
+#include "params/CGUIState.h"
+#include "params/COptionHolder.h"
+
+#include <memory>
+
+class IModelLoader;
+
+/**
+ * The editor of the current framework generation: skins load through
+ * LoadSkinFile with the plug-in's parameters, the models' objects and the
+ * editor's named actions; the values of the skin's objects are kept as a GUI
+ * state, saved as the object "state" of a version 2 record; a context with
+ * an undo history gives the "Undo" and "Redo" actions and menu entries, and
+ * one with a preset source the preset file entries.
+ */
+class CStandardEditor : public CPluginEditor
+{
+public:
+    CStandardEditor();
+    ~CStandardEditor() override;
+
+    /** The "Undo" and "Redo" actions; null until a context with an undo history is bound. */
+    COptionHolder<CStandardEditor>* GetUndoHolder() { return m_undo.get(); }
+    COptionHolder<CStandardEditor>* GetRedoHolder() { return m_redo.get(); }
+    const CGUIState& GetGUIState() const { return m_guiState; }
+
+protected:
+    bool LoadSkin(const char* path) override;
+    void CaptureSkinState() override;
+    void ApplySkinState() override;
+    int32_t GetRecordVersion() const override { return 2; }
+    bool WriteRecordState(IOutputArchive& archive) const override;
+    bool ReadRecordState(IInputArchive& archive, int32_t version) override;
+    void BindContext() override;
+    void UnbindContext() override;
+    void AddEditEntries(CEditorMenu& menu) override;
+
+private:
+    void RunUndo();
+    void RunRedo();
+    bool CanUndo();
+    bool CanRedo();
+    INotifier* GetUndoNotifier();
+    INotifier* GetRedoNotifier();
+
+    CGUIState m_guiState;
+    // The named actions the skin may trigger. The menu and a preset load may rebuild or delete the widget
+    // that triggered them: those two run from the GUI thread's queue.
+    TAction<CPluginEditor> m_openMenu{this, &CPluginEditor::ShowContextMenu, EActionTiming::Deferred,
+                                      m_guiInvoker};
+    TAction<CPluginEditor> m_loadPreset{this, &CPluginEditor::LoadPreset, EActionTiming::Deferred,
+                                        m_guiInvoker};
+    TAction<CPluginEditor> m_savePreset{this, &CPluginEditor::SavePreset, EActionTiming::Immediate};
+    TAction<CPluginEditor> m_displayAbout{this, &CPluginEditor::ShowAbout, EActionTiming::Immediate};
+    TAction<CPluginEditor> m_openManual{this, &CPluginEditor::OpenManual, EActionTiming::Immediate};
+    TAction<CPluginEditor> m_openWebsite{this, &CPluginEditor::OpenWebsite, EActionTiming::Immediate};
+    /** The loader whose notifiers the change callbacks follow. */
+    IModelLoader* m_boundLoader = nullptr;
+    std::unique_ptr<COptionHolder<CStandardEditor>> m_undo;
+    std::unique_ptr<COptionHolder<CStandardEditor>> m_redo;
+};

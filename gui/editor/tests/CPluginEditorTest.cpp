@@ -1,0 +1,513 @@
+// The plug-in editor in a host window: its skin choice and fall-back chain,
+// its size, its record, the undo snapshots of edit gestures, the context
+// menu in each kind of context, the host window's layered style, and what
+// happens when the host closes the editor or the plug-in while a menu, a
+// dialog or a message box is up.
+
+#include "gui/editor/tests/EditorTestSupport.h"
+
+#include "gui/editor/CPluginEditor.h"
+#include "gui/window/GUIWindowHelpers.h"
+#include "platform/WinUser.h"
+
+#include <gmock/gmock.h>
+
+#include "gui/window/IGUIWindowIterator.h"
+#include <functional>
+
+namespace
+{
+using namespace editor_test;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+std::vector<std::string> ChainMessages()
+{
+    // The parse reports of the skins that failed come between them; only the chain's own are kept.
+    std::vector<std::string> chain;
+    for (const std::string& box : MessageBoxes())
+        if (box.rfind("Skin Parsing", 0) != 0)
+            chain.push_back(box);
+    return chain;
+}
+
+/** The menu as the host's user saw it: a line per item, "-" for separators. */
+std::vector<std::string> MenuLines(const wm::MenuRequest& request)
+{
+    std::vector<std::string> lines;
+    for (const wm::MenuItem& item : request.items)
+    {
+        if ((item.type & MFT_SEPARATOR) != 0)
+        {
+            lines.push_back("-");
+            continue;
+        }
+        std::string line = item.text;
+        if ((item.state & MFS_CHECKED) != 0)
+            line += " [checked]";
+        if ((item.state & MFS_GRAYED) != 0)
+            line += " [grey]";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/** A record naming a skin of its own. */
+std::unique_ptr<CXMLArchive> PresetSkinRecord(const std::string& path)
+{
+    auto record = std::make_unique<CXMLArchive>("GUI");
+    record->WriteInt("version", 2);
+    record->WriteBool("useDefault", false);
+    record->WriteString("skinFile", path.c_str());
+    return record;
+}
+
+void RightClick(int x, int y)
+{
+    headless::MouseMove(x, y);
+    headless::MouseDown(headless::MouseButton::Right);
+    headless::MouseUp(headless::MouseButton::Right);
+    headless::PumpUntilIdle();
+}
+
+using PluginEditorTest = PluginEditorFixture;
+
+TEST_F(PluginEditorTest, AFreshInstanceOpensTheGlobalSkinAtItsSizeAndSavesItAsTheGlobalSkin)
+{
+    CPluginGUI& plugin = OpenGUI();
+    ASSERT_TRUE(Editor().IsCreated());
+    EXPECT_EQ("Global", Editor().GetSkinName());
+    EXPECT_TRUE(Editor().UsesGlobalSkin());
+    SPluginGUISize size{};
+    plugin.GetSize(&size);
+    EXPECT_EQ(160, size.width);
+    EXPECT_EQ(100, size.height);
+    EXPECT_EQ((SGUISize{160, 100}), plugin.GetHostChildWindow().GetSize());
+    EXPECT_TRUE(MessageBoxes().empty()) << MessageBoxes().front();
+    EXPECT_EQ(1, undo.updates) << "the history holds the opened state";
+    EXPECT_STREQ("", plugin.GetName());
+
+    CGlobalSettings reread(paths.get());
+    ASSERT_TRUE(reread.Load());
+    CTextString stored;
+    reread.GetSkinFile(stored);
+    EXPECT_STREQ(SkinPath("global.xml").c_str(), stored.GetText());
+}
+
+TEST_F(PluginEditorTest, ABrokenPresetSkinACancelledChooserAndABrokenGlobalSkinEndWithTheFactorySkin)
+{
+    global->SetSkinFile(SkinPath("broken.xml").c_str());
+    gui = std::make_unique<CPluginGUI>();
+    gui->SetContext(&context);
+    ASSERT_TRUE(gui->Read(*PresetSkinRecord(SkinPath("missing.xml"))));
+    // Each failed skin is reported before the chain goes on.
+    headless::ScriptMessageBoxButton(IDOK);
+    headless::ScriptMessageBoxButton(IDOK);
+    headless::ScriptFileDialogCancel();
+    headless::ScriptMessageBoxButton(IDOK);
+    headless::ScriptMessageBoxButton(IDOK);
+    headless::ScriptMessageBoxButton(IDOK);
+    EXPECT_TRUE(gui->Open(hostWindow));
+    headless::PumpUntilIdle();
+
+    EXPECT_THAT(ChainMessages(),
+                ElementsAre("Error: Could not load skin. Please choose a valid skin file.",
+                            "Information: Loading global skin.",
+                            "Error: Could not load global skin. Loading factory default skin instead."));
+    ASSERT_EQ(1u, headless::AskedFileDialogs().size());
+    EXPECT_EQ("Choose skin for current preset", headless::AskedFileDialogs()[0].title);
+    ASSERT_TRUE(Editor().IsCreated());
+    EXPECT_EQ("Factory", Editor().GetSkinName());
+    EXPECT_TRUE(Editor().UsesGlobalSkin()) << "the global path differed from the factory one";
+
+    CGlobalSettings reread(paths.get());
+    ASSERT_TRUE(reread.Load());
+    CTextString stored;
+    reread.GetSkinFile(stored);
+    EXPECT_STREQ(SkinPath("default.xml").c_str(), stored.GetText());
+}
+
+TEST_F(PluginEditorTest, WithoutEvenTheFactorySkinTheOpenFailsAfterItsLastMessage)
+{
+    WriteSkin("default.xml", "<SKIN");
+    global->SetSkinFile(SkinPath("default.xml").c_str());
+    gui = std::make_unique<CPluginGUI>();
+    gui->SetContext(&context);
+    for (int box = 0; box < 2; ++box)
+        headless::ScriptMessageBoxButton(IDOK);
+    headless::ScriptFileDialogCancel();
+    for (int box = 0; box < 2; ++box)
+        headless::ScriptMessageBoxButton(IDOK);
+    EXPECT_TRUE(gui->Open(hostWindow)) << "only a null host window fails the open";
+    EXPECT_THAT(ChainMessages(),
+                ElementsAre("Error: Could not load skin. Please choose a valid skin file.",
+                            "Error: Could not load factory default skin. Please reinstall the software."));
+    EXPECT_FALSE(Editor().IsCreated());
+    EXPECT_EQ((SGUISize{20, 20}), gui->GetHostChildWindow().GetSize());
+    EXPECT_FALSE(gui->Open(nullptr));
+}
+
+TEST_F(PluginEditorTest, ASkinWithoutASizeLeavesTheEditorAtTwentyByTwenty)
+{
+    WriteSkin("global.xml", KnobSkin("Unsized", 0, 0));
+    OpenGUI();
+    ASSERT_TRUE(Editor().IsCreated());
+    EXPECT_EQ((SGUISize{20, 20}), Editor().GetSize());
+}
+
+TEST_F(PluginEditorTest, TheRecordRoundTripsAndARecordNamingAnotherSkinReloadsItInPlace)
+{
+    CPluginGUI& plugin = OpenGUI();
+    char* text = nullptr;
+    ASSERT_TRUE(Record(plugin)->SaveText(text));
+    const std::string written(text);
+    delete[] text;
+    EXPECT_NE(written.find("<version>2</version>"), std::string::npos) << written;
+    EXPECT_NE(written.find("<useDefault>1</useDefault>"), std::string::npos) << written;
+    EXPECT_EQ(written.find("skinFile"), std::string::npos) << "a global skin names no file";
+    EXPECT_NE(written.find("<state>"), std::string::npos) << written;
+
+    HWND hostChild = plugin.GetHostChildWindow().GetHandle();
+    ASSERT_TRUE(plugin.Read(*PresetSkinRecord(SkinPath("other.xml"))));
+    headless::PumpUntilIdle();
+    ASSERT_TRUE(Editor().IsCreated());
+    EXPECT_EQ("Other", Editor().GetSkinName());
+    EXPECT_FALSE(Editor().UsesGlobalSkin());
+    EXPECT_EQ(hostChild, plugin.GetHostChildWindow().GetHandle());
+    EXPECT_EQ((SGUISize{140, 90}), plugin.GetHostChildWindow().GetSize()) << "the host child follows";
+
+    // Another instance reads what this one wrote (this skin lies outside the library's data folder, so its
+    // path stays absolute) and opens the same skin.
+    std::unique_ptr<CXMLArchive> record = Record(plugin);
+    auto second = std::make_unique<CPluginGUI>();
+    second->SetContext(&context);
+    EXPECT_TRUE(second->Read(*record));
+    EXPECT_STREQ(SkinPath("other.xml").c_str(), second->GetEditor().GetSkinPath().GetText());
+
+    // A record without "version" reads as a failure but applies what it holds.
+    CXMLArchive partial("GUI");
+    partial.WriteBool("useDefault", true);
+    EXPECT_FALSE(second->Read(partial));
+    EXPECT_TRUE(second->GetEditor().UsesGlobalSkin());
+}
+
+TEST_F(PluginEditorTest, TheGUIStateSurvivesAReopenAndReadsFromBothRecordVersions)
+{
+    WriteSkin("global.xml",
+              "<SKIN name=\"Kept\" width=\"100\" height=\"50\"><PARAM id=\"x\" min=\"0\" max=\"10\" "
+              "default=\"1\"/><PERSISTENT_PARAMS param_ids=\"x\"/></SKIN>");
+    CPluginGUI& plugin = OpenGUI();
+    IDynamicObject* object = Editor().GetEditorModel()->GetRegistry().Find("x");
+    ASSERT_NE(nullptr, object);
+    auto* x = static_cast<IParam*>(object->QueryInterface(IParam::INTERFACE_ID));
+    ASSERT_NE(nullptr, x);
+    x->SetValue(7.0f);
+    plugin.Close();
+    EXPECT_FALSE(Editor().IsCreated());
+    plugin.Open(hostWindow);
+    auto xValue = [this]
+    {
+        IDynamicObject* object = Editor().GetEditorModel()->GetRegistry().Find("x");
+        return object != nullptr
+                   ? static_cast<IParam*>(object->QueryInterface(IParam::INTERFACE_ID))->GetValue()
+                   : -1.0f;
+    };
+    EXPECT_EQ(7.0f, xValue());
+
+    // Version 2 keeps the state under "state"; version 1 kept its lists in the record itself.
+    for (int version : {1, 2})
+    {
+        CXMLArchive record("GUI");
+        record.WriteInt("version", version);
+        record.WriteBool("useDefault", true);
+        CGUIState state;
+        state.params.push_back(new CParamState("x", static_cast<float>(version + 2)));
+        if (version >= 2)
+            record.WriteObject("state", state);
+        else
+            state.Write(record);
+        EXPECT_TRUE(plugin.Read(record));
+        EXPECT_EQ(static_cast<float>(version + 2), xValue()) << version;
+    }
+    EXPECT_EQ(0, undo.snapshots) << "a restored state is no edit";
+}
+
+TEST_F(PluginEditorTest, OneUndoSnapshotPerKnobGestureThatChangedSomething)
+{
+    OpenGUI();
+    ASSERT_TRUE(Editor().IsCreated());
+    // The skin's only widget, the knob, in the middle of the editor.
+    std::unique_ptr<IGUIWindowIterator> children(Editor().GetChildren());
+    children->First();
+    ASSERT_FALSE(children->IsDone());
+    const SGUIPoint knob = children->Current()->GetScreenPosition();
+    const int x = knob.x + kKnobFrame / 2;
+    const int y = knob.y + kKnobFrame / 2;
+
+    // A click without a move changes nothing.
+    headless::MouseMove(x, y);
+    headless::MouseDown(headless::MouseButton::Left);
+    headless::MouseUp(headless::MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(0.0f, inputs.GetAt(1)->GetValue());
+    EXPECT_EQ(0, undo.snapshots);
+
+    // A drag that moves the value through several steps is one gesture (later than a double click).
+    headless::AdvanceTime(2000);
+    headless::MouseDown(headless::MouseButton::Left);
+    headless::PumpUntilIdle();
+    for (int dy = 10; dy <= 40; dy += 10)
+    {
+        headless::MouseMove(x, y - dy);
+        headless::PumpUntilIdle();
+    }
+    headless::MouseUp(headless::MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_GT(inputs.GetAt(1)->GetValue(), 0.0f);
+    EXPECT_EQ(1, undo.snapshots);
+}
+
+TEST_F(PluginEditorTest, TheContextMenuFollowsTheContext)
+{
+    struct Case
+    {
+        const char* name;
+        bool undoHistory;
+        bool canUndo;
+        bool presetSource;
+        bool manual;
+        bool bound;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> tail = {"Preset Settings...", "-", "Global Settings...", "-"};
+    const std::vector<Case> cases = {
+        {"everything",
+         true,
+         false,
+         true,
+         true,
+         true,
+         {"Set Preset Skin...", "Use Global Skin [checked] [grey]", "-", "Undo [grey]", "Redo [grey]", "-",
+          "Load Preset...", "Save Preset...", "Preset Settings...", "-", "Global Settings...", "-",
+          "User Manual", "Check for Updates", "Get More Skins", "About"}},
+        {"undo possible",
+         true,
+         true,
+         true,
+         false,
+         true,
+         {"Set Preset Skin...", "Use Global Skin [checked] [grey]", "-", "Undo", "Redo [grey]", "-",
+          "Load Preset...", "Save Preset...", "Preset Settings...", "-", "Global Settings...", "-",
+          "Check for Updates", "Get More Skins", "About"}},
+        {"no history, no preset source",
+         false,
+         false,
+         false,
+         true,
+         true,
+         {"Set Preset Skin...", "Use Global Skin [checked] [grey]", "-", "-", "Preset Settings...", "-",
+          "Global Settings...", "-", "User Manual", "Check for Updates", "Get More Skins", "About"}},
+        {"no context",
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"Set Preset Skin...", "Use Global Skin", "-", "-", "Preset Settings...", "-", "Global Settings...",
+          "-", "Check for Updates", "Get More Skins", "About"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        headless::Reset();
+        headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
+        hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
+        context.undo = c.undoHistory ? &undo : nullptr;
+        undo.canUndo = c.canUndo;
+        context.state = c.presetSource ? &state : nullptr;
+        std::error_code ignored;
+        std::filesystem::remove(data + "/manual.pdf", ignored);
+        if (c.manual)
+            std::ofstream(data + "/manual.pdf") << "%PDF";
+        if (!c.bound)
+        {
+            // Without global preferences there is no skin at all: the window gets one as a record names it.
+            // A knob would find no input to bind to.
+            gui = std::make_unique<CPluginGUI>();
+            gui->Read(*PresetSkinRecord(SkinPath("plain.xml")));
+            gui->Open(hostWindow);
+            gui->SetVisible(true);
+            headless::PumpUntilIdle();
+        }
+        else
+        {
+            OpenGUI();
+        }
+        ASSERT_TRUE(Editor().IsCreated()) << ::testing::PrintToString(MessageBoxes());
+        const SGUIPoint origin = Editor().GetScreenPosition();
+        headless::ScriptMenuDismiss();
+        // Beside the knob: the editor's own area.
+        RightClick(origin.x + 5, origin.y + 5);
+        ASSERT_EQ(1u, headless::AskedMenus().size());
+        EXPECT_THAT(MenuLines(headless::AskedMenus()[0]), ElementsAreArray(c.lines));
+        gui.reset();
+    }
+}
+
+TEST_F(PluginEditorTest, UseGlobalSkinFromThePresetSkinReloadsAndRecordsOneSnapshot)
+{
+    CPluginGUI& plugin = OpenGUI();
+    ASSERT_TRUE(plugin.Read(*PresetSkinRecord(SkinPath("other.xml"))));
+    ASSERT_EQ("Other", Editor().GetSkinName());
+    headless::PumpUntilIdle();
+    headless::ScriptMenuChoice(2);
+    RightClick(Editor().GetScreenPosition().x + 5, Editor().GetScreenPosition().y + 5);
+    EXPECT_EQ("Global", Editor().GetSkinName());
+    EXPECT_TRUE(Editor().UsesGlobalSkin());
+    EXPECT_EQ(1, undo.snapshots);
+    EXPECT_THAT(MenuLines(headless::AskedMenus()[0])[1], "Use Global Skin");
+}
+
+TEST_F(PluginEditorTest, CancellingThePresetSkinChooserAfterAFailedSkinReopensThePreviousOneInPlace)
+{
+    OpenGUI();
+    Editor().SetPosition(SGUIPoint{5, 6});
+    headless::ScriptMenuChoice(1);
+    headless::ScriptFileDialogAnswer(SkinPath("broken.xml"));
+    headless::ScriptMessageBoxButton(IDOK);
+    headless::ScriptMessageBoxButton(IDOK);
+    headless::ScriptFileDialogCancel();
+    RightClick(Editor().GetScreenPosition().x + 5, Editor().GetScreenPosition().y + 5);
+    EXPECT_THAT(ChainMessages(), ElementsAre("Error: Could not load skin. Please choose a valid skin file."));
+    ASSERT_TRUE(Editor().IsCreated());
+    EXPECT_EQ("Global", Editor().GetSkinName());
+    EXPECT_TRUE(Editor().UsesGlobalSkin());
+    EXPECT_EQ((SGUIPoint{5, 6}), Editor().GetPosition());
+    EXPECT_EQ(1, undo.snapshots);
+
+    // A skin chosen and built becomes the preset's own.
+    headless::ScriptMenuChoice(1);
+    headless::ScriptFileDialogAnswer(SkinPath("other.xml"));
+    RightClick(Editor().GetScreenPosition().x + 5, Editor().GetScreenPosition().y + 5);
+    EXPECT_EQ("Other", Editor().GetSkinName());
+    EXPECT_FALSE(Editor().UsesGlobalSkin());
+    EXPECT_EQ(2, undo.snapshots);
+}
+
+TEST_F(PluginEditorTest, TheOpacityMarksTheHostWindowLayeredAndClosingGivesItsStyleBack)
+{
+    CPluginGUI& plugin = OpenGUI();
+    HWND top = GetTopLevelHandle(&Editor());
+    ASSERT_NE(nullptr, top);
+    auto layered = [top] { return (::GetWindowLongPtrA(top, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; };
+    EXPECT_FALSE(layered());
+    EXPECT_EQ(1.0f, Editor().GetSkinOpacity());
+    Editor().SetSkinOpacity(0.5f);
+    EXPECT_TRUE(layered());
+    EXPECT_EQ(0.5f, Editor().GetSkinOpacity());
+    Editor().SetSkinOpacity(1.0f);
+    EXPECT_FALSE(layered()) << "alpha 255 is opaque";
+    Editor().SetSkinOpacity(0.0f);
+    EXPECT_TRUE(layered()) << "alpha 35";
+    // The skin's window goes (another skin replaces it): the host window gets back the style it had.
+    ASSERT_TRUE(plugin.Read(*PresetSkinRecord(SkinPath("other.xml"))));
+    EXPECT_FALSE(layered());
+    EXPECT_EQ(1.0f, Editor().GetSkinOpacity());
+}
+
+TEST_F(PluginEditorTest, OpenCloseReopenAndSkinChangesLeaveNoWidgetOnADeadObject)
+{
+    CPluginGUI& plugin = OpenGUI();
+    void* secondHost = headless::Backend().AddHostWindow(RECT{600, 100, 900, 400});
+    for (int round = 0; round < 3; ++round)
+    {
+        plugin.Read(*PresetSkinRecord(SkinPath(round % 2 == 0 ? "other.xml" : "default.xml")));
+        headless::PumpUntilIdle();
+        plugin.Close();
+        headless::PumpUntilIdle();
+        ASSERT_TRUE(plugin.Open(round % 2 == 0 ? secondHost : hostWindow));
+        headless::PumpUntilIdle();
+        ASSERT_TRUE(Editor().IsCreated());
+        plugin.RedrawAll();
+        headless::PumpUntilIdle();
+    }
+    // Opened twice without a close in between, it stays with its skin in the newest host window.
+    ASSERT_TRUE(plugin.Open(secondHost));
+    headless::PumpUntilIdle();
+    EXPECT_TRUE(Editor().IsCreated());
+    EXPECT_EQ("Other", Editor().GetSkinName());
+}
+
+/** What the scripted step does while a modal loop of the editor is up. */
+enum class EHostAction
+{
+    CloseEditor,
+    DeletePlugin,
+};
+
+TEST_F(PluginEditorTest, TheHostClosingTheEditorOrThePluginDuringAModalLoopTouchesNothingDeleted)
+{
+    struct Case
+    {
+        const char* name;
+        EHostAction action;
+        /** The user's answers before the modal loop in which the host acts. */
+        std::function<void()> answers;
+        /** What brings the modal loops up. */
+        std::function<void()> trigger;
+    };
+    auto none = [] {};
+    auto menu = [this]
+    {
+        const SGUIPoint origin = gui->GetEditor().GetScreenPosition();
+        RightClick(origin.x + 5, origin.y + 5);
+    };
+    auto failedSkin = [this] { gui->Read(*PresetSkinRecord(SkinPath("broken.xml"))); };
+    const std::vector<Case> cases = {
+        {"menu, close", EHostAction::CloseEditor, none, menu},
+        {"menu, delete", EHostAction::DeletePlugin, none, menu},
+        {"skin chooser, delete", EHostAction::DeletePlugin, [] { headless::ScriptMenuChoice(1); }, menu},
+        {"skin chooser, close", EHostAction::CloseEditor, [] { headless::ScriptMenuChoice(1); }, menu},
+        {"parse report of a skin read from a record, delete", EHostAction::DeletePlugin, none, failedSkin},
+        {"About box, delete", EHostAction::DeletePlugin, [] { headless::ScriptMenuChoice(16); }, menu},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        headless::Reset();
+        headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
+        hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
+        std::ofstream(data + "/manual.pdf") << "%PDF";
+        OpenGUI();
+        ASSERT_TRUE(Editor().IsCreated());
+        const EHostAction action = c.action;
+        c.answers();
+        headless::ScriptIdleAction(
+            [this, action]
+            {
+                if (action == EHostAction::CloseEditor)
+                    gui->Close();
+                else
+                    gui.reset();
+            });
+        c.trigger();
+        headless::PumpUntilIdle();
+        EXPECT_EQ(0, headless::PendingScriptSteps());
+        if (action == EHostAction::CloseEditor)
+        {
+            ASSERT_NE(nullptr, gui);
+            EXPECT_FALSE(Editor().IsCreated());
+            EXPECT_TRUE(gui->Open(hostWindow)) << "the editor opens again afterwards";
+            gui->SetVisible(true);
+            headless::PumpUntilIdle();
+            EXPECT_TRUE(Editor().IsCreated());
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, gui);
+        }
+        gui.reset();
+    }
+}
+
+} // namespace

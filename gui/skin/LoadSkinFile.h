@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+class CGUIResources;
+class IAction;
+class IEditorModel;
+class IListener;
+class IMessageLog;
+class IPluginContext;
+class ISkinWindow;
+
+/** An editor action that widgets bind to by name; a null action is not published. */
+struct SSkinAction
+{
+    const char* name;
+    IAction* action;
+};
+
+/**
+ * Builds a skin file into the skin window. Before the parse, the skin's
+ * registry receives what widgets may bind to: the plug-in's inputs,
+ * outputs and output curves (talking to the effect directly, each input's
+ * change heard by the two listeners), the actions, and every surface, curve
+ * and parameter of the models under "<model name>.<id>" (the id alone for a
+ * model without name), each through an adapter that the window's editor
+ * model owns. An object of none of these kinds is not published.
+ *
+ * The models live on another thread (their invoker, IEditorModel's second
+ * context, runs their work); they are read only through it. The adapters
+ * post their values to the editor model's invoker (its second context),
+ * which outlives them, and stay attached to their objects until the editor
+ * model deletes them, which must happen before the models go. Without a
+ * resource cache the process-wide one is used. False, with "Fatal error:
+ * skin parsing failed" in the log, when the skin does not parse. GUI
+ * thread.
+ */
+bool LoadSkinFile(CGUIResources* cache, const std::vector<SSkinAction>& actions, const char* skinPath,
+                  ISkinWindow* window, IPluginContext* context, IMessageLog* log,
+                  const std::vector<IEditorModel*>& models, IListener* modelChangeListener,
+                  IListener* stateChangedListener);
