@@ -73,6 +73,7 @@ CPluginEditor::~CPluginEditor()
     // The generation's destructor destroyed the native window (its destroy handling is virtual); what is left
     // of the skin goes here.
     m_alive.reset();
+    m_guiInvoker->Revoke(&m_menuCommand);
     GetSizeNotifier()->RemoveListener(&m_ownSizeCallback);
     UnloadSkin();
     m_background.reset();

@@ -28,7 +28,20 @@ CStandardEditor::~CStandardEditor()
 
 bool CStandardEditor::LoadSkin(const char* path)
 {
+    // The model loader's models, whose objects the skin reaches through adapters; the editor closes before
+    // the effect unloads them.
     std::vector<IEditorModel*> models;
+    if (IModelLoader* loader = m_context.GetModelLoader())
+    {
+        if (IEditorModel* model = loader->GetModel())
+        {
+            models.push_back(model);
+        }
+        if (IEditorModel* shared = loader->GetSharedModel())
+        {
+            models.push_back(shared);
+        }
+    }
     std::vector<SSkinAction> actions{{"OpenMenu", &m_openMenu},
                                      {"DisplayAbout", &m_displayAbout},
                                      {"OpenManual", &m_openManual},

@@ -7,8 +7,10 @@
 #include "gui/editor/tests/EditorTestSupport.h"
 
 #include "gui/editor/CPluginEditor.h"
+#include "gui/settings/CSettingsDialog.h"
 #include "gui/window/GUIWindowHelpers.h"
 #include "platform/WinUser.h"
+#include "platform/WinUserControls.h"
 
 #include <gmock/gmock.h>
 
@@ -366,6 +368,60 @@ TEST_F(PluginEditorTest, UseGlobalSkinFromThePresetSkinReloadsAndRecordsOneSnaps
     EXPECT_TRUE(Editor().UsesGlobalSkin());
     EXPECT_EQ(1, undo.snapshots);
     EXPECT_THAT(MenuLines(headless::AskedMenus()[0])[1], "Use Global Skin");
+}
+
+TEST_F(PluginEditorTest, UndoAndRedoRunTheHistoryFromTheGUIThreadsQueueAndFollowItsState)
+{
+    OpenGUI();
+    undo.canUndo = true;
+    undo.undoNotifier.Trigger();
+    headless::ScriptMenuChoice(4);
+    RightClick(Editor().GetScreenPosition().x + 5, Editor().GetScreenPosition().y + 5);
+    EXPECT_EQ(1, undo.undos);
+    EXPECT_EQ(0, undo.redos);
+    headless::ScriptMenuChoice(5);
+    RightClick(Editor().GetScreenPosition().x + 5, Editor().GetScreenPosition().y + 5);
+    EXPECT_EQ(0, undo.redos) << "a grey entry runs nothing";
+    auto* stdEditor = dynamic_cast<CStandardEditor*>(&Editor());
+    ASSERT_NE(nullptr, stdEditor);
+    ASSERT_NE(nullptr, stdEditor->GetUndoHolder());
+    EXPECT_STREQ("Undo", stdEditor->GetUndoHolder()->GetItem().GetName());
+    EXPECT_TRUE(stdEditor->GetUndoHolder()->GetValue());
+    EXPECT_FALSE(stdEditor->GetRedoHolder()->GetValue());
+}
+
+TEST_F(PluginEditorTest, ANewGlobalSkinFromTheGlobalSettingsReloadsAnEditorOnTheGlobalSkin)
+{
+    OpenGUI();
+    headless::ScriptMenuChoice(11);
+    // In the dialog: "Browse..." with the other skin chosen, then "Ok".
+    auto dialog = []
+    {
+        auto* settings = dynamic_cast<CSettingsDialog*>(CGUIWindow::FromHandle(::GetActiveWindow()));
+        return settings;
+    };
+    headless::ScriptIdleAction(
+        [dialog]
+        {
+            ASSERT_NE(nullptr, dialog());
+            ::SendMessageA(dialog()->GetSkinPage().GetBrowseButton().GetHandle(), BM_CLICK, 0, 0);
+        });
+    headless::ScriptFileDialogAnswer(SkinPath("other.xml"));
+    headless::ScriptIdleAction(
+        [dialog]
+        {
+            ASSERT_NE(nullptr, dialog());
+            ::SendMessageA(dialog()->GetOkButton().GetHandle(), BM_CLICK, 0, 0);
+        });
+    RightClick(Editor().GetScreenPosition().x + 5, Editor().GetScreenPosition().y + 5);
+    EXPECT_EQ("Other", Editor().GetSkinName());
+    EXPECT_TRUE(Editor().UsesGlobalSkin());
+    EXPECT_EQ(1, undo.snapshots);
+    CGlobalSettings reread(paths.get());
+    ASSERT_TRUE(reread.Load());
+    CTextString stored;
+    reread.GetSkinFile(stored);
+    EXPECT_STREQ(SkinPath("other.xml").c_str(), stored.GetText());
 }
 
 TEST_F(PluginEditorTest, CancellingThePresetSkinChooserAfterAFailedSkinReopensThePreviousOneInPlace)

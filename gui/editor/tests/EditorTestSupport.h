@@ -101,8 +101,16 @@ class CEditorTestUndo : public IUndoHistory
 public:
     bool CanRedo() const override { return canRedo; }
     bool CanUndo() const override { return canUndo; }
-    bool Redo() override { return false; }
-    bool Undo() override { return false; }
+    bool Redo() override
+    {
+        ++redos;
+        return false;
+    }
+    bool Undo() override
+    {
+        ++undos;
+        return false;
+    }
     void TakeSnapshot() override { ++snapshots; }
     void UpdateSnapshot() override { ++updates; }
     void Clear() override {}
@@ -113,6 +121,8 @@ public:
     bool canRedo = false;
     int snapshots = 0;
     int updates = 0;
+    int undos = 0;
+    int redos = 0;
     CListenerList undoNotifier;
     CListenerList redoNotifier;
 };

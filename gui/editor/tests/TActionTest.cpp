@@ -12,6 +12,7 @@
 #include "gui/widgets/ImageState.h"
 #include "lang/model/ModelRegistration.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -66,6 +67,13 @@ public:
         }
     }
     void Post(ICommand* command, bool deleteIt) override { m_queue.emplace_back(command, deleteIt); }
+    void Revoke(ICommand* command) override
+    {
+        m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                     [command](const auto& entry)
+                                     { return entry.first == command && !entry.second; }),
+                      m_queue.end());
+    }
     /** Runs the queued commands; how many ran. */
     int Drain()
     {
