@@ -31,8 +31,8 @@
  * touched only on the model's thread (attach, detach, its callbacks and
  * the sent commands). The lock guards only the pending value.
  */
-template <class Kind> class TNonModifiableFunctionAdapter : public virtual Kind::NonModifiable,
-                                                            public virtual ISynchronizable
+template <class Kind>
+class TNonModifiableFunctionAdapter : public virtual Kind::NonModifiable, public virtual ISynchronizable
 {
 public:
     typedef typename Kind::Function Function;
