@@ -14,9 +14,11 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -381,6 +383,136 @@ TEST_F(QuadrellEditor, SavePresetThenLoadPresetOnAFreshInstanceRestoresBypassAnd
         EXPECT_NEAR(saved[static_cast<size_t>(index)], fresh->getParameter(fresh, index), 1e-6f)
             << host.ParameterName(index);
     host2.Dispatch(effEditClose);
+}
+
+/** A shown window of the active dialog as the hooks describe it. */
+struct SShownEditorWindow
+{
+    std::string text;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int CentreX() const { return (left + right) / 2; }
+    int CentreY() const { return (top + bottom) / 2; }
+};
+
+/** The shown windows of the active dialog, from top to bottom of the screen. */
+std::vector<SShownEditorWindow> ShownFromTheTop(const SHeadlessHostHooks& hooks)
+{
+    std::vector<SShownEditorWindow> windows;
+    for (const std::string& line : hooks.shownWindows())
+    {
+        const size_t bar = line.rfind('|');
+        SShownEditorWindow window;
+        window.text = line.substr(0, bar);
+        std::sscanf(line.c_str() + bar + 1, "%d %d %d %d", &window.left, &window.top, &window.right,
+                    &window.bottom);
+        windows.push_back(window);
+    }
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const SShownEditorWindow& a, const SShownEditorWindow& b) { return a.top < b.top; });
+    return windows;
+}
+
+/** The `occurrence`-th shown window from the top with this text; an empty text when there is none. */
+SShownEditorWindow FindShown(const SHeadlessHostHooks& hooks, const std::string& text, int occurrence = 0)
+{
+    for (const SShownEditorWindow& window : ShownFromTheTop(hooks))
+        if (window.text == text && occurrence-- == 0)
+            return window;
+    return SShownEditorWindow{};
+}
+
+void ClickAt(const SHeadlessHostHooks& hooks, int x, int y)
+{
+    hooks.mouseMove(x, y);
+    hooks.mouseButton(false, true);
+    hooks.mouseButton(false, false);
+    hooks.pumpUntilIdle();
+}
+
+TEST_F(QuadrellEditor, AControllerLearntInTheGlobalSettingsMovesItsParameterAfterOk)
+{
+    AEffect* e = host.Effect();
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    const float before = e->getParameter(e, 1);
+
+    // In the dialog: the "MIDI Input" tab; "Learn" in the row of input 1 (the row after Bypass); a
+    // controller message, channel 5, controller 7, through the host, taken on the next 50 ms tick; that
+    // row's "Enabled" box (in the column under its header); "Ok".
+    bool dialogSeen = false;
+    const auto learnAndOk = [&]
+    {
+        const SShownEditorWindow inputTab = FindShown(*hooks, "#tab1");
+        ASSERT_FALSE(inputTab.text.empty());
+        dialogSeen = true;
+        ClickAt(*hooks, inputTab.CentreX(), inputTab.CentreY());
+        const SShownEditorWindow learn = FindShown(*hooks, "Learn", 1);
+        ASSERT_FALSE(learn.text.empty());
+        // The row's "Enabled" box: the 13 x 13 check box left of its "Learn".
+        SShownEditorWindow enabled;
+        for (const SShownEditorWindow& window : ShownFromTheTop(*hooks))
+            if (window.right - window.left == 13 && window.bottom - window.top == 13 &&
+                window.CentreY() >= learn.top && window.CentreY() <= learn.bottom &&
+                window.right <= learn.left)
+                enabled = window;
+        ASSERT_EQ(13, enabled.right - enabled.left);
+        ClickAt(*hooks, learn.CentreX(), learn.CentreY());
+        host.SendMidi({CHostMidiMessage{0, {0xB4, 7, 64}}});
+        // The host's idle call hands the message to the GUI side (the effect's worker may have done it
+        // already); the next tick of the dialog's 50 ms update shows it in the row.
+        const auto rowShows = [&](const char* text)
+        {
+            for (const SShownEditorWindow& window : ShownFromTheTop(*hooks))
+                if (window.text == text && window.CentreY() >= learn.top && window.CentreY() <= learn.bottom)
+                    return true;
+            return false;
+        };
+        for (int tick = 0; tick < 100 && !rowShows("7"); ++tick)
+        {
+            host.Dispatch(effIdle);
+            hooks->advanceTime(50);
+            hooks->pumpUntilIdle();
+        }
+        ASSERT_TRUE(rowShows("5"));
+        ASSERT_TRUE(rowShows("7"));
+        ClickAt(*hooks, enabled.CentreX(), enabled.CentreY());
+        const SShownEditorWindow ok = FindShown(*hooks, "Ok");
+        ASSERT_FALSE(ok.text.empty());
+        ClickAt(*hooks, ok.CentreX(), ok.CentreY());
+    };
+    // A step that failed half-way still closes the dialog, so that the test ends.
+    std::function<void()> step = [&]
+    {
+        learnAndOk();
+        const SShownEditorWindow cancel = FindShown(*hooks, "Cancel");
+        if (!cancel.text.empty())
+            ClickAt(*hooks, cancel.CentreX(), cancel.CentreY());
+    };
+    hooks->scriptMenuChoice(11);
+    hooks->scriptIdleAction([](void* action) { (*static_cast<std::function<void()>*>(action))(); }, &step);
+    RightClick();
+    ASSERT_TRUE(dialogSeen);
+    EXPECT_EQ("Global Settings...", LastMenu().at(10));
+    EXPECT_EQ(before, e->getParameter(e, 1)) << "learning sets the mapping, not the parameter";
+
+    // The instance follows the global mappings: channel 5, controller 7 now sets input 1 over its range.
+    host.SendMidi({CHostMidiMessage{0, {0xB4, 7, 127}}});
+    EXPECT_EQ(1.0f, e->getParameter(e, 1));
+    host.SendMidi({CHostMidiMessage{0, {0xB4, 7, 0}}});
+    EXPECT_EQ(0.0f, e->getParameter(e, 1));
+    // Another channel or controller leaves it alone.
+    host.SendMidi({CHostMidiMessage{0, {0xB5, 7, 127}}, CHostMidiMessage{0, {0xB4, 8, 127}}});
+    EXPECT_EQ(0.0f, e->getParameter(e, 1));
+    host.Dispatch(effEditClose);
+
+    // Ok wrote the global preferences.
+    bool written = false;
+    for (const auto& entry : fs::recursive_directory_iterator(copy->Folder()))
+        written = written || entry.path().filename() == "global.pref";
+    EXPECT_TRUE(written);
 }
 
 } // namespace

@@ -1,11 +1,17 @@
 #include "gui/settings/CSettingsDialog.h"
 
+#include "gui/draw/CGDIHandle.h"
+#include "gui/draw/CGUIResources.h"
 #include "gui/settings/CSettingsCopies.h"
 #include "gui/settings/CWindowCell.h"
 #include "gui/window/CGUIWindowLayout.h"
+#include "platform/WinUser.h"
 
 namespace
 {
+/** The system cursor "application starting" of CGUIResources::LoadSystemCursor. */
+constexpr int32_t kAppStartingCursor = 11;
+
 LayoutPlacement Placed(int32_t hAlign, int32_t vAlign)
 {
     LayoutPlacement placement;
@@ -66,6 +72,14 @@ void CSettingsDialog::AddPage(IGUIWindow& page, const char* text)
 
 void CSettingsDialog::BuildContent()
 {
+    // Building every row of both mapping pages takes a moment: the application-starting cursor says so until
+    // the dialog can be used, then the cursor shown before comes back (none when there was none).
+    HCURSOR previousCursor = ::GetCursor();
+    std::unique_ptr<CGDIHandle> startingCursor(CGUIResources::LoadSystemCursor(kAppStartingCursor));
+    if (startingCursor != nullptr)
+    {
+        ::SetCursor(static_cast<HCURSOR>(startingCursor->GetHandle()));
+    }
     m_layout = std::make_unique<CGUIWindowLayout>(this, 4, 4, 4, CGUIBoxLayout::kColumn);
     m_layout->SetAutoWidth(true);
     m_layout->SetAutoHeight(true);
@@ -96,6 +110,7 @@ void CSettingsDialog::BuildContent()
         m_okBinding = BindMemberCallback(this, m_ok.GetClickNotifier(), &CSettingsDialog::OnOk);
         m_cancelBinding = BindMemberCallback(this, m_cancel.GetClickNotifier(), &CSettingsDialog::OnCancel);
     }
+    ::SetCursor(previousCursor);
 }
 
 void CSettingsDialog::OnOk()

@@ -12,6 +12,14 @@ class IPluginContext;
  * hold the skin the editor is to show; true then. "Cancel", the close box,
  * an instance without mappings, or an editor window destroyed while the
  * dialog is up (the host closed the editor) change nothing and give false.
+ *
+ * The host may also delete the editor, or the whole instance, from the
+ * dialog's modal loop. An instance deletes its editor before its parts, and
+ * the dialog lets go of both when the editor window is destroyed or
+ * deleted: the launcher then returns false without touching `editor`,
+ * `context`, `skinPath` or `useGlobalSkin` again, so a caller that gets
+ * false must not touch itself either before it knows it is still alive
+ * (CLiveness).
  */
 bool ShowPresetSettings(IGUIWindow& editor, IPluginContext& context, CTextString& skinPath,
                         bool& useGlobalSkin);
@@ -20,6 +28,7 @@ bool ShowPresetSettings(IGUIWindow& editor, IPluginContext& context, CTextString
  * "Global Settings...": the same dialog titled "Global Settings" over the
  * global default mappings and the global skin; "Ok" stores them and writes
  * global.pref. True when "Ok" applied them; `globalSkin` then holds the new
- * global skin path.
+ * global skin path. An editor or instance deleted under the dialog: false,
+ * touching nothing, as above.
  */
 bool ShowGlobalSettings(IGUIWindow& editor, IPluginContext& context, CTextString& globalSkin);

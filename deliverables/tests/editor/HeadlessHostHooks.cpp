@@ -2,6 +2,8 @@
 
 #include "HeadlessHostHooks.h"
 
+#include "platform/CommCtrl.h"
+#include "platform/WinUser.h"
 #include "platform/WinUserModal.h"
 #include "platform/headless/driver/Headless.h"
 
@@ -52,6 +54,49 @@ std::vector<std::string> FileDialogs()
     return titles;
 }
 
+std::string ShownLine(const std::string& text, const RECT& rect)
+{
+    return text + "|" + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+           std::to_string(rect.right) + " " + std::to_string(rect.bottom);
+}
+
+void AddShown(HWND window, std::vector<std::string>& lines)
+{
+    if (!::IsWindowVisible(window))
+        return;
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    char text[256] = {};
+    ::GetWindowTextA(window, text, sizeof(text));
+    lines.push_back(ShownLine(text, rect));
+    // Only a tab control answers this message; every other window gives 0.
+    const auto tabs = static_cast<int>(::SendMessageA(window, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < tabs; ++i)
+    {
+        RECT item{};
+        if (::SendMessageA(window, TCM_GETITEMRECT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(&item)) == 0)
+            continue;
+        POINT topLeft{item.left, item.top};
+        POINT bottomRight{item.right, item.bottom};
+        ::ClientToScreen(window, &topLeft);
+        ::ClientToScreen(window, &bottomRight);
+        lines.push_back(
+            ShownLine("#tab" + std::to_string(i), RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
+    }
+    for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        AddShown(child, lines);
+}
+
+std::vector<std::string> ShownWindows()
+{
+    std::vector<std::string> lines;
+    if (HWND active = ::GetActiveWindow())
+        AddShown(active, lines);
+    return lines;
+}
+
 const SHeadlessHostHooks kHooks{
     [] { headless::Reset(); },
     [](int left, int top, int right, int bottom) {
@@ -85,6 +130,7 @@ const SHeadlessHostHooks kHooks{
         s_failureHandler = handler;
         headless::SetFailureHandler([](const char* reason) { s_failureHandler(reason); });
     },
+    &ShownWindows,
 };
 } // namespace
 

@@ -40,6 +40,13 @@ struct SHeadlessHostHooks
     int (*presentCount)();
     /** Instead of aborting, a stalled modal loop calls this. */
     void (*setFailureHandler)(void (*handler)(const char* reason));
+    /**
+     * The active window (a modal dialog, say) and its shown descendants,
+     * depth first, each as "text|left top right bottom" in screen pixels; a
+     * tab control's tabs follow it as "#tab0|...", "#tab1|...", so that a
+     * test can click what it sees.
+     */
+    std::vector<std::string> (*shownWindows)();
 };
 
 /** The name the hooks are exported under. */

@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -47,6 +48,28 @@ std::unique_ptr<CParameter> Described(const char* name, float min, float max, co
     info.SetUnit(unit);
     return parameter;
 }
+
+/** Input descriptions that note the cursor shown each time the dialog reads them, which it does while it
+ * builds its pages. */
+class CCursorNotingDescriptions : public IPointerArray<IParamValue>
+{
+public:
+    explicit CCursorNotingDescriptions(IPointerArray<IParamValue>& descriptions)
+        : m_descriptions(descriptions)
+    {
+    }
+    int32_t GetCount() const override
+    {
+        cursors.push_back(::GetCursor());
+        return m_descriptions.GetCount();
+    }
+    IParamValue* GetAt(int32_t index) const override { return m_descriptions.GetAt(index); }
+
+    mutable std::vector<HCURSOR> cursors;
+
+private:
+    IPointerArray<IParamValue>& m_descriptions;
+};
 
 class CSettingsDialogTest : public ::testing::Test
 {
@@ -117,6 +140,13 @@ protected:
 TEST_F(CSettingsDialogTest, PresetFormShowsEveryTabAndGreysWithItsUseGlobalSwitches)
 {
     CContext context(4, 1);
+    // The output's mapping as an instance would hold it: the widest range text must fit its column.
+    IMIDICCSetting* peak = context.mappings.GetOutputArray()->GetAt(0);
+    peak->SetChannel(2);
+    peak->SetNumber(74);
+    peak->SetValue(true);
+    peak->SetMin(-60.0f);
+    peak->SetMax(0.0f);
     auto copies = CSettingsCopies::ForPreset(context, "/skins/Preset.xml", false);
     CSettingsDialog dialog(&event, *copies, &inputView, &outputView);
     ASSERT_TRUE(dialog.Create(CGUIWindow::FromHandle(host)));
@@ -168,6 +198,10 @@ TEST_F(CSettingsDialogTest, PresetFormShowsEveryTabAndGreysWithItsUseGlobalSwitc
     Snapshot(dialog, "gui_settings_preset_midi_input_global.png");
     table.GetUseGlobal()->SetValue(0.0f);
 
+    SelectTab(dialog, 2);
+    EXPECT_TRUE(::IsWindowVisible(dialog.GetOutputPage().GetHandle()));
+    Snapshot(dialog, "gui_settings_preset_midi_output.png");
+
     // Cancel: nothing reaches the instance.
     table.GetAllResponse()->SetValue(9.0f);
     EXPECT_EQ(9, copies->GetInputs().GetAt(3)->GetCurve());
@@ -193,6 +227,8 @@ TEST_F(CSettingsDialogTest, GlobalFormHasNoUseGlobalSwitchesAndOkIsAccepted)
     Snapshot(dialog, "gui_settings_global_skin.png");
     SelectTab(dialog, 1);
     Snapshot(dialog, "gui_settings_global_midi_input.png");
+    SelectTab(dialog, 2);
+    Snapshot(dialog, "gui_settings_global_midi_output.png");
 
     headless::ScriptIdleAction([&] { ::SendMessageA(dialog.GetOkButton().GetHandle(), BM_CLICK, 0, 0); });
     EXPECT_TRUE(dialog.RunModalLoop(true));
@@ -210,6 +246,26 @@ TEST_F(CSettingsDialogTest, WithoutOutputsOnlySkinAndMIDIInputAndTheCloseBoxCanc
     headless::ScriptIdleAction([&] { ::SendMessageA(dialog.GetHandle(), WM_CLOSE, 0, 0); });
     EXPECT_TRUE(dialog.RunModalLoop(true));
     EXPECT_FALSE(dialog.IsAccepted());
+}
+
+TEST_F(CSettingsDialogTest, TheApplicationStartingCursorShowsWhileTheDialogIsBuilt)
+{
+    const HCURSOR starting = ::LoadCursorA(nullptr, IDC_APPSTARTING);
+    for (HCURSOR before : {::LoadCursorA(nullptr, IDC_HAND), HCURSOR{}})
+    {
+        CContext context(4, 1);
+        auto copies = CSettingsCopies::ForPreset(context, "", false);
+        CCursorNotingDescriptions noting(inputView);
+        CSettingsDialog dialog(&event, *copies, &noting, &outputView);
+        ::SetCursor(before);
+        ASSERT_TRUE(dialog.Create(CGUIWindow::FromHandle(host)));
+        ASSERT_FALSE(noting.cursors.empty());
+        for (HCURSOR seen : noting.cursors)
+        {
+            EXPECT_EQ(starting, seen);
+        }
+        EXPECT_EQ(before, ::GetCursor());
+    }
 }
 
 TEST_F(CSettingsDialogTest, LearnTakesAControllerMessageSentFromAnotherThread)
@@ -286,5 +342,55 @@ TEST_F(CSettingsDialogTest, LaunchersApplyOnOkOnlyAndNotAfterTheEditorWasClosed)
     EXPECT_EQ(30, context.mappings.GetInputArray()->GetAt(1)->GetNumber());
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(0, std::system(("rm -rf '" + folder + "'").c_str()));
+}
+} // namespace
+
+namespace
+{
+/** An editor as the launchers' callers hold it: its window and the skin choice the preset form writes back.
+ */
+struct CDeletableEditor
+{
+    CGUIChildWindow window;
+    CTextString skin{"/skins/a.xml"};
+    bool useGlobalSkin = false;
+};
+
+TEST_F(CSettingsDialogTest, ALauncherTouchesNeitherAnEditorNorAnInstanceDeletedUnderItsDialog)
+{
+    CProductPaths paths("/nonexistent/Eq data", "");
+    CGlobalSettings global(&paths);
+    const std::function<bool(CDeletableEditor&, IPluginContext&)> launchers[] = {
+        [](CDeletableEditor& editor, IPluginContext& context)
+        { return ShowPresetSettings(editor.window, context, editor.skin, editor.useGlobalSkin); },
+        [](CDeletableEditor& editor, IPluginContext& context)
+        { return ShowGlobalSettings(editor.window, context, editor.skin); },
+    };
+    // The host closes the editor's window first, or deletes the editor outright, as an effect deleted by its
+    // host does before its parts go.
+    for (bool destroyWindowFirst : {true, false})
+    {
+        for (const auto& launch : launchers)
+        {
+            auto* editor = new CDeletableEditor;
+            ASSERT_TRUE(editor->window.CreateChildWindow(host, true, false));
+            auto context = std::make_unique<CContext>(2, 1);
+            context->global = &global;
+            headless::PumpUntilIdle();
+            headless::ScriptIdleAction(
+                [&]
+                {
+                    if (destroyWindowFirst)
+                    {
+                        editor->window.Destroy();
+                    }
+                    delete editor;
+                    context.reset();
+                });
+            EXPECT_FALSE(launch(*editor, *context));
+            EXPECT_EQ(0, headless::PendingScriptSteps());
+        }
+    }
+    EXPECT_TRUE(failures.empty());
 }
 } // namespace
