@@ -72,7 +72,7 @@ CPluginEditor::~CPluginEditor()
 {
     // The generation's destructor destroyed the native window (its destroy handling is virtual); what is left
     // of the skin goes here.
-    m_alive.reset();
+    m_alive.End();
     m_guiInvoker->Revoke(&m_menuCommand);
     GetSizeNotifier()->RemoveListener(&m_ownSizeCallback);
     UnloadSkin();
@@ -211,9 +211,9 @@ void CPluginEditor::SetGlobalSkinPath(const char* path)
 
 bool CPluginEditor::ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon)
 {
-    const Token alive = GetToken();
+    const CLivenessWatch alive = WatchLife();
     ::MessageBoxA(owner != nullptr ? owner->GetHandle() : nullptr, text, caption, MB_OK | icon);
-    return IsAlive(alive);
+    return alive.IsAlive();
 }
 
 void CPluginEditor::TakeUndoSnapshot()
@@ -235,7 +235,7 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
     {
         return false;
     }
-    const Token alive = GetToken();
+    const CLivenessWatch alive = WatchLife();
     m_log.Clear();
     ++m_creating;
     const bool created = CreateChildWindow(parent->GetHandle(), true, false);
@@ -246,7 +246,7 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
     // have been.
     ReportSkinParseResult(IsCreated() ? static_cast<IGUIWindow*>(this) : parent, m_log, m_showWarnings,
                           m_showInfo);
-    if (!IsAlive(alive))
+    if (!alive.IsAlive())
     {
         return false;
     }
@@ -260,7 +260,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
     {
         return false;
     }
-    const Token alive = GetToken();
+    const CLivenessWatch alive = WatchLife();
     if (m_skinPath.GetLength() == 0 || m_useGlobalSkin)
     {
         GetGlobalSkinPath(m_skinPath);
@@ -268,7 +268,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
     }
     SetVisible(visible);
     bool created = CreateIn(parent);
-    if (!IsAlive(alive))
+    if (!alive.IsAlive())
     {
         return false;
     }
@@ -279,7 +279,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
             return false;
         }
         created = ChooseSkin(parent);
-        if (!IsAlive(alive) || !parent->IsCreated())
+        if (!alive.IsAlive() || !parent->IsCreated())
         {
             return false;
         }
@@ -294,7 +294,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
         }
         GetGlobalSkinPath(m_skinPath);
         created = CreateIn(parent);
-        if (!IsAlive(alive))
+        if (!alive.IsAlive())
         {
             return false;
         }
@@ -316,7 +316,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
         GetFactorySkinPath(m_skinPath);
         m_useGlobalSkin = !global.Equals(m_skinPath);
         created = CreateIn(parent);
-        if (!IsAlive(alive))
+        if (!alive.IsAlive())
         {
             return false;
         }
@@ -336,7 +336,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
 
 bool CPluginEditor::ChooseSkin(IGUIWindow* parent)
 {
-    const Token alive = GetToken();
+    const CLivenessWatch alive = WatchLife();
     while (parent != nullptr && parent->IsCreated())
     {
         CGUIOpenFileDialog dialog;
@@ -351,14 +351,14 @@ bool CPluginEditor::ChooseSkin(IGUIWindow* parent)
         // Owned by the editor window when it exists, else by the window it is to live in.
         const bool accepted = dialog.Show(IsCreated() ? static_cast<IGUIWindow*>(this) : parent, &chosen);
         std::unique_ptr<char[]> path(chosen);
-        if (!IsAlive(alive) || !accepted || !parent->IsCreated())
+        if (!alive.IsAlive() || !accepted || !parent->IsCreated())
         {
             return false;
         }
         m_skinPath.Assign(path.get());
         SetVisible(true);
         const bool created = CreateIn(parent);
-        if (!IsAlive(alive))
+        if (!alive.IsAlive())
         {
             return false;
         }
@@ -517,9 +517,9 @@ bool CPluginEditor::ReadState(IInputArchive& archive)
     }
     if (IsCreated() && (oldUseGlobal != m_useGlobalSkin || !oldPath.Equals(m_skinPath)))
     {
-        const Token alive = GetToken();
+        const CLivenessWatch alive = WatchLife();
         Open(GetParent(), GetVisible());
-        if (!IsAlive(alive))
+        if (!alive.IsAlive())
         {
             return false;
         }
@@ -670,12 +670,12 @@ void CPluginEditor::ChoosePresetSkin()
     {
         return;
     }
-    const Token alive = GetToken();
+    const CLivenessWatch alive = WatchLife();
     const CTextString previousPath(m_skinPath);
     const SGUIPoint position = GetPosition();
     const bool previousUseGlobal = m_useGlobalSkin;
     const bool chosen = ChooseSkin(parent);
-    if (!IsAlive(alive))
+    if (!alive.IsAlive())
     {
         return;
     }
@@ -690,7 +690,7 @@ void CPluginEditor::ChoosePresetSkin()
             return;
         }
         const bool reopened = OpenSkinFile(previousPath.GetText(), parent, true);
-        if (!IsAlive(alive))
+        if (!alive.IsAlive())
         {
             return;
         }
@@ -720,9 +720,9 @@ void CPluginEditor::UseGlobalSkin()
     GetGlobalSkinPath(m_skinPath);
     if (!m_skinPath.Equals(previousPath))
     {
-        const Token alive = GetToken();
+        const CLivenessWatch alive = WatchLife();
         Open(parent, true);
-        if (!IsAlive(alive))
+        if (!alive.IsAlive())
         {
             return;
         }
@@ -736,11 +736,11 @@ void CPluginEditor::ShowPresetSettings()
     {
         return;
     }
-    const Token alive = GetToken();
+    const CLivenessWatch alive = WatchLife();
     CTextString path(m_skinPath);
     bool useGlobal = m_useGlobalSkin;
     const bool accepted = ::ShowPresetSettings(*this, m_context, path, useGlobal);
-    if (!IsAlive(alive) || !accepted)
+    if (!alive.IsAlive() || !accepted)
     {
         return;
     }
@@ -749,7 +749,7 @@ void CPluginEditor::ShowPresetSettings()
     {
         m_skinPath.Assign(path);
         Open(GetParent(), true);
-        if (!IsAlive(alive))
+        if (!alive.IsAlive())
         {
             return;
         }
@@ -763,10 +763,10 @@ void CPluginEditor::ShowGlobalSettings()
     {
         return;
     }
-    const Token alive = GetToken();
+    const CLivenessWatch alive = WatchLife();
     CTextString globalSkin;
     const bool accepted = ::ShowGlobalSettings(*this, m_context, globalSkin);
-    if (!IsAlive(alive) || !accepted)
+    if (!alive.IsAlive() || !accepted)
     {
         return;
     }
@@ -774,7 +774,7 @@ void CPluginEditor::ShowGlobalSettings()
     {
         m_skinPath.Assign(globalSkin);
         Open(GetParent(), true);
-        if (!IsAlive(alive))
+        if (!alive.IsAlive())
         {
             return;
         }

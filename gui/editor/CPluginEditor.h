@@ -2,6 +2,7 @@
 
 #include "core/CGUITimer.h"
 #include "core/CListenerList.h"
+#include "core/CLiveness.h"
 #include "core/CMessageLog.h"
 #include "core/CTextString.h"
 #include "core/ITimerSource.h"
@@ -153,8 +154,6 @@ private:
     CGUITimer m_timer{&m_timerSource};
 
 protected:
-    typedef std::weak_ptr<int> Token;
-
     // What a generation does its own way.
     /** Loads the skin file into this window, which is being created; true when the skin parsed. */
     virtual bool LoadSkin(const char* path) = 0;
@@ -179,9 +178,8 @@ protected:
 
     /** Where the skin's build leaves its lines until they are reported. */
     CMessageLog& GetMessageLog() { return m_log; }
-    /** A token that expires when the editor is deleted. */
-    Token GetToken() const { return m_alive; }
-    static bool IsAlive(const Token& token) { return !token.expired(); }
+    /** A watch that ends when the editor is deleted: a modal loop may let the host delete it. */
+    CLivenessWatch WatchLife() const { return m_alive.Watch(); }
     /** Records an undo snapshot when the context has an undo history. */
     void TakeUndoSnapshot();
     /** A message box owned by `owner`'s native window; false when the editor was deleted meanwhile. */
@@ -234,7 +232,7 @@ private:
     void NotifySettledSize();
     void SetTopLevelLayered(bool layered);
 
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    CLiveness m_alive;
     CMessageLog m_log;
     std::vector<IGUIWindow*> m_ownedObjects;
     std::vector<std::string> m_fontFiles;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "core/CLiveness.h"
 #include "core/CNotifyingItem.h"
 #include "core/ICommand.h"
 #include "core/IInvoker.h"
@@ -57,8 +58,7 @@ public:
      */
     TAction(Owner* owner, Callback callback, EActionTiming timing, IInvoker* invoker = nullptr,
             EnabledGetter enabled = nullptr, NotifierGetter watched = nullptr)
-        : m_owner(owner), m_callback(callback), m_timing(timing), m_invoker(invoker), m_enabled(enabled),
-          m_alive(std::make_shared<bool>(true))
+        : m_owner(owner), m_callback(callback), m_timing(timing), m_invoker(invoker), m_enabled(enabled)
     {
         m_watched = (watched != nullptr && owner != nullptr) ? (owner->*watched)() : nullptr;
         if (m_watched != nullptr)
@@ -95,7 +95,7 @@ public:
         {
             return false;
         }
-        m_invoker->Post(new CGuardedCall(m_alive, m_owner, m_callback), true);
+        m_invoker->Post(new CGuardedCall(m_alive.Watch(), m_owner, m_callback), true);
         return true;
     }
     /** The trigger of widgets and menu entries: the same as Execute. */
@@ -118,20 +118,20 @@ private:
     class CGuardedCall : public ICommand
     {
     public:
-        CGuardedCall(const std::shared_ptr<bool>& alive, Owner* owner, Callback callback)
+        CGuardedCall(const CLivenessWatch& alive, Owner* owner, Callback callback)
             : m_alive(alive), m_owner(owner), m_callback(callback)
         {
         }
         void Run() override
         {
-            if (m_alive.lock() != nullptr)
+            if (m_alive.IsAlive())
             {
                 (m_owner->*m_callback)();
             }
         }
 
     private:
-        std::weak_ptr<bool> m_alive;
+        CLivenessWatch m_alive;
         Owner* m_owner;
         Callback m_callback;
     };
@@ -147,5 +147,6 @@ private:
     INotifier* m_watched = nullptr;
     CListenerList m_listeners;
     TMemberCallback<TAction> m_relay{this, &TAction::Relay};
-    std::shared_ptr<bool> m_alive;
+    // Last, so that it ends first: a post still queued then finds the action gone.
+    CLiveness m_alive;
 };

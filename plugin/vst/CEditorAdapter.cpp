@@ -24,7 +24,7 @@ CEditorAdapter::CEditorAdapter(IPluginGUI* gui, AudioEffectX* effect)
 
 CEditorAdapter::~CEditorAdapter()
 {
-    m_alive.reset();
+    m_alive.End();
     if (m_gui && m_sizeListener)
         m_gui->GetSizeNotifier()->RemoveListener(m_sizeListener, true);
     delete m_gui;
@@ -64,9 +64,9 @@ intptr_t CEditorAdapter::open(void* parent)
     systemWindow = parent;
     if (m_gui)
     {
-        const std::weak_ptr<int> alive = m_alive;
+        const CLivenessWatch alive = m_alive.Watch();
         m_gui->Open(parent);
-        if (alive.expired())
+        if (!alive.IsAlive())
             return 0;
         m_gui->SetVisible(true);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CLiveness.h"
 #include "plugin/vst/AEffEditor.h"
 
 #include <memory>
@@ -30,7 +31,7 @@ private:
 
     /** Expires with the adapter: the editor's open may show message boxes, during which the host may close
      * the effect. */
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    CLiveness m_alive;
     IPluginGUI* m_gui;
     AudioEffectX* m_effect;
     bool m_isOpen = false;
