@@ -477,6 +477,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 HWND GetWindow(HWND hwnd, UINT command);
 HWND GetParent(HWND hwnd);
+/**
+ * Moves a child window (WS_CHILD) with everything inside it under another
+ * window, at the top of its z-order and at the same position in the new
+ * parent's client coordinates, and repaints both places. Returns the old
+ * parent; null with ERROR_INVALID_PARAMETER for a window that is no child,
+ * a null new parent, or one that lies inside the window itself. GUI thread.
+ */
+HWND SetParent(HWND child, HWND newParent);
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);
 BOOL GetClientRect(HWND hwnd, LPRECT rect);
 /** Grows a client rectangle to the window rectangle of that style (no menus). */
@@ -490,6 +498,12 @@ int GetWindowTextLengthA(HWND hwnd);
 LONG GetWindowLongA(HWND hwnd, int index);
 LONG SetWindowLongA(HWND hwnd, int index, LONG value);
 LONG_PTR GetWindowLongPtrA(HWND hwnd, int index);
+/**
+ * GWLP_HWNDPARENT gives a top-level window another owner (the top-level
+ * window that holds the given one; null: none) and returns the old owner; a
+ * child window refuses it with ERROR_INVALID_PARAMETER (SetParent moves a
+ * child).
+ */
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
 BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
 HANDLE GetPropA(HWND hwnd, LPCSTR name);

@@ -7,6 +7,32 @@
 #include "plugin/IUndoHistory.h"
 
 #include <new>
+#include <vector>
+
+namespace
+{
+
+/**
+ * Gives the windows that `from` owns (the GUI-thread invokers' hidden
+ * windows, pop-ups) `to` as their owner, so that they outlive `from`.
+ */
+void MoveOwnedWindows(HWND from, HWND to)
+{
+    std::vector<HWND> owned;
+    for (HWND hwnd = ::GetWindow(to, GW_HWNDFIRST); hwnd != nullptr; hwnd = ::GetWindow(hwnd, GW_HWNDNEXT))
+    {
+        if (::GetWindow(hwnd, GW_OWNER) == from)
+        {
+            owned.push_back(hwnd);
+        }
+    }
+    for (HWND hwnd : owned)
+    {
+        ::SetWindowLongPtrA(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(to));
+    }
+}
+
+} // namespace
 
 CPluginGUI::CPluginGUI() : CPluginGUI(std::make_unique<CStandardEditor>()) {}
 
@@ -44,13 +70,13 @@ bool CPluginGUI::Open(void* parent)
     }
     if (m_hostChild.IsCreated() && m_editor->IsCreated())
     {
-        if (host == m_hostWindow)
+        if (host == m_hostWindow || MoveIntoHostWindow(host))
         {
             m_hostChild.SetSize(m_editor->GetSize());
             m_editor->SetSkinOpacity(m_editor->GetOpacityValue());
             return true;
         }
-        // The windows do not move between host windows: they are made again in the new one.
+        // Windows that cannot move are made again in the new host window.
         Close();
     }
     m_hostWindow = host;
@@ -80,6 +106,23 @@ void CPluginGUI::Close()
 {
     m_editor->GetSettledSizeNotifier()->RemoveListener(&m_sizeCallback);
     DestroyWindows();
+}
+
+bool CPluginGUI::MoveIntoHostWindow(HWND host)
+{
+    const HWND previous = m_hostWindow;
+    if (::SetParent(m_hostChild.GetHandle(), host) == nullptr)
+    {
+        return false;
+    }
+    m_hostWindow = host;
+    if (previous != nullptr && ::IsWindow(previous))
+    {
+        // The old host window is let go; what it owns for the editor stays with the editor.
+        MoveOwnedWindows(previous, host);
+        ::DestroyWindow(previous);
+    }
+    return true;
 }
 
 void CPluginGUI::DestroyWindows()

@@ -60,6 +60,12 @@ public:
 
 private:
     void OnEditorSizeChanged();
+    /**
+     * Moves the host child window with the editor into another host window
+     * and lets the old one go; false (nothing moved) when the window layer
+     * refuses.
+     */
+    bool MoveIntoHostWindow(HWND host);
     /** Destroys the host child window and lets the host's window go. */
     void DestroyWindows();
 

@@ -7,7 +7,10 @@
 #include "platform/WinHost.h"
 #include "platform/wm/IBackend.h"
 
+#include <algorithm>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -93,6 +96,84 @@ TEST_F(BackendSeamTest, AHostWindowHandleHostsAChildWindowTree)
     HWND again = AttachHostWindow(host);
     EXPECT_NE(again, nullptr);
     EXPECT_NE(again, parent);
+    EXPECT_TRUE(m_failures.empty());
+}
+
+TEST_F(BackendSeamTest, AChildTreeMovesIntoAnotherHostWindowAndItsOwnedWindowsCanFollow)
+{
+    HWND first = AttachHostWindow(backend.AddHostWindow(RECT{100, 50, 500, 350}));
+    HWND second = AttachHostWindow(backend.AddHostWindow(RECT{600, 50, 1000, 350}));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    HWND resident = Create(WS_CHILD | WS_VISIBLE, second, 0, 0, 400, 300);
+    HWND editor = Create(WS_CHILD | WS_VISIBLE, first, 10, 20, 200, 100);
+    HWND control = Create(WS_CHILD | WS_VISIBLE, editor, 10, 10, 50, 20);
+    // A hidden window made with a child as parent is owned by the child's top-level window.
+    HWND owned = Create(WS_DISABLED, editor, 0, 0, 0, 0);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), first);
+    headless::PumpUntilIdle();
+    ClearLog();
+
+    EXPECT_EQ(SetParent(editor, second), first);
+    EXPECT_EQ(GetParent(editor), second);
+    EXPECT_EQ(GetParent(control), editor);
+    EXPECT_EQ(GetWindow(first, GW_CHILD), nullptr);
+    EXPECT_EQ(GetWindow(second, GW_CHILD), editor) << "on top of the new parent's children";
+    EXPECT_EQ(GetWindow(editor, GW_HWNDNEXT), resident);
+    RECT rect{};
+    ASSERT_TRUE(GetWindowRect(control, &rect));
+    ExpectRect(rect, 620, 80, 670, 100);
+    EXPECT_FALSE(IsMirrored(editor)) << "still a child: the backend has nothing to mirror";
+    headless::PumpUntilIdle();
+    const std::vector<HWND> painted = Receivers(WM_PAINT);
+    for (HWND hwnd : {editor, control})
+        EXPECT_NE(std::find(painted.begin(), painted.end(), hwnd), painted.end());
+    headless::MouseMove(625, 85);
+    headless::MouseDown(headless::MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(Receivers(WM_LBUTTONDOWN), std::vector<HWND>{control});
+
+    // The owner does not move with the child; GWLP_HWNDPARENT moves it, to the top-level window of the
+    // window given, so that the old host window can go without taking the owned window along.
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), first);
+    EXPECT_EQ(SetWindowLongPtrA(owned, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(editor)),
+              reinterpret_cast<LONG_PTR>(first));
+    EXPECT_EQ(GetWindow(owned, GW_OWNER), second);
+    ASSERT_TRUE(DestroyWindow(first));
+    EXPECT_TRUE(IsWindow(editor));
+    EXPECT_TRUE(IsWindow(owned));
+
+    struct Refusal
+    {
+        const char* name;
+        std::function<bool()> call;
+        DWORD error;
+    };
+    const std::vector<Refusal> refusals = {
+        {"a top-level window", [&] { return SetParent(second, editor) == nullptr; }, ERROR_INVALID_PARAMETER},
+        {"into itself", [&] { return SetParent(editor, editor) == nullptr; }, ERROR_INVALID_PARAMETER},
+        {"into its own child", [&] { return SetParent(editor, control) == nullptr; },
+         ERROR_INVALID_PARAMETER},
+        {"no new parent", [&] { return SetParent(editor, nullptr) == nullptr; }, ERROR_INVALID_PARAMETER},
+        {"a destroyed new parent", [&] { return SetParent(editor, first) == nullptr; },
+         ERROR_INVALID_WINDOW_HANDLE},
+        {"a child's owner",
+         [&] { return SetWindowLongPtrA(control, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(second)) == 0; },
+         ERROR_INVALID_PARAMETER},
+        {"an owner that it owns",
+         [&] { return SetWindowLongPtrA(second, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owned)) == 0; },
+         ERROR_INVALID_PARAMETER},
+    };
+    for (const Refusal& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.name);
+        SetLastError(0);
+        EXPECT_TRUE(refusal.call());
+        EXPECT_EQ(GetLastError(), refusal.error);
+    }
+    EXPECT_EQ(GetParent(editor), second);
+    EXPECT_EQ(GetWindow(second, GW_OWNER), nullptr);
     EXPECT_TRUE(m_failures.empty());
 }
 

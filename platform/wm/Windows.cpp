@@ -192,6 +192,19 @@ void FreeTree(HWND hwnd)
     WakeQueue(state);
 }
 
+/** True when `hwnd` is `root` or owns it, directly or through its owners. */
+bool OwnsOrIs(State& state, HWND hwnd, HWND root)
+{
+    for (Window* current = Find(state, root); current != nullptr; current = Find(state, current->owner))
+    {
+        if (current->handle == hwnd)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ATOM RegisterClassA(const WNDCLASSA* wndClass)
@@ -747,6 +760,51 @@ HWND GetWindow(HWND hwnd, UINT command)
     }
 }
 
+HWND SetParent(HWND child, HWND newParent)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    Window* window = FindOrFail(state, child);
+    if (window == nullptr)
+    {
+        return nullptr;
+    }
+    if (window->thread != std::this_thread::get_id())
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    Window* parentWindow = Find(state, newParent);
+    if (newParent != nullptr && (parentWindow == nullptr || parentWindow->destroying))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (window->parent == nullptr || parentWindow == nullptr || IsSelfOrDescendant(state, newParent, child))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const HWND previous = window->parent;
+    const RECT oldScreen = ScreenRect(state, window);
+    const bool wasShown = IsShownChain(state, window);
+    std::vector<HWND>& siblings = Siblings(state, window);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+    window->parent = newParent;
+    parentWindow->children.insert(parentWindow->children.begin(), child);
+    // Its rectangle is kept in parent coordinates: the window keeps its place relative to the new parent.
+    if (wasShown)
+    {
+        InvalidateUncovered(state, previous, oldScreen);
+    }
+    if (IsShownChain(state, window))
+    {
+        InvalidateWindow(state, window, nullptr, true, true);
+    }
+    WakeQueue(state);
+    return previous;
+}
+
 HWND GetParent(HWND hwnd)
 {
     State& state = GetState();
@@ -930,6 +988,22 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
         previous = window->id;
         window->id = value;
         break;
+    case GWLP_HWNDPARENT:
+    {
+        // The owner is always a top-level window, as at creation; one that would own itself is refused.
+        Window* owner = Find(state, reinterpret_cast<HWND>(value));
+        const HWND root = owner != nullptr ? RootOf(state, owner) : nullptr;
+        if (window->parent != nullptr || (value != 0 && owner == nullptr) ||
+            (root != nullptr && OwnsOrIs(state, hwnd, root)))
+        {
+            SetLastError(owner == nullptr && value != 0 ? ERROR_INVALID_WINDOW_HANDLE
+                                                        : ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        previous = reinterpret_cast<LONG_PTR>(window->owner);
+        window->owner = root;
+        break;
+    }
     case GWLP_USERDATA:
         previous = window->userData;
         window->userData = value;

@@ -6,15 +6,18 @@
 
 #include "gui/editor/tests/EditorTestSupport.h"
 
+#include "core/IListener.h"
 #include "gui/editor/CPluginEditor.h"
 #include "gui/settings/CSettingsDialog.h"
 #include "gui/window/GUIWindowHelpers.h"
+#include "platform/WinHost.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserControls.h"
 
 #include <gmock/gmock.h>
 
 #include "gui/window/IGUIWindowIterator.h"
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -498,6 +501,84 @@ TEST_F(PluginEditorTest, OpenCloseReopenAndSkinChangesLeaveNoWidgetOnADeadObject
     ASSERT_TRUE(plugin.Open(secondHost));
     EXPECT_EQ(editorWindow, Editor().GetHandle());
     EXPECT_EQ(0.5f, Editor().GetSkinOpacity()) << "the opacity is applied again";
+}
+
+/** Counts the timer ticks it gets. */
+class CReparentTickCounter : public IListener
+{
+public:
+    void OnNotify() override { ++ticks; }
+    int ticks = 0;
+};
+
+/** The editor's area of the root window that holds it, row by row. */
+std::vector<uint32_t> ReparentEditorPixels(CPluginEditor& editor)
+{
+    const headless::Image image = headless::CaptureWindow(editor.GetHandle());
+    POINT origin{0, 0};
+    ::ClientToScreen(GetTopLevelHandle(&editor), &origin);
+    const SGUIPoint at = editor.GetScreenPosition();
+    const SGUISize size = editor.GetSize();
+    std::vector<uint32_t> pixels;
+    for (int y = at.y - origin.y; y < at.y - origin.y + size.height && y < image.height; ++y)
+        for (int x = at.x - origin.x; x < at.x - origin.x + size.width && x < image.width; ++x)
+            pixels.push_back(image.At(x, y));
+    return pixels;
+}
+
+TEST_F(PluginEditorTest, ASecondOpenInAnotherHostWindowMovesTheEditorThereAsItIs)
+{
+    CPluginGUI& plugin = OpenGUI();
+    ASSERT_TRUE(Editor().IsCreated());
+    const HWND firstTop = GetTopLevelHandle(&Editor());
+    const HWND editorWindow = Editor().GetHandle();
+    std::unique_ptr<IGUIWindowIterator> children(Editor().GetChildren());
+    children->First();
+    ASSERT_FALSE(children->IsDone());
+    IGUIWindow* const knob = children->Current();
+    Editor().SetSkinOpacity(0.5f);
+    headless::PumpUntilIdle();
+    const std::vector<uint32_t> painted = ReparentEditorPixels(Editor());
+    ASSERT_FALSE(painted.empty());
+    // A reload would find another skin behind the same file.
+    WriteSkin("global.xml", KnobSkin("Reloaded", 150, 80));
+
+    void* secondHost = headless::Backend().AddHostWindow(RECT{600, 100, 900, 400});
+    ASSERT_TRUE(plugin.Open(secondHost));
+    plugin.SetVisible(true);
+    EXPECT_EQ(AttachHostWindow(secondHost), GetTopLevelHandle(&Editor()));
+    EXPECT_FALSE(::IsWindow(firstTop)) << "the first host window is let go";
+    EXPECT_EQ(editorWindow, Editor().GetHandle());
+    EXPECT_EQ("Global", Editor().GetSkinName());
+    children.reset(Editor().GetChildren());
+    children->First();
+    ASSERT_FALSE(children->IsDone());
+    EXPECT_EQ(knob, children->Current()) << "the skin's widgets are the same objects";
+    EXPECT_EQ(1, undo.updates);
+    EXPECT_EQ((SGUISize{160, 100}), Editor().GetSize());
+    EXPECT_EQ((SGUISize{160, 100}), plugin.GetHostChildWindow().GetSize());
+    EXPECT_EQ((SGUIPoint{600, 100}), Editor().GetScreenPosition());
+    EXPECT_EQ(0.5f, Editor().GetSkinOpacity()) << "the new host window is made translucent";
+
+    // The host closes its first window: nothing of the editor goes with it. It paints in the new host
+    // window, its timers tick and its posted commands (the context menu) run.
+    ::DestroyWindow(AttachHostWindow(hostWindow));
+    ASSERT_TRUE(Editor().IsCreated());
+    headless::PumpUntilIdle();
+    EXPECT_EQ(painted, ReparentEditorPixels(Editor()));
+    EXPECT_NE(std::count(painted.begin(), painted.end(), painted.front()),
+              static_cast<std::ptrdiff_t>(painted.size()))
+        << "the knob is drawn";
+    CReparentTickCounter counter;
+    Editor().GetTimers().Add(10, &counter);
+    headless::AdvanceTime(25);
+    headless::PumpUntilIdle();
+    Editor().GetTimers().Remove(&counter, false);
+    EXPECT_GT(counter.ticks, 0);
+    headless::ScriptMenuDismiss();
+    RightClick(605, 105);
+    EXPECT_EQ(1u, headless::AskedMenus().size());
+    EXPECT_TRUE(MessageBoxes().empty()) << MessageBoxes().front();
 }
 
 /** What the scripted step does while a modal loop of the editor is up. */
