@@ -40,7 +40,7 @@ CPluginGUI::CPluginGUI(std::unique_ptr<CPluginEditor> editor) : m_editor(std::mo
 
 CPluginGUI::~CPluginGUI()
 {
-    m_alive.reset();
+    m_alive.End();
     m_editor->GetSettledSizeNotifier()->RemoveListener(&m_sizeCallback);
     DestroyWindows();
     m_editor->SetContext(nullptr);
@@ -87,9 +87,9 @@ bool CPluginGUI::Open(void* parent)
         return true;
     }
     m_editor->GetSettledSizeNotifier()->AddListener(&m_sizeCallback);
-    const std::weak_ptr<int> alive = m_alive;
+    const CLivenessWatch alive = m_alive.Watch();
     m_editor->Open(&m_hostChild, true);
-    if (alive.expired())
+    if (!alive.IsAlive())
     {
         return true;
     }

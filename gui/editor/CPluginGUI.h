@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "core/CLiveness.h"
 #include "core/TMemberCallback.h"
 #include "gui/editor/CHostChildWindow.h"
 #include "gui/editor/CPluginEditor.h"
@@ -71,7 +72,7 @@ private:
 
     /** Expires with the object: the editor's open may run message boxes, during which the host may close it.
      */
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    CLiveness m_alive;
     std::unique_ptr<CPluginEditor> m_editor;
     TMemberCallback<CPluginGUI> m_sizeCallback{this, &CPluginGUI::OnEditorSizeChanged};
     CHostChildWindow m_hostChild;
