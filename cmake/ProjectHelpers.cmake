@@ -61,6 +61,21 @@ function(project_library name)
   if(ARG_OPTIMIZED)
     project_optimize(${name})
   endif()
+  project_unity_under_sanitizers(${name})
+endfunction()
+
+# project_unity_under_sanitizers(<target>)
+#   The sanitizer configurations compile a library as a unity build: a few
+#   compilations of several sources each, which share the parsing of their
+#   headers (most of an unoptimised compilation's time). Names at file scope
+#   (anonymous namespaces, static functions) must therefore differ between the
+#   sources of one library. Sources with options of their own (instruction-set
+#   kernels) are compiled on their own as before.
+function(project_unity_under_sanitizers target)
+  if(SANITIZE OR SANITIZE_THREAD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # project_optimize(<target>)
@@ -94,6 +109,35 @@ if(BUILD_TESTING AND NOT SANITIZE AND NOT SANITIZE_THREAD)
   target_link_libraries(testing_unthreaded_check PUBLIC GTest::gtest ${CMAKE_DL_LIBS})
 endif()
 
+# GoogleTest's header costs each test compilation more than most test files
+# do, and precompiling it costs as much as several such compilations: every
+# test program shares one precompiled copy instead of making its own. GCC
+# takes a precompiled header only from a compilation with the same code
+# generation options (position-independent executable code, optimisation or
+# not, sanitizers), so the copy is made by a test-like program of its own, one
+# per optimisation level in use; CMake adds -Winvalid-pch, so a copy that no
+# longer fits fails a -Werror build instead of going unused.
+function(project_test_precompiled_headers name optimized)
+  set(host testing_precompiled_gtest)
+  if(optimized AND SANITIZE)
+    set(host testing_precompiled_gtest_optimized)
+  endif()
+  if(NOT TARGET ${host})
+    set(source ${PROJECT_BINARY_DIR}/testing_precompiled_gtest.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "int main()\n{\n    return 0;\n}\n")
+    endif()
+    add_executable(${host} EXCLUDE_FROM_ALL ${source})
+    target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+    target_precompile_headers(${host} PRIVATE <gtest/gtest.h>)
+    target_compile_options(${host} PRIVATE -Wno-subobject-linkage)
+    if(optimized)
+      project_optimize(${host})
+    endif()
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${host})
+endfunction()
+
 # project_test(<name> SOURCES <files...> [DEPS <targets...>] [THREADED] [OPTIMIZED] [SHARDS <n>])
 #   A GoogleTest program beside the code it tests. It is compiled as a unity
 #   build, and ctest runs its cases in <n> processes (PROJECT_TEST_SHARDS when
@@ -110,8 +154,7 @@ function(project_test name)
   project_declare_boundary_of_sources("${ARG_SOURCES}" ${ARG_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  # GoogleTest's headers dominate the compile time of every test file.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  project_test_precompiled_headers(${name} ${ARG_OPTIMIZED})
   # One compilation for several test files. Types of a file's anonymous
   # namespace are no longer those of the main file then, which is no fault.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON)

@@ -25,7 +25,7 @@ constexpr size_t kMessageCost = 32;
 constexpr size_t kDocumentCost = size_t(16) << 10;
 
 const char kTemplateTag[] = "TEMPLATE";
-const char kBaseType[] = "base_type";
+const char kParserBaseType[] = "base_type";
 
 bool LessText(const CTextString& first, const CTextString& second)
 {
@@ -577,7 +577,7 @@ void CXMLLanguageParser::EndElement(const char* tag)
     if (!m_definitionMode && !m_removalMode)
     {
         const CXMLAttributeList* definition = m_definitions.Find(tag);
-        const char* base = definition != nullptr ? definition->GetAttribute(kBaseType) : nullptr;
+        const char* base = definition != nullptr ? definition->GetAttribute(kParserBaseType) : nullptr;
         if (base != nullptr)
         {
             // The start of this element was refused past the bound, with a message.

@@ -8,12 +8,12 @@
 
 namespace
 {
-thread_local int32_t t_depth = 0;
+thread_local int32_t t_lockScopeDepth = 0;
 thread_local int64_t t_locks = 0;
 
 void Count()
 {
-    if (t_depth > 0)
+    if (t_lockScopeDepth > 0)
         ++t_locks;
 }
 
@@ -71,12 +71,12 @@ extern "C"
 
 CLockScope::CLockScope() : m_locksAtStart(t_locks)
 {
-    ++t_depth;
+    ++t_lockScopeDepth;
 }
 
 CLockScope::~CLockScope()
 {
-    --t_depth;
+    --t_lockScopeDepth;
 }
 
 int64_t CLockScope::GetCount() const

@@ -12,7 +12,7 @@ namespace
 /** The system cursor "application starting" of CGUIResources::LoadSystemCursor. */
 constexpr int32_t kAppStartingCursor = 11;
 
-LayoutPlacement Placed(int32_t hAlign, int32_t vAlign)
+LayoutPlacement DialogPlaced(int32_t hAlign, int32_t vAlign)
 {
     LayoutPlacement placement;
     placement.hAlign = hAlign;
@@ -99,10 +99,10 @@ void CSettingsDialog::BuildContent()
     m_ok.SetText("Ok");
     m_cancel.SetText("Cancel");
     auto* buttons = new CGUIBoxLayout(CGUIBoxLayout::kRow, 0, 0, 2, 2, 5);
-    buttons->AddChild(new CWindowCell(&m_ok), Placed(1, 1), LayoutOwnership::Owned);
-    buttons->AddChild(new CWindowCell(&m_cancel), Placed(1, 1), LayoutOwnership::Owned);
-    m_layout->AddChild(new CWindowCell(&m_tabs), Placed(1, 1), LayoutOwnership::Owned);
-    m_layout->AddChild(buttons, Placed(2, 1), LayoutOwnership::Owned);
+    buttons->AddChild(new CWindowCell(&m_ok), DialogPlaced(1, 1), LayoutOwnership::Owned);
+    buttons->AddChild(new CWindowCell(&m_cancel), DialogPlaced(1, 1), LayoutOwnership::Owned);
+    m_layout->AddChild(new CWindowCell(&m_tabs), DialogPlaced(1, 1), LayoutOwnership::Owned);
+    m_layout->AddChild(buttons, DialogPlaced(2, 1), LayoutOwnership::Owned);
     m_layout->UpdatePreferredSize();
     m_layout->Arrange(GetPosition());
     if (m_okBinding == nullptr)

@@ -10,7 +10,7 @@
 
 namespace
 {
-LayoutPlacement Placed(int32_t hAlign, int32_t vAlign)
+LayoutPlacement SkinPagePlaced(int32_t hAlign, int32_t vAlign)
 {
     LayoutPlacement placement;
     placement.hAlign = hAlign;
@@ -91,8 +91,8 @@ void CSkinSettingsPage::BindEnabledToGlobal(IGUIWindow* control)
 
 void CSkinSettingsPage::BuildContent()
 {
-    const LayoutPlacement centred = Placed(1, 1);
-    const LayoutPlacement left = Placed(0, 1);
+    const LayoutPlacement centred = SkinPagePlaced(1, 1);
+    const LayoutPlacement left = SkinPagePlaced(0, 1);
     m_layout = std::make_unique<CGUIBoxLayout>(CGUIBoxLayout::kColumn, 0, 0, 15, 5, 5);
     const auto label = [](CGUIStaticText& text, IGUIWindow* parent)
     {

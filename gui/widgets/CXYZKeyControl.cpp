@@ -23,7 +23,7 @@ float StepOf(const CParamControl& control, float range)
     return 1.0f / range;
 }
 
-void SetDefault(CParamControl& control)
+void SetKeyDefault(CParamControl& control)
 {
     IParam* parameter = control.GetParameter();
     if (parameter != nullptr && parameter->GetInfo() != nullptr)
@@ -115,9 +115,9 @@ void CXYZKeyControl::OnKeyDown(CGUIKeyEvent& event)
             break;
         case 'd':
         case 'D':
-            SetDefault(*m_x);
-            SetDefault(*m_y);
-            SetDefault(*m_z);
+            SetKeyDefault(*m_x);
+            SetKeyDefault(*m_y);
+            SetKeyDefault(*m_z);
             break;
         case 'e':
         case 'E':

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int32_t kValues = 1 + 2 * CLinearPhaseEQModule::InputCount;
+constexpr int32_t kPluginValues = 1 + 2 * CLinearPhaseEQModule::InputCount;
 }
 
 const IModuleInfo& CLinearPhaseEQPlugin::GetDescription() const
@@ -20,11 +20,11 @@ const IPresetList& CLinearPhaseEQPlugin::GetPresets() const
 {
     static const CPresetList s_list = []
     {
-        const float flat[kValues] = {};
-        const float random[kValues] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        const float flat[kPluginValues] = {};
+        const float random[kPluginValues] = {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
         const CPreset presets[2] = {
-            CPreset(nullptr, CValueVector(kValues, flat), "Flat", ""),
-            CPreset(reinterpret_cast<const void*>(1), CValueVector(kValues, random), "Random", ""),
+            CPreset(nullptr, CValueVector(kPluginValues, flat), "Flat", ""),
+            CPreset(reinterpret_cast<const void*>(1), CValueVector(kPluginValues, random), "Random", ""),
         };
         return CPresetList(2, presets);
     }();

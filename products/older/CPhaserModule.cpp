@@ -35,7 +35,7 @@ constexpr float kFullFeedbackGain = 0.8f;
 constexpr double kLargestDirectPosition = 1073741824.0;
 
 /** Zero, denormals included, as exact zero. */
-inline float FlushTiny(float value)
+inline float PhaserFlushTiny(float value)
 {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -328,10 +328,10 @@ void CPhaserModule::Run(const IAudioChannelList& inputs, IAudioChannelList& outp
         const float a =
             std::clamp((v + (w - v) * static_cast<float>(t - static_cast<double>(u))) * m_depth, -1.0f, 1.0f);
 
-        float b = FlushTiny(x + m_feedback * m_feedbackMemory);
+        float b = PhaserFlushTiny(x + m_feedback * m_feedbackMemory);
         for (int32_t j = 0; j < m_stageCount; ++j)
         {
-            const float y = FlushTiny(a * (m_outputStates[j] - b) + m_inputStates[j]);
+            const float y = PhaserFlushTiny(a * (m_outputStates[j] - b) + m_inputStates[j]);
             m_outputStates[j] = y;
             m_inputStates[j] = b;
             b = y;
@@ -339,7 +339,7 @@ void CPhaserModule::Run(const IAudioChannelList& inputs, IAudioChannelList& outp
         if (m_stageFraction != 0.0f)
         {
             const int32_t s = m_stageCount;
-            const float y = FlushTiny(a * (m_outputStates[s] - b) + m_inputStates[s]);
+            const float y = PhaserFlushTiny(a * (m_outputStates[s] - b) + m_inputStates[s]);
             m_outputStates[s] = y;
             m_inputStates[s] = b;
             b = b + (y - b) * m_stageFraction;

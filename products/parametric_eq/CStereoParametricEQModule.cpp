@@ -9,7 +9,7 @@
 namespace
 {
 /** The defaults of the first module's split list: the same for every instance. */
-const CPreset& FlatPreset(const IParamInfoList& inputs)
+const CPreset& StereoFlatPreset(const IParamInfoList& inputs)
 {
     static const CPreset s_flat(nullptr, EQDefaults(inputs), "Flat", "");
     return s_flat;
@@ -18,12 +18,12 @@ const CPreset& FlatPreset(const IParamInfoList& inputs)
 
 CStereoParametricEQModule::CStereoParametricEQModule()
     : TSplitStereoModule<CParametricEQModule>(kFirstSplitInput),
-      m_presets(1, &FlatPreset(GetInputParameters()))
+      m_presets(1, &StereoFlatPreset(GetInputParameters()))
 {
 }
 
 CStereoParametricEQModule::CStereoParametricEQModule(const CStereoParametricEQModule& other)
-    : TSplitStereoModule<CParametricEQModule>(other), m_presets(1, &FlatPreset(GetInputParameters()))
+    : TSplitStereoModule<CParametricEQModule>(other), m_presets(1, &StereoFlatPreset(GetInputParameters()))
 {
 }
 

@@ -12,13 +12,13 @@ namespace
 constexpr int32_t kValueCount = 1 + 2 * CThreeBandEQModule::InputCount;
 
 /** Center (%), then Gain, Frequency, Bandwidth, Low, Mid, High for mid and then for side. */
-struct SPresetRow
+struct SPluginPresetRow
 {
     const char* name;
     float values[kValueCount];
 };
 
-const SPresetRow kPresetRows[] = {
+const SPluginPresetRow kPluginPresetRows[] = {
     {"Bass Removal", {0, 0, 200, 0.01f, -40, 0, 0, 0, 500, 1, 0, 0, 0}},
     {"Bass Removal 2", {0, -40, 280, 1.56f, -40, 40, 36, 0, 500, 1, 0, 0, 0}},
     {"Center Bass", {0, 0, 200, 1, 8, 0, 0, -40, 200, 1, -40, 40, 40}},
@@ -34,7 +34,8 @@ const SPresetRow kPresetRows[] = {
     {"Snare Drum Boost", {0, 0, 492, 0.46f, 0, 11, 0, 0, 500, 1, 0, 0, 0}},
     {"Snare Drum High Boost", {0, 0, 1226, 0.46f, 0, 11, 0, 0, 500, 1, 0, 0, 0}},
 };
-constexpr int32_t kPresetCount = static_cast<int32_t>(sizeof kPresetRows / sizeof kPresetRows[0]);
+constexpr int32_t kPluginPresetCount =
+    static_cast<int32_t>(sizeof kPluginPresetRows / sizeof kPluginPresetRows[0]);
 } // namespace
 
 const IModuleInfo& CThreeBandEQPlugin::GetDescription() const
@@ -48,12 +49,12 @@ const IPresetList& CThreeBandEQPlugin::GetPresets() const
     static const CPresetList s_list = []
     {
         std::vector<CPreset> presets;
-        presets.reserve(kPresetCount);
-        for (const SPresetRow& row : kPresetRows)
+        presets.reserve(kPluginPresetCount);
+        for (const SPluginPresetRow& row : kPluginPresetRows)
         {
             presets.emplace_back(nullptr, CValueVector(kValueCount, row.values), row.name, "");
         }
-        return CPresetList(kPresetCount, presets.data());
+        return CPresetList(kPluginPresetCount, presets.data());
     }();
     return s_list;
 }

@@ -64,7 +64,8 @@ void AddWidget(CSkinBuilder& builder, IGUIWindow* widget, const IXMLAttributeLis
  * along what is not given.
  */
 template <class F>
-void SizeAndPlace(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* widget, F publish)
+void SizeAndPlaceGraph(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* widget,
+                       F publish)
 {
     int32_t width = -1;
     int32_t height = -1;
@@ -112,19 +113,19 @@ void CCurveGraphElement::Start(CSkinBuilder& builder, const IXMLAttributeList* a
     graph->SetAntiAlias(!AttributeEquals(attributes, "anti_alias", "false"));
     drawable.SetSampleRate(GetFloatAttribute(attributes, "sample_rate", 1.0f));
 
-    SizeAndPlace(builder, attributes, graph,
-                 [&builder, graph](const char* id)
-                 {
-                     PublishGridExtraPixels(builder, graph, id, graph->GetPartsGoneNotifier());
-                     typedef TCallbackParam<CCurveGraph, bool> Switch;
-                     Switch::SCallbacks antiAlias;
-                     antiAlias.get = [](CCurveGraph& target) { return target.IsAntiAlias(); };
-                     antiAlias.set = [](CCurveGraph& target, bool on) { target.SetAntiAlias(on); };
-                     PublishProperty<CCurveGraph, bool>(
-                         builder, PropertyName(id, ".anti_alias").GetText(), graph, antiAlias,
-                         EPropertyAccess::Modifiable, ParamTypeBoolean, 0.0f, 2147483648.0f,
-                         graph->IsAntiAlias() ? 1.0f : 0.0f, graph->GetPartsGoneNotifier());
-                 });
+    SizeAndPlaceGraph(builder, attributes, graph,
+                      [&builder, graph](const char* id)
+                      {
+                          PublishGridExtraPixels(builder, graph, id, graph->GetPartsGoneNotifier());
+                          typedef TCallbackParam<CCurveGraph, bool> Switch;
+                          Switch::SCallbacks antiAlias;
+                          antiAlias.get = [](CCurveGraph& target) { return target.IsAntiAlias(); };
+                          antiAlias.set = [](CCurveGraph& target, bool on) { target.SetAntiAlias(on); };
+                          PublishProperty<CCurveGraph, bool>(
+                              builder, PropertyName(id, ".anti_alias").GetText(), graph, antiAlias,
+                              EPropertyAccess::Modifiable, ParamTypeBoolean, 0.0f, 2147483648.0f,
+                              graph->IsAntiAlias() ? 1.0f : 0.0f, graph->GetPartsGoneNotifier());
+                      });
 }
 
 void CCurveGraphElement::End(CSkinBuilder& builder) const
@@ -156,9 +157,9 @@ void CCurveGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     drawable.SetSubdivisionCount(CGridDrawable::XAxis, xCount);
     drawable.SetSubdivisionCount(CGridDrawable::YAxis, yCount);
 
-    SizeAndPlace(builder, attributes, grid,
-                 [&builder, grid](const char* id)
-                 { PublishGridExtraPixels(builder, grid, id, grid->GetPartsGoneNotifier()); });
+    SizeAndPlaceGraph(builder, attributes, grid,
+                      [&builder, grid](const char* id)
+                      { PublishGridExtraPixels(builder, grid, id, grid->GetPartsGoneNotifier()); });
 }
 
 void CCurveGridElement::End(CSkinBuilder& builder) const
@@ -175,7 +176,7 @@ void CCurveXScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* 
     AddWidget(builder, scale, attributes);
     ReadAxesAttributes(builder, attributes, scale->GetBinding(), scale->GetPartsGoneNotifier());
     ReadCurveScaleAttributes(builder, attributes, scale->GetRulerDrawable(), "h_margin", "text_h_align");
-    SizeAndPlace(builder, attributes, scale, [](const char*) {});
+    SizeAndPlaceGraph(builder, attributes, scale, [](const char*) {});
 }
 
 void CCurveXScaleElement::End(CSkinBuilder& builder) const
@@ -192,7 +193,7 @@ void CCurveYScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* 
     AddWidget(builder, scale, attributes);
     ReadAxesAttributes(builder, attributes, scale->GetBinding(), scale->GetPartsGoneNotifier());
     ReadCurveScaleAttributes(builder, attributes, scale->GetRulerDrawable(), "v_margin", "text_v_align");
-    SizeAndPlace(builder, attributes, scale, [](const char*) {});
+    SizeAndPlaceGraph(builder, attributes, scale, [](const char*) {});
 }
 
 void CCurveYScaleElement::End(CSkinBuilder& builder) const
@@ -218,9 +219,9 @@ void CSurfaceColormap2DPlotElement::Start(CSkinBuilder& builder, const IXMLAttri
     drawable.SetAntiAlias(!AttributeEquals(attributes, "anti_alias", "false"));
     drawable.SetSampleRate(GetFloatAttribute(attributes, "sample_rate", 1.0f));
 
-    SizeAndPlace(builder, attributes, plot,
-                 [&builder, plot](const char* id)
-                 { PublishGridExtraPixels(builder, plot, id, plot->GetPartsGoneNotifier()); });
+    SizeAndPlaceGraph(builder, attributes, plot,
+                      [&builder, plot](const char* id)
+                      { PublishGridExtraPixels(builder, plot, id, plot->GetPartsGoneNotifier()); });
 }
 
 void CSurfaceColormap2DPlotElement::End(CSkinBuilder& builder) const

@@ -14,7 +14,7 @@
 
 namespace
 {
-inline bool IsZeroOrDenormal(float value)
+inline bool LimiterIsZeroOrDenormal(float value)
 {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -108,7 +108,7 @@ float CBrickwallLimiter::Step(float x)
 float CBrickwallLimiter::Apply(float x, float gain)
 {
     const float y = x * gain;
-    return IsZeroOrDenormal(y) ? 0.0f : y;
+    return LimiterIsZeroOrDenormal(y) ? 0.0f : y;
 }
 
 void CBrickwallLimiter::RecoverNonFinite()
