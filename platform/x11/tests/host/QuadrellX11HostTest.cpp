@@ -499,6 +499,21 @@ TEST_F(QuadrellX11Host, ShowsTheHeadlessPictureAndAKnobDragIsOneEditGestureOnIts
     }
     EXPECT_LE(differing, expected.width * expected.height / 200)
         << "pixels that differ from " << QUADRELL_MS_PICTURE;
+    // What X showed, kept beside the build's other pictures (the README's picture of the editor in a host).
+    headless::Image capture;
+    capture.width = expected.width;
+    capture.height = expected.height;
+    for (int y = 0; y < expected.height; ++y)
+    {
+        for (int x = 0; x < expected.width; ++x)
+        {
+            capture.pixels.push_back(shown[static_cast<size_t>(y * width + x)]);
+        }
+    }
+    const char* binary = std::getenv("PROJECT_BINARY_DIR");
+    EXPECT_TRUE(
+        headless::WritePng(capture, (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) +
+                                        "quadrell_ms_x11.png"));
 
     // A drag upwards on the Center knob, found by its frame marker.
     SQuadrellMarker knob{};
