@@ -1,0 +1,627 @@
+// The built mid/side equalizer in a real X11 host: the test program's Xvfb,
+// a host window of the test's own, the deliverable dlopened with its factory
+// skin, and its editor opened, idled every 40 ms and closed on a host editor
+// thread, as a Linux host does. The test's thread is the person at the
+// display: it drags, right-clicks, types and clicks through XTest on a
+// connection of its own and looks at the screen with XGetImage. The two
+// threads meet through the host's records (edits, idle calls, commands run),
+// each wait bounded.
+
+#include "platform/headless/driver/Headless.h"
+#include "platform/x11/tests/X11TestHost.h"
+#include "plugin/vst/VstInterface.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using namespace x11test;
+using Clock = std::chrono::steady_clock;
+
+/** What the host's bounded waits allow: far beyond a loaded machine's slowest answer. */
+constexpr auto kQuadrellHostPatience = std::chrono::seconds(30);
+
+/** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue.
+ */
+constexpr uint32_t kQuadrellFrameMarker = 0x2329;
+/** The factory skin's knobs have this many frames (images_count of its knob template). */
+constexpr int kQuadrellKnobFrames = 65;
+/** The first knob that rests on its middle frame in reading order: "Center", input 1. */
+constexpr int32_t kQuadrellCenterInput = 1;
+
+/**
+ * The process's sockets, pipes and event descriptors: what an X connection and its wake-up take (files that
+ * the process caches, fonts among them, are no concern here).
+ */
+int QuadrellChannelCount()
+{
+    int count = 0;
+    if (DIR* fds = opendir("/proc/self/fd"))
+    {
+        while (dirent* entry = readdir(fds))
+        {
+            char target[256] = {};
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            if (entry->d_name[0] == '.' || readlink(link.c_str(), target, sizeof(target) - 1) <= 0)
+            {
+                continue;
+            }
+            const std::string what = target;
+            count += what.rfind("socket:", 0) == 0 || what.rfind("pipe:", 0) == 0 ||
+                             what.rfind("anon_inode:", 0) == 0
+                         ? 1
+                         : 0;
+        }
+        closedir(fds);
+    }
+    return count;
+}
+
+/**
+ * A host's editor thread: it runs the host's commands (open, close, set a
+ * parameter) and, while the editor is open, calls effEditIdle every 40 ms.
+ * An idle call that runs a modal loop (a menu, a dialog) holds the thread
+ * until the loop ends, as in a real host.
+ */
+class CQuadrellEditorHost
+{
+public:
+    CQuadrellEditorHost()
+    {
+        s_current = this;
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~CQuadrellEditorHost()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+        s_current = nullptr;
+    }
+    CQuadrellEditorHost(const CQuadrellEditorHost&) = delete;
+    CQuadrellEditorHost& operator=(const CQuadrellEditorHost&) = delete;
+
+    /** Runs `command` on the editor thread and waits until it ran; false when it did not in time. */
+    bool Do(std::function<void()> command)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int64_t ticket = ++m_queued;
+        m_commands.push_back(std::move(command));
+        m_changed.notify_all();
+        return m_changed.wait_for(lock, kQuadrellHostPatience, [&] { return m_ran >= ticket; });
+    }
+    /** Waits until `count` more idle calls returned. */
+    bool WaitForIdles(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int64_t until = m_idles + count;
+        return m_changed.wait_for(lock, kQuadrellHostPatience, [&] { return m_idles >= until; });
+    }
+    /** Waits until the host received `opcode` (audioMasterEndEdit, ...). */
+    bool WaitForCall(int32_t opcode)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, kQuadrellHostPatience,
+                                  [&]
+                                  {
+                                      return std::any_of(m_edits.begin(), m_edits.end(),
+                                                         [&](const auto& call)
+                                                         { return call.first == opcode; });
+                                  });
+    }
+    /** The edit calls the host received (opcode, index), oldest first, and forgets them. */
+    std::vector<std::pair<int32_t, int32_t>> TakeEdits()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return std::exchange(m_edits, {});
+    }
+    void SetEditorOpen(bool open)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_open = open;
+    }
+
+    static intptr_t Callback(AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float)
+    {
+        if (opcode == audioMasterVersion)
+        {
+            return 2400;
+        }
+        if ((opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit ||
+             opcode == audioMasterAutomate) &&
+            s_current != nullptr)
+        {
+            std::lock_guard<std::mutex> guard(s_current->m_mutex);
+            s_current->m_edits.emplace_back(opcode, index);
+            s_current->m_changed.notify_all();
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        Clock::time_point next = Clock::now();
+        while (!m_stop)
+        {
+            if (!m_commands.empty())
+            {
+                std::function<void()> command = std::move(m_commands.front());
+                m_commands.pop_front();
+                lock.unlock();
+                command();
+                lock.lock();
+                ++m_ran;
+                m_changed.notify_all();
+                continue;
+            }
+            if (m_open && Clock::now() >= next)
+            {
+                lock.unlock();
+                m_effect->dispatcher(m_effect, effEditIdle, 0, 0, nullptr, 0.0f);
+                lock.lock();
+                ++m_idles;
+                m_changed.notify_all();
+                next = Clock::now() + std::chrono::milliseconds(40);
+                continue;
+            }
+            m_changed.wait_until(lock, m_open ? next : Clock::now() + std::chrono::seconds(1));
+        }
+    }
+
+public:
+    AEffect* m_effect = nullptr;
+
+private:
+    static CQuadrellEditorHost* s_current;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_commands;
+    int64_t m_queued = 0;
+    int64_t m_ran = 0;
+    int64_t m_idles = 0;
+    bool m_open = false;
+    bool m_stop = false;
+    std::vector<std::pair<int32_t, int32_t>> m_edits;
+    std::thread m_thread;
+};
+
+CQuadrellEditorHost* CQuadrellEditorHost::s_current = nullptr;
+
+/** The frame markers of an image (0x00RRGGBB pixels): positions with the frame each shows. */
+struct SQuadrellMarker
+{
+    int x;
+    int y;
+    int frame;
+};
+
+std::vector<SQuadrellMarker> QuadrellMarkers(const std::vector<uint32_t>& pixels, int width, int height)
+{
+    std::vector<SQuadrellMarker> markers;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
+            if ((pixel >> 8 & 0xFFFF) == kQuadrellFrameMarker)
+            {
+                markers.push_back(SQuadrellMarker{x, y, static_cast<int>(pixel & 0xFF)});
+            }
+        }
+    }
+    return markers;
+}
+
+/** Waits on the user's connection until `window` is unmapped or destroyed. */
+bool QuadrellWaitForGone(Display* display, ::Window window)
+{
+    for (;;)
+    {
+        while (XPending(display) > 0)
+        {
+            XEvent event{};
+            XNextEvent(display, &event);
+            if ((event.type == UnmapNotify && event.xunmap.window == window) ||
+                (event.type == DestroyNotify && event.xdestroywindow.window == window))
+            {
+                return true;
+            }
+        }
+        pollfd wait{ConnectionNumber(display), POLLIN, 0};
+        if (poll(&wait, 1, 30000) <= 0)
+        {
+            return false;
+        }
+    }
+}
+
+/**
+ * Where to click Ok, the first of the two buttons in the settings dialog's bottom right corner: found in the
+ * dialog's pixels as the lowest band of rows that hold anything but the dialog's background, and in its
+ * middle row the first such column. Looked for again until the dialog shows such a band (it is painted after
+ * it is mapped), within a bounded number of looks.
+ */
+bool QuadrellFindOk(Display* display, ::Window dialog, POINT* ok)
+{
+    for (int look = 0; look < 200; ++look)
+    {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, dialog, &attributes);
+        XImage* image = XGetImage(display, dialog, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+        {
+            return false;
+        }
+        const unsigned long background = XGetPixel(image, 0, attributes.height - 1);
+        auto rowHolds = [&](int y)
+        {
+            for (int x = 0; x < attributes.width; ++x)
+            {
+                if (XGetPixel(image, x, y) != background)
+                {
+                    return true;
+                }
+            }
+            return false;
+        };
+        int bottom = attributes.height - 1;
+        while (bottom > 0 && !rowHolds(bottom))
+        {
+            --bottom;
+        }
+        int top = bottom;
+        while (top > 0 && rowHolds(top - 1))
+        {
+            --top;
+        }
+        const int middle = (top + bottom) / 2;
+        int left = 0;
+        while (left < attributes.width && XGetPixel(image, left, middle) == background)
+        {
+            ++left;
+        }
+        XDestroyImage(image);
+        if (bottom - top >= 10 && bottom - top <= 60 && left > attributes.width / 2 &&
+            left < attributes.width - 20)
+        {
+            *ok = POINT{left + 8, middle};
+            return true;
+        }
+        // Nothing to wait on from here: the dialog is painted by the editor's thread on another connection.
+        pollfd none{-1, 0, 0};
+        poll(&none, 0, 50);
+    }
+    return false;
+}
+
+class QuadrellX11Host : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (HostDisplay() == nullptr)
+        {
+            // CI installs the server, so there its absence is a failure.
+            if (std::getenv("CI") != nullptr)
+            {
+                FAIL() << "no Xvfb (scripts/setup.sh installs it)";
+            }
+            GTEST_SKIP() << "no Xvfb";
+        }
+        m_library = dlopen(QUADRELL_MS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(m_library, nullptr) << dlerror();
+        using Entry = AEffect* (*)(audioMasterCallback);
+        auto entry = reinterpret_cast<Entry>(dlsym(m_library, "VSTPluginMain"));
+        ASSERT_NE(entry, nullptr);
+        m_effect = entry(&CQuadrellEditorHost::Callback);
+        ASSERT_NE(m_effect, nullptr);
+        ASSERT_EQ(m_effect->magic, kEffectMagic);
+        Dispatch(effOpen);
+        Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        Dispatch(effSetBlockSize, 0, 256);
+        Dispatch(effMainsChanged, 0, 1);
+        m_window = CreateHostWindow(10, 10, 760, 840);
+        m_host.m_effect = m_effect;
+    }
+
+    void TearDown() override
+    {
+        if (m_editorOpen)
+        {
+            CloseEditor();
+        }
+        if (m_effect != nullptr)
+        {
+            Dispatch(effMainsChanged, 0, 0);
+            Dispatch(effClose);
+        }
+        if (m_window != 0)
+        {
+            XDestroyWindow(HostDisplay(), m_window);
+            XSync(HostDisplay(), False);
+        }
+        if (m_library != nullptr)
+        {
+            dlclose(m_library);
+        }
+    }
+
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0)
+    {
+        return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
+    }
+
+    /** effEditOpen on the editor thread with the host window's id, and `display` in value, as hosts differ.
+     */
+    bool OpenEditor(intptr_t display)
+    {
+        intptr_t opened = 0;
+        const bool ran = m_host.Do(
+            [&] {
+                opened = Dispatch(effEditOpen, 0, display,
+                                  reinterpret_cast<void*>(static_cast<uintptr_t>(m_window)));
+            });
+        m_editorOpen = opened != 0;
+        m_host.SetEditorOpen(m_editorOpen);
+        return ran && opened != 0 && WaitForChildCount(m_window, 1) && m_host.WaitForIdles(2);
+    }
+    bool CloseEditor()
+    {
+        m_editorOpen = false;
+        m_host.SetEditorOpen(false);
+        return m_host.Do([&] { Dispatch(effEditClose); });
+    }
+
+    /** The editor's X window (the one child of the host window) and its pixels. */
+    std::vector<uint32_t> EditorPixels(int* width, int* height)
+    {
+        const std::vector<::Window> children = ChildrenOf(m_window);
+        if (children.size() != 1)
+        {
+            *width = *height = 0;
+            return {};
+        }
+        return ReadXPixels(children.front(), width, height);
+    }
+    /** The editor's top-left on the screen. */
+    POINT EditorOrigin(CUser& user) { return user.RootPosition(ChildrenOf(m_window).front()); }
+
+    /** The Center knob: the first knob in reading order that rests on its middle frame. */
+    bool FindCenterKnob(SQuadrellMarker* knob)
+    {
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> pixels = EditorPixels(&width, &height);
+        for (const SQuadrellMarker& marker : QuadrellMarkers(pixels, width, height))
+        {
+            if (marker.frame == kQuadrellKnobFrames / 2)
+            {
+                *knob = marker;
+                return true;
+            }
+        }
+        return false;
+    }
+    /**
+     * The frame the editor shows at a marker's place (-1 without a marker), looked at again after each of up
+     * to `idles` more idle calls until it is `frame`: what the editor put reaches the server on its own
+     * connection, which the server may take after the test's.
+     */
+    int FrameShownAt(const SQuadrellMarker& at, int frame, int idles = 2)
+    {
+        int shown = -1;
+        for (int round = 0; round <= idles; ++round)
+        {
+            int width = 0;
+            int height = 0;
+            const std::vector<uint32_t> pixels = EditorPixels(&width, &height);
+            if (at.x < width && at.y < height)
+            {
+                const uint32_t pixel = pixels[static_cast<size_t>(at.y * width + at.x)];
+                shown = (pixel >> 8 & 0xFFFF) == kQuadrellFrameMarker ? static_cast<int>(pixel & 0xFF) : -1;
+            }
+            if (shown == frame || !m_host.WaitForIdles(1))
+            {
+                break;
+            }
+        }
+        return shown;
+    }
+
+    void* m_library = nullptr;
+    AEffect* m_effect = nullptr;
+    ::Window m_window = 0;
+    bool m_editorOpen = false;
+    CQuadrellEditorHost m_host;
+};
+
+TEST_F(QuadrellX11Host, ShowsTheHeadlessPictureAndAKnobDragIsOneEditGestureOnItsInput)
+{
+    ASSERT_TRUE(OpenEditor(0));
+    CUser user;
+
+    // What X shows is what the skin builder draws headless at the default settings. The editor's window fills
+    // the host's; the skin covers its top left.
+    headless::Image expected;
+    ASSERT_TRUE(headless::ReadPng(QUADRELL_MS_PICTURE, &expected));
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(m_host.WaitForIdles(4)); // the editor repaints all of itself on its fourth idle call
+    const std::vector<uint32_t> shown = EditorPixels(&width, &height);
+    ASSERT_GE(width, expected.width);
+    ASSERT_GE(height, expected.height);
+    int differing = 0;
+    for (int y = 0; y < expected.height; ++y)
+    {
+        for (int x = 0; x < expected.width; ++x)
+        {
+            const uint32_t a = shown[static_cast<size_t>(y * width + x)];
+            const uint32_t b = expected.At(x, y);
+            int most = 0;
+            for (int shift : {0, 8, 16})
+            {
+                most = std::max(most, std::abs(static_cast<int>(a >> shift & 0xFF) -
+                                               static_cast<int>(b >> shift & 0xFF)));
+            }
+            differing += most > 16 ? 1 : 0;
+        }
+    }
+    EXPECT_LE(differing, expected.width * expected.height / 200)
+        << "pixels that differ from " << QUADRELL_MS_PICTURE;
+    // What X showed, kept beside the build's other pictures (the README's picture of the editor in a host).
+    headless::Image capture;
+    capture.width = expected.width;
+    capture.height = expected.height;
+    for (int y = 0; y < expected.height; ++y)
+    {
+        for (int x = 0; x < expected.width; ++x)
+        {
+            capture.pixels.push_back(shown[static_cast<size_t>(y * width + x)]);
+        }
+    }
+    const char* binary = std::getenv("PROJECT_BINARY_DIR");
+    EXPECT_TRUE(
+        headless::WritePng(capture, (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) +
+                                        "quadrell_ms_x11.png"));
+
+    // A drag upwards on the Center knob, found by its frame marker.
+    SQuadrellMarker knob{};
+    ASSERT_TRUE(FindCenterKnob(&knob));
+    const float before = m_effect->getParameter(m_effect, kQuadrellCenterInput);
+    const POINT origin = EditorOrigin(user);
+    const int x = origin.x + knob.x + 18;
+    const int y = origin.y + knob.y + 18;
+    m_host.TakeEdits();
+    user.MoveTo(x, y);
+    XTestFakeButtonEvent(user.display(), 1, True, CurrentTime);
+    XSync(user.display(), False);
+    ASSERT_TRUE(m_host.WaitForIdles(1));
+    for (int dy = 10; dy <= 40; dy += 10)
+    {
+        user.MoveTo(x, y - dy);
+        ASSERT_TRUE(m_host.WaitForIdles(1));
+    }
+    XTestFakeButtonEvent(user.display(), 1, False, CurrentTime);
+    XSync(user.display(), False);
+    ASSERT_TRUE(m_host.WaitForCall(audioMasterEndEdit));
+    const std::vector<std::pair<int32_t, int32_t>> edits = m_host.TakeEdits();
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front(), std::make_pair(int32_t{audioMasterBeginEdit}, kQuadrellCenterInput));
+    EXPECT_EQ(edits.back(), std::make_pair(int32_t{audioMasterEndEdit}, kQuadrellCenterInput));
+    for (size_t i = 1; i + 1 < edits.size(); ++i)
+    {
+        EXPECT_EQ(edits[i], std::make_pair(int32_t{audioMasterAutomate}, kQuadrellCenterInput));
+    }
+    const float after = m_effect->getParameter(m_effect, kQuadrellCenterInput);
+    EXPECT_GT(after, before);
+    const int dragged = static_cast<int>(after * (kQuadrellKnobFrames - 1) + 0.5f);
+    EXPECT_NE(dragged, knob.frame);
+    EXPECT_EQ(FrameShownAt(knob, dragged), dragged);
+
+    // A host's automation: 100 ms after setParameter (three idle intervals), the knob shows the value's
+    // frame.
+    m_effect->setParameter(m_effect, kQuadrellCenterInput, 0.0f);
+    ASSERT_TRUE(m_host.WaitForIdles(4));
+    EXPECT_EQ(FrameShownAt(knob, 0), 0);
+    EXPECT_TRUE(CloseEditor());
+}
+
+TEST_F(QuadrellX11Host, TheContextMenuIsAPopupWhosePresetSettingsDialogClosesWithOk)
+{
+    ASSERT_TRUE(OpenEditor(0));
+    CUser user;
+    const POINT origin = EditorOrigin(user);
+
+    // A right click on the editor's background opens the menu as an override-redirect popup.
+    user.MoveTo(origin.x + 4, origin.y + 4);
+    XTestFakeButtonEvent(user.display(), 3, True, CurrentTime);
+    XTestFakeButtonEvent(user.display(), 3, False, CurrentTime);
+    XSync(user.display(), False);
+    const ::Window menu = user.WaitForMap(true);
+    ASSERT_NE(menu, 0u) << "no popup menu";
+    // Its keys reach "Preset Settings...", the seventh entry past the separators ("Set Preset Skin...",
+    // "Use Global Skin", "Undo", "Redo", "Load Preset...", "Save Preset...").
+    user.Keys({XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Down, XK_Return});
+    const ::Window dialog = user.WaitForMap(false);
+    ASSERT_NE(dialog, 0u) << "no settings dialog";
+
+    POINT ok{};
+    ASSERT_TRUE(QuadrellFindOk(user.display(), dialog, &ok)) << "no row of buttons in the dialog";
+    const POINT at = user.RootPosition(dialog);
+    user.Click(at.x + ok.x, at.y + ok.y);
+    EXPECT_TRUE(QuadrellWaitForGone(user.display(), dialog));
+    // The host's idle call that ran the menu and the dialog returns, and the editor idles on.
+    EXPECT_TRUE(m_host.WaitForIdles(2));
+    EXPECT_TRUE(CloseEditor());
+}
+
+TEST_F(QuadrellX11Host, ClosingAndReopeningAndClosingUnderTheMenuLeaveNoWindowThreadOrConnection)
+{
+    Display* display = HostDisplay();
+    const ::Window root = DefaultRootWindow(display);
+    const size_t topLevels = ChildrenOf(root).size();
+    const int threads = ThreadCount();
+    const int channels = QuadrellChannelCount();
+
+    // Closed, then opened again with the host's Display in value (some hosts pass it, others 0).
+    ASSERT_TRUE(OpenEditor(0));
+    ASSERT_TRUE(CloseEditor());
+    EXPECT_TRUE(WaitForChildCount(m_window, 0));
+    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(QuadrellChannelCount(), channels) << "the editor's connection outlived it";
+    ASSERT_TRUE(OpenEditor(reinterpret_cast<intptr_t>(display)));
+    EXPECT_TRUE(CloseEditor());
+    EXPECT_TRUE(WaitForChildCount(m_window, 0));
+
+    // Opened once more, with its menu up when the host destroys its window and closes the editor.
+    ASSERT_TRUE(OpenEditor(0));
+    {
+        CUser user;
+        const POINT origin = EditorOrigin(user);
+        user.MoveTo(origin.x + 4, origin.y + 4);
+        XTestFakeButtonEvent(user.display(), 3, True, CurrentTime);
+        XTestFakeButtonEvent(user.display(), 3, False, CurrentTime);
+        XSync(user.display(), False);
+        ASSERT_NE(user.WaitForMap(true), 0u);
+        XDestroyWindow(display, m_window);
+        XSync(display, False);
+        m_window = 0;
+    }
+    EXPECT_TRUE(CloseEditor());
+    EXPECT_TRUE(WaitForChildCount(root, topLevels - 1)) << "a window of the editor outlived it";
+    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(QuadrellChannelCount(), channels) << "the editor's connection outlived it";
+}
+
+} // namespace
