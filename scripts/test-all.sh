@@ -34,6 +34,7 @@ phase "sanitize: configure" \
   cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=None -DSANITIZE=ON -DWERROR=ON -DBUILD_BENCHMARKS=OFF >/dev/null
 phase "sanitize: build" cmake --build build/sanitize -j"$jobs" --target test_programs
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/testing/lsan-suppressions.txt" \
   phase "sanitize: tests" run_tests build/sanitize
 
 # The test programs whose build file marks them THREADED (ctest label "threaded").

@@ -133,7 +133,10 @@ protected:
         ASSERT_TRUE(into.Load(copy->LibraryPath())) << into.Error();
         if (hooks == nullptr)
         {
-            library = dlopen(copy->LibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+            // Kept mapped after the host unloads it: the window layer and the font libraries it starts keep
+            // process-wide state on purpose, which the leak checker would report as lost once the module
+            // holding the only pointers to it is gone.
+            library = dlopen(copy->LibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             ASSERT_NE(nullptr, library);
             hooks =
                 reinterpret_cast<const SHeadlessHostHooks* (*)()>(dlsym(library, kHeadlessHostHooksSymbol))();
