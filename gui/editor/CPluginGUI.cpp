@@ -6,6 +6,7 @@
 #include "plugin/IPluginContext.h"
 #include "plugin/IUndoHistory.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -72,7 +73,7 @@ bool CPluginGUI::Open(void* parent)
     {
         if (host == m_hostWindow || MoveIntoHostWindow(host))
         {
-            m_hostChild.SetSize(m_editor->GetSize());
+            FitToEditor();
             m_editor->SetSkinOpacity(m_editor->GetOpacityValue());
             return true;
         }
@@ -93,7 +94,7 @@ bool CPluginGUI::Open(void* parent)
     {
         return true;
     }
-    m_hostChild.SetSize(m_editor->GetSize());
+    FitToEditor();
     m_hostChild.BringToTop();
     if (m_undoHistory != nullptr)
     {
@@ -150,6 +151,7 @@ void CPluginGUI::SetRect(int32_t left, int32_t top, int32_t right, int32_t botto
     m_hostChild.SetPosition(SGUIPoint{left, top});
     m_hostChild.SetSize(size);
     m_editor->SetSize(size);
+    FitHostWindow();
 }
 
 void CPluginGUI::RedrawAll()
@@ -175,5 +177,26 @@ void CPluginGUI::OnIdle()
 
 void CPluginGUI::OnEditorSizeChanged()
 {
+    FitToEditor();
+}
+
+void CPluginGUI::FitToEditor()
+{
     m_hostChild.SetSize(m_editor->GetSize());
+    FitHostWindow();
+}
+
+void CPluginGUI::FitHostWindow()
+{
+    // What shows in the host's window is as large as the editor, whatever the host's window's size: a host
+    // that sizes its window to what it holds would otherwise grow it, and us with it, without end.
+    if (m_hostWindow == nullptr || !m_hostChild.IsCreated())
+    {
+        return;
+    }
+    const SGUIPoint position = m_hostChild.GetPosition();
+    const SGUISize size = m_hostChild.GetSize();
+    ::SetWindowPos(m_hostWindow, nullptr, 0, 0, std::max(position.x + size.width, 1),
+                   std::max(position.y + size.height, 1),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }

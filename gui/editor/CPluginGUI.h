@@ -61,6 +61,11 @@ public:
 
 private:
     void OnEditorSizeChanged();
+    /** Sizes the host child window to the editor and the host's window's stand-in around it. */
+    void FitToEditor();
+    /** Sizes the host's window's stand-in (and so what shows in the host's window) to the host child window.
+     */
+    void FitHostWindow();
     /**
      * Moves the host child window with the editor into another host window
      * and lets the old one go; false (nothing moved) when the window layer

@@ -541,7 +541,7 @@ public:
         mirror.placed = client;
         if (mirror.host != 0)
         {
-            // The host places its window; ours fills it.
+            // The host places its window; ours sits in its top-left corner, as large as the stand-in.
             if (resized)
             {
                 XResizeWindow(display(), mirror.xwindow, static_cast<unsigned>(Width(client)),
@@ -957,16 +957,16 @@ public:
         const HWND hwnd = mirror->info.hwnd;
         if (mirror->host == event.window)
         {
-            // The host resized (or moved) its window: the stand-in follows, and the editor hears of it.
+            // The host moved (or resized) its window: the stand-in follows it on the screen but keeps the
+            // size the editor gave it. Hosts size their window to the child they hold; a child that took
+            // their window's size in turn would grow both without end.
             ::Window child = 0;
             int rootX = 0;
             int rootY = 0;
             XTranslateCoordinates(display(), mirror->host, connection->root(), 0, 0, &rootX, &rootY, &child);
-            const RECT client{rootX, rootY, rootX + event.width, rootY + event.height};
-            if (!SameRect(client, mirror->info.client))
+            if (rootX != mirror->info.client.left || rootY != mirror->info.client.top)
             {
-                SetWindowPos(hwnd, nullptr, rootX, rootY, event.width, event.height,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(hwnd, nullptr, rootX, rootY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
             return;
         }

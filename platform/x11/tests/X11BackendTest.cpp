@@ -242,18 +242,21 @@ TEST_F(X11BackendTest, AnEditorsPixelsReachTheHostsWindowAndFollowIt)
     XDestroyWindow(display, sheet);
     EXPECT_TRUE(PumpUntil([&] { return Mismatches(parent) == 0; }));
 
-    // The host resizes and moves its window: the stand-in and our X window follow.
+    // The host moves and resizes its window: the stand-in follows it on the screen and keeps its size, and so
+    // does our X window (a host that sized its window to ours would otherwise grow both without end).
     XMoveResizeWindow(display, host, 70, 80, 500, 320);
     EXPECT_TRUE(PumpUntil(
         [&]
         {
             GetWindowRect(parent, &rect);
-            return rect.left == 70 && rect.top == 80 && rect.right == 570 && rect.bottom == 400;
+            return rect.left == 70 && rect.top == 80;
         }));
+    EXPECT_EQ(rect.right, 470);
+    EXPECT_EQ(rect.bottom, 380);
     XSync(display, False);
     const XWindowAttributes attributes = Attributes(shown);
-    EXPECT_EQ(attributes.width, 500);
-    EXPECT_EQ(attributes.height, 320);
+    EXPECT_EQ(attributes.width, 400);
+    EXPECT_EQ(attributes.height, 300);
 }
 
 TEST_F(X11BackendTest, AClickADragAndTheWheelArriveAtClientCoordinates)

@@ -324,6 +324,31 @@ bool QuadrellFindOk(Display* display, ::Window dialog, POINT* ok)
     return false;
 }
 
+/**
+ * The pixels in the top-left of an editor's window (0x00RRGGBB, `width` wide) that differ from `expected` by
+ * more than 16 in a channel.
+ */
+int QuadrellDifferingPixels(const std::vector<uint32_t>& shown, int width, const headless::Image& expected)
+{
+    int differing = 0;
+    for (int y = 0; y < expected.height; ++y)
+    {
+        for (int x = 0; x < expected.width; ++x)
+        {
+            const uint32_t a = shown[static_cast<size_t>(y * width + x)];
+            const uint32_t b = expected.At(x, y);
+            int most = 0;
+            for (int shift : {0, 8, 16})
+            {
+                most = std::max(most, std::abs(static_cast<int>(a >> shift & 0xFF) -
+                                               static_cast<int>(b >> shift & 0xFF)));
+            }
+            differing += most > 16 ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
 class QuadrellX11Host : public ::testing::Test
 {
 protected:
@@ -471,8 +496,8 @@ TEST_F(QuadrellX11Host, ShowsTheHeadlessPictureAndAKnobDragIsOneEditGestureOnIts
     ASSERT_TRUE(OpenEditor(0));
     CUser user;
 
-    // What X shows is what the skin builder draws headless at the default settings. The editor's window fills
-    // the host's; the skin covers its top left.
+    // What X shows is what the skin builder draws headless at the default settings, in the host window's top
+    // left.
     headless::Image expected;
     ASSERT_TRUE(headless::ReadPng(QUADRELL_MS_PICTURE, &expected));
     int width = 0;
@@ -481,23 +506,7 @@ TEST_F(QuadrellX11Host, ShowsTheHeadlessPictureAndAKnobDragIsOneEditGestureOnIts
     const std::vector<uint32_t> shown = EditorPixels(&width, &height);
     ASSERT_GE(width, expected.width);
     ASSERT_GE(height, expected.height);
-    int differing = 0;
-    for (int y = 0; y < expected.height; ++y)
-    {
-        for (int x = 0; x < expected.width; ++x)
-        {
-            const uint32_t a = shown[static_cast<size_t>(y * width + x)];
-            const uint32_t b = expected.At(x, y);
-            int most = 0;
-            for (int shift : {0, 8, 16})
-            {
-                most = std::max(most, std::abs(static_cast<int>(a >> shift & 0xFF) -
-                                               static_cast<int>(b >> shift & 0xFF)));
-            }
-            differing += most > 16 ? 1 : 0;
-        }
-    }
-    EXPECT_LE(differing, expected.width * expected.height / 200)
+    EXPECT_LE(QuadrellDifferingPixels(shown, width, expected), expected.width * expected.height / 200)
         << "pixels that differ from " << QUADRELL_MS_PICTURE;
     // What X showed, kept beside the build's other pictures (the README's picture of the editor in a host).
     headless::Image capture;
@@ -554,6 +563,48 @@ TEST_F(QuadrellX11Host, ShowsTheHeadlessPictureAndAKnobDragIsOneEditGestureOnIts
     m_effect->setParameter(m_effect, kQuadrellCenterInput, 0.0f);
     ASSERT_TRUE(m_host.WaitForIdles(4));
     EXPECT_EQ(FrameShownAt(knob, 0), 0);
+    EXPECT_TRUE(CloseEditor());
+}
+
+TEST_F(QuadrellX11Host, AHostThatSizesItsWindowToTheEditorsSettlesAndSeesTheWholePicture)
+{
+    // Some hosts size their window to the child window it holds, with a margin of their own, each time that
+    // child is configured. Our window keeps the skin's size, so the host's settles after one resize.
+    headless::Image expected;
+    ASSERT_TRUE(headless::ReadPng(QUADRELL_MS_PICTURE, &expected));
+    ASSERT_TRUE(OpenEditor(0));
+    Display* display = HostDisplay();
+    const ::Window editor = ChildrenOf(m_window).front();
+    constexpr int kMargin = 6;
+    int resizes = 0;
+    XWindowAttributes shown{};
+    for (int round = 0; round < 10; ++round)
+    {
+        ASSERT_TRUE(m_host.WaitForIdles(1));
+        XWindowAttributes host{};
+        ASSERT_TRUE(XGetWindowAttributes(display, editor, &shown));
+        ASSERT_TRUE(XGetWindowAttributes(display, m_window, &host));
+        if (host.width != shown.width || host.height != shown.height + kMargin)
+        {
+            XResizeWindow(display, m_window, static_cast<unsigned>(shown.width),
+                          static_cast<unsigned>(shown.height + kMargin));
+            XSync(display, False);
+            ++resizes;
+        }
+    }
+    EXPECT_EQ(shown.width, expected.width);
+    EXPECT_EQ(shown.height, expected.height);
+    EXPECT_EQ(resizes, 1) << "the host's window and ours grew each other";
+
+    // Settled, the editor's window shows the whole picture: nothing it holds was left unpainted.
+    ASSERT_TRUE(m_host.WaitForIdles(4));
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> pixels = EditorPixels(&width, &height);
+    ASSERT_GE(width, expected.width);
+    ASSERT_GE(height, expected.height);
+    EXPECT_LE(QuadrellDifferingPixels(pixels, width, expected), expected.width * expected.height / 200)
+        << "pixels that differ from " << QUADRELL_MS_PICTURE;
     EXPECT_TRUE(CloseEditor());
 }
 
