@@ -51,6 +51,9 @@ constexpr uint32_t kQuadrellFrameMarker = 0x2329;
 constexpr int kQuadrellKnobFrames = 65;
 /** The first knob that rests on its middle frame in reading order: "Center", input 1. */
 constexpr int32_t kQuadrellCenterInput = 1;
+/** The mid channel's first band: its switch and its gain. */
+constexpr int32_t kQuadrellMidBand1Active = 16;
+constexpr int32_t kQuadrellMidBand1Gain = 19;
 
 /**
  * The process's sockets, pipes and event descriptors: what an X connection and its wake-up take (files that
@@ -324,16 +327,29 @@ bool QuadrellFindOk(Display* display, ::Window dialog, POINT* ok)
     return false;
 }
 
+/** A part of the skin's picture: [left, right) x [top, bottom). */
+struct SQuadrellArea
+{
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+/** Inside the response display's grid, clear of its labels: only the curves draw there. */
+constexpr SQuadrellArea kQuadrellResponseArea{190, 70, 575, 250};
+
 /**
  * The pixels in the top-left of an editor's window (0x00RRGGBB, `width` wide) that differ from `expected` by
- * more than 16 in a channel.
+ * more than 16 in a channel, in `area` of the picture or in all of it.
  */
-int QuadrellDifferingPixels(const std::vector<uint32_t>& shown, int width, const headless::Image& expected)
+int QuadrellDifferingPixels(const std::vector<uint32_t>& shown, int width, const headless::Image& expected,
+                            SQuadrellArea area = SQuadrellArea{0, 0, 1 << 30, 1 << 30})
 {
     int differing = 0;
-    for (int y = 0; y < expected.height; ++y)
+    for (int y = area.top; y < std::min(area.bottom, expected.height); ++y)
     {
-        for (int x = 0; x < expected.width; ++x)
+        for (int x = area.left; x < std::min(area.right, expected.width); ++x)
         {
             const uint32_t a = shown[static_cast<size_t>(y * width + x)];
             const uint32_t b = expected.At(x, y);
@@ -563,6 +579,30 @@ TEST_F(QuadrellX11Host, ShowsTheHeadlessPictureAndAKnobDragIsOneEditGestureOnIts
     m_effect->setParameter(m_effect, kQuadrellCenterInput, 0.0f);
     ASSERT_TRUE(m_host.WaitForIdles(4));
     EXPECT_EQ(FrameShownAt(knob, 0), 0);
+
+    // The mid channel's first band switched on at its highest gain lifts the mid response curve out of its
+    // flat line.
+    EXPECT_LE(QuadrellDifferingPixels(EditorPixels(&width, &height), width, expected, kQuadrellResponseArea),
+              0);
+    m_effect->setParameter(m_effect, kQuadrellMidBand1Active, 1.0f);
+    m_effect->setParameter(m_effect, kQuadrellMidBand1Gain, 1.0f);
+    // The curves follow the settings that the sound runs with: this thread plays blocks as the host's audio
+    // thread would.
+    std::vector<float> left(256, 0.0f);
+    std::vector<float> right(256, 0.0f);
+    float* channels[2] = {left.data(), right.data()};
+    int moved = 0;
+    for (int idle = 0; idle < 50 && moved < 100; ++idle)
+    {
+        for (int block = 0; block < 8; ++block)
+        {
+            m_effect->processReplacing(m_effect, channels, channels, 256);
+        }
+        ASSERT_TRUE(m_host.WaitForIdles(1));
+        moved =
+            QuadrellDifferingPixels(EditorPixels(&width, &height), width, expected, kQuadrellResponseArea);
+    }
+    EXPECT_GE(moved, 100) << "pixels of the response display that changed";
     EXPECT_TRUE(CloseEditor());
 }
 
