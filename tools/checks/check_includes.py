@@ -103,6 +103,11 @@ def within(folder, prefix):
     return folder == prefix or folder.startswith(prefix + "/")
 
 
+def is_test_support(folder):
+    """Support that only tests use may itself use what only tests may."""
+    return any(within(folder, only) for only in TESTS_ONLY)
+
+
 def is_test_user(folder):
     return "tests" in folder.split("/") or any(within(folder, user) for user in TEST_USERS)
 
@@ -113,7 +118,7 @@ def layering_problem(mine, theirs):
         if within(mine, lower) and within(theirs, upper):
             return f"{mine}/ must not use {theirs}/ ({why})"
     for only in TESTS_ONLY:
-        if within(theirs, only) and not within(mine, only) and not is_test_user(mine):
+        if within(theirs, only) and not is_test_support(mine) and not is_test_user(mine):
             return f"{mine}/ must not use {theirs}/ (only tests and tools do)"
     return None
 

@@ -9,6 +9,7 @@
 #include "gui/skin/CSkinFonts.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/LoadSkinFile.h"
+#include "gui/testing/HeadlessHost.h"
 #include "gui/widgets/CImageParamButton.h"
 #include "gui/widgets/CImageParamKnob.h"
 #include "gui/window/CGUIMessageWindow.h"
@@ -141,28 +142,13 @@ void PrintTo(const SFactorySkinCase& skin, std::ostream* out)
 
 const char* const kFactorySkinActions[] = {"LoadPreset", "SavePreset", "Undo", "Redo", "OpenMenu"};
 
-LRESULT CALLBACK FactorySkinHostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
 class FactorySkinTest : public ::testing::TestWithParam<SFactorySkinCase>
 {
 protected:
     void SetUp() override
     {
         headless::Reset();
-        static bool registered = false;
-        if (!registered)
-        {
-            WNDCLASSA wndClass{};
-            wndClass.lpfnWndProc = &FactorySkinHostProcedure;
-            wndClass.lpszClassName = "FactorySkinHost";
-            RegisterClassA(&wndClass);
-            registered = true;
-        }
-        host = CreateWindowExA(0, "FactorySkinHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr,
-                               nullptr, nullptr, nullptr);
+        host = headless_host::CreateHostWindow(0, 0, 1200, 900);
         ASSERT_NE(host, nullptr);
         window = std::make_unique<CFactorySkinWindow>();
         ASSERT_TRUE(window->CreateChildWindow(host, true, false));

@@ -5,6 +5,7 @@
 // a counting undo history and a plug-in context made of them.
 
 #include "core/IModuleInfo.h"
+#include "gui/testing/HeadlessHost.h"
 #include "gui/window/CGUIWindow.h"
 #include "platform/WinUserModal.h"
 #include "platform/headless/driver/Headless.h"
@@ -83,25 +84,10 @@ public:
 class CHostTest : public ::testing::Test
 {
 protected:
-    static LRESULT CALLBACK HostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
     void SetUp() override
     {
-        headless::Reset();
-        headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
-        static bool registered = false;
-        if (!registered)
-        {
-            WNDCLASSA wndClass{};
-            wndClass.lpfnWndProc = &HostProcedure;
-            wndClass.lpszClassName = "EditorActionsTestHost";
-            RegisterClassA(&wndClass);
-            registered = true;
-        }
-        host = CreateWindowExA(0, "EditorActionsTestHost", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200,
-                               nullptr, nullptr, nullptr, nullptr);
+        headless_host::ResetDisplay(failures);
+        host = headless_host::CreateHostWindow(100, 100, 300, 200);
         ASSERT_NE(host, nullptr);
         owner = CGUIWindow::FromHandle(host);
         ASSERT_NE(owner, nullptr);

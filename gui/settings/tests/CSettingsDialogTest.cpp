@@ -10,6 +10,7 @@
 #include "gui/settings/CMIDICCEventCopy.h"
 #include "gui/settings/CSettingsCopies.h"
 #include "gui/settings/tests/SettingsTestSupport.h"
+#include "gui/testing/HeadlessHost.h"
 #include "gui/window/CGUIPeriodicUpdate.h"
 #include "gui/window/CGUIWindow.h"
 #include "params/CParameter.h"
@@ -74,25 +75,10 @@ private:
 class CSettingsDialogTest : public ::testing::Test
 {
 protected:
-    static LRESULT CALLBACK HostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
     void SetUp() override
     {
-        headless::Reset();
-        headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
-        static bool registered = false;
-        if (!registered)
-        {
-            WNDCLASSA wndClass{};
-            wndClass.lpfnWndProc = &HostProcedure;
-            wndClass.lpszClassName = "SettingsTestHost";
-            RegisterClassA(&wndClass);
-            registered = true;
-        }
-        host = CreateWindowExA(0, "SettingsTestHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 700, 600, nullptr,
-                               nullptr, nullptr, nullptr);
+        headless_host::ResetDisplay(failures);
+        host = headless_host::CreateHostWindow(0, 0, 700, 600);
         ASSERT_NE(host, nullptr);
         headless::PumpUntilIdle();
         inputs.items.push_back(Described("Bypass", 0.0f, 1.0f, ""));

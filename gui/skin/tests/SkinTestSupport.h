@@ -8,6 +8,7 @@
 #include "gui/skin/CSkinParser.h"
 #include "gui/skin/elements/SkinElementsRegistration.h"
 #include "gui/skin/tests/SkinTestWindow.h"
+#include "gui/testing/HeadlessHost.h"
 #include "platform/WinUser.h"
 #include "platform/headless/driver/Headless.h"
 
@@ -28,26 +29,10 @@
 class SkinTest : public ::testing::Test
 {
 protected:
-    static LRESULT CALLBACK HostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-
     void SetUp() override
     {
-        headless::Reset();
-        headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
-        static bool registered = false;
-        if (!registered)
-        {
-            WNDCLASSA wndClass{};
-            wndClass.lpfnWndProc = &HostProcedure;
-            wndClass.lpszClassName = "SkinTestHost";
-            RegisterClassA(&wndClass);
-            registered = true;
-        }
-        host = CreateWindowExA(0, "SkinTestHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
+        headless_host::ResetDisplay(failures);
+        host = headless_host::CreateHostWindow(0, 0, 800, 600);
         ASSERT_NE(host, nullptr);
         RegisterSkinElements(elements);
         elements.Add("PLACEHOLDER", new CPlaceholderElement(made));

@@ -419,8 +419,8 @@ TEST_F(CGUIMessageWindowTest, TheNativeDrawableDrawsNothingForAHiddenWindowAndHi
 TEST_F(CGUIMessageWindowTest, AForeignWindowWrappedTwiceIsOneObjectDeletedAfterItsLastMessage)
 {
     EXPECT_EQ(CGUIWindow::FromHandle(nullptr), nullptr);
-    HWND foreign = CreateWindowExA(0, "ToolkitTestHost", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, host,
-                                   nullptr, nullptr, nullptr);
+    HWND foreign = CreateWindowExA(0, headless_host::kHostWindowClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 10,
+                                   10, host, nullptr, nullptr, nullptr);
     size_t before = CGUIExternalWindow::GetLiveCount();
     IGUIWindow* first = CGUIWindow::FromHandle(foreign);
     ASSERT_NE(first, nullptr);

@@ -2,6 +2,7 @@
 
 #include "gui/draw/CGUIDrawable.h"
 #include "gui/draw/IGUIDrawContext.h"
+#include "gui/testing/HeadlessHost.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "gui/window/CGUIMouseHandlerForwarder.h"
 #include "platform/WinGdi.h"
@@ -103,26 +104,10 @@ public:
 class ToolkitTest : public ::testing::Test
 {
 protected:
-    static LRESULT CALLBACK HostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-
     void SetUp() override
     {
-        headless::Reset();
-        headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
-        static bool registered = false;
-        if (!registered)
-        {
-            WNDCLASSA wndClass{};
-            wndClass.lpfnWndProc = &HostProcedure;
-            wndClass.lpszClassName = "ToolkitTestHost";
-            RegisterClassA(&wndClass);
-            registered = true;
-        }
-        host = CreateWindowExA(0, "ToolkitTestHost", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr,
-                               nullptr, nullptr, nullptr);
+        headless_host::ResetDisplay(failures);
+        host = headless_host::CreateHostWindow(100, 100, 400, 300);
         ASSERT_NE(host, nullptr);
         headless::PumpUntilIdle();
     }

@@ -63,9 +63,10 @@ class LayeringRulesTest(unittest.TestCase):
         )
 
     def test_tests_and_the_layers_below_are_in_bounds(self):
-        # Tests may include subclasses and the driver; the toolkit may use the drawing core.
+        # Tests may include subclasses and the driver, and so may test support; the toolkit may use the
+        # drawing core.
         problems = check_includes.check(os.path.join(LAYERS, "boundaries.txt"), LAYERS)
-        self.assertFalse([p for p in problems if "tests/" in p or "Derived.h" in p])
+        self.assertFalse([p for p in problems if "tests/" in p or "Derived.h" in p or "gui/testing" in p])
 
 
 if __name__ == "__main__":

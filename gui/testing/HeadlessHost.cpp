@@ -1,0 +1,36 @@
+#include "gui/testing/HeadlessHost.h"
+
+#include "platform/WinUser.h"
+#include "platform/headless/driver/Headless.h"
+
+namespace
+{
+LRESULT CALLBACK HostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+} // namespace
+
+void headless_host::ResetDisplay(std::vector<std::string>& failures)
+{
+    headless::Reset();
+    headless::SetFailureHandler([&failures](const char* reason) { failures.emplace_back(reason); });
+}
+
+HWND headless_host::CreateHostWindow(int x, int y, int width, int height)
+{
+    // Window classes outlive a reset of the window manager: registered once per process.
+    static const bool registered = []
+    {
+        WNDCLASSA wndClass{};
+        wndClass.lpfnWndProc = &HostProcedure;
+        wndClass.lpszClassName = headless_host::kHostWindowClass;
+        return RegisterClassA(&wndClass) != 0;
+    }();
+    if (!registered)
+    {
+        return nullptr;
+    }
+    return CreateWindowExA(0, headless_host::kHostWindowClass, "", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
+                           nullptr, nullptr);
+}
