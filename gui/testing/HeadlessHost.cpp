@@ -1,7 +1,6 @@
 #include "gui/testing/HeadlessHost.h"
 
 #include "platform/WinUser.h"
-#include "platform/headless/driver/Headless.h"
 
 namespace
 {
@@ -31,6 +30,33 @@ HWND headless_host::CreateHostWindow(int x, int y, int width, int height)
     {
         return nullptr;
     }
-    return CreateWindowExA(0, headless_host::kHostWindowClass, "", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr,
-                           nullptr, nullptr);
+    return CreateWindowExA(0, headless_host::kHostWindowClass, "", WS_POPUP | WS_VISIBLE, x, y, width, height,
+                           nullptr, nullptr, nullptr, nullptr);
+}
+
+headless::Image headless_host::CaptureSkin(HWND window)
+{
+    const headless::Image whole = headless::CaptureWindow(window);
+    headless::Image image;
+    if (whole.width <= 0 || whole.height <= 0)
+    {
+        return image;
+    }
+    const uint32_t background = whole.At(0, 0);
+    while (image.width < whole.width && whole.At(image.width, 0) == background)
+    {
+        ++image.width;
+    }
+    while (image.height < whole.height && whole.At(0, image.height) == background)
+    {
+        ++image.height;
+    }
+    for (int y = 0; y < image.height; ++y)
+    {
+        for (int x = 0; x < image.width; ++x)
+        {
+            image.pixels.push_back(whole.At(x, y));
+        }
+    }
+    return image;
 }

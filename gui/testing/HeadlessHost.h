@@ -5,6 +5,7 @@
 // visible top-level window standing for the host's editor window.
 
 #include "platform/WinTypes.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <string>
 #include <vector>
@@ -19,4 +20,10 @@ void ResetDisplay(std::vector<std::string>& failures);
 
 /** A visible top-level window with a default window procedure at {x, y, width, height}, or null. */
 HWND CreateHostWindow(int x, int y, int width, int height);
+
+/**
+ * What a skin shows in `window`: the skin covers the window's top left in its background colour and the
+ * rest stays black, so the picture is cut where the top row and the left column leave that colour.
+ */
+headless::Image CaptureSkin(HWND window);
 } // namespace headless_host

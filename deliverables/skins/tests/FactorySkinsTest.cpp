@@ -235,26 +235,8 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
         ADD_FAILURE() << "warning: " << line;
     }
     headless::PumpUntilIdle();
-    // The skin covers the top left of its window in its background colour; the rest stays black.
-    const headless::Image whole = headless::CaptureWindow(window->GetHandle());
-    ASSERT_GT(whole.width, 0);
-    const uint32_t background = whole.At(0, 0);
-    headless::Image image;
-    while (image.width < whole.width && whole.At(image.width, 0) == background)
-    {
-        ++image.width;
-    }
-    while (image.height < whole.height && whole.At(0, image.height) == background)
-    {
-        ++image.height;
-    }
-    for (int y = 0; y < image.height; ++y)
-    {
-        for (int x = 0; x < image.width; ++x)
-        {
-            image.pixels.push_back(whole.At(x, y));
-        }
-    }
+    const headless::Image image = headless_host::CaptureSkin(window->GetHandle());
+    ASSERT_GT(image.width, 0);
     const char* binary = std::getenv("PROJECT_BINARY_DIR");
     const std::string picture = std::string(skin.library) + ".png";
     EXPECT_TRUE(headless::WritePng(

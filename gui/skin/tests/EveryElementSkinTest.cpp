@@ -1,5 +1,6 @@
 #include "gui/skin/tests/SkinTestSupport.h"
 #include "gui/testing/DrawingTestSupport.h"
+#include "gui/testing/HeadlessHost.h"
 #include "lang/model/ModelRegistration.h"
 #include "params/CAction.h"
 #include "params/CCurve.h"
@@ -244,26 +245,8 @@ TEST_F(EveryElementSkinTest, ASkinWithEveryElementBuildsWithoutErrorAndDrawsEach
     }
     headless::PumpUntilIdle();
 
-    // The skin covers the top left of its window in its background colour; the rest stays black.
-    const headless::Image whole = headless::CaptureWindow(window->GetHandle());
-    ASSERT_GT(whole.width, 0);
-    const uint32_t background = whole.At(0, 0);
-    headless::Image image;
-    while (image.width < whole.width && whole.At(image.width, 0) == background)
-    {
-        ++image.width;
-    }
-    while (image.height < whole.height && whole.At(0, image.height) == background)
-    {
-        ++image.height;
-    }
-    for (int y = 0; y < image.height; ++y)
-    {
-        for (int x = 0; x < image.width; ++x)
-        {
-            image.pixels.push_back(whole.At(x, y));
-        }
-    }
+    const headless::Image image = headless_host::CaptureSkin(window->GetHandle());
+    ASSERT_GT(image.width, 0);
     const char* binary = std::getenv("PROJECT_BINARY_DIR");
     headless::WritePng(image, (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) +
                                   "every-element.png");
