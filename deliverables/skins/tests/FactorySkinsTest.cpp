@@ -23,6 +23,7 @@
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/editions/ParametricEQEditions.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
+#include "testing/CInertPluginGUI.h"
 
 #include "core/CListenerList.h"
 
@@ -77,30 +78,10 @@ private:
 IPluginContext* g_factorySkinContext = nullptr;
 
 /** Stands in for the editor: it only keeps the instance's context. */
-class CFactorySkinContextGUI : public IPluginGUI
+class CFactorySkinContextGUI : public CInertPluginGUI
 {
 public:
     void SetContext(IPluginContext* context) override { g_factorySkinContext = context; }
-    bool Open(void*) override { return true; }
-    void Close() override {}
-    void SetVisible(bool) override {}
-    void SetRect(int32_t, int32_t, int32_t, int32_t) override {}
-    void RedrawAll() override {}
-    SPluginGUISize* GetSize(SPluginGUISize* size) override
-    {
-        *size = SPluginGUISize{100, 100};
-        return size;
-    }
-    const char* GetName() const override { return ""; }
-    INotifier* GetSizeNotifier() override { return &m_size; }
-    INotifier* GetChangeNotifier() override { return &m_change; }
-    void OnIdle() override {}
-    bool Write(IOutputArchive&) const override { return true; }
-    bool Read(IInputArchive&) override { return true; }
-
-private:
-    CListenerList m_size;
-    CListenerList m_change;
 };
 
 intptr_t FactorySkinHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)

@@ -3,6 +3,7 @@
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "plugin/IPluginContext.h"
 #include "plugin/IPluginGUI.h"
+#include "testing/CInertPluginGUI.h"
 #include "testing/CTestProduct.h"
 
 #include "core/CListenerList.h"
@@ -26,7 +27,7 @@ intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 }
 
 /** Logs its life and the product description the effect's context hands it. */
-class CProbeGUI : public IPluginGUI
+class CProbeGUI : public CInertPluginGUI
 {
 public:
     CProbeGUI() { g_log.push_back("gui"); }
@@ -38,26 +39,6 @@ public:
                                    info->GetCredit() + "|" + info->GetComment()
                              : "no description");
     }
-    bool Open(void*) override { return true; }
-    void Close() override {}
-    void SetVisible(bool) override {}
-    void SetRect(int32_t, int32_t, int32_t, int32_t) override {}
-    void RedrawAll() override {}
-    SPluginGUISize* GetSize(SPluginGUISize* size) override
-    {
-        *size = SPluginGUISize{100, 100};
-        return size;
-    }
-    const char* GetName() const override { return ""; }
-    INotifier* GetSizeNotifier() override { return &m_sizeNotifier; }
-    INotifier* GetChangeNotifier() override { return &m_changeNotifier; }
-    void OnIdle() override {}
-    bool Write(IOutputArchive&) const override { return true; }
-    bool Read(IInputArchive&) override { return true; }
-
-private:
-    CListenerList m_sizeNotifier;
-    CListenerList m_changeNotifier;
 };
 
 class CLoggedProduct : public CTestProduct
