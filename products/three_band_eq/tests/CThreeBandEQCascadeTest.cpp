@@ -61,6 +61,17 @@ std::vector<float> EditionValues(const std::string& name, const std::vector<floa
     return values;
 }
 
+/** The editions' settings: kCascadeEQ on each side, the second side's gain 2 dB higher where it has one. */
+std::vector<float> EditionSettings(const std::string& name)
+{
+    std::vector<float> values = EditionValues(name, kCascadeEQ);
+    if (values.size() > kCascadeEQ.size())
+    {
+        values[values.size() - kCascadeEQ.size()] += 2.0f;
+    }
+    return values;
+}
+
 CValueVectorSet Sources(const std::string& edition, const SMotion& motion)
 {
     std::vector<float> steps = kCascadeEQSteps;
@@ -71,7 +82,7 @@ CValueVectorSet Sources(const std::string& edition, const SMotion& motion)
             steps[i] = 0.0f;
         }
     }
-    const std::vector<float> values = EditionValues(edition, kCascadeEQ);
+    const std::vector<float> values = EditionSettings(edition);
     const std::vector<float> step = EditionValues(edition, steps);
     const auto count = static_cast<int32_t>(values.size());
     const int32_t vectors = std::max(1, motion.vectors);
@@ -98,7 +109,7 @@ Channels RunEdition(CBiquadCascade::EKernel kernel, const SThreeBandEQEdition& e
     std::unique_ptr<IDSPModule> product(edition.create());
     product->Initialize(kCascadeRate, nullptr, true);
     product->SetMaxBlockSize(1000);
-    const std::vector<float> values = EditionValues(edition.name, kCascadeEQ);
+    const std::vector<float> values = EditionSettings(edition.name);
     product->SetParameters(CValueVector(static_cast<int32_t>(values.size()), values.data()));
     const auto channels = static_cast<int32_t>(input.size());
     // The right input's buffer comes last so that the left output may be it.
