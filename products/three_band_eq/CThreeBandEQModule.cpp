@@ -199,6 +199,7 @@ float CThreeBandEQModule::HighShelfFrequency(float centre, float bandwidth, doub
 
 void CThreeBandEQModule::Initialize(double sampleRate, const IConstValueArray*, bool applyInputDefaults)
 {
+    m_heldCascadeLoaded = false;
     m_sampleRate = sampleRate;
     m_gain.Initialize(sampleRate, nullptr, applyInputDefaults);
     m_lowShelf.Initialize(sampleRate, nullptr, applyInputDefaults);
@@ -246,6 +247,7 @@ void CThreeBandEQModule::MapInto(EStage stage, const IConstValueArray& values, C
 
 void CThreeBandEQModule::SetParameters(const IConstValueArray& values)
 {
+    m_heldCascadeLoaded = false;
     m_curvesDirty = true;
     const float frequency = SourceValue(values, InputFrequency);
     const float bandwidth = SourceValue(values, InputBandwidth);
@@ -329,6 +331,7 @@ const IValueVectorList* CThreeBandEQModule::ShelfSources(EStage stage, const IVa
 void CThreeBandEQModule::RunChain(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                                   const IValueVectorList* sources, bool mayDefer)
 {
+    m_heldCascadeLoaded = false;
     const bool moving = sources != nullptr && sources->GetCount() > 0;
     if (moving)
     {
@@ -399,6 +402,10 @@ void CThreeBandEQModule::StoreCascade()
 
 void CThreeBandEQModule::LoadHeldCascade()
 {
+    if (m_heldCascadeLoaded)
+    {
+        return;
+    }
     CBiquadFilterModule* const filters[3] = {&m_peak, &m_lowShelf, &m_highShelf};
     m_cascade.Clear();
     for (CBiquadFilterModule* filter : filters)
@@ -406,6 +413,14 @@ void CThreeBandEQModule::LoadHeldCascade()
         m_cascadeFilters[m_cascade.GetCount()] = filter;
         m_cascade.Add(filter->GetSection());
     }
+    m_heldCascadeLoaded = true;
+}
+
+void CThreeBandEQModule::StoreHeldCascade()
+{
+    m_cascade.Store(0, m_peak.GetSection());
+    m_cascade.Store(1, m_lowShelf.GetSection());
+    m_cascade.Store(2, m_highShelf.GetSection());
 }
 
 namespace
@@ -454,8 +469,9 @@ bool CThreeBandEQModule::ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQM
     left.LoadHeldCascade();
     right.LoadHeldCascade();
     CBiquadCascade::ProcessPair(left.m_cascade, y0, right.m_cascade, y1, count);
-    left.StoreCascade();
-    right.StoreCascade();
+    // The cascades stay loaded for the next held block; the filters keep their states current.
+    left.StoreHeldCascade();
+    right.StoreHeldCascade();
     left.RestartNonFiniteFilters();
     right.RestartNonFiniteFilters();
     return true;
@@ -504,6 +520,7 @@ void CThreeBandEQModule::RestartNonFiniteFilters()
         if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
         {
             filter->ResetState();
+            m_heldCascadeLoaded = false;
         }
     }
 }
@@ -543,6 +560,7 @@ int32_t CThreeBandEQModule::GetTailSize() const
 
 void CThreeBandEQModule::SkipSamples(int32_t count)
 {
+    m_heldCascadeLoaded = false;
     m_lowShelf.SkipSamples(count);
     m_peak.SkipSamples(count);
     m_highShelf.SkipSamples(count);
