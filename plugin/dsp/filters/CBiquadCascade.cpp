@@ -69,16 +69,27 @@ bool CBiquadCascade::Add(const CBiquadSection& section)
     {
         return false;
     }
-    double coefficients[5];
-    section.GetCoefficients(coefficients);
-    for (int32_t k = 0; k < 5; ++k)
+    double values[9];
+    section.GetCoefficients(values);
+    values[5] = section.GetX1();
+    values[6] = section.GetX2();
+    values[7] = section.GetY1();
+    values[8] = section.GetY2();
+    // The pipeline the last joint pass left holds while the lane takes back the very values it left.
+    uint64_t changed = 0;
+    for (int32_t k = 0; k < 9; ++k)
     {
-        m_lanes.c[k][m_count] = coefficients[k];
+        double& lane = k < 5 ? m_lanes.c[k][m_count] : m_lanes.s[k - 5][m_count];
+        uint64_t before, after;
+        std::memcpy(&before, &lane, sizeof before);
+        std::memcpy(&after, &values[k], sizeof after);
+        changed |= before ^ after;
+        lane = values[k];
     }
-    m_lanes.s[0][m_count] = section.GetX1();
-    m_lanes.s[1][m_count] = section.GetX2();
-    m_lanes.s[2][m_count] = section.GetY1();
-    m_lanes.s[3][m_count] = section.GetY2();
+    if (changed != 0)
+    {
+        m_lanes.piped = 0;
+    }
     ++m_count;
     m_written = m_count > m_written ? m_count : m_written;
     return true;
@@ -114,6 +125,8 @@ void CBiquadCascade::Store(int32_t index, CBiquadSection& section) const
 
 void CBiquadCascade::Process(float* data, int32_t count)
 {
+    // Only the joint pass keeps its pipeline.
+    m_lanes.piped = 0;
     if (m_count == 0 || count <= 0 || data == nullptr)
     {
         return;

@@ -71,11 +71,21 @@ public:
     static void ProcessPair(CBiquadCascade& first, float* firstData, CBiquadCascade& second,
                             float* secondData, int32_t count);
 
-    /** Lane storage: coefficients c0..c4 and states x1, x2, y1, y2, padded to the widest vector. */
+    /**
+     * Lane storage: coefficients c0..c4 and states x1, x2, y1, y2, padded to the widest vector. The joint
+     * pass also leaves its pipeline as it stood at the block's end, before the lanes behind the first
+     * finished their last samples one by one: lane j's state two samples per lane earlier (pipe, for
+     * `piped` sections; 0 when there is none). While coefficients and states come back as the block left
+     * them, the next joint pass starts from that pipeline with every lane busy: the lanes behind redo
+     * their last samples, which ends in the very states they were left in, instead of waiting for the
+     * pipeline to fill.
+     */
     struct SLanes
     {
         alignas(64) double c[5][kMaxSections];
         alignas(64) double s[4][kMaxSections];
+        alignas(64) double pipe[4][kMaxSections];
+        int32_t piped;
     };
 
 private:

@@ -152,11 +152,11 @@ inline float HandedOutput(double y)
  * lane j - 1, for one channel of `sections` sections, one lane after the
  * other: lane j takes samples 0 .. steps - 1 - 2j, and the last lane's results
  * go to the block. Afterwards the pipeline stands as after those steps run in
- * the lanes together. `steps` is at most 2 (kMaxSections - 1).
+ * the lanes together. `steps` is at most 2 (kMaxSections - 1) + 3.
  */
 template <ERule R> void FillPipeline(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t steps)
 {
-    float samples[2 * CBiquadCascade::kMaxSections];
+    float samples[2 * CBiquadCascade::kMaxSections + 4];
     std::memcpy(samples, data, static_cast<size_t>(steps) * sizeof(float));
     for (int32_t j = 0; j < sections; ++j)
     {
