@@ -202,7 +202,8 @@ private:
     /**
      * True when stage `stage` can join the block's cascade: switched in and
      * settled, a filter that flushes with its output, and without parameter
-     * steps in the stage's sources (m_work).
+     * steps in the stage's sources (m_work). The caller checks that the
+     * cascade runs a vector kernel.
      */
     bool CanJoinCascade(int32_t stage) const;
     /** Runs the cascade's sections over the block in place, hands their states back and empties it. */

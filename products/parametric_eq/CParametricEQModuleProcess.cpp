@@ -251,13 +251,15 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     m_cascade.Clear();
     // Without sources (the parameters held since the last block) every stage gets the empty list.
     m_work.Resize(n);
+    // The reference kernel keeps every stage on its own block loop.
+    const bool cascading = unitStride && CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference;
     for (int32_t l = 0; l < kStageCount; ++l)
     {
         if (n > 0)
         {
             FillStageSources(l, *sources, oversampling);
         }
-        if (unitStride && CanJoinCascade(l))
+        if (cascading && CanJoinCascade(l))
         {
             // What the fader and the filter's block loop do before the first
             // sample; the samples run in the cascade below.
@@ -341,10 +343,8 @@ void CParametricEQModule::FinishChain(float* samples, int32_t stride, int32_t co
 
 bool CParametricEQModule::CanJoinCascade(int32_t stage) const
 {
-    // The reference kernel keeps every stage on its own block loop.
     const CBiquadFilterModule* filter = m_stageFilters[stage];
-    return CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference && m_faders[stage].IsEnabled() &&
-           !m_faders[stage].IsInTransition() && filter != nullptr &&
+    return m_faders[stage].IsEnabled() && !m_faders[stage].IsInTransition() && filter != nullptr &&
            filter->GetSection().GetFlushRule() == CBiquadSection::FlushWithOutput && m_work.GetCount() <= 1 &&
            m_cascade.GetCount() < CBiquadCascade::kMaxSections;
 }

@@ -113,10 +113,22 @@ bool CParametricEQPlugin::ProcessSilence(IAudioChannelList& outputs, int32_t cou
 void CParametricEQPlugin::FinishBlock(IAudioChannelList& outputs, int32_t count,
                                       const IValueVectorList* sources)
 {
+    m_limiter.Switch(m_inner.GetLeft().GetLimiterFader().IsEnabled());
+    const float* mid = outputs.GetChannel(0).GetData();
+    const float* side = outputs.GetChannel(1).GetData();
+    if (!m_limiter.IsEnabled() && !m_limiter.IsInTransition() && mid != nullptr && side != nullptr &&
+        outputs.GetChannel(0).GetStride() == 1 && outputs.GetChannel(1).GetStride() == 1)
+    {
+        // Switched out and settled, the limiter leaves mid and side as they are: the meters read them before
+        // they are decoded, without a copy.
+        m_inner.MeterOutputs(mid, side, count);
+        DecodeMidSide(outputs, count, sources);
+        m_limiter.Process(outputs, m_coded, count);
+        return;
+    }
     m_coded.Resize(2, count, false);
     CopyChannels(outputs, m_coded, count);
     DecodeMidSide(outputs, count, sources);
-    m_limiter.Switch(m_inner.GetLeft().GetLimiterFader().IsEnabled());
     m_limiter.Process(outputs, m_coded, count);
     m_inner.MeterOutputs(m_coded.GetBuffer(0).GetData(), m_coded.GetBuffer(1).GetData(), count);
 }

@@ -161,8 +161,9 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
 {
     const EKernel kernel = GetKernel();
     // Short blocks spend most of their steps filling and draining the pipeline,
-    // which the joint kernel does more slowly than two single passes.
-    constexpr int32_t kJointMinimum = 64;
+    // which the joint kernel does more slowly than two single passes unless it
+    // carries its pipeline over from the last block.
+    constexpr int32_t kJointMinimum = 32;
     const bool joint = kernel != KernelReference && count >= kJointMinimum && first.m_count > 0 &&
                        second.m_count > 0 && first.m_rule == second.m_rule && firstData != nullptr &&
                        secondData != nullptr && firstData != secondData &&
