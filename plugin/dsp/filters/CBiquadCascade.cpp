@@ -157,8 +157,10 @@ void CBiquadCascade::Process(float* data, int32_t count)
 }
 
 void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiquadCascade& second,
-                                 float* secondData, int32_t count)
+                                 float* secondData, int32_t count, SPeakTap* firstTap, SPeakTap* secondTap)
 {
+    const bool tapped = firstTap != nullptr && secondTap != nullptr && count > 0 && firstData != nullptr &&
+                        secondData != nullptr;
     const EKernel kernel = GetKernel();
     // Short blocks spend most of their steps filling and draining the pipeline,
     // which the joint kernel does more slowly than two single passes unless it
@@ -172,10 +174,16 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
     {
         first.Process(firstData, count);
         second.Process(secondData, count);
+        if (tapped)
+        {
+            BiquadPeakTapsSSE2(*firstTap, firstData, *secondTap, secondData, 0, count);
+        }
         return;
     }
     first.RestUnusedLanes();
     second.RestUnusedLanes();
+    first.m_lanes.tap = tapped ? firstTap : nullptr;
+    second.m_lanes.tap = tapped ? secondTap : nullptr;
     switch (kernel)
     {
     case KernelSSE2:
@@ -191,6 +199,8 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
                               secondData, count, first.m_rule);
         break;
     }
+    first.m_lanes.tap = nullptr;
+    second.m_lanes.tap = nullptr;
 }
 
 bool CBiquadCascade::IsAtRestOnZeros(const float* data, int32_t count) const

@@ -49,8 +49,11 @@ template <int W> inline typename SVector<W>::VD PairInput(float a, float b)
     }
 }
 
-/** Lanes `lane` and `lane` + 1 (`lane` even) rounded to float into `*a` and `*b`. */
-template <int W> inline void StoreLanePair(float* a, float* b, typename SVector<W>::VD v, int lane)
+/**
+ * Lanes `lane` and `lane` + 1 (`lane` even) rounded to float into `*a` and `*b`; returns them in lanes 0
+ * and 1 (lanes 2 and 3 at 0).
+ */
+template <int W> inline __m128 StoreLanePair(float* a, float* b, typename SVector<W>::VD v, int lane)
 {
     __m128d pair;
     if constexpr (W == 2)
@@ -81,6 +84,7 @@ template <int W> inline void StoreLanePair(float* a, float* b, typename SVector<
     const __m128 rounded = _mm_cvtpd_ps(pair);
     _mm_store_ss(a, rounded);
     _mm_store_ss(b, _mm_shuffle_ps(rounded, rounded, 1));
+    return rounded;
 }
 
 template <int W, int... I> constexpr auto InterleaveMask(std::integer_sequence<int, I...>)
@@ -175,6 +179,8 @@ template <ERule R, int W, int S> struct SPairCascade
     float* data[2];
     int32_t sections[2];
     int32_t count;
+    /** The peak taps BusySteps<true> feeds with the results it writes; null for none. */
+    CBiquadCascade::SPeakTap* taps[2] = {nullptr, nullptr};
 
     /** From the lanes' states, or with `piped` from the pipelines the last joint pass left. */
     SPairCascade(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
@@ -384,6 +390,12 @@ template <ERule R, int W, int S> struct SPairCascade
             vectors);
         float* const a = data[0];
         float* const b = data[1];
+        const bool tapping = Same && taps[0] != nullptr;
+        SPeakTapLanes tapLanes;
+        if (tapping)
+        {
+            tapLanes.Load(*taps[0], *taps[1]);
+        }
         // While draining, each section's state after its last sample (section 0's is the entry state).
         VD kx1[P], kx2[P], ky1[P], ky2[P];
         if constexpr (Draining)
@@ -447,7 +459,12 @@ template <ERule R, int W, int S> struct SPairCascade
             {
                 if (t - kDelay < first)
                 {
-                    StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                    const __m128 results =
+                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                    if (tapping)
+                    {
+                        tapLanes.Step(results);
+                    }
                 }
                 // Section k's last sample of the block was this step's when t - first = 2k - 1.
                 const int32_t after = t - first;
@@ -470,7 +487,12 @@ template <ERule R, int W, int S> struct SPairCascade
                 // From a carried pipeline the last lane first redoes samples of the block before.
                 if (t >= kDelay)
                 {
-                    StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                    const __m128 results =
+                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                    if (tapping)
+                    {
+                        tapLanes.Step(results);
+                    }
                 }
             }
             else if constexpr (R == kWithOutput)
@@ -490,6 +512,10 @@ template <ERule R, int W, int S> struct SPairCascade
             step(t + 1, std::integral_constant<int, 1>(), yb, ya);
             step(t + 2, std::integral_constant<int, 2>(), ya, yb);
             step(t + 3, std::integral_constant<int, 3>(), yb, ya);
+        }
+        if (tapping)
+        {
+            tapLanes.Store(*taps[0], *taps[1]);
         }
         Each(
             [&](auto p)
@@ -553,6 +579,16 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
             {
                 typedef SPairCascade<R, W, First + S + 1> Pair;
                 const int32_t busy = Pair::BusyCount(count);
+                // Peak taps are fed as the results are written where both channels have S sections, and
+                // over the results in order where they are not.
+                const bool tapped = a.tap != nullptr && b.tap != nullptr;
+                auto tapAfter = [&](int32_t from)
+                {
+                    if (tapped)
+                    {
+                        RunPeakTaps(*a.tap, da, *b.tap, db, from, count);
+                    }
+                };
                 if (busy == 0)
                 {
                     a.piped = 0;
@@ -560,6 +596,7 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                     Pair pair(a, sa, da, b, sb, db, count);
                     pair.RunMasked();
                     pair.StoreBack(a, b);
+                    tapAfter(0);
                     return;
                 }
                 // A pipeline carried over from the last block: every lane busy from the first step.
@@ -576,6 +613,16 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                 }
                 Pair pair(a, sa, da, b, sb, db, count, piped);
                 const int32_t last = piped ? carried : count;
+                if (tapped && sa == sb)
+                {
+                    // The results the lanes filled one by one come first.
+                    if (!piped)
+                    {
+                        RunPeakTaps(*a.tap, da, *b.tap, db, 0, filled - Pair::kBusyFirst);
+                    }
+                    pair.taps[0] = a.tap;
+                    pair.taps[1] = b.tap;
+                }
                 if (piped)
                 {
                     pair.template BusySteps<true>(0, carried);
@@ -600,6 +647,7 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                 pair.StoreBack(a, b);
                 DrainPipeline<R>(a, sa, da, count, last);
                 DrainPipeline<R>(b, sb, db, count, last);
+                tapAfter(sa == sb ? last - Pair::kBusyFirst : 0);
             }
         }(),
         ...);

@@ -396,11 +396,35 @@ TEST(BiquadCascadeTest, ReusedCascadesFollowChangingSectionCounts)
         });
 }
 
+/** A peak follower without a hold, sample by sample: what a tap of the joint pass must end with. */
+void FollowPeakOneByOne(CBiquadCascade::SPeakTap& tap, const float* x, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float m = std::fabs(x[i]);
+        float envelope = tap.envelope;
+        if (m > envelope)
+        {
+            tap.holdCounter = 0;
+            envelope = m + (envelope - m) * tap.attack;
+        }
+        else
+        {
+            envelope = m + (envelope - m) * tap.release;
+        }
+        tap.clip = tap.clip || m > 1.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &envelope, sizeof bits);
+        tap.envelope = (bits & 0x7f800000u) == 0 ? 0.0f : envelope;
+    }
+}
+
 // The product refills its kept cascades from the sections every block, and the joint pass carries
 // its pipeline from one block to the next while the sections come back as it left them. Between
 // blocks a section is retuned, its state reset or a NaN recovered, or the channels run alone;
 // blocks of every length mod 4, some shorter than the pipeline: every sample and state is the
-// sections' own, bit for bit.
+// sections' own, bit for bit, and the peak taps fed with the results (one with an instant attack,
+// one slow; a hold counter left over) end as a follower run over them.
 TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
 {
     enum EBetween
@@ -451,6 +475,9 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
                     std::vector<float> expected[2] = {signal[0], signal[1]};
                     std::vector<float> actual[2] = {signal[0], signal[1]};
                     CBiquadCascade cascades[2];
+                    CBiquadCascade::SPeakTap taps[2] = {{0.0f, 0.9995f, 0.0f, 3, false},
+                                                        {0.6f, 0.99f, 2.0f, 0, false}};
+                    CBiquadCascade::SPeakTap followed[2] = {taps[0], taps[1]};
                     int32_t position = 0;
                     for (int32_t b = 0; position < static_cast<int32_t>(signal[0].size()); ++b)
                     {
@@ -492,7 +519,17 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
                         else
                         {
                             CBiquadCascade::ProcessPair(cascades[0], actual[0].data() + position, cascades[1],
-                                                        actual[1].data() + position, block);
+                                                        actual[1].data() + position, block, &taps[0],
+                                                        &taps[1]);
+                            for (int32_t c = 0; c < 2; ++c)
+                            {
+                                FollowPeakOneByOne(followed[c], expected[c].data() + position, block);
+                                ASSERT_EQ(
+                                    0, std::memcmp(&followed[c].envelope, &taps[c].envelope, sizeof(float)))
+                                    << "tap " << c << ", block at " << position;
+                                ASSERT_EQ(followed[c].holdCounter, taps[c].holdCounter) << "tap " << c;
+                                ASSERT_EQ(followed[c].clip, taps[c].clip) << "tap " << c;
+                            }
                         }
                         for (int32_t c = 0; c < 2; ++c)
                         {
