@@ -170,6 +170,24 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
                        second.m_count > 0 && first.m_rule == second.m_rule && firstData != nullptr &&
                        secondData != nullptr && firstData != secondData &&
                        !first.IsAtRestOnZeros(firstData, count) && !second.IsAtRestOnZeros(secondData, count);
+    if (!joint && tapped && kernel != KernelReference)
+    {
+        // One channel at rest on +0 (its cascade is skipped, its meter reads +0): the other's single pass
+        // feeds both taps as it writes.
+        const bool firstRests = first.m_count > 0 && first.IsAtRestOnZeros(firstData, count);
+        const bool secondRests = second.m_count > 0 && second.IsAtRestOnZeros(secondData, count);
+        if (firstRests != secondRests)
+        {
+            CBiquadCascade& running = firstRests ? second : first;
+            running.m_lanes.tap = firstRests ? secondTap : firstTap;
+            running.m_lanes.restingTap = firstRests ? firstTap : secondTap;
+            first.Process(firstData, count);
+            second.Process(secondData, count);
+            running.m_lanes.tap = nullptr;
+            running.m_lanes.restingTap = nullptr;
+            return;
+        }
+    }
     if (!joint)
     {
         first.Process(firstData, count);

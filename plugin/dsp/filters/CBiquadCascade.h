@@ -116,6 +116,11 @@ public:
         int32_t piped;
         /** The peak envelope the joint pass feeds with this channel's results, for one call; or null. */
         SPeakTap* tap;
+        /**
+         * For one single-channel call with `tap`: a second envelope fed +0 beside each result (a channel
+         * at rest on +0 whose cascade is skipped), in the same loop.
+         */
+        SPeakTap* restingTap;
     };
 
 private:

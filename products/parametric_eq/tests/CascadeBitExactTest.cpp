@@ -279,19 +279,23 @@ TEST(CascadeBitExactTest, MetersFedByTheJointPassReadAsMetersRunAfterIt)
                          std::vector<float>(recording.begin() + 9000, recording.begin() + 15000)};
     for (size_t i = 0; i < input.left.size(); ++i)
     {
-        // Loud enough on the left to clip in places; silent stretches on the right.
-        input.left[i] *= 3.0f;
+        // Below full scale on the left at first, then loud enough to clip; silent stretches on the right.
+        input.left[i] *= i < 3500 ? 0.4f : 3.0f;
         input.right[i] = (i / 1500) % 2 == 0 ? -0.5f * input.right[i] : 0.0f;
     }
+    // The same on both channels: the side is +0 throughout and its cascade rests.
+    const eqtest::Stereo same{input.left, input.left};
     const struct
     {
         const char* name;
         std::function<IDSPModule*()> create;
         std::vector<std::string> suffixes;
+        const eqtest::Stereo& input;
     } editions[] = {
-        {"mid/side", [] { return new CParametricEQPlugin; }, {" (M)", " (S)"}},
-        {"stereo", [] { return new CParametricEQPairModule; }, {""}},
-        {"dual", [] { return new CStereoParametricEQModule; }, {" (L)", " (R)"}},
+        {"mid/side", [] { return new CParametricEQPlugin; }, {" (M)", " (S)"}, input},
+        {"mid/side, no side", [] { return new CParametricEQPlugin; }, {" (M)", " (S)"}, same},
+        {"stereo", [] { return new CParametricEQPairModule; }, {""}, input},
+        {"dual", [] { return new CStereoParametricEQModule; }, {" (L)", " (R)"}, input},
     };
     const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
     for (const auto& edition : editions)
@@ -300,7 +304,7 @@ TEST(CascadeBitExactTest, MetersFedByTheJointPassReadAsMetersRunAfterIt)
         {
             std::unique_ptr<IDSPModule> reference(edition.create());
             const std::vector<float> expected = RunMeteredEdition(*reference, CBiquadCascade::KernelReference,
-                                                                  edition.suffixes, input, limiter);
+                                                                  edition.suffixes, edition.input, limiter);
             for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
             {
                 const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
@@ -310,7 +314,7 @@ TEST(CascadeBitExactTest, MetersFedByTheJointPassReadAsMetersRunAfterIt)
                 }
                 std::unique_ptr<IDSPModule> tested(edition.create());
                 const std::vector<float> actual =
-                    RunMeteredEdition(*tested, kind, edition.suffixes, input, limiter);
+                    RunMeteredEdition(*tested, kind, edition.suffixes, edition.input, limiter);
                 ASSERT_EQ(expected.size(), actual.size());
                 EXPECT_EQ(0, std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)))
                     << edition.name << ", " << CBiquadCascade::KernelName(kind) << ", limiter " << limiter;

@@ -624,9 +624,24 @@ template <class VD, class VL> inline VD Select(VL mask, VD value, VD old)
  */
 template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, int32_t count)
 {
+    // With taps (CBiquadCascade::SLanes::restingTap), each result and a +0 beside it feed them in order.
+    const bool tapping = l.tap != nullptr && l.restingTap != nullptr;
+    SPeakTapLanes tapLanes;
+    if (tapping)
+    {
+        tapLanes.Load(*l.tap, *l.restingTap);
+    }
     if constexpr (W == 2)
     {
         RunCascadeScalarEnds<R, W, S>(l, data, count);
+        if (tapping)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                tapLanes.Step(_mm_setr_ps(data[i], 0.0f, 0.0f, 0.0f));
+            }
+            tapLanes.Store(*l.tap, *l.restingTap);
+        }
         return;
     }
     typedef SVector<W> V;
@@ -716,7 +731,12 @@ template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, floa
         }
         if (t >= kLag * (S - 1))
         {
-            data[t - kLag * (S - 1)] = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
+            const float result = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
+            data[t - kLag * (S - 1)] = result;
+            if (tapping)
+            {
+                tapLanes.Step(_mm_set_ss(result));
+            }
         }
     };
 
@@ -735,6 +755,10 @@ template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, floa
     for (; t < steps; ++t)
     {
         step(t, std::true_type());
+    }
+    if (tapping)
+    {
+        tapLanes.Store(*l.tap, *l.restingTap);
     }
     for (int p = 0; p < P; ++p)
     {
