@@ -242,7 +242,24 @@ bool CFilePath::FindExisting(const char* path, CTextString& found)
         position = end + 1;
     }
     std::string resolved = IsAbsolute(text.c_str()) ? "/" : "";
-    for (size_t i = 0; i < components.size(); ++i)
+    size_t first = 0;
+    if (components.size() > 1)
+    {
+        // Mostly only the last part differs (a file looked for in a folder that is there): when the folder
+        // exists as written, every part before it does, and the walk starts at the last part.
+        std::string folder = resolved;
+        for (size_t i = 0; i + 1 < components.size(); ++i)
+        {
+            folder += components[i];
+            folder += kSeparator;
+        }
+        if (Exists(folder))
+        {
+            resolved = folder;
+            first = components.size() - 1;
+        }
+    }
+    for (size_t i = first; i < components.size(); ++i)
     {
         std::string candidate = resolved + components[i];
         if (!Exists(candidate))

@@ -151,6 +151,11 @@ TEST(CFilePathTest, FindExistingFallsBackToCaseInsensitiveComponents)
     EXPECT_TRUE(CFilePath::FindExisting((root + "\\IMAGES\\knob.bmp").c_str(), found));
     EXPECT_EQ(root + "/Images/Knob.bmp", found.GetText());
 
+    // The folder as written, only the file's case differs.
+    EXPECT_TRUE(CFilePath::FindExisting((root + "/Images/kNoB.bmp").c_str(), found));
+    EXPECT_EQ(root + "/Images/Knob.bmp", found.GetText());
+    EXPECT_FALSE(CFilePath::FindExisting((root + "/Images/missing.bmp").c_str(), found));
+
     EXPECT_FALSE(CFilePath::FindExisting((root + "/images/missing.bmp").c_str(), found));
     EXPECT_FALSE(CFilePath::FindExisting("", found));
     EXPECT_FALSE(CFilePath::FindExisting(nullptr, found));
