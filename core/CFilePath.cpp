@@ -83,9 +83,9 @@ std::mutex& FolderListingsMutex()
 
 std::map<std::string, SFolderListing>& FolderListings()
 {
-    // Deliberately leaked: lookups may come from threads that outlive static destruction.
-    static auto* listings = new std::map<std::string, SFolderListing>;
-    return *listings;
+    // An object, not a pointer to a leaked one: a plug-in library that is unloaded takes it along.
+    static std::map<std::string, SFolderListing> listings;
+    return listings;
 }
 
 bool SameListing(const SFolderListing& listing, const struct stat& info)
