@@ -93,12 +93,6 @@ protected:
         };
     }
 
-    void WriteBitmap(const std::string& name, int width, int height,
-                     const std::function<uint32_t(int, int)>& colour)
-    {
-        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, width, height, colour));
-    }
-
     /** The images of every element: drawn shapes in distinct colours, so that each shows in the snapshot. */
     void WriteEveryImage()
     {
