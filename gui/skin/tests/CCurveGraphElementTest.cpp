@@ -79,13 +79,7 @@ protected:
     void SetUp() override
     {
         SkinTest::SetUp();
-        curve.GetCurveInfo().GetXAxis().CopyFrom(
-            CParamInfo("Frequency", ParamTypeReal, 20.0f, 20000.0f, 20.0f, "Hz"));
-        curve.GetCurveInfo().GetYAxis().CopyFrom(
-            CParamInfo("Gain", ParamTypeReal, -24.0f, 24.0f, 0.0f, "dB"));
-        decibels.SetAt(0, &magnitude);
-        decibels.SetAt(1, TParamFunction<&CFunctionsLibrary::TodB>::GetInstance());
-        curve.SetValue(&decibels);
+        ShowInDecibels(curve, decibels, &magnitude, 24.0f);
         // PROBE puts the curve in the skin's registry, and with taken="a;b" entries under those names first.
         probe = [this](CSkinBuilder& builder, const IXMLAttributeList* attributes)
         {
@@ -111,6 +105,12 @@ protected:
                                  &evaluations};
     CParamFunctionsComposition decibels{2};
     CCurve curve;
+};
+
+/** The graph and the surface plot read anti_alias and sample_rate alike. */
+const std::vector<SSkinAttributeRow> kCurveSamplingRows = {
+    {"anti_alias", nullptr, "on"}, {"anti_alias", "no", "on"},    {"anti_alias", "false", "off"},
+    {"sample_rate", nullptr, "1"}, {"sample_rate", "0.5", "0.5"}, {"sample_rate", "x", "1"},
 };
 
 std::string CurveColour(const SRGBColor& colour)
@@ -165,7 +165,7 @@ TEST_F(CCurveGraphElementTest, GraphAttributes)
                         : "other";
          }},
     };
-    const std::vector<SSkinAttributeRow> rows = {
+    std::vector<SSkinAttributeRow> rows = {
         {"color", nullptr, "#102030"},
         {"color", "#FF8000", "#FF8000"},
         {"color", "red", "#102030"},
@@ -178,12 +178,6 @@ TEST_F(CCurveGraphElementTest, GraphAttributes)
         {"graph_style", nullptr, "line"},
         {"graph_style", "bargraph", "bars"},
         {"graph_style", "bars", "line"},
-        {"anti_alias", nullptr, "on"},
-        {"anti_alias", "no", "on"},
-        {"anti_alias", "false", "off"},
-        {"sample_rate", nullptr, "1"},
-        {"sample_rate", "0.5", "0.5"},
-        {"sample_rate", "x", "1"},
         {"orientation", nullptr, "horizontal"},
         {"orientation", "vertical", "vertical"},
         {"x_scale", nullptr, "linear"},
@@ -195,6 +189,7 @@ TEST_F(CCurveGraphElementTest, GraphAttributes)
         {"curve_id", nullptr, "fallback"},
         {"curve_id", "response", "response"},
     };
+    rows.insert(rows.end(), kCurveSamplingRows.begin(), kCurveSamplingRows.end());
     CheckRows<CCurveGraph>("CURVE_GRAPH", R"(text_color="#102030" height="40")", rows, readers, "<PROBE/>");
 }
 
@@ -470,23 +465,18 @@ TEST_F(CCurveGraphElementTest, SurfacePlotAttributes)
                         : "other";
          }},
     };
-    const std::vector<SSkinAttributeRow> rows = {
+    std::vector<SSkinAttributeRow> rows = {
         {"low_color", nullptr, "#000000"},
         {"low_color", "#102030", "#102030"},
         {"high_color", nullptr, "#FFFFFF"},
         {"high_color", "#800000", "#800000"},
-        {"anti_alias", nullptr, "on"},
-        {"anti_alias", "no", "on"},
-        {"anti_alias", "false", "off"},
-        {"sample_rate", nullptr, "1"},
-        {"sample_rate", "0.5", "0.5"},
-        {"sample_rate", "x", "1"},
         {"z_zoom", "4", "4"},
         {"x_zoom", "2", "2"},
         {"height", nullptr, "60x0"},
         {"height", "30", "60x30"},
         {"surface_id", nullptr, "fallback"},
     };
+    rows.insert(rows.end(), kCurveSamplingRows.begin(), kCurveSamplingRows.end());
     CheckRows<CSurfaceColormap2DPlot>("SURFACE_COLORMAP_2DPLOT", R"(text_color="#102030" width="60")", rows,
                                       readers, "<PROBE/>");
 

@@ -10,6 +10,11 @@
 #include "gui/skin/tests/SkinTestWindow.h"
 #include "gui/testing/DrawingTestSupport.h"
 #include "gui/testing/HeadlessHost.h"
+#include "params/CCurve.h"
+#include "params/CFunctionsLibrary.h"
+#include "params/CParamFunctionsComposition.h"
+#include "params/CParamInfo.h"
+#include "params/TParamFunction.h"
 #include "platform/WinUser.h"
 #include "platform/headless/driver/Headless.h"
 
@@ -32,6 +37,21 @@ struct SSkinAttributeRow
     const char* text;
     const char* expected;
 };
+
+/**
+ * Lets `curve` show the linear `magnitude` in dB through `decibels`: a
+ * response over 20 Hz .. 20 kHz against -`range` .. +`range` dB.
+ */
+inline void ShowInDecibels(CCurve& curve, CParamFunctionsComposition& decibels, IParamFunction* magnitude,
+                           float range)
+{
+    curve.GetCurveInfo().GetXAxis().CopyFrom(
+        CParamInfo("Frequency", ParamTypeReal, 20.0f, 20000.0f, 20.0f, "Hz"));
+    curve.GetCurveInfo().GetYAxis().CopyFrom(CParamInfo("Gain", ParamTypeReal, -range, range, 0.0f, "dB"));
+    decibels.SetAt(0, magnitude);
+    decibels.SetAt(1, TParamFunction<&CFunctionsLibrary::TodB>::GetInstance());
+    curve.SetValue(&decibels);
+}
 
 /**
  * Every test starts from a reset window manager with a host window and a
