@@ -412,8 +412,11 @@ template <ERule R, int W, int S> struct SPairCascade
         }
 
         // Step t (ring slot U): yLast holds y of the step before, yOlder y of the one before that and then
-        // the new y.
-        auto step = [&](int32_t t, auto u, VD(&yLast)[P], VD(&yOlder)[P]) __attribute__((always_inline))
+        // the new y. Only a step that took the flush branch can hold values that Handed changes: lowOlder
+        // says whether yOlder's did (unknown at entry), so that the others hand y on unchanged.
+        bool lowA = true, lowB = true;
+        auto step = [&](int32_t t, auto u, VD(&yLast)[P], VD(&yOlder)[P], bool& lowOlder)
+            __attribute__((always_inline))
         {
             constexpr int U = decltype(u)::value;
             VD* const inputs = ring[U];
@@ -422,7 +425,12 @@ template <ERule R, int W, int S> struct SPairCascade
             VD before = Draining ? VD{} : PairInput<W>(a[t], b[t]);
             Each(
                 [&](auto p) __attribute__((always_inline)) {
-                    const VD out = V::RoundToFloat(Handed(yOlder[p]));
+                    VD handed = yOlder[p];
+                    if (__builtin_expect(lowOlder, 0))
+                    {
+                        handed = Handed(handed);
+                    }
+                    const VD out = V::RoundToFloat(handed);
                     inputs[p] = p == 0 ? __builtin_shuffle(before, out, entry)
                                        : __builtin_shuffle(before, out, shift);
                     before = out;
@@ -451,8 +459,12 @@ template <ERule R, int W, int S> struct SPairCascade
             // Below 2^-126 holds every value that flushes (and a few that do not).
             VD smallest;
             std::memcpy(&smallest, s_smallest, sizeof smallest);
-            if (__builtin_expect(V::Any(low < smallest), 0))
+            // What the last section hands on: Handed of its kept y is its sum flushed under either rule.
+            VD handedLast = yOlder[P - 1];
+            lowOlder = V::Any(low < smallest);
+            if (__builtin_expect(lowOlder, 0))
             {
+                handedLast = V::Flushed(handedLast);
                 Each([&](auto p) { yOlder[p] = V::template KeptFlushed<R>(yOlder[p]); }, vectors);
             }
             if constexpr (Draining)
@@ -460,7 +472,7 @@ template <ERule R, int W, int S> struct SPairCascade
                 if (t - kDelay < first)
                 {
                     const __m128 results =
-                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, handedLast, kLastLane);
                     if (tapping)
                     {
                         tapLanes.Step(results);
@@ -488,7 +500,7 @@ template <ERule R, int W, int S> struct SPairCascade
                 if (t >= kDelay)
                 {
                     const __m128 results =
-                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, handedLast, kLastLane);
                     if (tapping)
                     {
                         tapLanes.Step(results);
@@ -508,10 +520,10 @@ template <ERule R, int W, int S> struct SPairCascade
         };
         for (int32_t t = first; t < last; t += 4)
         {
-            step(t, std::integral_constant<int, 0>(), ya, yb);
-            step(t + 1, std::integral_constant<int, 1>(), yb, ya);
-            step(t + 2, std::integral_constant<int, 2>(), ya, yb);
-            step(t + 3, std::integral_constant<int, 3>(), yb, ya);
+            step(t, std::integral_constant<int, 0>(), ya, yb, lowB);
+            step(t + 1, std::integral_constant<int, 1>(), yb, ya, lowA);
+            step(t + 2, std::integral_constant<int, 2>(), ya, yb, lowB);
+            step(t + 3, std::integral_constant<int, 3>(), yb, ya, lowA);
         }
         if (tapping)
         {
