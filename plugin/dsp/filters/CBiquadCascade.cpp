@@ -76,15 +76,19 @@ bool CBiquadCascade::Add(const CBiquadSection& section)
     values[7] = section.GetY1();
     values[8] = section.GetY2();
     // The pipeline the last joint pass left holds while the lane takes back the very values it left.
+    const int32_t j = m_count;
+    double* const lanes[9] = {&m_lanes.c[0][j], &m_lanes.c[1][j], &m_lanes.c[2][j],
+                              &m_lanes.c[3][j], &m_lanes.c[4][j], &m_lanes.s[0][j],
+                              &m_lanes.s[1][j], &m_lanes.s[2][j], &m_lanes.s[3][j]};
     uint64_t changed = 0;
+#pragma GCC unroll 9
     for (int32_t k = 0; k < 9; ++k)
     {
-        double& lane = k < 5 ? m_lanes.c[k][m_count] : m_lanes.s[k - 5][m_count];
         uint64_t before, after;
-        std::memcpy(&before, &lane, sizeof before);
+        std::memcpy(&before, lanes[k], sizeof before);
         std::memcpy(&after, &values[k], sizeof after);
         changed |= before ^ after;
-        lane = values[k];
+        *lanes[k] = values[k];
     }
     if (changed != 0)
     {
