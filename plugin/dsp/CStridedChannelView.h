@@ -20,6 +20,25 @@ public:
     CStridedChannelView& operator=(const CStridedChannelView& other);
     ~CStridedChannelView() override;
 
+    /**
+     * Laid over `size` samples at `data` with stride 1, as assigning a new view would do, but in place: an
+     * audio callback re-points its views every block, and building a temporary to copy from cost a
+     * store-forwarding stall per view.
+     */
+    void Repoint(float* data, int32_t size)
+    {
+        if (m_owned)
+        {
+            Free();
+        }
+        m_base = data;
+        m_firstIndex = 0;
+        m_size = size;
+        m_stride = 1;
+        m_reserved1 = 0;
+        m_reserved2 = 0;
+    }
+
     /** Null when there is no base. */
     float* GetData() override;
     const float* GetData() const override;

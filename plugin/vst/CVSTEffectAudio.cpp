@@ -140,10 +140,10 @@ void CVSTEffect::ProcessSlice(float** inputs, float** outputs, int32_t count, EB
     {
         if (silent && !IsSilent(inputs[i], count))
             silent = false;
-        m_inputViews[i] = CStridedChannelView(inputs[i], 0, count);
+        m_inputViews[i].Repoint(inputs[i], count);
     }
     for (int32_t j = 0; j < pinOutputs; ++j)
-        m_outputViews[j] = CStridedChannelView(outputs[j], 0, count);
+        m_outputViews[j].Repoint(outputs[j], count);
     CAudioChannelArray inputList(m_inputViews.data(), false, pinInputs);
     CAudioChannelArray outputList(m_outputViews.data(), false, pinOutputs);
     silent = silent && pinInputs > 0;

@@ -140,11 +140,21 @@ template <int W>
 inline void Deinterleave(typename SVector<W>::VD v, double* a, int32_t countA, double* b, int32_t countB)
 {
     constexpr auto mask = DeinterleaveMask<W>(std::make_integer_sequence<int, W>());
-    double lanes[W];
     const auto split = __builtin_shuffle(v, mask);
-    std::memcpy(lanes, &split, sizeof lanes);
-    std::memcpy(a, lanes, static_cast<size_t>(countA) * sizeof(double));
-    std::memcpy(b, lanes + W / 2, static_cast<size_t>(countB) * sizeof(double));
+    // Lane by lane from the register: copied out through memory, the narrow reloads of a wide store
+    // stalled on store forwarding.
+#pragma GCC unroll 4
+    for (int i = 0; i < W / 2; ++i)
+    {
+        if (i < countA)
+        {
+            a[i] = split[i];
+        }
+        if (i < countB)
+        {
+            b[i] = split[W / 2 + i];
+        }
+    }
 }
 
 /**
@@ -190,18 +200,14 @@ template <ERule R, int W, int S> struct SPairCascade
         const double(&stateA)[4][CBiquadCascade::kMaxSections] = piped ? a.pipe : a.s;
         const double(&stateB)[4][CBiquadCascade::kMaxSections] = piped ? b.pipe : b.s;
         // Past a channel's last section its lanes hold zero coefficients and a zero state.
+        // Built as whole vectors: lane by lane stores read back as a vector stall on store forwarding.
+        constexpr VL alternate = InterleaveMask<W>(std::make_integer_sequence<int, W>());
         const VD one = V::Splat(1.0);
-        VD limit;
-        for (int i = 0; i < W; ++i)
-        {
-            limit[i] = sections[i % 2];
-        }
+        const VD limit = __builtin_shuffle(V::Splat(sa), V::Splat(sb), alternate);
+        const VD firstPair = LaneSections(std::make_integer_sequence<int, W>());
         for (int p = 0; p < P; ++p)
         {
-            for (int i = 0; i < W; ++i)
-            {
-                section[p][i] = H * p + i / 2;
-            }
+            section[p] = firstPair + V::Splat(H * p);
             const VL exists = section[p] < limit;
             const int k = H * p;
             for (int n = 0; n < 5; ++n)
@@ -216,6 +222,9 @@ template <ERule R, int W, int S> struct SPairCascade
             activeBefore[p] = VL{};
         }
     }
+
+    /** Each lane's section number in the first vector. */
+    template <int... I> static VD LaneSections(std::integer_sequence<int, I...>) { return VD{(I / 2)...}; }
 
     /** What sections whose kept value is `y` hand on: y itself, or under the older rule y flushed. */
     static VD Handed(VD y)
@@ -246,8 +255,10 @@ template <ERule R, int W, int S> struct SPairCascade
         for (int p = 0; p < P; ++p)
         {
             const int k = H * p;
-            const int32_t countA = SectionsFrom(sections[0], k);
-            const int32_t countB = SectionsFrom(sections[1], k);
+            // Both channels with S sections is the usual case: its counts are constants.
+            const bool full = sections[0] == S && sections[1] == S;
+            const int32_t countA = full ? SectionsFrom(S, k) : SectionsFrom(sections[0], k);
+            const int32_t countB = full ? SectionsFrom(S, k) : SectionsFrom(sections[1], k);
             const VD* const states[4] = {&x1[p], &x2[p], &y1[p], &y2[p]};
             for (int n = 0; n < 4; ++n)
             {
@@ -412,8 +423,11 @@ template <ERule R, int W, int S> struct SPairCascade
         }
 
         // Step t (ring slot U): yLast holds y of the step before, yOlder y of the one before that and then
-        // the new y.
-        auto step = [&](int32_t t, auto u, VD(&yLast)[P], VD(&yOlder)[P]) __attribute__((always_inline))
+        // the new y. Only a step that took the flush branch can hold values that Handed changes: lowOlder
+        // says whether yOlder's did (unknown at entry), so that the others hand y on unchanged.
+        bool lowA = true, lowB = true;
+        auto step = [&](int32_t t, auto u, VD(&yLast)[P], VD(&yOlder)[P], bool& lowOlder)
+            __attribute__((always_inline))
         {
             constexpr int U = decltype(u)::value;
             VD* const inputs = ring[U];
@@ -422,7 +436,12 @@ template <ERule R, int W, int S> struct SPairCascade
             VD before = Draining ? VD{} : PairInput<W>(a[t], b[t]);
             Each(
                 [&](auto p) __attribute__((always_inline)) {
-                    const VD out = V::RoundToFloat(Handed(yOlder[p]));
+                    VD handed = yOlder[p];
+                    if (__builtin_expect(lowOlder, 0))
+                    {
+                        handed = Handed(handed);
+                    }
+                    const VD out = V::RoundToFloat(handed);
                     inputs[p] = p == 0 ? __builtin_shuffle(before, out, entry)
                                        : __builtin_shuffle(before, out, shift);
                     before = out;
@@ -451,8 +470,12 @@ template <ERule R, int W, int S> struct SPairCascade
             // Below 2^-126 holds every value that flushes (and a few that do not).
             VD smallest;
             std::memcpy(&smallest, s_smallest, sizeof smallest);
-            if (__builtin_expect(V::Any(low < smallest), 0))
+            // What the last section hands on: Handed of its kept y is its sum flushed under either rule.
+            VD handedLast = yOlder[P - 1];
+            lowOlder = V::Any(low < smallest);
+            if (__builtin_expect(lowOlder, 0))
             {
+                handedLast = V::Flushed(handedLast);
                 Each([&](auto p) { yOlder[p] = V::template KeptFlushed<R>(yOlder[p]); }, vectors);
             }
             if constexpr (Draining)
@@ -460,7 +483,7 @@ template <ERule R, int W, int S> struct SPairCascade
                 if (t - kDelay < first)
                 {
                     const __m128 results =
-                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, handedLast, kLastLane);
                     if (tapping)
                     {
                         tapLanes.Step(results);
@@ -488,7 +511,7 @@ template <ERule R, int W, int S> struct SPairCascade
                 if (t >= kDelay)
                 {
                     const __m128 results =
-                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, handedLast, kLastLane);
                     if (tapping)
                     {
                         tapLanes.Step(results);
@@ -508,10 +531,10 @@ template <ERule R, int W, int S> struct SPairCascade
         };
         for (int32_t t = first; t < last; t += 4)
         {
-            step(t, std::integral_constant<int, 0>(), ya, yb);
-            step(t + 1, std::integral_constant<int, 1>(), yb, ya);
-            step(t + 2, std::integral_constant<int, 2>(), ya, yb);
-            step(t + 3, std::integral_constant<int, 3>(), yb, ya);
+            step(t, std::integral_constant<int, 0>(), ya, yb, lowB);
+            step(t + 1, std::integral_constant<int, 1>(), yb, ya, lowA);
+            step(t + 2, std::integral_constant<int, 2>(), ya, yb, lowB);
+            step(t + 3, std::integral_constant<int, 3>(), yb, ya, lowA);
         }
         if (tapping)
         {
