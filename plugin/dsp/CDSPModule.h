@@ -10,6 +10,7 @@
 #include "plugin/dsp/CCurveInfoVector.h"
 
 #include <cstdint>
+#include <limits>
 
 /**
  * The base of the building blocks and product modules: sample rate, latency,
@@ -60,6 +61,18 @@ public:
      * ProcessSilence.
      */
     bool SkipSilence(int32_t count, const IValueVectorList* sources);
+    /**
+     * What a SkipSilence without sources adds to the silence counter, for an owner that knows the module
+     * skips (its tail passed and nothing changed since) and that SkipSamples, done once, has nothing left
+     * to do.
+     */
+    void CountSkippedSilence(int32_t count)
+    {
+        if (m_silenceCounter < std::numeric_limits<int64_t>::max() - count)
+        {
+            m_silenceCounter += count;
+        }
+    }
     /** Stores the size and prepares the accumulating forms' scratch for the pins' outputs. */
     void SetMaxBlockSize(int32_t count) override;
     /** Process into scratch, then added to the outputs. */

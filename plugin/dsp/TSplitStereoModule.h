@@ -116,10 +116,15 @@ private:
         {
             return nullptr;
         }
-        const CStereoSplitRange range = GetRange();
         const int32_t vectorCount = sources->GetCount();
-        const int32_t monoCount = range.GetMonoCount();
         m_work.Resize(vectorCount);
+        if (vectorCount == 0)
+        {
+            // Held settings, block after block: nothing to split.
+            return &m_work;
+        }
+        const CStereoSplitRange range = GetRange();
+        const int32_t monoCount = range.GetMonoCount();
         for (int32_t k = 0; k < vectorCount; ++k)
         {
             CFloatArray& vector = m_work.GetVector(k);

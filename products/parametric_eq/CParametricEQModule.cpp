@@ -257,6 +257,7 @@ const ICurveInfoList& CParametricEQModule::GetCurveDescriptions()
 
 void CParametricEQModule::UpdateSettings(const IConstValueArray& values, bool fromProcess)
 {
+    LeaveHeldChain();
     m_parametersChanged = true;
 
     const bool oversample = EQSwitch(values, InputOversample);
@@ -333,6 +334,7 @@ void CParametricEQModule::UpdateSettings(const IConstValueArray& values, bool fr
 
 void CParametricEQModule::SetParameters(const IConstValueArray& values)
 {
+    LeaveHeldChain();
     UpdateSettings(values, false);
     m_gainValue[0] = EQValue(values, InputPre);
     m_preGain.SetParameters(m_gainValue);
@@ -400,6 +402,7 @@ void CParametricEQModule::GetStageParameters(int32_t stage, const IConstValueArr
 
 void CParametricEQModule::OnInitialize(const IConstValueArray&)
 {
+    LeaveHeldChain();
     const double rate = GetChainRate();
     m_preGain.Initialize(m_sampleRate, nullptr, false);
     RestartFaders();
@@ -416,6 +419,7 @@ void CParametricEQModule::OnInitialize(const IConstValueArray&)
 
 void CParametricEQModule::Release()
 {
+    LeaveHeldChain();
     m_preGain.Release();
     for (IDSPModule* module : m_stageModules)
     {
@@ -458,6 +462,7 @@ void CParametricEQModule::SetMaxBlockSize(int32_t count)
 
 void CParametricEQModule::SkipSamples(int32_t count)
 {
+    LeaveHeldChain();
     m_preGain.SkipSamples(count);
     m_postGain.SkipSamples(count);
     m_lowSection->SkipSamples(count);

@@ -219,6 +219,10 @@ private:
      * cascade runs a vector kernel.
      */
     bool CanJoinCascade(int32_t stage) const;
+    /** Ends a held chain, before anything changes the stages. */
+    void LeaveHeldChain() { m_chainHeld = false; }
+    /** A block of the held chain (see m_chainHeld); false when the stage walk must run. */
+    bool ProcessHeldChain(float* samples, int32_t stride, int32_t count, int32_t sourceCount);
     /** Runs the cascade's sections over the block in place, hands their states back and empties it. */
     void RunCascade(float* samples, int32_t count);
     /** Hands the cascade's states back to the sections and empties it. */
@@ -297,6 +301,16 @@ private:
     CBiquadCascade m_cascade;
     /** The stage of each of the cascade's sections. */
     int32_t m_cascadeStages[CBiquadCascade::kMaxSections] = {};
+    /**
+     * The chain holds still: the last block ran every switched-in stage in the cascade and skipped every
+     * other one past its tail, with no fade and no oversampling. Until a setting changes, a block without
+     * sources takes the cascade's lanes back as they stand (m_heldSections sections) instead of walking
+     * the stages, and only counts the skipped stages' silence.
+     */
+    bool m_chainHeld = false;
+    int32_t m_heldSections = 0;
+    int32_t m_heldSkipped[kStageCount] = {};
+    int32_t m_heldSkippedCount = 0;
     std::array<CCrossfader, kStageCount> m_faders;
     /** What the last settings update wanted for each stage and for the limiter. */
     bool m_stageActive[kStageCount] = {};

@@ -11,6 +11,8 @@
 #include "plugin/dsp/IAudioChannelList.h"
 #include "products/parametric_eq/detail/EQValues.h"
 
+#include <cmath>
+
 void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                                   const IValueVectorList* sources)
 {
@@ -272,6 +274,12 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     IAudioChannel& channel = buffer.GetChannel(0);
     float* samples = channel.GetData();
     const int32_t stride = channel.GetStride();
+    const int32_t n = sources != nullptr ? sources->GetCount() : 0;
+    if (ProcessHeldChain(samples, stride, count, n))
+    {
+        return;
+    }
+    LeaveHeldChain();
     const bool oversampling = m_oversampling && samples != nullptr;
 
     CSingleChannelList oversampled(&m_oversampled, false);
@@ -286,7 +294,6 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
         chainCount = 2 * count;
     }
 
-    const int32_t n = sources != nullptr ? sources->GetCount() : 0;
     // The stage faders' shared work buffer keeps the block's size even while
     // switched-out stages skip their silent runs, so a later switch finds it grown.
     m_scratch.Resize(1, chainCount, false);
@@ -297,6 +304,10 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     m_work.Resize(n);
     // The reference kernel keeps every stage on its own block loop.
     const bool cascading = unitStride && CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference;
+    // Whether the walk below only loads sections and skips silent stages, which the next blocks can
+    // then leave out while nothing changes.
+    bool holds = cascading && !oversampling && m_fadeStep == 0.0f;
+    m_heldSkippedCount = 0;
     for (int32_t l = 0; l < kStageCount; ++l)
     {
         if (n > 0)
@@ -322,8 +333,10 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
         {
             // Switched out and past its tail: what the fader's silence run
             // would do, without clearing a scratch block nobody reads.
+            m_heldSkipped[m_heldSkippedCount++] = l;
             continue;
         }
+        holds = false;
         if (m_faders[l].IsEnabled() || m_faders[l].IsInTransition())
         {
             // This stage changes the signal: the filters before it run first.
@@ -331,6 +344,8 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
         }
         m_faders[l].Process(*m_stageModules[l], *chain, *chain, chainCount, &m_work);
     }
+    m_chainHeld = holds;
+    m_heldSections = m_cascade.GetCount();
     if (m_cascadeDeferred && unitStride && m_cascade.GetCount() > 0 && n <= 1)
     {
         m_cascadePending = true;
@@ -344,6 +359,36 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     }
     RunCascade(chainChannel.GetData(), chainCount);
     FinishChain(samples, stride, count, oversampling);
+}
+
+bool CParametricEQModule::ProcessHeldChain(float* samples, int32_t stride, int32_t count, int32_t sourceCount)
+{
+    if (!m_chainHeld || sourceCount != 0 || m_fadeStep != 0.0f || m_oversampling || samples == nullptr ||
+        stride != 1 || CBiquadCascade::GetKernel() == CBiquadCascade::KernelReference ||
+        !m_cascade.Reload(m_heldSections))
+    {
+        return false;
+    }
+    // What the stage walk leaves without sources: the work buffer grown to the block, no stage vectors.
+    m_scratch.Resize(1, count, false);
+    m_work.Resize(0);
+    for (int32_t k = 0; k < m_heldSkippedCount; ++k)
+    {
+        m_stageBases[m_heldSkipped[k]]->CountSkippedSilence(count);
+    }
+    if (m_cascadeDeferred && m_heldSections > 0)
+    {
+        m_cascadePending = true;
+        m_deferred.chain = samples;
+        m_deferred.chainCount = count;
+        m_deferred.samples = samples;
+        m_deferred.stride = stride;
+        m_deferred.count = count;
+        m_deferred.oversampling = false;
+        return true;
+    }
+    RunCascade(samples, count);
+    return true;
 }
 
 void CParametricEQModule::FillStageSources(int32_t stage, const IValueVectorList& sources, bool oversampling)
@@ -411,7 +456,12 @@ void CParametricEQModule::StoreCascade()
     {
         CBiquadSection& section = m_stageFilters[m_cascadeStages[k]]->GetSection();
         m_cascade.Store(k, section);
-        section.RecoverNonFinite();
+        if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
+        {
+            // The section restarts from rest; the lanes must load it again.
+            m_chainHeld = false;
+            section.RecoverNonFinite();
+        }
     }
     m_cascade.Clear();
 }

@@ -56,6 +56,20 @@ public:
      */
     bool Add(const CBiquadSection& section);
     int32_t GetCount() const { return m_count; }
+    /**
+     * After a Clear: the first `count` sections back as the lanes hold them (coefficients, states and
+     * pipeline as the last pass left them), without loading them again. Only while the sections they
+     * came from have not changed since; false (nothing taken back) when fewer were loaded.
+     */
+    bool Reload(int32_t count)
+    {
+        if (count < 0 || count > m_written)
+        {
+            return false;
+        }
+        m_count = count;
+        return true;
+    }
     CBiquadSection::EFlushRule GetFlushRule() const { return m_rule; }
     /** Section `index`'s state back into `section`. */
     void Store(int32_t index, CBiquadSection& section) const;

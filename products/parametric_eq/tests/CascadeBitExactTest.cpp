@@ -323,3 +323,158 @@ TEST(CascadeBitExactTest, MetersFedByTheJointPassReadAsMetersRunAfterIt)
     }
     CBiquadCascade::SetKernel(saved);
 }
+
+namespace
+{
+/** What happens before held block 64, once the stages' fades have ended and the chain holds. */
+constexpr int32_t kHeldChainEventBlock = 64;
+
+enum EHeldChainEvent
+{
+    HeldChainNothing,
+    HeldChainNewSettings,
+    HeldChainSourceBlock,
+    HeldChainSkippedSamples,
+    // The block before carries a NaN: the filters restart from rest.
+    HeldChainNaNBlock,
+    HeldChainReinitialized
+};
+
+/** Every stage's settings on the channels named with `suffixes`: bands switched on, `gain` on band 2. */
+CValueVector HeldChainSettings(const IDSPModule& module, const std::vector<std::string>& suffixes, float gain,
+                               bool thirdBand)
+{
+    eqtest::Settings settings(module);
+    for (const std::string& suffix : suffixes)
+    {
+        settings.Set("Low Active" + suffix, 1.0f).Set("Low Gain" + suffix, 6.0f);
+        settings.Set("High Active" + suffix, 1.0f).Set("High Cut" + suffix, 1.0f);
+        for (int32_t band = 1; band <= CParametricEQModule::kBandCount; ++band)
+        {
+            const std::string n = std::to_string(band);
+            settings.Set("Band " + n + " Active" + suffix, band != 3 || thirdBand ? 1.0f : 0.0f)
+                .Set("Gain " + n + suffix, band == 2 ? gain : (band % 2 != 0 ? 9.0f : -7.0f));
+        }
+    }
+    return settings.values;
+}
+
+/**
+ * `module` over `input` (one buffer per channel, unit stride) in blocks of 64 without sources, with
+ * `event` before block 64; the samples of every block but a NaN one, then (mono) the stages' silence
+ * counters.
+ */
+std::vector<double> RunHeldChain(IDSPModule& module, CBiquadCascade::EKernel kernel,
+                                 const std::vector<std::string>& suffixes,
+                                 const std::vector<std::vector<float>>& input, EHeldChainEvent event)
+{
+    constexpr int32_t kBlock = 64;
+    CBiquadCascade::SetKernel(kernel);
+    module.Initialize(44100.0, nullptr, true);
+    module.SetMaxBlockSize(kBlock);
+    module.SetParameters(HeldChainSettings(module, suffixes, -7.0f, false));
+    const CValueVectorSet moved = eqtest::Still(HeldChainSettings(module, suffixes, 4.0f, false));
+    const auto channels = static_cast<int32_t>(input.size());
+    std::vector<std::vector<float>> in = input;
+    std::vector<std::vector<float>> out(input.size(), std::vector<float>(input[0].size()));
+    const auto blocks = static_cast<int32_t>(input[0].size()) / kBlock;
+    for (int32_t b = 0; b < blocks; ++b)
+    {
+        const int32_t first = b * kBlock;
+        if (b == kHeldChainEventBlock && event == HeldChainNewSettings)
+        {
+            // A gain moves and a band switches on, which fades it in.
+            module.SetParameters(HeldChainSettings(module, suffixes, 3.0f, true));
+        }
+        if (b == kHeldChainEventBlock && event == HeldChainSkippedSamples)
+        {
+            module.SkipSamples(100);
+        }
+        if (b == kHeldChainEventBlock && event == HeldChainReinitialized)
+        {
+            module.Initialize(48000.0, nullptr, true);
+        }
+        if (b == kHeldChainEventBlock - 1 && event == HeldChainNaNBlock)
+        {
+            in[0][first + 10] = std::nanf("");
+        }
+        std::vector<CStridedChannelView> inViews, outViews;
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            inViews.emplace_back(in[c].data() + first, 0, kBlock);
+            outViews.emplace_back(out[c].data() + first, 0, kBlock);
+        }
+        CAudioChannelArray inList(inViews.data(), false, channels);
+        CAudioChannelArray outList(outViews.data(), false, channels);
+        module.Process(inList, outList, kBlock,
+                       b == kHeldChainEventBlock && event == HeldChainSourceBlock ? &moved : nullptr);
+        if (b == kHeldChainEventBlock - 1 && event == HeldChainNaNBlock)
+        {
+            for (std::vector<float>& channel : out)
+            {
+                std::fill(channel.begin() + first, channel.begin() + first + kBlock, 0.0f);
+            }
+        }
+    }
+    std::vector<double> result;
+    for (const std::vector<float>& channel : out)
+    {
+        result.insert(result.end(), channel.begin(), channel.end());
+    }
+    if (const auto* mono = dynamic_cast<const CParametricEQModule*>(&module))
+    {
+        for (int32_t l = 0; l < CParametricEQModule::kStageCount; ++l)
+        {
+            const auto& stage = dynamic_cast<const CDSPModule&>(mono->GetStageModule(l));
+            result.push_back(static_cast<double>(stage.GetSilenceCounter()));
+        }
+    }
+    return result;
+}
+} // namespace
+
+// Blocks without sources whose settings hold still skip the stage walk and keep the cascade loaded; new
+// settings, a block with sources, skipped samples, a NaN and a new sample rate in between must give the
+// samples (and the switched-out stages' silence counts) of the stages' own loops, bit for bit.
+TEST(CascadeBitExactTest, HeldChainsFollowNewSettingsSourcesSkipsAndRestartsAsTheStagesOwnLoopsDo)
+{
+    const std::vector<std::vector<float>> noise = {dsptest::Noise(128 * 64, 0.5, 31),
+                                                   dsptest::Noise(128 * 64, 0.5, 32)};
+    struct SHeldChainEdition
+    {
+        const char* name;
+        std::function<IDSPModule*()> create;
+        std::vector<std::string> suffixes;
+    };
+    const SHeldChainEdition editions[] = {
+        {"mono", [] { return new CParametricEQModule; }, {""}},
+        {"stereo", [] { return new CStereoParametricEQModule; }, {" (L)", " (R)"}},
+        {"mid/side", [] { return new CParametricEQPlugin; }, {" (M)", " (S)"}}};
+    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
+    for (const SHeldChainEdition& edition : editions)
+    {
+        const std::vector<std::vector<float>> in(noise.begin(), noise.begin() + edition.suffixes.size());
+        for (const EHeldChainEvent event :
+             {HeldChainNothing, HeldChainNewSettings, HeldChainSourceBlock, HeldChainSkippedSamples,
+              HeldChainNaNBlock, HeldChainReinitialized})
+        {
+            std::unique_ptr<IDSPModule> reference(edition.create());
+            const std::vector<double> expected =
+                RunHeldChain(*reference, CBiquadCascade::KernelReference, edition.suffixes, in, event);
+            for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
+            {
+                const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
+                if (!CBiquadCascade::IsSupported(kind))
+                {
+                    continue;
+                }
+                std::unique_ptr<IDSPModule> module(edition.create());
+                const std::vector<double> actual = RunHeldChain(*module, kind, edition.suffixes, in, event);
+                ASSERT_EQ(expected.size(), actual.size());
+                EXPECT_EQ(0, std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(double)))
+                    << edition.name << ", " << CBiquadCascade::KernelName(kind) << ", event " << event;
+            }
+        }
+    }
+    CBiquadCascade::SetKernel(saved);
+}
