@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <map>
+#include <mutex>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,25 +42,104 @@ bool EqualsIgnoringAsciiCase(const char* first, const char* second)
     return *first == *second;
 }
 
+/** The entry of `entries` that matches `name` without regard to ASCII case; the least in byte order. */
+bool LeastMatch(const std::vector<std::string>& entries, const std::string& name, std::string& entry)
+{
+    bool found = false;
+    for (const std::string& item : entries)
+    {
+        if (EqualsIgnoringAsciiCase(item.c_str(), name.c_str()) && (!found || item < entry))
+        {
+            entry = item;
+            found = true;
+        }
+    }
+    return found;
+}
+
+/**
+ * The entries of folders read lately. A skin build looks in its folder for
+ * a few hundred optional files that are not there; the folder is read again
+ * only when it changed since (another folder, or a later modification
+ * time). A listing read within a moment of the folder's last change is not
+ * kept: a change in the same tick of the file system's clock would leave
+ * the modification time as it was.
+ */
+struct SFolderListing
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    std::vector<std::string> entries;
+};
+constexpr size_t kFolderListingsKept = 32;
+constexpr int64_t kSettledFolderNs = 100000000;
+
+std::mutex& FolderListingsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, SFolderListing>& FolderListings()
+{
+    // An object, not a pointer to a leaked one: a plug-in library that is unloaded takes it along.
+    static std::map<std::string, SFolderListing> listings;
+    return listings;
+}
+
+bool SameListing(const SFolderListing& listing, const struct stat& info)
+{
+    return listing.device == info.st_dev && listing.inode == info.st_ino &&
+           listing.modified.tv_sec == info.st_mtim.tv_sec && listing.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
 /** The entry of `folder` that matches `name` without regard to ASCII case; the least in byte order. */
 bool FindEntryIgnoringCase(const std::string& folder, const std::string& name, std::string& entry)
 {
-    DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+    const std::string path = folder.empty() ? "." : folder;
+    struct stat info
+    {
+    };
+    const bool known = stat(path.c_str(), &info) == 0;
+    if (known)
+    {
+        std::lock_guard<std::mutex> lock(FolderListingsMutex());
+        const auto cached = FolderListings().find(path);
+        if (cached != FolderListings().end() && SameListing(cached->second, info))
+        {
+            return LeastMatch(cached->second.entries, name, entry);
+        }
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    DIR* directory = opendir(path.c_str());
     if (directory == nullptr)
     {
         return false;
     }
-    bool found = false;
+    SFolderListing listing;
     while (const dirent* item = readdir(directory))
     {
-        if (EqualsIgnoringAsciiCase(item->d_name, name.c_str()) &&
-            (!found || strcmp(item->d_name, entry.c_str()) < 0))
-        {
-            entry = item->d_name;
-            found = true;
-        }
+        listing.entries.emplace_back(item->d_name);
     }
     closedir(directory);
+    const bool found = LeastMatch(listing.entries, name, entry);
+    const int64_t sinceChange = (static_cast<int64_t>(now.tv_sec) - info.st_mtim.tv_sec) * 1000000000 +
+                                (now.tv_nsec - info.st_mtim.tv_nsec);
+    if (known && sinceChange > kSettledFolderNs)
+    {
+        listing.device = info.st_dev;
+        listing.inode = info.st_ino;
+        listing.modified = info.st_mtim;
+        std::lock_guard<std::mutex> lock(FolderListingsMutex());
+        std::map<std::string, SFolderListing>& listings = FolderListings();
+        if (listings.size() >= kFolderListingsKept && listings.find(path) == listings.end())
+        {
+            listings.clear();
+        }
+        listings[path] = std::move(listing);
+    }
     return found;
 }
 } // namespace
@@ -242,7 +324,24 @@ bool CFilePath::FindExisting(const char* path, CTextString& found)
         position = end + 1;
     }
     std::string resolved = IsAbsolute(text.c_str()) ? "/" : "";
-    for (size_t i = 0; i < components.size(); ++i)
+    size_t first = 0;
+    if (components.size() > 1)
+    {
+        // Mostly only the last part differs (a file looked for in a folder that is there): when the folder
+        // exists as written, every part before it does, and the walk starts at the last part.
+        std::string folder = resolved;
+        for (size_t i = 0; i + 1 < components.size(); ++i)
+        {
+            folder += components[i];
+            folder += kSeparator;
+        }
+        if (Exists(folder))
+        {
+            resolved = folder;
+            first = components.size() - 1;
+        }
+    }
+    for (size_t i = first; i < components.size(); ++i)
     {
         std::string candidate = resolved + components[i];
         if (!Exists(candidate))

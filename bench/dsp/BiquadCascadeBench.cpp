@@ -83,7 +83,7 @@ BENCHMARK(BM_BiquadCascadeKernel)
     ->ArgNames({"kernel", "block", "joint", "sections", "rule"})
     ->ArgsProduct({{CBiquadCascade::KernelReference, CBiquadCascade::KernelSSE2, CBiquadCascade::KernelAVX2,
                     CBiquadCascade::KernelAVX512},
-                   {32, 512},
+                   {32, 64, 512},
                    {0, 1},
                    {7},
                    {CBiquadSection::FlushWithOutput}});

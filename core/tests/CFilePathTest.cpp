@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +153,11 @@ TEST(CFilePathTest, FindExistingFallsBackToCaseInsensitiveComponents)
     EXPECT_TRUE(CFilePath::FindExisting((root + "\\IMAGES\\knob.bmp").c_str(), found));
     EXPECT_EQ(root + "/Images/Knob.bmp", found.GetText());
 
+    // The folder as written, only the file's case differs.
+    EXPECT_TRUE(CFilePath::FindExisting((root + "/Images/kNoB.bmp").c_str(), found));
+    EXPECT_EQ(root + "/Images/Knob.bmp", found.GetText());
+    EXPECT_FALSE(CFilePath::FindExisting((root + "/Images/missing.bmp").c_str(), found));
+
     EXPECT_FALSE(CFilePath::FindExisting((root + "/images/missing.bmp").c_str(), found));
     EXPECT_FALSE(CFilePath::FindExisting("", found));
     EXPECT_FALSE(CFilePath::FindExisting(nullptr, found));
@@ -160,6 +167,35 @@ TEST(CFilePathTest, FindExistingFallsBackToCaseInsensitiveComponents)
     rmdir(root.c_str());
 }
 
+TEST(CFilePathTest, FindExistingSeesFilesAddedToAFolderItLookedInBefore)
+{
+    char pattern[] = "/tmp/cfilepath_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string folder = pattern;
+    auto touch = [&folder](const char* name)
+    {
+        FILE* file = fopen((folder + "/" + name).c_str(), "w");
+        ASSERT_NE(nullptr, file);
+        fclose(file);
+    };
+    touch("Knob.bmp");
+    // A folder last changed a while ago, as installed skins are.
+    const timespec past[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, folder.c_str(), past, 0));
+
+    CTextString found;
+    EXPECT_TRUE(CFilePath::FindExisting((folder + "/KNOB.BMP").c_str(), found));
+    EXPECT_EQ(folder + "/Knob.bmp", found.GetText());
+    EXPECT_FALSE(CFilePath::FindExisting((folder + "/SLIDER.BMP").c_str(), found));
+    touch("Slider.bmp");
+    EXPECT_TRUE(CFilePath::FindExisting((folder + "/SLIDER.BMP").c_str(), found));
+    EXPECT_EQ(folder + "/Slider.bmp", found.GetText());
+    unlink((folder + "/Knob.bmp").c_str());
+    EXPECT_FALSE(CFilePath::FindExisting((folder + "/KNOB.BMP").c_str(), found));
+
+    unlink((folder + "/Slider.bmp").c_str());
+    rmdir(folder.c_str());
+}
 TEST(CFilePathTest, ModuleDataFolderBesideTheLibrary)
 {
     EXPECT_STREQ("/usr/lib/vst/Eq data", CFilePath::GetModuleDataFolder("/usr/lib/vst/Eq.so").GetText());

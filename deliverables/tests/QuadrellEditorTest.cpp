@@ -2,11 +2,13 @@
 // deliverable, copied with a data folder whose factory skin is the test's,
 // opened in a host window, idled, clicked, dragged, saved and restored
 // through the host's calls, with its menus and file dialogs answered by the
-// window layer's script.
+// window layer's script. And each edition with its own factory skin, drawn
+// at its defaults and following the host's settings.
 
 #include "DeliverableTestSupport.h"
 #include "deliverables/tests/editor/HeadlessHostHooks.h"
 
+#include "platform/headless/driver/Headless.h"
 #include "plugin/vst/VstInterface.h"
 
 #include <gmock/gmock.h>
@@ -14,11 +16,13 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -62,24 +66,28 @@ std::string EditorTestSkin(const char* name, int width, int height)
 }
 
 /**
- * A copy of a headless build in a folder of its own: the deliverable's data folder with the test's skins
- * (the factory skin "Skins/default.xml" of 200 x 120 and "Skins/other.xml" of 140 x 90, each with a
- * 20 x 20 knob on input 1 in its middle), and a per-user folder of its own.
+ * A copy of a headless build in a folder of its own: the deliverable's data folder as the build laid it out,
+ * with the test's skins unless the factory skin is wanted (the factory skin "Skins/default.xml" of 200 x 120
+ * and "Skins/other.xml" of 140 x 90, each with a 20 x 20 knob on input 1 in its middle), and a per-user
+ * folder of its own.
  */
 class CEditorLibraryCopy
 {
 public:
-    explicit CEditorLibraryCopy(const std::string& name) : m_name(name)
+    CEditorLibraryCopy(const std::string& name, bool factorySkin) : m_name(name)
     {
         char pattern[] = "/tmp/editor_deliverable_XXXXXX";
         m_folder = mkdtemp(pattern);
         fs::copy_file(std::string(HEADLESS_DELIVERABLE_DIR) + "/" + name + ".so", LibraryPath());
         const fs::path built = fs::path(BuiltDeliverablePath(name.c_str())).parent_path() / (name + " data");
         fs::copy(built, DataFolder(), fs::copy_options::recursive);
-        fs::create_directories(DataFolder() + "/Skins");
-        WriteEditorTestBmp(DataFolder() + "/Skins/knob.bmp", 20, 320);
-        std::ofstream(DataFolder() + "/Skins/default.xml") << EditorTestSkin("Factory", 200, 120);
-        std::ofstream(DataFolder() + "/Skins/other.xml") << EditorTestSkin("Other", 140, 90);
+        if (!factorySkin)
+        {
+            fs::create_directories(DataFolder() + "/Skins");
+            WriteEditorTestBmp(DataFolder() + "/Skins/knob.bmp", 20, 320);
+            std::ofstream(DataFolder() + "/Skins/default.xml") << EditorTestSkin("Factory", 200, 120);
+            std::ofstream(DataFolder() + "/Skins/other.xml") << EditorTestSkin("Other", 140, 90);
+        }
         const char* previous = std::getenv("XDG_CONFIG_HOME");
         m_previousConfig = previous != nullptr ? previous : "";
         m_hadConfig = previous != nullptr;
@@ -107,10 +115,9 @@ private:
 std::vector<std::string> s_editorFailures;
 
 /** Loads the copy in a host, with the driver of its window layer. */
-class QuadrellEditor : public ::testing::Test
+class CQuadrellEditorHostFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { Load(host, "quadrell_ms"); }
     void TearDown() override
     {
         if (hooks != nullptr)
@@ -123,28 +130,32 @@ protected:
         if (library != nullptr)
             dlclose(library);
     }
-    void Load(CPluginHost& into, const std::string& name)
+    void Load(CPluginHost& into, const std::string& name, bool factorySkin = false)
     {
         if (copy == nullptr)
         {
-            copy = std::make_unique<CEditorLibraryCopy>(name);
+            copy = std::make_unique<CEditorLibraryCopy>(name, factorySkin);
             s_editorFailures.clear();
         }
-        ASSERT_TRUE(into.Load(copy->LibraryPath())) << into.Error();
         if (hooks == nullptr)
         {
-            // Kept mapped after the host unloads it: the window layer and the font libraries it starts keep
+            // Mapped before the host loads it, so that its worker can start on the virtual clock, and kept
+            // mapped after the host unloads it: the window layer and the font libraries it starts keep
             // process-wide state on purpose, which the leak checker would report as lost once the module
             // holding the only pointers to it is gone.
-            library = dlopen(copy->LibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            ASSERT_NE(nullptr, library);
+            library = dlopen(copy->LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+            ASSERT_NE(nullptr, library) << dlerror();
             hooks =
                 reinterpret_cast<const SHeadlessHostHooks* (*)()>(dlsym(library, kHeadlessHostHooksSymbol))();
             ASSERT_NE(nullptr, hooks);
             hooks->reset();
+            // The factory skins' curves pass through the models, which the worker refreshes on its timers.
+            if (factorySkin)
+                hooks->useVirtualClock();
             hooks->setFailureHandler([](const char* reason) { s_editorFailures.emplace_back(reason); });
             hostWindow = hooks->addHostWindow(100, 100, 700, 500);
         }
+        ASSERT_TRUE(into.Load(copy->LibraryPath())) << into.Error();
     }
     std::vector<CHostEvent> Calls(CPluginHost& of, int32_t opcode) const
     {
@@ -201,6 +212,13 @@ protected:
     void* library = nullptr;
     const SHeadlessHostHooks* hooks = nullptr;
     void* hostWindow = nullptr;
+};
+
+/** The mid/side edition with the test's skins. */
+class QuadrellEditor : public CQuadrellEditorHostFixture
+{
+protected:
+    void SetUp() override { Load(host, "quadrell_ms"); }
 };
 
 TEST_F(QuadrellEditor, OpensAtItsSkinsSizeRepaintsOnceOnTheFourthIdleAndReloadsInAnotherHostWindow)
@@ -517,5 +535,165 @@ TEST_F(QuadrellEditor, AControllerLearntInTheGlobalSettingsMovesItsParameterAfte
         written = written || entry.path().filename() == "global.pref";
     EXPECT_TRUE(written);
 }
+
+/** A part of an editor's picture: [left, right) x [top, bottom). */
+struct SEditorPictureArea
+{
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+struct SQuadrellEditionEditor
+{
+    const char* library;
+    /** The first band's switch and gain (the first channel's where there are two). */
+    const char* bandActive;
+    const char* bandGain;
+    /** Inside the response display's grid, clear of its labels: only the curves draw there. */
+    SEditorPictureArea response;
+};
+
+const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
+    {"quadrell_ms", "Band 1 Active (M)", "Gain 1 (M)", {190, 70, 575, 250}},
+    {"quadrell_dual", "Band 1 Active (L)", "Gain 1 (L)", {190, 45, 715, 228}},
+    {"quadrell_st", "Band 1 Active", "Gain 1", {205, 45, 735, 228}},
+    {"quadrell_mono", "Band 1 Active", "Gain 1", {190, 45, 715, 228}},
+};
+
+/** Failures name the library, not the bytes of the row. */
+void PrintTo(const SQuadrellEditionEditor& edition, std::ostream* out)
+{
+    *out << edition.library;
+}
+
+/** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue.
+ */
+constexpr uint32_t kEditorFrameMarker = 0x2329;
+/** The factory skin's knobs have this many frames. */
+constexpr int kEditorKnobFrames = 65;
+
+/** Where a picture shows a strip's frame, with the frame's index. */
+std::map<std::pair<int, int>, int> EditorFrameMarkers(const headless::Image& image)
+{
+    std::map<std::pair<int, int>, int> markers;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if ((image.At(x, y) >> 8 & 0xFFFF) == kEditorFrameMarker)
+                markers[{x, y}] = static_cast<int>(image.At(x, y) & 0xFF);
+    return markers;
+}
+
+/** The pixels of `area` (all of the pictures without one) whose colour differs between the two pictures. */
+int EditorDifferingPixels(const headless::Image& a, const headless::Image& b,
+                          SEditorPictureArea area = SEditorPictureArea{0, 0, 1 << 30, 1 << 30})
+{
+    int differing = 0;
+    for (int y = area.top; y < std::min({area.bottom, a.height, b.height}); ++y)
+        for (int x = area.left; x < std::min({area.right, a.width, b.width}); ++x)
+            differing += (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF) ? 1 : 0;
+    return differing;
+}
+
+/** An edition with its factory skin, as the build laid out its data folder. */
+class QuadrellFactoryEditor : public CQuadrellEditorHostFixture,
+                              public ::testing::WithParamInterface<SQuadrellEditionEditor>
+{
+protected:
+    void SetUp() override { Load(host, GetParam().library, true); }
+
+    /** What the host window shows of the editor: as much as effEditGetRect says the editor covers. */
+    headless::Image Shown()
+    {
+        headless::Image shown;
+        ERect* rect = nullptr;
+        host.Dispatch(effEditGetRect, 0, 0, &rect);
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> pixels = hooks->capture(hostWindow, &width, &height);
+        if (rect == nullptr)
+            return shown;
+        shown.width = std::min(width, rect->right - rect->left);
+        shown.height = std::min(height, rect->bottom - rect->top);
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                shown.pixels.push_back(pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF);
+        return shown;
+    }
+};
+
+TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSettings100MsLater)
+{
+    const SQuadrellEditionEditor& edition = GetParam();
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    // Built without a line in its log: no report of the parse (nor of a fall-back) was shown.
+    EXPECT_THAT(hooks->askedMessageBoxes(), ::testing::IsEmpty());
+    Idle(host, 4); // the fourth idle call repaints all of the editor
+
+    // The README's picture, taken again on demand.
+    const headless::Image shown = Shown();
+    const std::string picture = std::string(EDITOR_PICTURES_DIR) + "/" + edition.library + ".png";
+    if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
+    {
+        EXPECT_TRUE(headless::WritePng(shown, picture));
+    }
+    headless::Image expected;
+    ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
+    ASSERT_EQ(expected.width, shown.width);
+    ASSERT_EQ(expected.height, shown.height);
+    const int differing = EditorDifferingPixels(shown, expected);
+    EXPECT_EQ(0, differing) << "pixels that differ from " << picture;
+    if (differing != 0)
+        headless::WritePng(shown, ::testing::TempDir() + edition.library + "_shown.png");
+
+    // The host switches the first band on at its highest gain while it plays, and idles the editor every
+    // 25 ms: 100 ms later the band's gain knob and switch show their new frames, no other strip shows another
+    // frame, and the response curve moved.
+    AEffect* e = host.Effect();
+    const int32_t active = host.FindParameter(edition.bandActive);
+    const int32_t gain = host.FindParameter(edition.bandGain);
+    ASSERT_GE(active, 0);
+    ASSERT_GE(gain, 0);
+    const int gainFrame = static_cast<int>(e->getParameter(e, gain) * (kEditorKnobFrames - 1) + 0.5f);
+    host.Dispatch(effMainsChanged, 0, 1);
+    e->setParameter(e, active, 1.0f);
+    e->setParameter(e, gain, 1.0f);
+    // 25 ms of sound in two blocks, each within the block size the host announced.
+    const auto block = static_cast<int32_t>(host.SampleRate() / 80.0f);
+    std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
+                                            std::vector<float>(static_cast<size_t>(block), 0.0f));
+    std::vector<float*> channels;
+    for (std::vector<float>& buffer : buffers)
+        channels.push_back(buffer.data());
+    for (int ms = 0; ms < 100; ms += 25)
+    {
+        host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+        host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+        Idle(host);
+        hooks->advanceTime(25);
+    }
+    const headless::Image after = Shown();
+    // Panel pixels share the markers' red and green: only places that show a frame before and after count.
+    const std::map<std::pair<int, int>, int> markersAfter = EditorFrameMarkers(after);
+    std::vector<std::pair<int, int>> changed;
+    for (const auto& [at, frame] : EditorFrameMarkers(shown))
+    {
+        const auto now = markersAfter.find(at);
+        if (now != markersAfter.end() && now->second != frame)
+            changed.emplace_back(frame, now->second);
+    }
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {gainFrame, kEditorKnobFrames - 1}}), changed)
+        << "the frames before and after of each strip that changed";
+    EXPECT_GE(EditorDifferingPixels(after, shown, edition.response), 100)
+        << "pixels of the response display that changed";
+    host.Dispatch(effEditClose);
+    host.Dispatch(effMainsChanged, 0, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, QuadrellFactoryEditor, ::testing::ValuesIn(kQuadrellEditionEditors),
+                         [](const ::testing::TestParamInfo<SQuadrellEditionEditor>& info)
+                         { return std::string(info.param.library); });
 
 } // namespace

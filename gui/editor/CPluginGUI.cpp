@@ -1,6 +1,7 @@
 #include "gui/editor/CPluginGUI.h"
 
 #include "gui/editor/CStandardEditor.h"
+#include "gui/window/CGUIThreadInvoker.h"
 #include "platform/WinHost.h"
 #include "platform/WinUser.h"
 #include "plugin/IPluginContext.h"
@@ -145,6 +146,30 @@ void CPluginGUI::SetVisible(bool visible)
     }
 }
 
+void CPluginGUI::FinishPaints()
+{
+    // The commands queued for this thread come first (they show the skin's windows and set what they
+    // display), then the paints; timers and input wait for the next idle call.
+    if (m_hostWindow == nullptr)
+    {
+        return;
+    }
+    MSG msg{};
+    for (int count = 0;
+         count < kFinishPaintsLimit && ::PeekMessageA(&msg, nullptr, CGUIThreadInvoker::kCommandMessage,
+                                                      CGUIThreadInvoker::kCommandMessage, PM_REMOVE);
+         ++count)
+    {
+        ::DispatchMessageA(&msg);
+    }
+    for (int count = 0;
+         count < kFinishPaintsLimit && ::PeekMessageA(&msg, m_hostWindow, WM_PAINT, WM_PAINT, PM_REMOVE);
+         ++count)
+    {
+        ::DispatchMessageA(&msg);
+    }
+}
+
 void CPluginGUI::SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     const SGUISize size{right - left, bottom - top};
@@ -172,7 +197,13 @@ SPluginGUISize* CPluginGUI::GetSize(SPluginGUISize* size)
 
 void CPluginGUI::OnIdle()
 {
-    RunHostIdle();
+    // A whole skin's paints (after an open, or the full redraw) outnumber what one bounded pass dispatches:
+    // left to the next idle calls, the host's window would show the editor painted in part for 40 ms or
+    // more. A pass that stopped at its bound finishes them.
+    if (RunHostIdle() >= kHostIdleMessageLimit)
+    {
+        FinishPaints();
+    }
 }
 
 void CPluginGUI::OnEditorSizeChanged()

@@ -51,7 +51,8 @@ public:
     const char* GetName() const override { return ""; }
     INotifier* GetSizeNotifier() override { return m_editor->GetSettledSizeNotifier(); }
     INotifier* GetChangeNotifier() override { return m_editor->GetModelChangeNotifier(); }
-    /** The platform's bounded idle pass: the editor's timers, posted commands and paints. */
+    /** The platform's bounded idle pass: the editor's timers, posted commands and paints; a pass that
+     * reached its bound still finishes the paints. */
     void OnIdle() override;
     bool Write(IOutputArchive& archive) const override { return m_editor->WriteState(archive); }
     bool Read(IInputArchive& archive) override { return m_editor->ReadState(archive); }
@@ -60,6 +61,12 @@ public:
     CHostChildWindow& GetHostChildWindow() { return m_hostChild; }
 
 private:
+    /** At most this many commands, then paints, by FinishPaints: a window that never validates its update
+     * region, or commands that post themselves again, must not hold the host's thread. */
+    static constexpr int kFinishPaintsLimit = 4096;
+
+    /** Runs the queued commands and paints every window in the host's window that waits for its paint. */
+    void FinishPaints();
     void OnEditorSizeChanged();
     /** Sizes the host child window to the editor and the host's window's stand-in around it. */
     void FitToEditor();

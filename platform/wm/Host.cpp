@@ -75,6 +75,8 @@ int PumpPendingMessages(int maxMessages)
         DispatchMessageA(&msg);
         ++count;
     }
+    // A pump stopped by its bound leaves messages behind: what it drew is shown all the same.
+    Backend().Flush();
     return count;
 }
 

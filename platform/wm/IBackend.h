@@ -153,6 +153,13 @@ public:
      */
     virtual void Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty) = 0;
 
+    /**
+     * GUI thread, no lock held: the thread has nothing more to draw for
+     * now (its queue holds nothing more for it, or a bounded pump ended).
+     * A backend that gathers what Present hands it shows it by now.
+     */
+    virtual void Flush() {}
+
     // The modal services. The layer opens one, then runs its modal loop (the
     // GUI thread's messages, WaitForEvents when none is ready) until
     // PollModal gives the answer or the owner window is destroyed, and

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,11 +54,19 @@ HBITMAP MakeBitmap(const DecodedImage& image, bool dibSection)
     {
         return nullptr;
     }
+    const size_t width = static_cast<size_t>(image.width);
     for (int y = 0; y < image.height; ++y)
     {
+        const uint32_t* source = image.pixels.data() + static_cast<size_t>(y) * width;
+        if (depth == 32)
+        {
+            // The decoded words are the 32-bit pixels as stored: whole rows at once.
+            std::memcpy(bitmap->Row(y), source, width * sizeof(uint32_t));
+            continue;
+        }
         for (int x = 0; x < image.width; ++x)
         {
-            bitmap->Write(x, y, image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + x]);
+            bitmap->Write(x, y, source[x]);
         }
     }
     return static_cast<HBITMAP>(AddObject(std::move(bitmap)));

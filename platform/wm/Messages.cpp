@@ -222,6 +222,8 @@ bool Peek(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
                 return true;
             }
         }
+        lock.unlock();
+        Backend().Flush();
         return false;
     }
 }

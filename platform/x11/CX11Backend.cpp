@@ -150,6 +150,8 @@ public:
         std::vector<uint32_t> backing;
         int width = 0;
         int height = 0;
+        /** What changed in `backing` since it was last put (client coordinates); empty when nothing did. */
+        RECT unput{};
     };
 
     // The connection, opened on demand and closed when no X window is left.
@@ -1208,12 +1210,40 @@ public:
         return id;
     }
 
+    /** Puts what was presented since the last time, one rectangle per window. */
+    void PutPresented()
+    {
+        if (connection == nullptr)
+        {
+            return;
+        }
+        bool put = false;
+        for (auto& entry : mirrors)
+        {
+            Mirror& mirror = entry.second;
+            if (IsRectEmpty(&mirror.unput))
+            {
+                continue;
+            }
+            const RECT area = mirror.unput;
+            mirror.unput = RECT{};
+            PutPixels(mirror, area);
+            put = true;
+        }
+        if (put)
+        {
+            XFlush(display());
+        }
+    }
+
     int PumpEvents(int maxEvents)
     {
         if (connection == nullptr)
         {
             return 0;
         }
+        // Exposures are answered from the backing, which holds what was presented; X hears of it first.
+        PutPresented();
         ++depth;
         connection->DrainWakes();
         int count = 0;
@@ -1485,6 +1515,8 @@ void CX11Backend::OnFocusChanged(HWND focus)
 
 void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty)
 {
+    // The pixels are kept at once; X gets them in Flush, one rectangle per window for all the paints of a
+    // pump, rather than one request per painted window (most of them drawn over their parent's area).
     CImpl& impl = *m_impl;
     CImpl::Mirror* mirror = impl.FindMirror(root);
     if (mirror == nullptr || pixels == nullptr || width <= 0 || height <= 0)
@@ -1492,35 +1524,42 @@ void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int heig
         return;
     }
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+    RECT changed{};
     if (mirror->width != width || mirror->height != height || mirror->backing.size() != size)
     {
         mirror->backing.assign(pixels, pixels + size);
         mirror->width = width;
         mirror->height = height;
-        if (impl.connection != nullptr)
-        {
-            impl.PutPixels(*mirror, RECT{0, 0, width, height});
-        }
+        changed = RECT{0, 0, width, height};
     }
     else
     {
-        const int left = std::clamp<int>(dirty.left, 0, width);
-        const int right = std::clamp<int>(dirty.right, 0, width);
-        for (int y = std::clamp<int>(dirty.top, 0, height); y < std::clamp<int>(dirty.bottom, 0, height); ++y)
+        changed = RECT{std::clamp<LONG>(dirty.left, 0, width), std::clamp<LONG>(dirty.top, 0, height),
+                       std::clamp<LONG>(dirty.right, 0, width), std::clamp<LONG>(dirty.bottom, 0, height)};
+        for (LONG y = changed.top; y < changed.bottom; ++y)
         {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
-            std::copy(pixels + row + left, pixels + row + right,
-                      mirror->backing.begin() + static_cast<long>(row) + left);
-        }
-        if (impl.connection != nullptr)
-        {
-            impl.PutPixels(*mirror, dirty);
+            std::copy(pixels + row + changed.left, pixels + row + changed.right,
+                      mirror->backing.begin() + static_cast<long>(row) + changed.left);
         }
     }
-    if (impl.connection != nullptr)
+    if (IsRectEmpty(&changed))
     {
-        XFlush(impl.display());
+        return;
     }
+    if (IsRectEmpty(&mirror->unput))
+    {
+        mirror->unput = changed;
+    }
+    else
+    {
+        UnionRect(&mirror->unput, &mirror->unput, &changed);
+    }
+}
+
+void CX11Backend::Flush()
+{
+    m_impl->PutPresented();
 }
 
 uint64_t CX11Backend::OpenMenu(const wm::MenuRequest& request)
@@ -1599,6 +1638,7 @@ bool CX11Backend::WaitForInput(int timeoutMs)
 
 void CX11Backend::Sync()
 {
+    m_impl->PutPresented();
     if (m_impl->connection != nullptr)
     {
         XSync(m_impl->display(), False);

@@ -45,7 +45,9 @@ public:
     void OnCursorChanged(HCURSOR cursor) override;
     void OnCaptureChanged(HWND capture) override;
     void OnFocusChanged(HWND focus) override;
+    /** Keeps the pixels; they are put on the window in Flush (or the next pump or wait). */
     void Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty) override;
+    void Flush() override;
     uint64_t OpenMenu(const wm::MenuRequest& request) override;
     uint64_t OpenFileDialog(const wm::FileDialogRequest& request) override;
     uint64_t OpenMessageBox(const wm::MessageBoxRequest& request) override;

@@ -172,6 +172,19 @@ public:
     /** `first`'s meter over `a` and `second`'s over `b`, `count` samples each (unit stride), in one loop. */
     static void MeterPair(CParametricEQModule& first, const float* a, CParametricEQModule& second,
                           const float* b, int32_t count);
+    /**
+     * While linked: the owner promises to meter this block's output as the
+     * post gain leaves it (its limiter rests), so the joint pass may feed the
+     * meter as it writes the cascade's results (TakeMeterFed then says so).
+     */
+    void SetLinkedMeterFeed(bool allowed) { m_linkedMeterFeed = allowed; }
+    /** True (once) when the last block's meter was fed by the joint pass of the cascades. */
+    bool TakeMeterFed()
+    {
+        const bool fed = m_meterFed;
+        m_meterFed = false;
+        return fed;
+    }
 
     bool IsOversampling() const { return m_oversampling; }
     float GetFadeGain() const { return m_fadeGain; }
@@ -202,7 +215,8 @@ private:
     /**
      * True when stage `stage` can join the block's cascade: switched in and
      * settled, a filter that flushes with its output, and without parameter
-     * steps in the stage's sources (m_work).
+     * steps in the stage's sources (m_work). The caller checks that the
+     * cascade runs a vector kernel.
      */
     bool CanJoinCascade(int32_t stage) const;
     /** Runs the cascade's sections over the block in place, hands their states back and empties it. */
@@ -223,6 +237,14 @@ private:
     void FinishAfterGain(IAudioChannelList& out, int32_t count, bool hasValues, float clipReset);
     /** FinishBlock for a block whose cascade was deferred, from what Process kept. */
     void FinishDeferredBlock();
+    /**
+     * True when the block's meter would read exactly what its deferred
+     * cascade leaves: nothing moves (no source vector, post gain at unity),
+     * the chain runs at the block's rate in the output buffer, the limiter
+     * rests (or, linked, the owner meters the output: SetLinkedMeterFeed),
+     * and the meter has no hold.
+     */
+    bool CanFeedMeterFromCascade() const;
     /** The factors of the response: both gains, then the active sections and bands. */
     void RebuildResponseFactors();
     double GetChainRate() const { return m_oversampling ? 2.0 * m_sampleRate : m_sampleRate; }
@@ -241,6 +263,9 @@ private:
     CPeakMeter m_meter;
     bool m_meterDeferred = false;
     bool m_meterPending = false;
+    /** The joint pass fed this block's meter; and, linked, whether the owner lets it. */
+    bool m_meterFed = false;
+    bool m_linkedMeterFeed = false;
     const float* m_meterData = nullptr;
     int32_t m_meterCount = 0;
     /** A block stopped before its last cascade (SetCascadeDeferred) and what finishes it. */

@@ -72,6 +72,12 @@ void CParametricEQModule::FinishAfterGain(IAudioChannelList& out, int32_t count,
         // The owner limits and meters what leaves.
         return;
     }
+    if (m_meterFed)
+    {
+        // The joint pass of the cascades metered these very samples.
+        m_meterFed = false;
+        return;
+    }
     const IAudioChannel& metered = out.GetChannel(0);
     if (m_meterDeferred && metered.GetData() != nullptr && metered.GetStride() == 1)
     {
@@ -105,8 +111,34 @@ void CParametricEQModule::RunDeferredCascades(CParametricEQModule& first, CParam
     if (first.m_cascadePending && second.m_cascadePending &&
         first.m_deferred.chainCount == second.m_deferred.chainCount)
     {
+        // Where the meters would read just what the cascades leave, the joint pass feeds them as it writes:
+        // their recursions then run beside the sections'.
+        const bool feed = first.CanFeedMeterFromCascade() && second.CanFeedMeterFromCascade();
+        CBiquadCascade::SPeakTap taps[2];
+        CParametricEQModule* const sides[2] = {&first, &second};
+        if (feed)
+        {
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                const CPeakFollower& follower = sides[k]->m_meter.GetFollower();
+                taps[k] = CBiquadCascade::SPeakTap{follower.GetAttackCoefficient(),
+                                                   follower.GetReleaseCoefficient(), follower.GetEnvelope(),
+                                                   follower.GetHoldCounter(), follower.IsClipped()};
+            }
+        }
         CBiquadCascade::ProcessPair(first.m_cascade, first.m_deferred.chain, second.m_cascade,
-                                    second.m_deferred.chain, first.m_deferred.chainCount);
+                                    second.m_deferred.chain, first.m_deferred.chainCount,
+                                    feed ? &taps[0] : nullptr, feed ? &taps[1] : nullptr);
+        if (feed)
+        {
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                CPeakFollower& follower = sides[k]->m_meter.GetFollower();
+                follower.SetState(taps[k].envelope, taps[k].holdCounter, taps[k].clip);
+                follower.RecoverNonFinite();
+                sides[k]->m_meterFed = true;
+            }
+        }
         first.StoreCascade();
         second.StoreCascade();
     }
@@ -122,6 +154,18 @@ void CParametricEQModule::RunDeferredCascades(CParametricEQModule& first, CParam
         side->FinishDeferredBlock();
         side->m_cascadePending = false;
     }
+}
+
+bool CParametricEQModule::CanFeedMeterFromCascade() const
+{
+    const SDeferredBlock& block = m_deferred;
+    const bool limiterRests =
+        m_limiterLinked ? m_linkedMeterFeed
+                        : !m_limiterFader.IsEnabled() && !m_limiterFader.IsInTransition() && m_meterDeferred;
+    return m_cascadePending && limiterRests && !block.hasSource && !block.oversampling && block.stride == 1 &&
+           block.chain == block.samples && block.output != nullptr &&
+           block.output->GetData() == block.samples && m_postGain.GetGain() == 1.0f &&
+           m_meter.GetFollower().GetHoldCount() <= 0;
 }
 
 void CParametricEQModule::BeginJointBlock(CParametricEQModule& left, CParametricEQModule& right,
@@ -251,13 +295,15 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     m_cascade.Clear();
     // Without sources (the parameters held since the last block) every stage gets the empty list.
     m_work.Resize(n);
+    // The reference kernel keeps every stage on its own block loop.
+    const bool cascading = unitStride && CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference;
     for (int32_t l = 0; l < kStageCount; ++l)
     {
         if (n > 0)
         {
             FillStageSources(l, *sources, oversampling);
         }
-        if (unitStride && CanJoinCascade(l))
+        if (cascading && CanJoinCascade(l))
         {
             // What the fader and the filter's block loop do before the first
             // sample; the samples run in the cascade below.
@@ -341,10 +387,8 @@ void CParametricEQModule::FinishChain(float* samples, int32_t stride, int32_t co
 
 bool CParametricEQModule::CanJoinCascade(int32_t stage) const
 {
-    // The reference kernel keeps every stage on its own block loop.
     const CBiquadFilterModule* filter = m_stageFilters[stage];
-    return CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference && m_faders[stage].IsEnabled() &&
-           !m_faders[stage].IsInTransition() && filter != nullptr &&
+    return m_faders[stage].IsEnabled() && !m_faders[stage].IsInTransition() && filter != nullptr &&
            filter->GetSection().GetFlushRule() == CBiquadSection::FlushWithOutput && m_work.GetCount() <= 1 &&
            m_cascade.GetCount() < CBiquadCascade::kMaxSections;
 }

@@ -87,7 +87,18 @@ void CParametricEQPlugin::Process(const IAudioChannelList& inputs, IAudioChannel
     }
     m_coded.Resize(2, count, false);
     EncodeMidSide(m_coded, inputs, count, sources);
+    // With the limiter resting the meters read mid and side as the equalizer leaves them, so its joint
+    // pass may feed them as it writes.
+    const IAudioChannel& mid = outputs.GetChannel(0);
+    const IAudioChannel& side = outputs.GetChannel(1);
+    const bool feed = !m_limiter.IsEnabled() && !m_limiter.IsInTransition() &&
+                      !m_inner.GetLeft().GetLimiterFader().IsEnabled() && mid.GetData() != nullptr &&
+                      side.GetData() != nullptr && mid.GetStride() == 1 && side.GetStride() == 1;
+    m_inner.GetLeft().SetLinkedMeterFeed(feed);
+    m_inner.GetRight().SetLinkedMeterFeed(feed);
     m_inner.Process(m_coded, outputs, count, BuildInnerSources(sources));
+    m_inner.GetLeft().SetLinkedMeterFeed(false);
+    m_inner.GetRight().SetLinkedMeterFeed(false);
     FinishBlock(outputs, count, sources);
 }
 
@@ -113,10 +124,28 @@ bool CParametricEQPlugin::ProcessSilence(IAudioChannelList& outputs, int32_t cou
 void CParametricEQPlugin::FinishBlock(IAudioChannelList& outputs, int32_t count,
                                       const IValueVectorList* sources)
 {
+    // Both sides' meters or neither were fed as the joint pass wrote mid and side.
+    const bool fedLeft = m_inner.GetLeft().TakeMeterFed();
+    const bool fed = m_inner.GetRight().TakeMeterFed() && fedLeft;
+    m_limiter.Switch(m_inner.GetLeft().GetLimiterFader().IsEnabled());
+    const float* mid = outputs.GetChannel(0).GetData();
+    const float* side = outputs.GetChannel(1).GetData();
+    if (!m_limiter.IsEnabled() && !m_limiter.IsInTransition() && mid != nullptr && side != nullptr &&
+        outputs.GetChannel(0).GetStride() == 1 && outputs.GetChannel(1).GetStride() == 1)
+    {
+        // Switched out and settled, the limiter leaves mid and side as they are: the meters read them before
+        // they are decoded, without a copy.
+        if (!fed)
+        {
+            m_inner.MeterOutputs(mid, side, count);
+        }
+        DecodeMidSide(outputs, count, sources);
+        m_limiter.Process(outputs, m_coded, count);
+        return;
+    }
     m_coded.Resize(2, count, false);
     CopyChannels(outputs, m_coded, count);
     DecodeMidSide(outputs, count, sources);
-    m_limiter.Switch(m_inner.GetLeft().GetLimiterFader().IsEnabled());
     m_limiter.Process(outputs, m_coded, count);
     m_inner.MeterOutputs(m_coded.GetBuffer(0).GetData(), m_coded.GetBuffer(1).GetData(), count);
 }

@@ -199,6 +199,7 @@ float CThreeBandEQModule::HighShelfFrequency(float centre, float bandwidth, doub
 
 void CThreeBandEQModule::Initialize(double sampleRate, const IConstValueArray*, bool applyInputDefaults)
 {
+    m_heldCascadeLoaded = false;
     m_sampleRate = sampleRate;
     m_gain.Initialize(sampleRate, nullptr, applyInputDefaults);
     m_lowShelf.Initialize(sampleRate, nullptr, applyInputDefaults);
@@ -246,6 +247,7 @@ void CThreeBandEQModule::MapInto(EStage stage, const IConstValueArray& values, C
 
 void CThreeBandEQModule::SetParameters(const IConstValueArray& values)
 {
+    m_heldCascadeLoaded = false;
     m_curvesDirty = true;
     const float frequency = SourceValue(values, InputFrequency);
     const float bandwidth = SourceValue(values, InputBandwidth);
@@ -329,6 +331,7 @@ const IValueVectorList* CThreeBandEQModule::ShelfSources(EStage stage, const IVa
 void CThreeBandEQModule::RunChain(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                                   const IValueVectorList* sources, bool mayDefer)
 {
+    m_heldCascadeLoaded = false;
     const bool moving = sources != nullptr && sources->GetCount() > 0;
     if (moving)
     {
@@ -385,11 +388,93 @@ void CThreeBandEQModule::RunCascade(float* samples, int32_t count)
         return;
     }
     m_cascade.Process(samples, count);
+    StoreCascade();
+}
+
+void CThreeBandEQModule::StoreCascade()
+{
     for (int32_t k = 0; k < m_cascade.GetCount(); ++k)
     {
         m_cascade.Store(k, m_cascadeFilters[k]->GetSection());
     }
     m_cascade.Clear();
+}
+
+void CThreeBandEQModule::LoadHeldCascade()
+{
+    if (m_heldCascadeLoaded)
+    {
+        return;
+    }
+    CBiquadFilterModule* const filters[3] = {&m_peak, &m_lowShelf, &m_highShelf};
+    m_cascade.Clear();
+    for (CBiquadFilterModule* filter : filters)
+    {
+        m_cascadeFilters[m_cascade.GetCount()] = filter;
+        m_cascade.Add(filter->GetSection());
+    }
+    m_heldCascadeLoaded = true;
+}
+
+void CThreeBandEQModule::StoreHeldCascade()
+{
+    m_cascade.Store(0, m_peak.GetSection());
+    m_cascade.Store(1, m_lowShelf.GetSection());
+    m_cascade.Store(2, m_highShelf.GetSection());
+}
+
+namespace
+{
+/** Unit-stride data of channel `index`, or null. */
+const float* HeldChannelData(const IAudioChannelArray& list, int32_t index)
+{
+    const IAudioChannel& channel = list.GetChannel(index);
+    return channel.GetStride() == 1 ? channel.GetData() : nullptr;
+}
+
+float* HeldChannelData(IAudioChannelList& list, int32_t index)
+{
+    IAudioChannel& channel = list.GetChannel(index);
+    return channel.GetStride() == 1 ? channel.GetData() : nullptr;
+}
+
+bool HeldBuffersApart(const float* a, const float* b, int32_t count)
+{
+    return a + count <= b || b + count <= a;
+}
+} // namespace
+
+bool CThreeBandEQModule::ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQModule& right,
+                                         const IAudioChannelList& inputs, IAudioChannelList& outputs,
+                                         int32_t count, const IValueVectorList* sources)
+{
+    if ((sources != nullptr && sources->GetCount() > 0) || count <= 0 || inputs.GetCount() < 2 ||
+        outputs.GetCount() < 2 || CBiquadCascade::GetKernel() == CBiquadCascade::KernelReference)
+    {
+        return false;
+    }
+    const float* const x0 = HeldChannelData(inputs, 0);
+    const float* const x1 = HeldChannelData(inputs, 1);
+    float* const y0 = HeldChannelData(outputs, 0);
+    float* const y1 = HeldChannelData(outputs, 1);
+    if (x0 == nullptr || x1 == nullptr || y0 == nullptr || y1 == nullptr ||
+        !HeldBuffersApart(y0, y1, count) || !HeldBuffersApart(y0, x1, count))
+    {
+        return false;
+    }
+    // What both sides' Process and EndJointBlock do when nothing moves: the gain stage, then all three
+    // filters in one cascade per side.
+    left.m_gain.ApplyHeld(x0, y0, count);
+    right.m_gain.ApplyHeld(x1, y1, count);
+    left.LoadHeldCascade();
+    right.LoadHeldCascade();
+    CBiquadCascade::ProcessPair(left.m_cascade, y0, right.m_cascade, y1, count);
+    // The cascades stay loaded for the next held block; the filters keep their states current.
+    left.StoreHeldCascade();
+    right.StoreHeldCascade();
+    left.RestartNonFiniteFilters();
+    right.RestartNonFiniteFilters();
+    return true;
 }
 
 void CThreeBandEQModule::BeginJointBlock(CThreeBandEQModule& left, CThreeBandEQModule& right,
@@ -410,14 +495,8 @@ void CThreeBandEQModule::EndJointBlock(CThreeBandEQModule& left, CThreeBandEQMod
         CBiquadCascade::ProcessPair(left.m_cascade, left.m_pendingSamples, right.m_cascade,
                                     right.m_pendingSamples, left.m_pendingCount);
         // Both cascades' states go back to their sections; nothing is left to run.
-        for (CThreeBandEQModule* side : {&left, &right})
-        {
-            for (int32_t k = 0; k < side->m_cascade.GetCount(); ++k)
-            {
-                side->m_cascade.Store(k, side->m_cascadeFilters[k]->GetSection());
-            }
-            side->m_cascade.Clear();
-        }
+        left.StoreCascade();
+        right.StoreCascade();
     }
     for (CThreeBandEQModule* side : {&left, &right})
     {
@@ -441,6 +520,7 @@ void CThreeBandEQModule::RestartNonFiniteFilters()
         if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
         {
             filter->ResetState();
+            m_heldCascadeLoaded = false;
         }
     }
 }
@@ -480,6 +560,7 @@ int32_t CThreeBandEQModule::GetTailSize() const
 
 void CThreeBandEQModule::SkipSamples(int32_t count)
 {
+    m_heldCascadeLoaded = false;
     m_lowShelf.SkipSamples(count);
     m_peak.SkipSamples(count);
     m_highShelf.SkipSamples(count);

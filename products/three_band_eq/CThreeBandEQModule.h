@@ -100,6 +100,17 @@ public:
                                 const IAudioChannelList& inputs, const IAudioChannelList& outputs,
                                 int32_t count);
     static void EndJointBlock(CThreeBandEQModule& left, CThreeBandEQModule& right);
+    /**
+     * The two-channel editions' usual block in one go: nothing moves (no
+     * source vectors), channels 0 and 1 of both lists have unit-stride data
+     * and the left output shares no sample with the right input or output.
+     * Then each side's gain stage runs on its channel and both cascades in
+     * one pass, with the samples of the Begin/End form; false, with nothing
+     * done, for any other block. Audio thread.
+     */
+    static bool ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQModule& right,
+                                const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
+                                const IValueVectorList* sources);
 
     /** centre x 2^(-bandwidth / 2), in single precision. */
     static float LowShelfFrequency(float centre, float bandwidth);
@@ -132,6 +143,15 @@ private:
                   const IValueVectorList* sources, bool mayDefer);
     /** Runs the cascade's sections over the block in place, hands their states back and empties it. */
     void RunCascade(float* samples, int32_t count);
+    /**
+     * The three filters, in chain order, into the cascade, unless it holds
+     * them from the last held block and nothing touched them since.
+     */
+    void LoadHeldCascade();
+    /** The cascade's states back to its filters; the cascade is emptied. */
+    void StoreCascade();
+    /** The held cascade's states back to the three filters; the cascade stays loaded. */
+    void StoreHeldCascade();
     /** The work sources for `stage`: every source vector mapped, trailing zero vectors dropped. */
     const IValueVectorList* StageSources(EStage stage, const IValueVectorList& sources);
     /** The work sources for a shelf, whose frequency moves linearly to the extrapolated block end. */
@@ -156,6 +176,12 @@ private:
     /** The block's filters whose parameters hold still, in chain order, and their modules. */
     CBiquadCascade m_cascade;
     CBiquadFilterModule* m_cascadeFilters[3] = {};
+    /**
+     * The cascade holds the three filters as a held block left them: their
+     * coefficients, and the states it also handed back to them. Whatever may
+     * change a filter's coefficients or state clears it.
+     */
+    bool m_heldCascadeLoaded = false;
     /** Set by BeginJointBlock; a block that left its cascade for EndJointBlock, and where. */
     bool m_cascadeDeferred = false;
     bool m_cascadePending = false;

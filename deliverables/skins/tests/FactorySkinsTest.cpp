@@ -2,7 +2,8 @@
 // builds without an error or a warning line against the registry of its deliverable's real instance (its
 // inputs, outputs and curves, the editor's actions and, for the mid/side edition, the exposed objects of its
 // model files), each knob shows the frame of its parameter's position, and the skin is drawn headless into a
-// picture of its default settings. The editions load through LoadSkinFile as the editor loads them.
+// picture of its default settings in the build folder (the README's pictures are the editors' own, taken by
+// the editor test of the deliverables). The editions load through LoadSkinFile as the editor loads them.
 
 #include "core/CMessageLog.h"
 #include "gui/draw/CGUIResources.h"
@@ -222,11 +223,6 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     const std::string picture = std::string(skin.library) + ".png";
     EXPECT_TRUE(headless::WritePng(
         image, (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) + picture));
-    // The README's pictures, taken again on demand from the source folder of the deliverables.
-    if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
-    {
-        EXPECT_TRUE(headless::WritePng(image, "../docs/images/" + picture));
-    }
 
     // Each knob and switch shows the frame of its parameter's position: the art keeps the frame's index in
     // the blue of the frame's top-left pixel, over the panel's red and green.

@@ -2,16 +2,22 @@
 
 #include "HeadlessHostHooks.h"
 
+#include "core/CClock.h"
+#include "core/CVirtualClock.h"
 #include "platform/CommCtrl.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserModal.h"
 #include "platform/headless/driver/Headless.h"
 
 #include <functional>
+#include <utility>
 
 namespace
 {
 void (*s_failureHandler)(const char*) = nullptr;
+
+/** How long a move of the virtual clock waits for the worker to sleep again, in real milliseconds. */
+constexpr int kWorkerPatienceMs = 5000;
 
 std::vector<std::string> Menus()
 {
@@ -97,6 +103,38 @@ std::vector<std::string> ShownWindows()
     return lines;
 }
 
+std::vector<uint32_t> Capture(void* hostWindow, int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    RECT client{};
+    if (!headless::Backend().FindHostWindow(hostWindow, &client))
+        return {};
+    HWND shown = ::WindowFromPoint(POINT{client.left, client.top});
+    if (shown == nullptr)
+        return {};
+    headless::Image image = headless::CaptureWindow(shown);
+    *width = image.width;
+    *height = image.height;
+    return std::move(image.pixels);
+}
+
+void UseVirtualClock()
+{
+    // Never destroyed: the library stays mapped, with the clock installed, after its last instance.
+    static CVirtualClock* const clock = new CVirtualClock(0);
+    CClock::Set(clock);
+    headless::UseExternalClock([] { return static_cast<uint64_t>(clock->GetTime()); },
+                               [](uint64_t to)
+                               {
+                                   clock->Advance(static_cast<int64_t>(to) - clock->GetTime());
+                                   // The worker catches up before the windows go on.
+                                   if (!clock->WaitForSleepers(1, kWorkerPatienceMs) && s_failureHandler)
+                                       s_failureHandler(
+                                           "the worker did not wait again after a move of the clock");
+                               });
+}
+
 const SHeadlessHostHooks kHooks{
     [] { headless::Reset(); },
     [](int left, int top, int right, int bottom) {
@@ -131,6 +169,8 @@ const SHeadlessHostHooks kHooks{
         headless::SetFailureHandler([](const char* reason) { s_failureHandler(reason); });
     },
     &ShownWindows,
+    &Capture,
+    &UseVirtualClock,
 };
 } // namespace
 

@@ -3,8 +3,10 @@
 // What a headless test build of a deliverable exports besides its VST
 // entries: the headless window layer's test driver inside the library, so
 // that a test host can give it a host window, pump it, click in it, answer
-// its menus, dialogs and message boxes, and read what they asked.
+// its menus, dialogs and message boxes, read what they asked, look at what
+// it shows, and run its worker thread on the virtual clock.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,19 @@ struct SHeadlessHostHooks
      * test can click what it sees.
      */
     std::vector<std::string> (*shownWindows)();
+    /**
+     * What the host window shows: the pixels (0xAARRGGBB, top row first) of
+     * the window at the top left of its client area, as wide as that window;
+     * empty when nothing was drawn there.
+     */
+    std::vector<uint32_t> (*capture)(void* hostWindow, int* width, int* height);
+    /**
+     * Makes the window layer's virtual clock the process clock too, so that
+     * the worker thread's timers (the deliveries to the editor, the models'
+     * refreshes) run on it: each move of the clock waits until the worker
+     * sleeps again. Call after reset, before an instance starts the worker.
+     */
+    void (*useVirtualClock)();
 };
 
 /** The name the hooks are exported under. */

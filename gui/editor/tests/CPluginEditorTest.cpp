@@ -526,6 +526,30 @@ std::vector<uint32_t> ReparentEditorPixels(CPluginEditor& editor)
     return pixels;
 }
 
+TEST_F(PluginEditorTest, TheFirstIdleCallPaintsAllOfASkinWithMoreWindowsThanOnePassDispatches)
+{
+    // 15 rows of 20 knobs: each knob is shown by a posted command and then painted, far beyond one pass.
+    std::string skin = "<SKIN name=\"Many\" width=\"400\" height=\"300\"><COLUMN>";
+    for (int row = 0; row < 15; ++row)
+    {
+        skin += "<ROW>";
+        for (int column = 0; column < 20; ++column)
+            skin += "<IMAGE_PARAM_KNOB param_id=\"input1\" image=\"knob.bmp\" images_count=\"16\"/>";
+        skin += "</ROW>";
+    }
+    WriteSkin("global.xml", skin + "</COLUMN></SKIN>");
+    gui = std::make_unique<CPluginGUI>();
+    gui->SetContext(&context);
+    ASSERT_TRUE(gui->Open(hostWindow));
+    gui->SetVisible(true);
+    gui->OnIdle();
+    const std::vector<uint32_t> shown = ReparentEditorPixels(Editor());
+    headless::PumpUntilIdle();
+    const std::vector<uint32_t> settled = ReparentEditorPixels(Editor());
+    ASSERT_EQ(static_cast<size_t>(400 * 300), settled.size());
+    EXPECT_TRUE(shown == settled) << "the editor was painted in part after the first idle call";
+}
+
 TEST_F(PluginEditorTest, ASecondOpenInAnotherHostWindowMovesTheEditorThereAsItIs)
 {
     CPluginGUI& plugin = OpenGUI();

@@ -4,12 +4,16 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace wm
 {
@@ -74,11 +78,57 @@ struct PrivateFace
     bool italic;
 };
 
+/** A glyph of a face at one pixel size, loaded with one set of flags. */
+struct GlyphKey
+{
+    FT_Face face;
+    FT_UInt pixels;
+    FT_Int32 flags;
+    FT_UInt glyph;
+    bool operator<(const GlyphKey& other) const
+    {
+        return std::tie(face, pixels, flags, glyph) <
+               std::tie(other.face, other.pixels, other.flags, other.glyph);
+    }
+};
+
+/**
+ * What the text functions take of an unrotated glyph: its advance and its coverage. Loading a hinted
+ * glyph runs the font's byte code every time; an editor measures and draws the same few glyphs over and
+ * over, so each is loaded once.
+ */
+struct CachedGlyph
+{
+    bool loaded = false;
+    /** 26.6 fixed point. */
+    FT_Pos advance = 0;
+    /** Whether the coverage below was rendered (when false, nothing has been tried yet). */
+    bool rendered = false;
+    bool renderFailed = false;
+    int left = 0;
+    int top = 0;
+    unsigned width = 0;
+    unsigned rows = 0;
+    /** 0..255 per pixel, row by row. */
+    std::vector<uint8_t> coverage;
+};
+
+/** Glyph entries kept at most: past it the cache starts again (skins are free to use any size). */
+constexpr size_t kGlyphCacheEntries = 8192;
+/** Larger glyphs are rendered each time rather than kept. */
+constexpr unsigned kCachedGlyphPixels = 128 * 128;
+
 struct Engine
 {
     FT_Library library = nullptr;
     bool fontconfigReady = false;
     std::map<FaceKey, FT_Face> faces;
+    /**
+     * A size object per face and pixel size: switching a face between sizes would run its hinting
+     * program again at each switch.
+     */
+    std::map<std::pair<FT_Face, FT_UInt>, FT_Size> sizes;
+    std::map<GlyphKey, CachedGlyph> glyphs;
     /** Resolved LOGFONT requests: lower-case face name, bold, italic → file. */
     std::map<std::string, FaceKey> resolved;
     std::vector<PrivateFace> privateFaces;
@@ -207,7 +257,7 @@ FT_Face OpenFace(Engine& engine, const FaceKey& key)
  * pixels, a positive one the cell height (ascent plus descent), 0 a 16-pixel
  * cell, as GDI defines.
  */
-FT_Face Prepare(const LOGFONTA& font)
+FT_Face Prepare(const LOGFONTA& font, FT_UInt* pixelsOut = nullptr)
 {
     Engine& engine = GetEngine();
     FaceKey key;
@@ -234,16 +284,120 @@ FT_Face Prepare(const LOGFONTA& font)
         em = units > 0 ? cell * face->units_per_EM / units : cell;
     }
     const FT_UInt pixels = static_cast<FT_UInt>(std::max(1.0, std::floor(em + 0.5)));
-    if (FT_Set_Pixel_Sizes(face, 0, pixels) != 0)
+    if (pixelsOut != nullptr)
+    {
+        *pixelsOut = pixels;
+    }
+    const auto known = engine.sizes.find({face, pixels});
+    if (known != engine.sizes.end())
+    {
+        return FT_Activate_Size(known->second) == 0 ? face : nullptr;
+    }
+    FT_Size size = nullptr;
+    if (FT_New_Size(face, &size) != 0)
     {
         return nullptr;
     }
+    if (FT_Activate_Size(size) != 0 || FT_Set_Pixel_Sizes(face, 0, pixels) != 0)
+    {
+        FT_Done_Size(size);
+        return nullptr;
+    }
+    engine.sizes[{face, pixels}] = size;
     return face;
 }
 
 FT_Int32 LoadFlags(const LOGFONTA& font)
 {
     return font.lfQuality == NONANTIALIASED_QUALITY ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
+}
+
+/** The cache entry of an unrotated glyph, loaded (not rendered) when it is new. */
+CachedGlyph& FindGlyph(Engine& engine, FT_Face face, FT_UInt pixels, FT_Int32 flags, FT_UInt glyph)
+{
+    const GlyphKey key{face, pixels, flags, glyph};
+    auto found = engine.glyphs.find(key);
+    if (found != engine.glyphs.end())
+    {
+        return found->second;
+    }
+    if (engine.glyphs.size() >= kGlyphCacheEntries)
+    {
+        engine.glyphs.clear();
+    }
+    CachedGlyph& entry = engine.glyphs[key];
+    if (FT_Load_Glyph(face, glyph, flags) == 0)
+    {
+        entry.loaded = true;
+        entry.advance = face->glyph->advance.x;
+    }
+    return entry;
+}
+
+/** The coverage of a glyph pixel in a rendered FreeType bitmap. */
+uint32_t CoverageAt(const FT_Bitmap& bitmap, const unsigned char* line, unsigned column)
+{
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+    {
+        return (line[column >> 3] & (0x80 >> (column & 7))) != 0 ? 255 : 0;
+    }
+    return bitmap.pixel_mode == FT_PIXEL_MODE_GRAY ? line[column] : 0;
+}
+
+/**
+ * The cache entry of an unrotated glyph with its coverage (a failed load or render is kept as such); null
+ * when the glyph is too large to keep, for the caller to render itself.
+ */
+const CachedGlyph* RenderCached(Engine& engine, FT_Face face, FT_UInt pixels, FT_Int32 flags, FT_UInt glyph,
+                                bool mono)
+{
+    CachedGlyph& entry = FindGlyph(engine, face, pixels, flags, glyph);
+    if (entry.rendered || !entry.loaded)
+    {
+        return &entry;
+    }
+    if (FT_Load_Glyph(face, glyph, flags) != 0 ||
+        FT_Render_Glyph(face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+    {
+        entry.rendered = true;
+        entry.renderFailed = true;
+        return &entry;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (static_cast<uint64_t>(bitmap.width) * bitmap.rows > kCachedGlyphPixels)
+    {
+        return nullptr;
+    }
+    entry.rendered = true;
+    entry.left = slot->bitmap_left;
+    entry.top = slot->bitmap_top;
+    entry.width = bitmap.width;
+    entry.rows = bitmap.rows;
+    entry.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.rows);
+    size_t at = 0;
+    for (unsigned row = 0; row < bitmap.rows; ++row)
+    {
+        const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+        for (unsigned column = 0; column < bitmap.width; ++column)
+        {
+            entry.coverage[at++] = static_cast<uint8_t>(CoverageAt(bitmap, line, column));
+        }
+    }
+    return &entry;
+}
+
+/** Forgets the sizes and glyphs of a face that is going away. */
+void ForgetFace(Engine& engine, FT_Face face)
+{
+    for (auto it = engine.sizes.begin(); it != engine.sizes.end();)
+    {
+        it = it->first.first == face ? engine.sizes.erase(it) : std::next(it);
+    }
+    for (auto it = engine.glyphs.begin(); it != engine.glyphs.end();)
+    {
+        it = it->first.face == face ? engine.glyphs.erase(it) : std::next(it);
+    }
 }
 
 } // namespace
@@ -276,22 +430,20 @@ bool CFontEngine::Metrics(const LOGFONTA& font, FontMetrics* metrics)
 bool CFontEngine::Advances(const LOGFONTA& font, const char32_t* text, size_t length,
                            std::vector<int>* advances)
 {
-    FT_Face face = Prepare(font);
+    FT_UInt pixels = 0;
+    FT_Face face = Prepare(font, &pixels);
     if (face == nullptr)
     {
         return false;
     }
     FT_Set_Transform(face, nullptr, nullptr);
+    Engine& engine = GetEngine();
     advances->clear();
     for (size_t i = 0; i < length; ++i)
     {
-        FT_UInt glyph = FT_Get_Char_Index(face, text[i]);
-        int advance = 0;
-        if (FT_Load_Glyph(face, glyph, LoadFlags(font)) == 0)
-        {
-            advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-        }
-        advances->push_back(advance);
+        const CachedGlyph& glyph =
+            FindGlyph(engine, face, pixels, LoadFlags(font), FT_Get_Char_Index(face, text[i]));
+        advances->push_back(glyph.loaded ? static_cast<int>((glyph.advance + 32) >> 6) : 0);
     }
     return true;
 }
@@ -299,7 +451,8 @@ bool CFontEngine::Advances(const LOGFONTA& font, const char32_t* text, size_t le
 bool CFontEngine::Render(const LOGFONTA& font, const char32_t* text, size_t length, int64_t x26, int64_t y26,
                          const CoverageSink& sink, int64_t* endX26, int64_t* endY26)
 {
-    FT_Face face = Prepare(font);
+    FT_UInt pixels = 0;
+    FT_Face face = Prepare(font, &pixels);
     if (face == nullptr)
     {
         return false;
@@ -321,9 +474,35 @@ bool CFontEngine::Render(const LOGFONTA& font, const char32_t* text, size_t leng
         FT_Set_Transform(face, nullptr, nullptr);
     }
     const bool mono = font.lfQuality == NONANTIALIASED_QUALITY;
+    Engine& engine = GetEngine();
     for (size_t i = 0; i < length; ++i)
     {
         FT_UInt glyph = FT_Get_Char_Index(face, text[i]);
+        if (!rotated)
+        {
+            const CachedGlyph* cached = RenderCached(engine, face, pixels, LoadFlags(font), glyph, mono);
+            if (cached != nullptr)
+            {
+                if (cached->loaded && !cached->renderFailed)
+                {
+                    const int64_t penX = (x26 + 32) >> 6;
+                    const int64_t penY = (y26 + 32) >> 6;
+                    const uint8_t* coverage = cached->coverage.data();
+                    for (unsigned row = 0; row < cached->rows; ++row)
+                    {
+                        for (unsigned column = 0; column < cached->width; ++column, ++coverage)
+                        {
+                            if (*coverage != 0)
+                            {
+                                sink(penX + cached->left + column, penY - cached->top + row, *coverage);
+                            }
+                        }
+                    }
+                    x26 += ((cached->advance + 32) >> 6) << 6;
+                }
+                continue;
+            }
+        }
         if (FT_Load_Glyph(face, glyph, LoadFlags(font)) != 0 ||
             FT_Render_Glyph(face->glyph, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
         {
@@ -415,6 +594,7 @@ bool CFontEngine::RemovePrivateFile(const std::string& path)
     {
         if (it->first.path == path)
         {
+            ForgetFace(engine, it->second);
             FT_Done_Face(it->second);
             it = engine.faces.erase(it);
         }

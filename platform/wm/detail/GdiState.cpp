@@ -97,7 +97,7 @@ std::shared_ptr<Bitmap> MakeBitmap(int width, int height, int bitsPerPixel, bool
     bitmap->stride = ((width * bitsPerPixel + 31) / 32) * 4;
     bitmap->topDown = topDown;
     bitmap->dibSection = dibSection;
-    bitmap->storage.assign(static_cast<size_t>(bitmap->stride) * static_cast<size_t>(height), 0);
+    bitmap->storage.AssignZeroed(static_cast<size_t>(bitmap->stride) * static_cast<size_t>(height));
     bitmap->bits = bitmap->storage.data();
     return bitmap;
 }

@@ -8,8 +8,11 @@
 #include "platform/WinUser.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,67 @@ struct Font : GdiObject
     LOGFONTA description{};
 };
 
+/**
+ * Zeroed pixel memory that copies deeply. Taken with calloc: a large block
+ * comes zeroed from the system, and its pages cost nothing until they are
+ * drawn on, where clearing a vector touched every page first.
+ */
+class PixelStorage
+{
+public:
+    PixelStorage() = default;
+    PixelStorage(const PixelStorage& other) { CopyFrom(other); }
+    PixelStorage& operator=(const PixelStorage& other)
+    {
+        if (this != &other)
+        {
+            CopyFrom(other);
+        }
+        return *this;
+    }
+    PixelStorage(PixelStorage&&) = default;
+    PixelStorage& operator=(PixelStorage&&) = default;
+
+    /** `size` zero bytes in place of what was held; throws std::bad_alloc as a vector would. */
+    void AssignZeroed(size_t size)
+    {
+        m_data.reset(static_cast<uint8_t*>(std::calloc(size > 0 ? size : 1, 1)));
+        m_size = m_data != nullptr ? size : 0;
+        if (m_data == nullptr)
+        {
+            throw std::bad_alloc();
+        }
+    }
+    uint8_t* data() const { return m_data.get(); }
+    size_t size() const { return m_size; }
+
+private:
+    struct FreeMemory
+    {
+        void operator()(uint8_t* memory) const { std::free(memory); }
+    };
+    void CopyFrom(const PixelStorage& other)
+    {
+        if (other.m_data == nullptr)
+        {
+            m_data.reset();
+            m_size = 0;
+            return;
+        }
+        m_data.reset(static_cast<uint8_t*>(std::malloc(other.m_size > 0 ? other.m_size : 1)));
+        if (m_data == nullptr)
+        {
+            m_size = 0;
+            throw std::bad_alloc();
+        }
+        std::memcpy(m_data.get(), other.m_data.get(), other.m_size);
+        m_size = other.m_size;
+    }
+
+    std::unique_ptr<uint8_t, FreeMemory> m_data;
+    size_t m_size = 0;
+};
+
 /** Pixel memory of 16 (5-5-5), 24 or 32 bits per pixel; a 1-bit bitmap without memory stands for the stock
  * one. */
 struct Bitmap : GdiObject
@@ -67,7 +131,7 @@ struct Bitmap : GdiObject
     int stride = 0;
     bool topDown = false;
     bool dibSection = false;
-    std::vector<uint8_t> storage;
+    PixelStorage storage;
     uint8_t* bits = nullptr;
     /** The memory DC the bitmap is selected into: one at a time, as on Windows. */
     HDC selectedIn = nullptr;

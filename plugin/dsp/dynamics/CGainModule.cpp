@@ -144,22 +144,7 @@ void CGainModule::Process(const IAudioChannelList& inputs, IAudioChannelList& ou
         }
         if (xs == 1 && ys == 1)
         {
-            if (gain == 1.0)
-            {
-                // A copy: the samples' round trip through double is exact, and the conversions cost
-                // more than the rest of the loop.
-                std::memmove(y, x, static_cast<size_t>(count) * sizeof(float));
-                return;
-            }
-            int32_t i = 0;
-            for (; i + 2 <= count; i += 2)
-            {
-                SSampleVectors<2>::Store(y + i, SSampleVectors<2>::Load(x + i) * gain);
-            }
-            for (; i < count; ++i)
-            {
-                y[i] = static_cast<float>(static_cast<double>(x[i]) * gain);
-            }
+            ApplyHeld(x, y, count);
             return;
         }
         for (int32_t i = 0; i < count; ++i)
@@ -176,6 +161,30 @@ void CGainModule::Process(const IAudioChannelList& inputs, IAudioChannelList& ou
             m_gains[1] *= m_gains[2];
         }
         m_gains[0] *= m_gains[1];
+    }
+}
+
+void CGainModule::ApplyHeld(const float* x, float* y, int32_t count) const
+{
+    const double gain = m_gains[0];
+    if (gain == 1.0)
+    {
+        // A copy: the samples' round trip through double is exact, and the conversions cost more than the
+        // rest of the loop.
+        if (x != y)
+        {
+            std::memmove(y, x, static_cast<size_t>(count) * sizeof(float));
+        }
+        return;
+    }
+    int32_t i = 0;
+    for (; i + 2 <= count; i += 2)
+    {
+        SSampleVectors<2>::Store(y + i, SSampleVectors<2>::Load(x + i) * gain);
+    }
+    for (; i < count; ++i)
+    {
+        y[i] = static_cast<float>(static_cast<double>(x[i]) * gain);
     }
 }
 

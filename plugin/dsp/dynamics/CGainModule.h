@@ -32,6 +32,12 @@ public:
     ICurveFunctionList& GetCurveFunctions() override { return m_curveFunctions; }
     IChangeFlagList& GetCurveChangeFlags() override { return m_changeFlags; }
 
+    /**
+     * The held gain from `x` into `y` (both of unit stride; `y` may be `x`):
+     * Process's samples for a block without sources, for owners that run
+     * their channels themselves. Audio thread.
+     */
+    void ApplyHeld(const float* x, float* y, int32_t count) const;
     /** The current linear gain (working set 0). */
     float GetGain() const { return m_gains[0]; }
 

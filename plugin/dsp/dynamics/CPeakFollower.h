@@ -140,7 +140,16 @@ public:
         }
     }
 
+    /** Envelope, hold counter and clip flag as another loop left them; the times stay. */
+    void SetState(float envelope, int32_t holdCounter, bool clip)
+    {
+        m_envelope = envelope;
+        m_holdCounter = holdCounter;
+        m_clip = clip;
+    }
+
     float GetEnvelope() const { return m_envelope; }
+    int32_t GetHoldCounter() const { return m_holdCounter; }
     bool IsClipped() const { return m_clip; }
     int32_t GetHoldCount() const { return m_holdCount; }
     int32_t GetReleaseSamples() const { return m_releaseSamples; }

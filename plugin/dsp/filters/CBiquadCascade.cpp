@@ -69,16 +69,31 @@ bool CBiquadCascade::Add(const CBiquadSection& section)
     {
         return false;
     }
-    double coefficients[5];
-    section.GetCoefficients(coefficients);
-    for (int32_t k = 0; k < 5; ++k)
+    double values[9];
+    section.GetCoefficients(values);
+    values[5] = section.GetX1();
+    values[6] = section.GetX2();
+    values[7] = section.GetY1();
+    values[8] = section.GetY2();
+    // The pipeline the last joint pass left holds while the lane takes back the very values it left.
+    const int32_t j = m_count;
+    double* const lanes[9] = {&m_lanes.c[0][j], &m_lanes.c[1][j], &m_lanes.c[2][j],
+                              &m_lanes.c[3][j], &m_lanes.c[4][j], &m_lanes.s[0][j],
+                              &m_lanes.s[1][j], &m_lanes.s[2][j], &m_lanes.s[3][j]};
+    uint64_t changed = 0;
+#pragma GCC unroll 9
+    for (int32_t k = 0; k < 9; ++k)
     {
-        m_lanes.c[k][m_count] = coefficients[k];
+        uint64_t before, after;
+        std::memcpy(&before, lanes[k], sizeof before);
+        std::memcpy(&after, &values[k], sizeof after);
+        changed |= before ^ after;
+        *lanes[k] = values[k];
     }
-    m_lanes.s[0][m_count] = section.GetX1();
-    m_lanes.s[1][m_count] = section.GetX2();
-    m_lanes.s[2][m_count] = section.GetY1();
-    m_lanes.s[3][m_count] = section.GetY2();
+    if (changed != 0)
+    {
+        m_lanes.piped = 0;
+    }
     ++m_count;
     m_written = m_count > m_written ? m_count : m_written;
     return true;
@@ -114,6 +129,8 @@ void CBiquadCascade::Store(int32_t index, CBiquadSection& section) const
 
 void CBiquadCascade::Process(float* data, int32_t count)
 {
+    // Only the joint pass keeps its pipeline.
+    m_lanes.piped = 0;
     if (m_count == 0 || count <= 0 || data == nullptr)
     {
         return;
@@ -144,24 +161,51 @@ void CBiquadCascade::Process(float* data, int32_t count)
 }
 
 void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiquadCascade& second,
-                                 float* secondData, int32_t count)
+                                 float* secondData, int32_t count, SPeakTap* firstTap, SPeakTap* secondTap)
 {
+    const bool tapped = firstTap != nullptr && secondTap != nullptr && count > 0 && firstData != nullptr &&
+                        secondData != nullptr;
     const EKernel kernel = GetKernel();
     // Short blocks spend most of their steps filling and draining the pipeline,
-    // which the joint kernel does more slowly than two single passes.
-    constexpr int32_t kJointMinimum = 64;
+    // which the joint kernel does more slowly than two single passes unless it
+    // carries its pipeline over from the last block.
+    constexpr int32_t kJointMinimum = 32;
     const bool joint = kernel != KernelReference && count >= kJointMinimum && first.m_count > 0 &&
                        second.m_count > 0 && first.m_rule == second.m_rule && firstData != nullptr &&
                        secondData != nullptr && firstData != secondData &&
                        !first.IsAtRestOnZeros(firstData, count) && !second.IsAtRestOnZeros(secondData, count);
+    if (!joint && tapped && kernel != KernelReference)
+    {
+        // One channel at rest on +0 (its cascade is skipped, its meter reads +0): the other's single pass
+        // feeds both taps as it writes.
+        const bool firstRests = first.m_count > 0 && first.IsAtRestOnZeros(firstData, count);
+        const bool secondRests = second.m_count > 0 && second.IsAtRestOnZeros(secondData, count);
+        if (firstRests != secondRests)
+        {
+            CBiquadCascade& running = firstRests ? second : first;
+            running.m_lanes.tap = firstRests ? secondTap : firstTap;
+            running.m_lanes.restingTap = firstRests ? firstTap : secondTap;
+            first.Process(firstData, count);
+            second.Process(secondData, count);
+            running.m_lanes.tap = nullptr;
+            running.m_lanes.restingTap = nullptr;
+            return;
+        }
+    }
     if (!joint)
     {
         first.Process(firstData, count);
         second.Process(secondData, count);
+        if (tapped)
+        {
+            BiquadPeakTapsSSE2(*firstTap, firstData, *secondTap, secondData, 0, count);
+        }
         return;
     }
     first.RestUnusedLanes();
     second.RestUnusedLanes();
+    first.m_lanes.tap = tapped ? firstTap : nullptr;
+    second.m_lanes.tap = tapped ? secondTap : nullptr;
     switch (kernel)
     {
     case KernelSSE2:
@@ -177,6 +221,8 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
                               secondData, count, first.m_rule);
         break;
     }
+    first.m_lanes.tap = nullptr;
+    second.m_lanes.tap = nullptr;
 }
 
 bool CBiquadCascade::IsAtRestOnZeros(const float* data, int32_t count) const

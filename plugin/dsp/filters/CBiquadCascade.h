@@ -69,13 +69,58 @@ public:
      * more than one.
      */
     static void ProcessPair(CBiquadCascade& first, float* firstData, CBiquadCascade& second,
-                            float* secondData, int32_t count);
+                            float* secondData, int32_t count)
+    {
+        ProcessPair(first, firstData, second, secondData, count, nullptr, nullptr);
+    }
 
-    /** Lane storage: coefficients c0..c4 and states x1, x2, y1, y2, padded to the widest vector. */
+    /**
+     * A peak envelope fed with a channel's results as they leave, in order:
+     * each result x moves it to |x| + (envelope - |x|) * attack when |x| is
+     * above it and by the release coefficient otherwise, and to 0 when it
+     * falls to a zero or denormal float; a rise clears the hold counter (no
+     * hold is counted) and |x| above 1 sets the clip flag. The arithmetic of
+     * a peak follower without a hold, bit for bit.
+     */
+    struct SPeakTap
+    {
+        float attack;
+        float release;
+        float envelope;
+        int32_t holdCounter;
+        bool clip;
+    };
+    /**
+     * ProcessPair, and then `firstTap` fed with first's results and
+     * `secondTap` with second's (both or neither). The joint pass feeds them
+     * as it writes its results, where their recursions cost nothing beside
+     * the sections'.
+     */
+    static void ProcessPair(CBiquadCascade& first, float* firstData, CBiquadCascade& second,
+                            float* secondData, int32_t count, SPeakTap* firstTap, SPeakTap* secondTap);
+
+    /**
+     * Lane storage: coefficients c0..c4 and states x1, x2, y1, y2, padded to the widest vector. The joint
+     * pass also leaves its pipeline as it stood at the block's end, before the lanes behind the first
+     * finished their last samples one by one: lane j's state two samples per lane earlier (pipe, for
+     * `piped` sections; 0 when there is none). While coefficients and states come back as the block left
+     * them, the next joint pass starts from that pipeline with every lane busy: the lanes behind redo
+     * their last samples, which ends in the very states they were left in, instead of waiting for the
+     * pipeline to fill.
+     */
     struct SLanes
     {
         alignas(64) double c[5][kMaxSections];
         alignas(64) double s[4][kMaxSections];
+        alignas(64) double pipe[4][kMaxSections];
+        int32_t piped;
+        /** The peak envelope the joint pass feeds with this channel's results, for one call; or null. */
+        SPeakTap* tap;
+        /**
+         * For one single-channel call with `tap`: a second envelope fed +0 beside each result (a channel
+         * at rest on +0 whose cascade is skipped), in the same loop.
+         */
+        SPeakTap* restingTap;
     };
 
 private:

@@ -35,6 +35,13 @@ public:
     /** Two meters over their own samples in one loop: each ends as its own ProcessSamples would. */
     static void ProcessPair(CPeakMeter& first, const float* a, CPeakMeter& second, const float* b,
                             int32_t count);
+    /**
+     * The follower, for an owner that feeds it from a loop of its own (the
+     * samples Process would get, in order, then RecoverNonFinite once per
+     * block, as ProcessSamples does).
+     */
+    CPeakFollower& GetFollower() { return m_follower; }
+    const CPeakFollower& GetFollower() const { return m_follower; }
     void UpdateOutputs() override;
     const IConstValueArray& GetOutputValues() const override { return m_outputValues; }
     /** The hold count plus four release times: 80 dB of decay. */

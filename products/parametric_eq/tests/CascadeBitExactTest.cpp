@@ -3,7 +3,9 @@
 // own block loops (the reference), bit for bit, on a real recording.
 
 #include "products/parametric_eq/CParametricEQModule.h"
+#include "products/parametric_eq/CParametricEQPairModule.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
+#include "products/parametric_eq/CStereoParametricEQModule.h"
 #include "products/parametric_eq/tests/EQTestSupport.h"
 #include "testing/SpokenRecording.h"
 
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,6 +201,123 @@ TEST(CascadeBitExactTest, JointMidSidePassGivesTheReferenceSamplesForEveryStageC
                                          expected.right.size() * sizeof(float)))
                     << CBiquadCascade::KernelName(kind) << ", stages " << mask << "/" << sideMask
                     << ", oversampling " << oversampling << ", right";
+            }
+        }
+    }
+    CBiquadCascade::SetKernel(saved);
+}
+
+namespace
+{
+/**
+ * `module` (two channels, the channels' settings named with `suffixes`) over
+ * `input` with the given kernel: the samples, then every output value after
+ * every block. Held settings (no sources after the first block) and a
+ * resting limiter let the joint pass feed the meters; `limiter` switches it on.
+ */
+std::vector<float> RunMeteredEdition(IDSPModule& module, CBiquadCascade::EKernel kernel,
+                                     const std::vector<std::string>& suffixes, const eqtest::Stereo& input,
+                                     bool limiter)
+{
+    CBiquadCascade::SetKernel(kernel);
+    module.Initialize(44100.0, nullptr, true);
+    module.SetMaxBlockSize(512);
+    eqtest::Settings settings(module);
+    settings.Set("Limiter", limiter ? 1.0f : 0.0f);
+    for (const std::string& suffix : suffixes)
+    {
+        settings.Set("Low Active" + suffix, 1.0f).Set("Low Gain" + suffix, 6.0f);
+        settings.Set("High Active" + suffix, 1.0f).Set("High Gain" + suffix, -4.0f);
+        for (int32_t band = 1; band <= CParametricEQModule::kBandCount; ++band)
+        {
+            const std::string n = std::to_string(band);
+            settings.Set("Band " + n + " Active" + suffix, 1.0f)
+                .Set("Gain " + n + suffix, band % 2 != 0 ? 9.0f : -7.0f);
+        }
+    }
+    module.SetParameters(settings.values);
+    const CValueVectorSet first = eqtest::Still(settings.values);
+    eqtest::Stereo in = input;
+    eqtest::Stereo out{std::vector<float>(input.left.size()), std::vector<float>(input.left.size())};
+    std::vector<float> result;
+    const int32_t blocks[] = {64, 64, 512, 100, 64, 7, 64, 36, 512};
+    size_t position = 0;
+    for (int32_t b = 0; position < input.left.size(); ++b)
+    {
+        const auto count =
+            static_cast<int32_t>(std::min<size_t>(blocks[b % 9], input.left.size() - position));
+        CStridedChannelView inViews[2] = {CStridedChannelView(in.left.data() + position, 0, count),
+                                          CStridedChannelView(in.right.data() + position, 0, count)};
+        CStridedChannelView outViews[2] = {CStridedChannelView(out.left.data() + position, 0, count),
+                                           CStridedChannelView(out.right.data() + position, 0, count)};
+        CAudioChannelArray inList(inViews, false, 2);
+        CAudioChannelArray outList(outViews, false, 2);
+        module.Process(inList, outList, count, b == 0 ? &first : nullptr);
+        module.UpdateOutputs();
+        const IConstValueArray& values = module.GetOutputValues();
+        for (int32_t i = 0; i < values.GetCount(); ++i)
+        {
+            result.push_back(values.GetValue(i));
+        }
+        position += static_cast<size_t>(count);
+    }
+    result.insert(result.end(), out.left.begin(), out.left.end());
+    result.insert(result.end(), out.right.begin(), out.right.end());
+    return result;
+}
+} // namespace
+
+// The two-channel editions with held settings: where the limiter rests the joint pass feeds the meters
+// as it writes its results. Samples, peak readings and clip flags after every block are those of the
+// stages' own loops and the meters run after them, bit for bit (with the limiter on as well).
+TEST(CascadeBitExactTest, MetersFedByTheJointPassReadAsMetersRunAfterIt)
+{
+    const std::vector<float> recording =
+        dsptest::SpokenRecording("Meters read the very samples that leave, block after block.", 44100);
+    ASSERT_GT(recording.size(), 16000u);
+    eqtest::Stereo input{std::vector<float>(recording.begin() + 4000, recording.begin() + 10000),
+                         std::vector<float>(recording.begin() + 9000, recording.begin() + 15000)};
+    for (size_t i = 0; i < input.left.size(); ++i)
+    {
+        // Below full scale on the left at first, then loud enough to clip; silent stretches on the right.
+        input.left[i] *= i < 3500 ? 0.4f : 3.0f;
+        input.right[i] = (i / 1500) % 2 == 0 ? -0.5f * input.right[i] : 0.0f;
+    }
+    // The same on both channels: the side is +0 throughout and its cascade rests.
+    const eqtest::Stereo same{input.left, input.left};
+    const struct
+    {
+        const char* name;
+        std::function<IDSPModule*()> create;
+        std::vector<std::string> suffixes;
+        const eqtest::Stereo& input;
+    } editions[] = {
+        {"mid/side", [] { return new CParametricEQPlugin; }, {" (M)", " (S)"}, input},
+        {"mid/side, no side", [] { return new CParametricEQPlugin; }, {" (M)", " (S)"}, same},
+        {"stereo", [] { return new CParametricEQPairModule; }, {""}, input},
+        {"dual", [] { return new CStereoParametricEQModule; }, {" (L)", " (R)"}, input},
+    };
+    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
+    for (const auto& edition : editions)
+    {
+        for (const bool limiter : {false, true})
+        {
+            std::unique_ptr<IDSPModule> reference(edition.create());
+            const std::vector<float> expected = RunMeteredEdition(*reference, CBiquadCascade::KernelReference,
+                                                                  edition.suffixes, edition.input, limiter);
+            for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
+            {
+                const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
+                if (!CBiquadCascade::IsSupported(kind))
+                {
+                    continue;
+                }
+                std::unique_ptr<IDSPModule> tested(edition.create());
+                const std::vector<float> actual =
+                    RunMeteredEdition(*tested, kind, edition.suffixes, edition.input, limiter);
+                ASSERT_EQ(expected.size(), actual.size());
+                EXPECT_EQ(0, std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(float)))
+                    << edition.name << ", " << CBiquadCascade::KernelName(kind) << ", limiter " << limiter;
             }
         }
     }

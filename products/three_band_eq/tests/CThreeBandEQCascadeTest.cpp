@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -61,6 +62,17 @@ std::vector<float> EditionValues(const std::string& name, const std::vector<floa
     return values;
 }
 
+/** The editions' settings: kCascadeEQ on each side, the second side's gain 2 dB higher where it has one. */
+std::vector<float> EditionSettings(const std::string& name)
+{
+    std::vector<float> values = EditionValues(name, kCascadeEQ);
+    if (values.size() > kCascadeEQ.size())
+    {
+        values[values.size() - kCascadeEQ.size()] += 2.0f;
+    }
+    return values;
+}
+
 CValueVectorSet Sources(const std::string& edition, const SMotion& motion)
 {
     std::vector<float> steps = kCascadeEQSteps;
@@ -71,7 +83,7 @@ CValueVectorSet Sources(const std::string& edition, const SMotion& motion)
             steps[i] = 0.0f;
         }
     }
-    const std::vector<float> values = EditionValues(edition, kCascadeEQ);
+    const std::vector<float> values = EditionSettings(edition);
     const std::vector<float> step = EditionValues(edition, steps);
     const auto count = static_cast<int32_t>(values.size());
     const int32_t vectors = std::max(1, motion.vectors);
@@ -98,7 +110,7 @@ Channels RunEdition(CBiquadCascade::EKernel kernel, const SThreeBandEQEdition& e
     std::unique_ptr<IDSPModule> product(edition.create());
     product->Initialize(kCascadeRate, nullptr, true);
     product->SetMaxBlockSize(1000);
-    const std::vector<float> values = EditionValues(edition.name, kCascadeEQ);
+    const std::vector<float> values = EditionSettings(edition.name);
     product->SetParameters(CValueVector(static_cast<int32_t>(values.size()), values.data()));
     const auto channels = static_cast<int32_t>(input.size());
     // The right input's buffer comes last so that the left output may be it.
@@ -174,6 +186,113 @@ TEST(ThreeBandEQCascade, EveryKernelGivesTheFiltersOwnSamplesInEveryEditionMotio
                     EXPECT_EQ(0, std::memcmp(expected[c].data(), actual[c].data(),
                                              expected[c].size() * sizeof(float)))
                         << edition.name << ", " << CBiquadCascade::KernelName(kind) << ", layout " << layout
+                        << ", channel " << c;
+                }
+            }
+        }
+    }
+    CBiquadCascade::SetKernel(saved);
+}
+
+namespace
+{
+/** What happens to the product between two blocks whose settings hold still. */
+enum EHeldBetween
+{
+    NothingBetween,
+    NewSettings,
+    SkippedSamples,
+    // The block before carried a NaN: the filters restart from rest.
+    NaNBlockBefore
+};
+
+/**
+ * Blocks of 256 without sources, with `between` done before the fifth; the outputs of every block but a
+ * NaN one.
+ */
+Channels RunHeldBlocks(CBiquadCascade::EKernel kernel, const SThreeBandEQEdition& edition,
+                       const Channels& input, EHeldBetween between)
+{
+    constexpr int32_t kHeldBlock = 256;
+    CBiquadCascade::SetKernel(kernel);
+    std::unique_ptr<IDSPModule> product(edition.create());
+    product->Initialize(kCascadeRate, nullptr, true);
+    product->SetMaxBlockSize(kHeldBlock);
+    std::vector<float> values = EditionSettings(edition.name);
+    product->SetParameters(CValueVector(static_cast<int32_t>(values.size()), values.data()));
+    const auto channels = static_cast<int32_t>(input.size());
+    Channels in = input;
+    Channels out(channels, std::vector<float>(input[0].size()));
+    const auto blocks = static_cast<int32_t>(input[0].size()) / kHeldBlock;
+    for (int32_t b = 0; b < blocks; ++b)
+    {
+        const int32_t first = b * kHeldBlock;
+        if (b == 4 && between == NewSettings)
+        {
+            for (float& value : values)
+            {
+                value *= 0.5f;
+            }
+            product->SetParameters(CValueVector(static_cast<int32_t>(values.size()), values.data()));
+        }
+        if (b == 4 && between == SkippedSamples)
+        {
+            product->SkipSamples(100);
+        }
+        if (b == 3 && between == NaNBlockBefore)
+        {
+            in[0][first + 10] = std::nanf("");
+        }
+        std::vector<CStridedChannelView> inViews, outViews;
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            inViews.emplace_back(in[c].data() + first, 0, kHeldBlock);
+            outViews.emplace_back(out[c].data() + first, 0, kHeldBlock);
+        }
+        CAudioChannelArray inList(inViews.data(), false, channels);
+        CAudioChannelArray outList(outViews.data(), false, channels);
+        product->Process(inList, outList, kHeldBlock, nullptr);
+        if (b == 3 && between == NaNBlockBefore)
+        {
+            for (std::vector<float>& channel : out)
+            {
+                std::fill(channel.begin() + first, channel.begin() + first + kHeldBlock, 0.0f);
+            }
+        }
+    }
+    return out;
+}
+} // namespace
+
+TEST(ThreeBandEQCascade, HeldBlocksFollowNewSettingsSkipsAndRestartsAsTheFiltersOwnLoopsDo)
+{
+    Channels input;
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        input.push_back(Noise(8 * 256, 0.5, 71 + c));
+    }
+    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
+    for (int32_t e = 0; e < GetThreeBandEQEditionCount(); ++e)
+    {
+        const SThreeBandEQEdition& edition = GetThreeBandEQEditions()[e];
+        std::unique_ptr<IDSPModule> probe(edition.create());
+        const Channels in(input.begin(), input.begin() + probe->GetPins().GetInputCount());
+        for (const EHeldBetween between : {NothingBetween, NewSettings, SkippedSamples, NaNBlockBefore})
+        {
+            const Channels expected = RunHeldBlocks(CBiquadCascade::KernelReference, edition, in, between);
+            for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
+            {
+                const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
+                if (!CBiquadCascade::IsSupported(kind))
+                {
+                    continue;
+                }
+                const Channels actual = RunHeldBlocks(kind, edition, in, between);
+                for (size_t c = 0; c < in.size(); ++c)
+                {
+                    EXPECT_EQ(0, std::memcmp(expected[c].data(), actual[c].data(),
+                                             expected[c].size() * sizeof(float)))
+                        << edition.name << ", " << CBiquadCascade::KernelName(kind) << ", between " << between
                         << ", channel " << c;
                 }
             }

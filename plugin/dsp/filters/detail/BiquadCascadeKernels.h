@@ -15,6 +15,9 @@ void BiquadCascadeAVX2(CBiquadCascade::SLanes& lanes, int32_t sections, float* d
                        CBiquadSection::EFlushRule rule);
 void BiquadCascadeAVX512(CBiquadCascade::SLanes& lanes, int32_t sections, float* data, int32_t count,
                          CBiquadSection::EFlushRule rule);
+// Two peak envelopes over samples from .. to - 1 of two channels, in one loop.
+void BiquadPeakTapsSSE2(CBiquadCascade::SPeakTap& a, const float* dataA, CBiquadCascade::SPeakTap& b,
+                        const float* dataB, int32_t from, int32_t to);
 // Two channels' cascades in one pass (1 to kMaxSections sections each).
 void BiquadCascadePairSSE2(CBiquadCascade::SLanes& a, int32_t sectionsA, float* dataA,
                            CBiquadCascade::SLanes& b, int32_t sectionsB, float* dataB, int32_t count,

@@ -27,3 +27,9 @@ void BiquadCascadePairPortable8(CBiquadCascade::SLanes& a, int32_t sectionsA, fl
                       &BiquadCascadePairPortable8Sections13To16, a, sectionsA, dataA, b, sectionsB, dataB,
                       count, rule);
 }
+
+void BiquadPeakTapsSSE2(CBiquadCascade::SPeakTap& a, const float* dataA, CBiquadCascade::SPeakTap& b,
+                        const float* dataB, int32_t from, int32_t to)
+{
+    RunPeakTaps(a, dataA, b, dataB, from, to);
+}

@@ -152,11 +152,11 @@ inline float HandedOutput(double y)
  * lane j - 1, for one channel of `sections` sections, one lane after the
  * other: lane j takes samples 0 .. steps - 1 - 2j, and the last lane's results
  * go to the block. Afterwards the pipeline stands as after those steps run in
- * the lanes together. `steps` is at most 2 (kMaxSections - 1).
+ * the lanes together. `steps` is at most 2 (kMaxSections - 1) + 3.
  */
 template <ERule R> void FillPipeline(CBiquadCascade::SLanes& l, int32_t sections, float* data, int32_t steps)
 {
-    float samples[2 * CBiquadCascade::kMaxSections];
+    float samples[2 * CBiquadCascade::kMaxSections + 4];
     std::memcpy(samples, data, static_cast<size_t>(steps) * sizeof(float));
     for (int32_t j = 0; j < sections; ++j)
     {
@@ -225,6 +225,74 @@ inline void ScalarStep(CBiquadCascade::SLanes& l, int32_t sections, float* data,
             data[sample] = pipe[j];
         }
     }
+}
+
+/**
+ * Two peak taps in lanes 0 and 1 of SSE vectors (lanes 2 and 3 idle at 0):
+ * Step feeds both one result each, as a peak follower without a hold does,
+ * with the coefficient chosen before the product and the flush a rarely
+ * taken branch off the recursion.
+ */
+struct SPeakTapLanes
+{
+    __m128 attack = _mm_setzero_ps(), release = _mm_setzero_ps(), envelope = _mm_setzero_ps();
+    __m128i counter = _mm_setzero_si128(), clip = _mm_setzero_si128();
+
+    void Load(const CBiquadCascade::SPeakTap& a, const CBiquadCascade::SPeakTap& b)
+    {
+        attack = _mm_setr_ps(a.attack, b.attack, 0.0f, 0.0f);
+        release = _mm_setr_ps(a.release, b.release, 0.0f, 0.0f);
+        envelope = _mm_setr_ps(a.envelope, b.envelope, 0.0f, 0.0f);
+        counter = _mm_setr_epi32(a.holdCounter, b.holdCounter, 0, 0);
+        clip = _mm_setr_epi32(a.clip ? -1 : 0, b.clip ? -1 : 0, 0, 0);
+    }
+    void Store(CBiquadCascade::SPeakTap& a, CBiquadCascade::SPeakTap& b) const
+    {
+        alignas(16) float envelopes[4];
+        alignas(16) int32_t counters[4], clips[4];
+        _mm_store_ps(envelopes, envelope);
+        _mm_store_si128(reinterpret_cast<__m128i*>(counters), counter);
+        _mm_store_si128(reinterpret_cast<__m128i*>(clips), clip);
+        a.envelope = envelopes[0];
+        b.envelope = envelopes[1];
+        a.holdCounter = counters[0];
+        b.holdCounter = counters[1];
+        a.clip = clips[0] != 0;
+        b.clip = clips[1] != 0;
+    }
+    /** Lanes 0 and 1 of `x` (the others 0). */
+    __attribute__((always_inline)) void Step(__m128 x)
+    {
+        const __m128 m = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+        const __m128 rising = _mm_cmpgt_ps(m, envelope);
+        const __m128 coefficient = _mm_or_ps(_mm_and_ps(rising, attack), _mm_andnot_ps(rising, release));
+        __m128 next = _mm_add_ps(m, _mm_mul_ps(_mm_sub_ps(envelope, m), coefficient));
+        counter = _mm_andnot_si128(_mm_castps_si128(rising), counter);
+        clip = _mm_or_si128(clip, _mm_castps_si128(_mm_cmpgt_ps(m, _mm_set1_ps(1.0f))));
+        // Anything below the smallest normal float but +0 might flush: the exact test decides.
+        const __m128i bits = _mm_castps_si128(next);
+        const __m128 suspect = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128())),
+                                             _mm_cmplt_ps(next, _mm_set1_ps(0x1p-126f)));
+        if (__builtin_expect(_mm_movemask_ps(suspect) != 0, 0))
+        {
+            const __m128i exponent = _mm_and_si128(bits, _mm_set1_epi32(0x7f800000));
+            next = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128())), next);
+        }
+        envelope = next;
+    }
+};
+
+/** Taps `a` and `b` fed with samples from .. to - 1 of their channels. */
+inline void RunPeakTaps(CBiquadCascade::SPeakTap& a, const float* dataA, CBiquadCascade::SPeakTap& b,
+                        const float* dataB, int32_t from, int32_t to)
+{
+    SPeakTapLanes lanes;
+    lanes.Load(a, b);
+    for (int32_t i = from; i < to; ++i)
+    {
+        lanes.Step(_mm_setr_ps(dataA[i], dataB[i], 0.0f, 0.0f));
+    }
+    lanes.Store(a, b);
 }
 
 /** A float rounds to 0 or a denormal exactly when |y| is below this (round to nearest). */
@@ -556,9 +624,24 @@ template <class VD, class VL> inline VD Select(VL mask, VD value, VD old)
  */
 template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, float* data, int32_t count)
 {
+    // With taps (CBiquadCascade::SLanes::restingTap), each result and a +0 beside it feed them in order.
+    const bool tapping = l.tap != nullptr && l.restingTap != nullptr;
+    SPeakTapLanes tapLanes;
+    if (tapping)
+    {
+        tapLanes.Load(*l.tap, *l.restingTap);
+    }
     if constexpr (W == 2)
     {
         RunCascadeScalarEnds<R, W, S>(l, data, count);
+        if (tapping)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                tapLanes.Step(_mm_setr_ps(data[i], 0.0f, 0.0f, 0.0f));
+            }
+            tapLanes.Store(*l.tap, *l.restingTap);
+        }
         return;
     }
     typedef SVector<W> V;
@@ -648,7 +731,12 @@ template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, floa
         }
         if (t >= kLag * (S - 1))
         {
-            data[t - kLag * (S - 1)] = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
+            const float result = static_cast<float>(o[(S - 1) / W][(S - 1) % W]);
+            data[t - kLag * (S - 1)] = result;
+            if (tapping)
+            {
+                tapLanes.Step(_mm_set_ss(result));
+            }
         }
     };
 
@@ -667,6 +755,10 @@ template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, floa
     for (; t < steps; ++t)
     {
         step(t, std::true_type());
+    }
+    if (tapping)
+    {
+        tapLanes.Store(*l.tap, *l.restingTap);
     }
     for (int p = 0; p < P; ++p)
     {

@@ -49,8 +49,11 @@ template <int W> inline typename SVector<W>::VD PairInput(float a, float b)
     }
 }
 
-/** Lanes `lane` and `lane` + 1 (`lane` even) rounded to float into `*a` and `*b`. */
-template <int W> inline void StoreLanePair(float* a, float* b, typename SVector<W>::VD v, int lane)
+/**
+ * Lanes `lane` and `lane` + 1 (`lane` even) rounded to float into `*a` and `*b`; returns them in lanes 0
+ * and 1 (lanes 2 and 3 at 0).
+ */
+template <int W> inline __m128 StoreLanePair(float* a, float* b, typename SVector<W>::VD v, int lane)
 {
     __m128d pair;
     if constexpr (W == 2)
@@ -81,6 +84,7 @@ template <int W> inline void StoreLanePair(float* a, float* b, typename SVector<
     const __m128 rounded = _mm_cvtpd_ps(pair);
     _mm_store_ss(a, rounded);
     _mm_store_ss(b, _mm_shuffle_ps(rounded, rounded, 1));
+    return rounded;
 }
 
 template <int W, int... I> constexpr auto InterleaveMask(std::integer_sequence<int, I...>)
@@ -175,11 +179,16 @@ template <ERule R, int W, int S> struct SPairCascade
     float* data[2];
     int32_t sections[2];
     int32_t count;
+    /** The peak taps BusySteps<true> feeds with the results it writes; null for none. */
+    CBiquadCascade::SPeakTap* taps[2] = {nullptr, nullptr};
 
+    /** From the lanes' states, or with `piped` from the pipelines the last joint pass left. */
     SPairCascade(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
-                 float* db, int32_t frames)
+                 float* db, int32_t frames, bool piped = false)
         : data{da, db}, sections{sa, sb}, count(frames)
     {
+        const double(&stateA)[4][CBiquadCascade::kMaxSections] = piped ? a.pipe : a.s;
+        const double(&stateB)[4][CBiquadCascade::kMaxSections] = piped ? b.pipe : b.s;
         // Past a channel's last section its lanes hold zero coefficients and a zero state.
         const VD one = V::Splat(1.0);
         VD limit;
@@ -200,10 +209,10 @@ template <ERule R, int W, int S> struct SPairCascade
                 c[p][n] = Interleave<W>(&a.c[n][k], &b.c[n][k]);
             }
             c[p][3] = Select(exists, c[p][3], one);
-            x1[p] = Interleave<W>(&a.s[0][k], &b.s[0][k]);
-            x2[p] = Interleave<W>(&a.s[1][k], &b.s[1][k]);
-            y1[p] = Select(exists, Interleave<W>(&a.s[2][k], &b.s[2][k]), one);
-            y2[p] = Select(exists, Interleave<W>(&a.s[3][k], &b.s[3][k]), one);
+            x1[p] = Interleave<W>(&stateA[0][k], &stateB[0][k]);
+            x2[p] = Interleave<W>(&stateA[1][k], &stateB[1][k]);
+            y1[p] = Select(exists, Interleave<W>(&stateA[2][k], &stateB[2][k]), one);
+            y2[p] = Select(exists, Interleave<W>(&stateA[3][k], &stateB[3][k]), one);
             activeBefore[p] = VL{};
         }
     }
@@ -228,7 +237,11 @@ template <ERule R, int W, int S> struct SPairCascade
         return left < 0 ? 0 : left < H ? left : H;
     }
 
-    void StoreBack(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b) const
+    void StoreBack(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b) const { StoreStates(a.s, b.s); }
+
+    /** The states as they stand into state rows (x1, x2, y1, y2) of each channel. */
+    void StoreStates(double (&rowsA)[4][CBiquadCascade::kMaxSections],
+                     double (&rowsB)[4][CBiquadCascade::kMaxSections]) const
     {
         for (int p = 0; p < P; ++p)
         {
@@ -238,7 +251,7 @@ template <ERule R, int W, int S> struct SPairCascade
             const VD* const states[4] = {&x1[p], &x2[p], &y1[p], &y2[p]};
             for (int n = 0; n < 4; ++n)
             {
-                Deinterleave<W>(*states[n], &a.s[n][k], countA, &b.s[n][k], countB);
+                Deinterleave<W>(*states[n], &rowsA[n][k], countA, &rowsB[n][k], countB);
             }
         }
     }
@@ -344,9 +357,17 @@ template <ERule R, int W, int S> struct SPairCascade
      * overlap. The flush is a rarely taken branch off the recursion, found by
      * one compare of the smallest exponent; Same: both channels have S
      * sections, so their results lie in known lanes.
+     *
+     * Draining (Same only; first is the block's end): the steps after the
+     * block, in which section k still has samples up to step first - 1 + 2k.
+     * Every lane runs on (section 0 on silence) and nothing is masked on the
+     * recursions: each section's state is taken as it stands after its last
+     * sample of the block, and those states are what the steps leave.
      */
-    template <bool Same> __attribute__((noinline)) void BusySteps(int32_t first, int32_t last)
+    template <bool Same, bool Draining = false>
+    __attribute__((noinline)) void BusySteps(int32_t first, int32_t last)
     {
+        static_assert(Same || !Draining, "draining takes both channels' results from known lanes");
         constexpr VL shift = PairShiftMask<W>(std::make_integer_sequence<int, W>());
         constexpr VL entry = PairEntryMask<W>(std::make_integer_sequence<int, W>());
         constexpr int32_t kDelay = 2 * (S - 1);
@@ -369,6 +390,26 @@ template <ERule R, int W, int S> struct SPairCascade
             vectors);
         float* const a = data[0];
         float* const b = data[1];
+        const bool tapping = Same && taps[0] != nullptr;
+        SPeakTapLanes tapLanes;
+        if (tapping)
+        {
+            tapLanes.Load(*taps[0], *taps[1]);
+        }
+        // While draining, each section's state after its last sample (section 0's is the entry state).
+        VD kx1[P], kx2[P], ky1[P], ky2[P];
+        if constexpr (Draining)
+        {
+            Each(
+                [&](auto p)
+                {
+                    kx1[p] = x1[p];
+                    kx2[p] = x2[p];
+                    ky1[p] = y1[p];
+                    ky2[p] = y2[p];
+                },
+                vectors);
+        }
 
         // Step t (ring slot U): yLast holds y of the step before, yOlder y of the one before that and then
         // the new y.
@@ -378,7 +419,7 @@ template <ERule R, int W, int S> struct SPairCascade
             VD* const inputs = ring[U];
             const VD* const inputs1 = ring[(U + 3) & 3];
             const VD* const inputs2 = ring[(U + 2) & 3];
-            VD before = PairInput<W>(a[t], b[t]);
+            VD before = Draining ? VD{} : PairInput<W>(a[t], b[t]);
             Each(
                 [&](auto p) __attribute__((always_inline)) {
                     const VD out = V::RoundToFloat(Handed(yOlder[p]));
@@ -414,9 +455,45 @@ template <ERule R, int W, int S> struct SPairCascade
             {
                 Each([&](auto p) { yOlder[p] = V::template KeptFlushed<R>(yOlder[p]); }, vectors);
             }
-            if constexpr (Same)
+            if constexpr (Draining)
             {
-                StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                if (t - kDelay < first)
+                {
+                    const __m128 results =
+                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                    if (tapping)
+                    {
+                        tapLanes.Step(results);
+                    }
+                }
+                // Section k's last sample of the block was this step's when t - first = 2k - 1.
+                const int32_t after = t - first;
+                if ((after & 1) != 0)
+                {
+                    const VD k = V::Splat(static_cast<double>((after + 1) / 2));
+                    Each(
+                        [&](auto p) __attribute__((always_inline)) {
+                            const VL last = section[p] == k;
+                            kx1[p] = Select(last, inputs[p], kx1[p]);
+                            kx2[p] = Select(last, inputs1[p], kx2[p]);
+                            ky1[p] = Select(last, yOlder[p], ky1[p]);
+                            ky2[p] = Select(last, yLast[p], ky2[p]);
+                        },
+                        vectors);
+                }
+            }
+            else if constexpr (Same)
+            {
+                // From a carried pipeline the last lane first redoes samples of the block before.
+                if (t >= kDelay)
+                {
+                    const __m128 results =
+                        StoreLanePair<W>(a + t - kDelay, b + t - kDelay, Handed(yOlder[P - 1]), kLastLane);
+                    if (tapping)
+                    {
+                        tapLanes.Step(results);
+                    }
+                }
             }
             else if constexpr (R == kWithOutput)
             {
@@ -436,13 +513,27 @@ template <ERule R, int W, int S> struct SPairCascade
             step(t + 2, std::integral_constant<int, 2>(), ya, yb);
             step(t + 3, std::integral_constant<int, 3>(), yb, ya);
         }
+        if (tapping)
+        {
+            tapLanes.Store(*taps[0], *taps[1]);
+        }
         Each(
             [&](auto p)
             {
-                y1[p] = ya[p];
-                y2[p] = yb[p];
-                x1[p] = ring[3][p];
-                x2[p] = ring[2][p];
+                if constexpr (Draining)
+                {
+                    y1[p] = ky1[p];
+                    y2[p] = ky2[p];
+                    x1[p] = kx1[p];
+                    x2[p] = kx2[p];
+                }
+                else
+                {
+                    y1[p] = ya[p];
+                    y2[p] = yb[p];
+                    x1[p] = ring[3][p];
+                    x2[p] = ring[2][p];
+                }
                 activeBefore[p] = VL{} - 1;
             },
             vectors);
@@ -488,22 +579,75 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
             {
                 typedef SPairCascade<R, W, First + S + 1> Pair;
                 const int32_t busy = Pair::BusyCount(count);
+                // Peak taps are fed as the results are written where both channels have S sections, and
+                // over the results in order where they are not.
+                const bool tapped = a.tap != nullptr && b.tap != nullptr;
+                auto tapAfter = [&](int32_t from)
+                {
+                    if (tapped)
+                    {
+                        RunPeakTaps(*a.tap, da, *b.tap, db, from, count);
+                    }
+                };
                 if (busy == 0)
                 {
+                    a.piped = 0;
+                    b.piped = 0;
                     Pair pair(a, sa, da, b, sb, db, count);
                     pair.RunMasked();
                     pair.StoreBack(a, b);
+                    tapAfter(0);
                     return;
                 }
-                // The pipeline fills and drains one lane at a time: with few lanes busy, a lane's
-                // own loop is faster than a masked step of all of them.
-                FillPipeline<R>(a, sa, da, Pair::kBusyFirst);
-                FillPipeline<R>(b, sb, db, Pair::kBusyFirst);
-                Pair pair(a, sa, da, b, sb, db, count);
-                pair.Busy(Pair::kBusyFirst, Pair::kBusyFirst + busy);
+                // A pipeline carried over from the last block: every lane busy from the first step.
+                const int32_t carried = count & ~3;
+                const bool piped = sa == sb && a.piped == sa && b.piped == sb && carried >= Pair::kBusyFirst;
+                // Otherwise the pipeline fills one lane at a time: with few lanes busy, a lane's own loop
+                // is faster than a masked step of all of them. It fills up to three steps further, so
+                // that the busy steps (in fours) end with the block and leave the pipeline for the next.
+                const int32_t filled = count - busy;
+                if (!piped)
+                {
+                    FillPipeline<R>(a, sa, da, filled);
+                    FillPipeline<R>(b, sb, db, filled);
+                }
+                Pair pair(a, sa, da, b, sb, db, count, piped);
+                const int32_t last = piped ? carried : count;
+                if (tapped && sa == sb)
+                {
+                    // The results the lanes filled one by one come first.
+                    if (!piped)
+                    {
+                        RunPeakTaps(*a.tap, da, *b.tap, db, 0, filled - Pair::kBusyFirst);
+                    }
+                    pair.taps[0] = a.tap;
+                    pair.taps[1] = b.tap;
+                }
+                if (piped)
+                {
+                    pair.template BusySteps<true>(0, carried);
+                }
+                else
+                {
+                    pair.Busy(filled, count);
+                }
+                // The pipeline at the block's end is the next block's start.
+                const bool keep = sa == sb && last == count;
+                a.piped = keep ? sa : 0;
+                b.piped = keep ? sb : 0;
+                if (keep)
+                {
+                    pair.StoreStates(a.pipe, b.pipe);
+                    // The lanes behind finish the block together, each state taken after its last sample.
+                    pair.template BusySteps<true, true>(count, count + ((Pair::kBusyFirst + 3) & ~3));
+                    pair.StoreBack(a, b);
+                    return;
+                }
+                // Lane by lane.
                 pair.StoreBack(a, b);
-                DrainPipeline<R>(a, sa, da, count, Pair::kBusyFirst + busy);
-                DrainPipeline<R>(b, sb, db, count, Pair::kBusyFirst + busy);
+                DrainPipeline<R>(a, sa, da, count, last);
+                DrainPipeline<R>(b, sb, db, count, last);
+                tapAfter(sa == sb ? last - Pair::kBusyFirst : 0);
             }
         }(),
         ...);

@@ -396,6 +396,163 @@ TEST(BiquadCascadeTest, ReusedCascadesFollowChangingSectionCounts)
         });
 }
 
+/** A peak follower without a hold, sample by sample: what a tap of the joint pass must end with. */
+void FollowPeakOneByOne(CBiquadCascade::SPeakTap& tap, const float* x, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float m = std::fabs(x[i]);
+        float envelope = tap.envelope;
+        if (m > envelope)
+        {
+            tap.holdCounter = 0;
+            envelope = m + (envelope - m) * tap.attack;
+        }
+        else
+        {
+            envelope = m + (envelope - m) * tap.release;
+        }
+        tap.clip = tap.clip || m > 1.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &envelope, sizeof bits);
+        tap.envelope = (bits & 0x7f800000u) == 0 ? 0.0f : envelope;
+    }
+}
+
+// The product refills its kept cascades from the sections every block, and the joint pass carries
+// its pipeline from one block to the next while the sections come back as it left them. Between
+// blocks a section is retuned, its state reset or a NaN recovered, or the channels run alone;
+// blocks of every length mod 4, some shorter than the pipeline: every sample and state is the
+// sections' own, bit for bit, and the peak taps fed with the results (one with an instant attack,
+// one slow; a hold counter left over) end as a follower run over them.
+TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
+{
+    enum EBetween
+    {
+        Nothing,
+        Retune,
+        ResetState,
+        Alone
+    };
+    const struct
+    {
+        int32_t block;
+        EBetween before;
+    } steps[] = {{64, Nothing},    {64, Nothing}, {512, Nothing}, {64, Retune},  {64, Nothing},
+                 {100, Nothing},   {64, Nothing}, {66, Nothing},  {64, Alone},   {64, Nothing},
+                 {64, ResetState}, {64, Nothing}, {7, Nothing},   {64, Nothing}, {35, Nothing},
+                 {68, Nothing},    {64, Nothing}};
+    const int32_t stepCount = static_cast<int32_t>(sizeof steps / sizeof steps[0]);
+    std::vector<float> signal[2] = {TestSignal(9000), TestSignal(9000)};
+    for (size_t i = 0; i < signal[1].size(); ++i)
+    {
+        signal[1][i] = -0.6f * signal[0][(i + 777) % signal[0].size()];
+    }
+    signal[0][5300] = NAN;
+    ForEachSupportedKernel(
+        [&]
+        {
+            for (const auto& rule : kRules)
+                for (const int32_t count : {1, 2, 3, 4, 7, 8, 13, 16})
+                {
+                    if (count > rule.sections)
+                    {
+                        continue;
+                    }
+                    SCOPED_TRACE(std::string(rule.name) + ", sections " + std::to_string(count));
+                    std::vector<CBiquadSection> reference[2], tested[2];
+                    for (int32_t c = 0; c < 2; ++c)
+                    {
+                        for (int32_t j = 0; j < count; ++j)
+                        {
+                            CBiquadSection section;
+                            Bell(section, 0.003 + 0.028 * j + 0.004 * c, (j + c) % 2 == 0 ? 7.0 : -8.0);
+                            section.SetFlushRule(rule.rule);
+                            reference[c].push_back(section);
+                            tested[c].push_back(section);
+                        }
+                    }
+                    std::vector<float> expected[2] = {signal[0], signal[1]};
+                    std::vector<float> actual[2] = {signal[0], signal[1]};
+                    CBiquadCascade cascades[2];
+                    CBiquadCascade::SPeakTap taps[2] = {{0.0f, 0.9995f, 0.0f, 3, false},
+                                                        {0.6f, 0.99f, 2.0f, 0, false}};
+                    CBiquadCascade::SPeakTap followed[2] = {taps[0], taps[1]};
+                    int32_t position = 0;
+                    for (int32_t b = 0; position < static_cast<int32_t>(signal[0].size()); ++b)
+                    {
+                        const auto& step = steps[b % stepCount];
+                        const int32_t block =
+                            std::min<int32_t>(step.block, static_cast<int32_t>(signal[0].size()) - position);
+                        const int32_t middle = count / 2;
+                        if (step.before == Retune)
+                        {
+                            for (std::vector<CBiquadSection>* sections : {&reference[0], &tested[0]})
+                            {
+                                Bell((*sections)[middle], 0.011, 3.0 + 0.5 * b);
+                            }
+                        }
+                        else if (step.before == ResetState)
+                        {
+                            reference[1][middle].ResetState();
+                            tested[1][middle].ResetState();
+                        }
+                        for (int32_t c = 0; c < 2; ++c)
+                        {
+                            cascades[c].Clear();
+                            for (int32_t j = 0; j < count; ++j)
+                            {
+                                for (int32_t i = 0; i < block; ++i)
+                                {
+                                    expected[c][position + i] =
+                                        reference[c][j].Process(expected[c][position + i]);
+                                }
+                                reference[c][j].RecoverNonFinite();
+                                ASSERT_TRUE(cascades[c].Add(tested[c][j]));
+                            }
+                        }
+                        if (step.before == Alone)
+                        {
+                            cascades[0].Process(actual[0].data() + position, block);
+                            cascades[1].Process(actual[1].data() + position, block);
+                        }
+                        else
+                        {
+                            CBiquadCascade::ProcessPair(cascades[0], actual[0].data() + position, cascades[1],
+                                                        actual[1].data() + position, block, &taps[0],
+                                                        &taps[1]);
+                            for (int32_t c = 0; c < 2; ++c)
+                            {
+                                FollowPeakOneByOne(followed[c], expected[c].data() + position, block);
+                                ASSERT_EQ(
+                                    0, std::memcmp(&followed[c].envelope, &taps[c].envelope, sizeof(float)))
+                                    << "tap " << c << ", block at " << position;
+                                ASSERT_EQ(followed[c].holdCounter, taps[c].holdCounter) << "tap " << c;
+                                ASSERT_EQ(followed[c].clip, taps[c].clip) << "tap " << c;
+                            }
+                        }
+                        for (int32_t c = 0; c < 2; ++c)
+                        {
+                            for (int32_t j = 0; j < count; ++j)
+                            {
+                                cascades[c].Store(j, tested[c][j]);
+                                tested[c][j].RecoverNonFinite();
+                                ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1()))
+                                    << "channel " << c << ", section " << j << ", at " << position;
+                                ASSERT_TRUE(SameBits(reference[c][j].GetX2(), tested[c][j].GetX2()))
+                                    << "channel " << c << ", section " << j << ", at " << position;
+                            }
+                            ASSERT_EQ(0,
+                                      std::memcmp(expected[c].data() + position, actual[c].data() + position,
+                                                  static_cast<size_t>(block) * sizeof(float)))
+                                << "channel " << c << ", block at " << position;
+                        }
+                        position += block;
+                    }
+                }
+        });
+}
+
 // Sixteen sections flushing with their output, four of the older rule, and
 // never the two rules in one cascade; an emptied cascade takes either again.
 TEST(BiquadCascadeTest, HoldsSectionsOfOneFlushRuleUpToItsRoom)
