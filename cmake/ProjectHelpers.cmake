@@ -235,6 +235,6 @@ function(project_vst_library name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE
     -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/vst-exports.map
-    -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+    -Wl,--exclude-libs,ALL -Wl,--no-undefined -Wl,--gc-sections)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vst-exports.map)
 endfunction()
