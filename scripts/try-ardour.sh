@@ -26,23 +26,8 @@ if [ ! -f "$library" ]; then
   exit 1
 fi
 
-packages=(ardour jackd2 xvfb xdotool imagemagick)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "try-ardour: installing ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "try-ardour: run as root (apt-get is needed)" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source scripts/install-packages.sh
+install_missing try-ardour ardour jackd2 xvfb xdotool imagemagick
 
 rm -rf "$out"
 mkdir -p "$out"

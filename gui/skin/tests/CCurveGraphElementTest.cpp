@@ -29,15 +29,6 @@ using testing::ElementsAre;
 
 namespace
 {
-/** One attribute's text and what the widget then shows of it. */
-struct SCurveRow
-{
-    const char* attribute;
-    /** Null: the attribute is absent. */
-    const char* text;
-    const char* expected;
-};
-
 /** A magnitude response that counts its evaluations. */
 class CCurveTestFunction : public IParamFunction
 {
@@ -88,13 +79,7 @@ protected:
     void SetUp() override
     {
         SkinTest::SetUp();
-        curve.GetCurveInfo().GetXAxis().CopyFrom(
-            CParamInfo("Frequency", ParamTypeReal, 20.0f, 20000.0f, 20.0f, "Hz"));
-        curve.GetCurveInfo().GetYAxis().CopyFrom(
-            CParamInfo("Gain", ParamTypeReal, -24.0f, 24.0f, 0.0f, "dB"));
-        decibels.SetAt(0, &magnitude);
-        decibels.SetAt(1, TParamFunction<&CFunctionsLibrary::TodB>::GetInstance());
-        curve.SetValue(&decibels);
+        ShowInDecibels(curve, decibels, &magnitude, 24.0f);
         // PROBE puts the curve in the skin's registry, and with taken="a;b" entries under those names first.
         probe = [this](CSkinBuilder& builder, const IXMLAttributeList* attributes)
         {
@@ -115,41 +100,17 @@ protected:
         return Build(std::string("<SKIN><PROBE taken=\"") + taken + "\"/>" + body + "</SKIN>");
     }
 
-    template <class W> W* Last()
-    {
-        return window->owned.empty() ? nullptr : dynamic_cast<W*>(window->owned.back().get());
-    }
-
-    /**
-     * Builds one element per row with that attribute (and `fixed`) and
-     * compares what `read` tells of the widget with the row's expectation.
-     */
-    template <class W>
-    void CheckRows(const char* element, const std::string& fixed, const std::vector<SCurveRow>& rows,
-                   const std::map<std::string, std::function<std::string(W&)>>& readers)
-    {
-        for (const SCurveRow& row : rows)
-        {
-            std::string attribute;
-            if (row.text != nullptr)
-            {
-                attribute = std::string(row.attribute) + "=\"" + row.text + "\"";
-            }
-            SCOPED_TRACE(std::string(element) + " " + row.attribute + " " +
-                         (row.text ? row.text : "(absent)"));
-            ASSERT_TRUE(BuildCurves("<" + std::string(element) + " " + fixed + " " + attribute + "/>"));
-            W* widget = Last<W>();
-            ASSERT_NE(nullptr, widget);
-            ASSERT_EQ(1u, readers.count(row.attribute));
-            EXPECT_EQ(row.expected, readers.at(row.attribute)(*widget));
-        }
-    }
-
     int evaluations = 0;
     CCurveTestFunction magnitude{[](float f) { return static_cast<float>(CurvePeakMagnitude(f)); },
                                  &evaluations};
     CParamFunctionsComposition decibels{2};
     CCurve curve;
+};
+
+/** The graph and the surface plot read anti_alias and sample_rate alike. */
+const std::vector<SSkinAttributeRow> kCurveSamplingRows = {
+    {"anti_alias", nullptr, "on"}, {"anti_alias", "no", "on"},    {"anti_alias", "false", "off"},
+    {"sample_rate", nullptr, "1"}, {"sample_rate", "0.5", "0.5"}, {"sample_rate", "x", "1"},
 };
 
 std::string CurveColour(const SRGBColor& colour)
@@ -204,7 +165,7 @@ TEST_F(CCurveGraphElementTest, GraphAttributes)
                         : "other";
          }},
     };
-    const std::vector<SCurveRow> rows = {
+    std::vector<SSkinAttributeRow> rows = {
         {"color", nullptr, "#102030"},
         {"color", "#FF8000", "#FF8000"},
         {"color", "red", "#102030"},
@@ -217,12 +178,6 @@ TEST_F(CCurveGraphElementTest, GraphAttributes)
         {"graph_style", nullptr, "line"},
         {"graph_style", "bargraph", "bars"},
         {"graph_style", "bars", "line"},
-        {"anti_alias", nullptr, "on"},
-        {"anti_alias", "no", "on"},
-        {"anti_alias", "false", "off"},
-        {"sample_rate", nullptr, "1"},
-        {"sample_rate", "0.5", "0.5"},
-        {"sample_rate", "x", "1"},
         {"orientation", nullptr, "horizontal"},
         {"orientation", "vertical", "vertical"},
         {"x_scale", nullptr, "linear"},
@@ -234,7 +189,8 @@ TEST_F(CCurveGraphElementTest, GraphAttributes)
         {"curve_id", nullptr, "fallback"},
         {"curve_id", "response", "response"},
     };
-    CheckRows<CCurveGraph>("CURVE_GRAPH", R"(text_color="#102030" height="40")", rows, readers);
+    rows.insert(rows.end(), kCurveSamplingRows.begin(), kCurveSamplingRows.end());
+    CheckRows<CCurveGraph>("CURVE_GRAPH", R"(text_color="#102030" height="40")", rows, readers, "<PROBE/>");
 }
 
 TEST_F(CCurveGraphElementTest, AGraphOfAnUnknownCurveKeepsTheFallbackAndSaysSo)
@@ -392,7 +348,7 @@ TEST_F(CCurveGraphElementTest, GridAttributes)
         {"curve_id",
          [this](CCurveGrid& g) { return g.GetBinding().GetCurve() == &curve ? "response" : "other"; }},
     };
-    const std::vector<SCurveRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"origin_color", nullptr, "#102030"},
         {"origin_color", "#00FF00", "#00FF00"},
         {"origin_pen_style", "dot", "2"},
@@ -410,7 +366,8 @@ TEST_F(CCurveGraphElementTest, GridAttributes)
         {"orientation", "vertical", "vertical"},
         {"curve_id", "response", "response"},
     };
-    CheckRows<CCurveGrid>("CURVE_GRID", R"(text_color="#102030" width="50" height="40")", rows, readers);
+    CheckRows<CCurveGrid>("CURVE_GRID", R"(text_color="#102030" width="50" height="40")", rows, readers,
+                          "<PROBE/>");
 }
 
 TEST_F(CCurveGraphElementTest, AGridWithAnIdPublishesItsExtraPixels)
@@ -437,7 +394,7 @@ TEST_F(CCurveGraphElementTest, ScaleAttributes)
         {"text_v_align", [](CRulerDrawable& r) { return r.GetCenterLabels() ? "centred" : "beside"; }},
         {"margin", [](CRulerDrawable& r) { return std::to_string(r.GetMargin()); }},
     };
-    const std::vector<SCurveRow> xRows = {
+    const std::vector<SSkinAttributeRow> xRows = {
         {"color", nullptr, "#102030"},
         {"color", "#FFFFFF", "#FFFFFF"},
         {"h_margin", nullptr, "0"},
@@ -449,7 +406,7 @@ TEST_F(CCurveGraphElementTest, ScaleAttributes)
         {"text_h_align", "centre", "beside"},
         {"text_v_align", "center", "beside"},
     };
-    const std::vector<SCurveRow> yRows = {
+    const std::vector<SSkinAttributeRow> yRows = {
         {"color", "#FFFFFF", "#FFFFFF"},
         {"v_margin", "7", "7"},
         {"h_margin", "7", "0"},
@@ -465,8 +422,8 @@ TEST_F(CCurveGraphElementTest, ScaleAttributes)
         yReaders[reader.first] = [read](CCurveYScale& s) { return read(s.GetRulerDrawable()); };
     }
     const char* fixed = R"(text_color="#102030" curve_id="response" width="100" height="20")";
-    CheckRows<CCurveXScale>("CURVE_XSCALE", fixed, xRows, xReaders);
-    CheckRows<CCurveYScale>("CURVE_YSCALE", fixed, yRows, yReaders);
+    CheckRows<CCurveXScale>("CURVE_XSCALE", fixed, xRows, xReaders, "<PROBE/>");
+    CheckRows<CCurveYScale>("CURVE_YSCALE", fixed, yRows, yReaders, "<PROBE/>");
 
     // The scales follow their curve's axes and publish nothing of their own.
     ASSERT_TRUE(
@@ -508,25 +465,20 @@ TEST_F(CCurveGraphElementTest, SurfacePlotAttributes)
                         : "other";
          }},
     };
-    const std::vector<SCurveRow> rows = {
+    std::vector<SSkinAttributeRow> rows = {
         {"low_color", nullptr, "#000000"},
         {"low_color", "#102030", "#102030"},
         {"high_color", nullptr, "#FFFFFF"},
         {"high_color", "#800000", "#800000"},
-        {"anti_alias", nullptr, "on"},
-        {"anti_alias", "no", "on"},
-        {"anti_alias", "false", "off"},
-        {"sample_rate", nullptr, "1"},
-        {"sample_rate", "0.5", "0.5"},
-        {"sample_rate", "x", "1"},
         {"z_zoom", "4", "4"},
         {"x_zoom", "2", "2"},
         {"height", nullptr, "60x0"},
         {"height", "30", "60x30"},
         {"surface_id", nullptr, "fallback"},
     };
+    rows.insert(rows.end(), kCurveSamplingRows.begin(), kCurveSamplingRows.end());
     CheckRows<CSurfaceColormap2DPlot>("SURFACE_COLORMAP_2DPLOT", R"(text_color="#102030" width="60")", rows,
-                                      readers);
+                                      readers, "<PROBE/>");
 
     ASSERT_TRUE(BuildCurves(R"(<SURFACE_COLORMAP_2DPLOT id="map" x_zoom="2" width="60" height="30"/>
         <PERSISTENT_OBJECTS object_ids="map.x_extra_pixels;map.y_extra_pixels;map.anti_alias"/>)"));

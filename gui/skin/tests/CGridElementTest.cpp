@@ -19,15 +19,6 @@
 namespace
 {
 
-/** One attribute's text and what the widget then shows of it. */
-struct SGridRow
-{
-    const char* attribute;
-    /** Null: the attribute is absent. */
-    const char* text;
-    const char* expected;
-};
-
 std::string GridHex(const SRGBColor& colour)
 {
     char text[8];
@@ -50,37 +41,6 @@ std::string GridSize(const SGUISize& size)
 class CGridElementTest : public SkinTest
 {
 protected:
-    template <class W> W* Last()
-    {
-        return window->owned.empty() ? nullptr : dynamic_cast<W*>(window->owned.back().get());
-    }
-
-    /**
-     * Builds one element per row with that attribute (and `fixed`) and
-     * compares what `readers` tell of the widget with the row's expectation.
-     */
-    template <class W>
-    void CheckRows(const char* element, const std::string& fixed, const std::vector<SGridRow>& rows,
-                   const std::map<std::string, std::function<std::string(W&)>>& readers)
-    {
-        for (const SGridRow& row : rows)
-        {
-            std::string attribute;
-            if (row.text != nullptr)
-            {
-                attribute = std::string(row.attribute) + "=\"" + row.text + "\"";
-            }
-            SCOPED_TRACE(std::string(element) + " " + row.attribute + " " +
-                         (row.text ? row.text : "(absent)"));
-            ASSERT_TRUE(
-                Build("<SKIN><" + std::string(element) + " " + fixed + " " + attribute + "/></SKIN>"));
-            W* widget = Last<W>();
-            ASSERT_NE(nullptr, widget);
-            ASSERT_EQ(1u, readers.count(row.attribute));
-            EXPECT_EQ(row.expected, readers.at(row.attribute)(*widget));
-        }
-    }
-
     /** The host's pixels (0xRRGGBB) after every pending paint. */
     headless::Image Snapshot()
     {
@@ -126,7 +86,7 @@ TEST_F(CGridElementTest, GridAttributes)
         {"y_zoom", scales},
         {"width", size},
     };
-    const std::vector<SGridRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         // Every pen takes the inherited text colour unless told otherwise; subdivisions follow the main
         // lines' colour.
         {"color", nullptr, "origin 102030/0 main 102030/0 subdiv 102030/0"},
@@ -277,7 +237,7 @@ TEST_F(CGridElementTest, RulerAttributes)
         {"positions_count",
          [](CRuler& ruler) { return std::to_string(ruler.GetScale().GetScalePositionsCount()); }},
     };
-    const std::vector<SGridRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"orientation", nullptr, "horizontal margin 0 from the start"},
         {"orientation", "vertical", "vertical margin 0 from the start"},
         {"orientation", "Vertical", "horizontal margin 0 from the start"},
@@ -297,7 +257,7 @@ TEST_F(CGridElementTest, RulerAttributes)
     };
     CheckRows<CRuler>("RULER", R"(text_color="#102030" width="50" height="20")", rows, readers);
     // A vertical ruler reads v_margin and text_v_align and ignores their horizontal twins.
-    const std::vector<SGridRow> vertical = {
+    const std::vector<SSkinAttributeRow> vertical = {
         {"margin", "6", "vertical margin 6 from the start"},
         {"v_margin", "9", "vertical margin 9 from the start"},
         {"h_margin", "9", "vertical margin 0 from the start"},
@@ -378,7 +338,7 @@ TEST_F(CGridElementTest, ColorScaleAttributes)
         {"reverse", [](CColorScale& scale) { return scale.GetScale().IsReversed() ? "1" : "0"; }},
         {"height", [](CColorScale& scale) { return GridSize(scale.GetSize()); }},
     };
-    const std::vector<SGridRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"low_color", nullptr, "0.00 0.00 0 to 0.00 0.00 255"},
         {"low_color", "#FF0000", "0.00 1.00 255 to 0.00 0.00 255"},
         {"high_color", "#0000FF", "0.00 0.00 0 to 4.00 1.00 255"},

@@ -22,12 +22,6 @@ struct SRow
 class CImageElementTest : public SkinTest
 {
 protected:
-    void WriteImage(const std::string& name, int width, int height)
-    {
-        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, width, height,
-                                             [](int, int) { return 0x336699u; }));
-    }
-
     /** Each row's element alone in a skin, and what `read` tells of it. */
     template <class W>
     void CheckRows(const char* element, const std::vector<SRow>& rows,
@@ -38,7 +32,7 @@ protected:
             SCOPED_TRACE(std::string(element) + " " + row.attributes);
             ASSERT_TRUE(Build(std::string(R"(<SKIN width="200" height="100"><)") + element + " " +
                               row.attributes + "/></SKIN>"));
-            auto* widget = dynamic_cast<W*>(window->owned.back().get());
+            W* widget = Last<W>();
             ASSERT_NE(nullptr, widget);
             EXPECT_EQ(row.expected, read(*widget));
         }

@@ -22,24 +22,6 @@ using testing::ElementsAre;
 
 namespace
 {
-constexpr int kButtonFrame = 16;
-constexpr uint32_t kButtonMarker = 0x5A;
-
-/** Frame f of a strip shows red f × 4, green the state's tag and blue the marker. */
-uint32_t ButtonFrameColour(int frame, int tag)
-{
-    return static_cast<uint32_t>(frame * 4) << 16 | static_cast<uint32_t>(tag) << 8 | kButtonMarker;
-}
-
-/** One attribute's text and what the widget then shows of it. */
-struct SButtonRow
-{
-    const char* attribute;
-    /** Null: the attribute is absent. */
-    const char* text;
-    const char* expected;
-};
-
 std::string ButtonSize(const SGUISize& size)
 {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -79,50 +61,6 @@ protected:
         { RegisterAction("run", &action, builder.GetRegistry()); };
     }
 
-    void WriteStrip(const std::string& name, int frames, int tag)
-    {
-        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, kButtonFrame, kButtonFrame * frames,
-                                             [tag](int, int y)
-                                             { return ButtonFrameColour(y / kButtonFrame, tag); }));
-    }
-    void WriteImage(const std::string& name, int width, int height)
-    {
-        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, width, height,
-                                             [](int, int) { return 0x808080u; }));
-    }
-
-    template <class W> W* Last()
-    {
-        return window->owned.empty() ? nullptr : dynamic_cast<W*>(window->owned.back().get());
-    }
-
-    /**
-     * Builds one element per row with that attribute (and `fixed`) and
-     * compares what the row's reader tells of the widget with the row's
-     * expectation.
-     */
-    template <class W>
-    void CheckRows(const char* element, const std::string& fixed, const std::vector<SButtonRow>& rows,
-                   const std::map<std::string, std::function<std::string(W&)>>& readers)
-    {
-        for (const SButtonRow& row : rows)
-        {
-            std::string attribute;
-            if (row.text != nullptr)
-            {
-                attribute = std::string(row.attribute) + "=\"" + row.text + "\"";
-            }
-            SCOPED_TRACE(std::string(element) + " " + row.attribute + " " +
-                         (row.text ? row.text : "(absent)"));
-            ASSERT_TRUE(Build("<SKIN><PROBE/><" + std::string(element) + " " + fixed + " " + attribute +
-                              "/></SKIN>"));
-            W* widget = Last<W>();
-            ASSERT_NE(nullptr, widget);
-            ASSERT_EQ(1u, readers.count(row.attribute));
-            EXPECT_EQ(row.expected, readers.at(row.attribute)(*widget));
-        }
-    }
-
     /** Presses and lets go of the left button over the widget's top left corner. */
     void Click(IGUIWindow& widget)
     {
@@ -139,12 +77,7 @@ protected:
     {
         headless::PumpUntilIdle();
         const SGUIPoint at = widget.GetScreenPosition();
-        const uint32_t pixel = headless::CaptureWindow(host).At(at.x + 1, at.y + 1);
-        if ((pixel & 0xFF) != kButtonMarker)
-        {
-            return {-1, -1};
-        }
-        return {static_cast<int>((pixel >> 16 & 0xFF) / 4), static_cast<int>(pixel >> 8 & 0xFF)};
+        return StripFrameAt(at.x + 1, at.y + 1);
     }
 
     CButtonActionRuns runs;
@@ -208,14 +141,14 @@ TEST_F(CImageParamButtonElementTest, ButtonAttributes)
         {"mouse_sensitive",
          [](CImageParamButton& button) { return button.IsMouseSensitive() ? "sensitive" : "insensitive"; }},
     };
-    const std::vector<SButtonRow> countRows = {
+    const std::vector<SSkinAttributeRow> countRows = {
         {"images_count", nullptr, "2 entries 10 positions 2 16x48"},
         {"images_count", "x", "2 entries 10 positions 2 16x48"},
         {"images_count", "6", "6 entries 30 positions 6 16x16"},
         {"images_count", "-3", "1 entries 5 positions 1 16x96"},
     };
-    CheckRows<CImageParamButton>("IMAGE_PARAM_BUTTON", R"(image="btn.bmp")", countRows, readers);
-    const std::vector<SButtonRow> rows = {
+    CheckRows<CImageParamButton>("IMAGE_PARAM_BUTTON", R"(image="btn.bmp")", countRows, readers, "<PROBE/>");
+    const std::vector<SSkinAttributeRow> rows = {
         {"smooth", nullptr, "stepped positions 3 entries 15"},
         {"smooth", "true", "smooth positions -1 entries 15"},
         {"smooth", "TRUE", "stepped positions 3 entries 15"},
@@ -233,7 +166,8 @@ TEST_F(CImageParamButtonElementTest, ButtonAttributes)
         {"mouse_sensitive", nullptr, "sensitive"},
         {"mouse_sensitive", "false", "insensitive"},
     };
-    CheckRows<CImageParamButton>("IMAGE_PARAM_BUTTON", R"(image="btn.bmp" images_count="3")", rows, readers);
+    CheckRows<CImageParamButton>("IMAGE_PARAM_BUTTON", R"(image="btn.bmp" images_count="3")", rows, readers,
+                                 "<PROBE/>");
 }
 
 TEST_F(CImageParamButtonElementTest, ToggleSwitchAttributes)
@@ -253,7 +187,7 @@ TEST_F(CImageParamButtonElementTest, ToggleSwitchAttributes)
         {"mouse_sensitive", [](CImageParamToggleSwitch& toggle)
          { return toggle.IsMouseSensitive() ? "sensitive" : "insensitive"; }},
     };
-    const std::vector<SButtonRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"image", nullptr, "0x0 0x0 0x0 0x0 0x0 | 0x0"},
         {"image", "sw.bmp", "13x8 12x8 12x8 12x8 14x8 | 12x8"},
         {"image", "missing.bmp", "0x0 0x0 0x0 0x0 0x0 | 0x0"},
@@ -264,9 +198,9 @@ TEST_F(CImageParamButtonElementTest, ToggleSwitchAttributes)
         {"mouse_sensitive", "false", "insensitive"},
     };
     CheckRows<CImageParamToggleSwitch>("IMAGE_PARAM_TOGGLE_SWITCH", "", {rows.begin(), rows.begin() + 3},
-                                       readers);
+                                       readers, "<PROBE/>");
     CheckRows<CImageParamToggleSwitch>("IMAGE_PARAM_TOGGLE_SWITCH", R"(image="sw.bmp")",
-                                       {rows.begin() + 3, rows.end()}, readers);
+                                       {rows.begin() + 3, rows.end()}, readers, "<PROBE/>");
 }
 
 TEST_F(CImageParamButtonElementTest, ActionButtonAttributes)
@@ -285,7 +219,7 @@ TEST_F(CImageParamButtonElementTest, ActionButtonAttributes)
         {"mouse_sensitive",
          [](CImageActionButton& button) { return button.IsMouseSensitive() ? "sensitive" : "insensitive"; }},
     };
-    const std::vector<SButtonRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"action", "run", "run"},
         {"action", "nothing", "other"},
         {"action_id", "run", "run"},
@@ -295,7 +229,7 @@ TEST_F(CImageParamButtonElementTest, ActionButtonAttributes)
         {"mouse_sensitive", nullptr, "sensitive"},
         {"mouse_sensitive", "false", "insensitive"},
     };
-    CheckRows<CImageActionButton>("IMAGE_ACTION_BUTTON", "", rows, readers);
+    CheckRows<CImageActionButton>("IMAGE_ACTION_BUTTON", "", rows, readers, "<PROBE/>");
 
     // action wins over action_id.
     ASSERT_TRUE(Build(R"(<SKIN><PROBE/><IMAGE_ACTION_BUTTON action="nothing" action_id="run"/></SKIN>)"));
@@ -406,6 +340,6 @@ TEST_F(CImageParamButtonElementTest, ElementsBoundToNothingAreReportedAndStayUsa
     EXPECT_EQ(2, gestures.ends.count);
     Click(*actionButton);
     EXPECT_EQ(0, runs.runs);
-    EXPECT_EQ((SGUISize{kButtonFrame, kButtonFrame}), button->GetSize());
+    EXPECT_EQ((SGUISize{kStripFrame, kStripFrame}), button->GetSize());
 }
 } // namespace

@@ -21,82 +21,7 @@ using testing::ElementsAre;
 
 namespace
 {
-constexpr int kFrame = 16;
-constexpr uint32_t kMarker = 0xA5;
-
-/** Frame f of a strip shows red f × 4, green the state's tag and blue the marker. */
-uint32_t FrameColour(int frame, int tag)
-{
-    return static_cast<uint32_t>(frame * 4) << 16 | static_cast<uint32_t>(tag) << 8 | kMarker;
-}
-
-/** One attribute's text and what the widget then shows of it. */
-struct SKnobRow
-{
-    const char* attribute;
-    /** Null: the attribute is absent. */
-    const char* text;
-    const char* expected;
-};
-
-class CImageParamKnobElementTest : public SkinTest
-{
-protected:
-    void WriteStrip(const std::string& name, int frames, int tag)
-    {
-        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, kFrame, kFrame * frames,
-                                             [tag](int, int y) { return FrameColour(y / kFrame, tag); }));
-    }
-    void WriteImage(const std::string& name, int width, int height)
-    {
-        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, width, height,
-                                             [](int, int) { return 0x808080u; }));
-    }
-
-    /** The last widget the skin made, as W. */
-    template <class W> W* Last()
-    {
-        return window->owned.empty() ? nullptr : dynamic_cast<W*>(window->owned.back().get());
-    }
-
-    /**
-     * Builds one element per row with that attribute (and `fixed`) and
-     * compares what `read` tells of the widget with the row's expectation.
-     */
-    template <class W>
-    void CheckRows(const char* element, const std::string& fixed, const std::vector<SKnobRow>& rows,
-                   const std::map<std::string, std::function<std::string(W&)>>& readers)
-    {
-        for (const SKnobRow& row : rows)
-        {
-            std::string attribute;
-            if (row.text != nullptr)
-            {
-                attribute = std::string(row.attribute) + "=\"" + row.text + "\"";
-            }
-            SCOPED_TRACE(std::string(element) + " " + row.attribute + " " +
-                         (row.text ? row.text : "(absent)"));
-            ASSERT_TRUE(
-                Build("<SKIN><" + std::string(element) + " " + fixed + " " + attribute + "/></SKIN>"));
-            W* widget = Last<W>();
-            ASSERT_NE(nullptr, widget);
-            ASSERT_EQ(1u, readers.count(row.attribute));
-            EXPECT_EQ(row.expected, readers.at(row.attribute)(*widget));
-        }
-    }
-
-    /** The frame the knob at host (x, y) shows and its state's tag; -1 for both without the marker. */
-    std::pair<int, int> Shown(int x, int y)
-    {
-        headless::PumpUntilIdle();
-        const uint32_t pixel = headless::CaptureWindow(host).At(x, y);
-        if ((pixel & 0xFF) != kMarker)
-        {
-            return {-1, -1};
-        }
-        return {static_cast<int>((pixel >> 16 & 0xFF) / 4), static_cast<int>(pixel >> 8 & 0xFF)};
-    }
-};
+using CImageParamKnobElementTest = SkinTest;
 
 std::string Str(float value)
 {
@@ -138,7 +63,7 @@ TEST_F(CImageParamKnobElementTest, KnobAttributes)
         {"fine_ratio",
          [](CImageParamKnob& knob) { return std::to_string(knob.GetControl().GetFineRatio()); }},
     };
-    const std::vector<SKnobRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"images_count", nullptr, "2 frames 2 entries 10 positions 2"},
         {"images_count", "64", "64 frames 64 entries 320 positions 64"},
         {"images_count", "x", "2 frames 2 entries 10 positions 2"},
@@ -177,9 +102,9 @@ TEST_F(CImageParamKnobElementTest, ImagesCountsOutsideTheWidgetsRangeAreWarnings
     auto* knob = dynamic_cast<CImageParamKnob*>(window->owned[0].get());
     ASSERT_NE(nullptr, knob);
     // One frame: the whole strip, whatever the position.
-    EXPECT_EQ((SGUISize{kFrame, kFrame * 4}), knob->GetSize());
+    EXPECT_EQ((SGUISize{kStripFrame, kStripFrame * 4}), knob->GetSize());
     knob->GetControl().GetParameter()->SetValue(1.0f);
-    EXPECT_EQ(0, Shown(knob->GetPosition().x, knob->GetPosition().y).first);
+    EXPECT_EQ(0, StripFrameAt(knob->GetPosition().x, knob->GetPosition().y).first);
 }
 
 TEST_F(CImageParamKnobElementTest, AKnobShowsTheFrameOfItsPositionAndTheStripOfItsState)
@@ -200,14 +125,14 @@ TEST_F(CImageParamKnobElementTest, AKnobShowsTheFrameOfItsPositionAndTheStripOfI
     for (const float position : {0.0f, 0.1f, 0.25f, 0.5f, 0.77f, 1.0f})
     {
         gain->SetValue(position);
-        EXPECT_EQ(static_cast<int>(position * 63 + 0.5f), Shown(at.x, at.y).first) << position;
-        EXPECT_EQ(50, Shown(at.x, at.y).second);
+        EXPECT_EQ(static_cast<int>(position * 63 + 0.5f), StripFrameAt(at.x, at.y).first) << position;
+        EXPECT_EQ(50, StripFrameAt(at.x, at.y).second);
     }
     headless::MouseMove(at.x + 4, at.y + 4);
-    EXPECT_EQ(150, Shown(at.x, at.y).second) << "image_hover under the pointer";
+    EXPECT_EQ(150, StripFrameAt(at.x, at.y).second) << "image_hover under the pointer";
     headless::MouseMove(at.x + 200, at.y + 200);
     knob->SetFocus(true);
-    EXPECT_EQ(100, Shown(at.x, at.y).second) << "image_focus with the focus";
+    EXPECT_EQ(100, StripFrameAt(at.x, at.y).second) << "image_focus with the focus";
 }
 
 TEST_F(CImageParamKnobElementTest, DraggingTheKnobFortyPixelsUpRunsItsParameterThroughInOneGesture)
@@ -273,7 +198,7 @@ TEST_F(CImageParamKnobElementTest, SliderAttributes)
         {"fine_ratio",
          [](CImageParamSlider& slider) { return std::to_string(slider.GetControl().GetFineRatio()); }},
     };
-    const std::vector<SKnobRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"positions_count", nullptr, "-1"},
         {"positions_count", "11", "11"},
         {"positions_count", "x", "-1"},
@@ -340,7 +265,7 @@ TEST_F(CImageParamKnobElementTest, MeterAttributesAndFiles)
          [](CImageParamMeter& meter) { return std::to_string(meter.GetParamValue().GetPositionsCount()); }},
         {"reverse", [](CImageParamMeter& meter) { return meter.GetParamValue().IsReversed() ? "1" : "0"; }},
     };
-    const std::vector<SKnobRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"images_count", nullptr, "2 entries 4 positions 2 16x64"},
         {"images_count", "8", "8 entries 16 positions 8 16x16"},
         {"images_count", "-3", "1 entries 2 positions 1 16x128"},
@@ -356,7 +281,7 @@ TEST_F(CImageParamKnobElementTest, MeterAttributesAndFiles)
 
     // Disabled frames first, then the normal ones; one file per position with growing names in "multiple".
     ASSERT_TRUE(Build(R"(<SKIN><IMAGE_PARAM_METER image="meter.bmp" images_count="8"/></SKIN>)"));
-    EXPECT_EQ((SGUISize{kFrame, kFrame}), Last<CImageParamMeter>()->GetImages().GetImageSize(0));
+    EXPECT_EQ((SGUISize{kStripFrame, kStripFrame}), Last<CImageParamMeter>()->GetImages().GetImageSize(0));
     WriteImage("m0.bmp", 5, 5);
     WriteImage("m01.bmp", 6, 6);
     WriteImage("m012.bmp", 7, 7);
@@ -390,7 +315,7 @@ TEST_F(CImageParamKnobElementTest, LinearMeterAttributes)
         {"positions_count", [](CImageParamLinearMeter& meter)
          { return std::to_string(meter.GetParamValue().GetPositionsCount()); }},
     };
-    const std::vector<SKnobRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"orientation", nullptr, "vertical"},
         {"orientation", "horizontal", "horizontal"},
         {"margin_before", "4", "4"},
@@ -423,6 +348,6 @@ TEST_F(CImageParamKnobElementTest, MetersFollowTheirReadOnlyParameter)
     EXPECT_FLOAT_EQ(5.0f / 7.0f, meter->GetParamValue().GetValue()) << "the nearest of eight positions";
     EXPECT_FLOAT_EQ(0.75f, linear->GetParamValue().GetValue());
     const SGUIPoint at = meter->GetScreenPosition();
-    EXPECT_EQ(5, Shown(at.x, at.y).first) << "frame 0.75 × 7 rounded";
+    EXPECT_EQ(5, StripFrameAt(at.x, at.y).first) << "frame 0.75 × 7 rounded";
 }
 } // namespace

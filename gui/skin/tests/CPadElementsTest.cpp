@@ -25,56 +25,7 @@ namespace
 constexpr const char* kPadParams = R"(<PARAM id="px" name="PX" min="0" max="1" default="0"/>
     <PARAM id="py" name="PY" min="0" max="1" default="0"/><PARAM id="pz" name="PZ" min="0" max="1" default="0"/>)";
 
-/** One attribute's text and what the widget then shows of it. */
-struct SPadRow
-{
-    const char* attribute;
-    /** Null: the attribute is absent. */
-    const char* text;
-    const char* expected;
-};
-
-class CPadElementsTest : public SkinTest
-{
-protected:
-    void WritePadImage(const std::string& name, int width, int height)
-    {
-        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, width, height,
-                                             [](int, int) { return 0x4080C0u; }));
-    }
-
-    template <class W> W* LastPad()
-    {
-        return window->owned.empty() ? nullptr : dynamic_cast<W*>(window->owned.back().get());
-    }
-
-    /**
-     * Builds one element per row with that attribute (and `fixed`), after
-     * the parameters px, py and pz, and compares what the row's reader tells
-     * of the widget with the row's expectation.
-     */
-    template <class W>
-    void CheckPadRows(const char* element, const std::string& fixed, const std::vector<SPadRow>& rows,
-                      const std::map<std::string, std::function<std::string(W&)>>& readers)
-    {
-        for (const SPadRow& row : rows)
-        {
-            std::string attribute;
-            if (row.text != nullptr)
-            {
-                attribute = std::string(row.attribute) + "=\"" + row.text + "\"";
-            }
-            SCOPED_TRACE(std::string(element) + " " + row.attribute + " " +
-                         (row.text ? row.text : "(absent)"));
-            ASSERT_TRUE(Build(std::string("<SKIN>") + kPadParams + "<" + element + " " + fixed + " " +
-                              attribute + "/></SKIN>"));
-            W* widget = LastPad<W>();
-            ASSERT_NE(nullptr, widget);
-            ASSERT_EQ(1u, readers.count(row.attribute));
-            EXPECT_EQ(row.expected, readers.at(row.attribute)(*widget));
-        }
-    }
-};
+using CPadElementsTest = SkinTest;
 
 /** The names of the parameters a pad's axes are bound to ("?" is the fallback). */
 std::string PadBindings(std::initializer_list<CParamControl*> controls)
@@ -122,7 +73,7 @@ TEST_F(CPadElementsTest, XYPadAttributes)
         {"width", [](CXYParamPad& pad) { return PadSize(pad); }},
         {"height", [](CXYParamPad& pad) { return PadSize(pad); }},
     };
-    const std::vector<SPadRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"x_param_id", nullptr, "? ?"}, {"x_param_id", "px", "PX ?"},
         {"y_param_id", "py", "? PY"},   {"x_fine_ratio", nullptr, "10 10"},
         {"x_fine_ratio", "4", "4 10"},  {"y_fine_ratio", "25", "10 25"},
@@ -130,7 +81,7 @@ TEST_F(CPadElementsTest, XYPadAttributes)
         {"width", nullptr, "0x0"},      {"width", "120", "120x0"},
         {"width", "x", "0x0"},          {"height", "80", "0x80"},
     };
-    CheckPadRows<CXYParamPad>("XY_PARAM_PAD", "", rows, readers);
+    CheckRows<CXYParamPad>("XY_PARAM_PAD", "", rows, readers, kPadParams);
 }
 
 TEST_F(CPadElementsTest, ScratchPadAttributes)
@@ -167,7 +118,7 @@ TEST_F(CPadElementsTest, ScratchPadAttributes)
          }},
         {"width", [](CXYZParamScratchPad& pad) { return PadSize(pad); }},
     };
-    const std::vector<SPadRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"x_param_id", nullptr, "? ? ?"},
         {"x_param_id", "px", "PX ? ?"},
         // Without a z parameter a double click or "e" opens no value edit box.
@@ -182,15 +133,15 @@ TEST_F(CPadElementsTest, ScratchPadAttributes)
         {"z_fine_ratio", "7", "10 10 7"},
         {"width", "150", "150x0"},
     };
-    CheckPadRows<CXYZParamScratchPad>("XYZ_PARAM_SCRATCH_PAD", "", rows, readers);
+    CheckRows<CXYZParamScratchPad>("XYZ_PARAM_SCRATCH_PAD", "", rows, readers, kPadParams);
 }
 
 TEST_F(CPadElementsTest, JoystickAttributes)
 {
-    WritePadImage("thumb.bmp", 10, 10);
-    WritePadImage("thumb_disabled.bmp", 11, 10);
-    WritePadImage("thumb_hover.bmp", 12, 10);
-    WritePadImage("alt.bmp", 14, 10);
+    WriteImage("thumb.bmp", 10, 10);
+    WriteImage("thumb_disabled.bmp", 11, 10);
+    WriteImage("thumb_hover.bmp", 12, 10);
+    WriteImage("alt.bmp", 14, 10);
     const std::map<std::string, std::function<std::string(CXYZImageParamJoystick&)>> readers = {
         {"y_param_id",
          [](CXYZImageParamJoystick& stick) {
@@ -217,7 +168,7 @@ TEST_F(CPadElementsTest, JoystickAttributes)
          { return std::to_string(stick.GetThumbImages().GetImageSize(3).width); }},
         {"height", [](CXYZImageParamJoystick& stick) { return PadSize(stick); }},
     };
-    const std::vector<SPadRow> rows = {
+    const std::vector<SSkinAttributeRow> rows = {
         {"y_param_id", "py", "? PY ?"},
         {"x_fine_ratio", "3", "3 10 10"},
         {"thumb_image", nullptr, "0 0 0 0"},
@@ -226,7 +177,7 @@ TEST_F(CPadElementsTest, JoystickAttributes)
         {"height", nullptr, "0x0"},
         {"height", "90", "0x90"},
     };
-    CheckPadRows<CXYZImageParamJoystick>("XYZ_IMAGE_PARAM_JOYSTICK", "", rows, readers);
+    CheckRows<CXYZImageParamJoystick>("XYZ_IMAGE_PARAM_JOYSTICK", "", rows, readers, kPadParams);
 }
 
 TEST_F(CPadElementsTest, PadsBoundToNothingAreWarnedAboutAndStillPlaced)
@@ -283,7 +234,7 @@ TEST_F(CPadElementsTest, AScratchPadWithAnIdPublishesItsPixelRanges)
                       <PERSISTENT_OBJECTS object_ids="pad.x_pixel_range;pad.y_pixel_range;pad.z_pixel_range"/>
                       <PERSISTENT_OBJECTS object_ids="pad.x_value;pad.z_value"/></SKIN>)"));
     EXPECT_TRUE(Lines(0).empty()) << Lines(0).front();
-    auto* pad = LastPad<CXYZParamScratchPad>();
+    auto* pad = Last<CXYZParamScratchPad>();
     ASSERT_NE(nullptr, pad);
     const struct
     {
@@ -317,7 +268,7 @@ TEST_F(CPadElementsTest, DraggingAScratchPadMovesXAndYInOneGestureEach)
     ASSERT_TRUE(Build(std::string("<SKIN>") + kPadParams +
                       R"(<XYZ_PARAM_SCRATCH_PAD x_param_id="px" y_param_id="py" z_param_id="pz"
                           width="100" height="100" x_pixel_range="100" y_pixel_range="50"/></SKIN>)"));
-    auto* pad = LastPad<CXYZParamScratchPad>();
+    auto* pad = Last<CXYZParamScratchPad>();
     ASSERT_NE(nullptr, pad);
     IParam* x = pad->GetXControl().GetParameter();
     IParam* y = pad->GetYControl().GetParameter();
@@ -354,7 +305,7 @@ TEST_F(CPadElementsTest, DraggingAScratchPadMovesXAndYInOneGestureEach)
 
 TEST_F(CPadElementsTest, TheJoystickAndTheXYPadPutTheirParametersUnderThePointer)
 {
-    WritePadImage("thumb.bmp", 10, 10);
+    WriteImage("thumb.bmp", 10, 10);
     ASSERT_TRUE(Build(std::string("<SKIN>") + kPadParams + R"(<COLUMN>
         <XYZ_IMAGE_PARAM_JOYSTICK x_param_id="px" y_param_id="py" thumb_image="thumb.bmp" width="101"
             height="101"/>

@@ -27,15 +27,10 @@ struct STextRow
 class CParamTextElementTest : public SkinTest
 {
 protected:
-    template <class W> W* Last()
-    {
-        return window->owned.empty() ? nullptr : dynamic_cast<W*>(window->owned.back().get());
-    }
-
     /** The parameter "gain", -10..10 at 0.5, then one element per row; `read` tells what the row checks. */
     template <class W>
-    void CheckRows(const char* element, const std::vector<STextRow>& rows,
-                   const std::map<std::string, std::function<std::string(W&)>>& readers)
+    void CheckTextRows(const char* element, const std::vector<STextRow>& rows,
+                       const std::map<std::string, std::function<std::string(W&)>>& readers)
     {
         for (const STextRow& row : rows)
         {
@@ -103,7 +98,7 @@ TEST_F(CParamTextElementTest, ParamTextAttributes)
         {R"(auto_size="false")", "measured", "other text's size then fixed"},
         {R"(auto_size="FALSE")", "measured", "text size then follows"},
     };
-    CheckRows<CParamText>("PARAM_TEXT", rows, kTextReaders);
+    CheckTextRows<CParamText>("PARAM_TEXT", rows, kTextReaders);
 }
 
 TEST_F(CParamTextElementTest, RefusedValueFormatsAreWarningsAndKeepTheFormat)
@@ -185,7 +180,7 @@ TEST_F(CParamTextElementTest, ParamTextControlAttributes)
         {R"(value_format=".1")", "text", "0.5 "},
         {R"(width="60" height="20")", "sizes", "60x20 60x20"},
     };
-    CheckRows<CParamTextControl>("PARAM_TEXT_CONTROL", rows, readers);
+    CheckTextRows<CParamTextControl>("PARAM_TEXT_CONTROL", rows, readers);
 }
 
 TEST_F(CParamTextElementTest, AParamTextControlEditsItsParameter)

@@ -70,13 +70,7 @@ protected:
     void SetUp() override
     {
         SkinTest::SetUp();
-        curve.GetCurveInfo().GetXAxis().CopyFrom(
-            CParamInfo("Frequency", ParamTypeReal, 20.0f, 20000.0f, 20.0f, "Hz"));
-        curve.GetCurveInfo().GetYAxis().CopyFrom(
-            CParamInfo("Gain", ParamTypeReal, -12.0f, 12.0f, 0.0f, "dB"));
-        decibels.SetAt(0, &bell);
-        decibels.SetAt(1, TParamFunction<&CFunctionsLibrary::TodB>::GetInstance());
-        curve.SetValue(&decibels);
+        ShowInDecibels(curve, decibels, &bell, 12.0f);
         surface.GetSurfaceInfo().GetXAxis().CopyFrom(
             CParamInfo("Time", ParamTypeReal, 0.0f, 1.0f, 0.0f, "s"));
         surface.GetSurfaceInfo().GetYAxis().CopyFrom(
@@ -91,12 +85,6 @@ protected:
             RegisterSurface("spectrum", &surface, builder.GetRegistry());
             RegisterAction("reset", &action, builder.GetRegistry());
         };
-    }
-
-    void WriteBitmap(const std::string& name, int width, int height,
-                     const std::function<uint32_t(int, int)>& colour)
-    {
-        ASSERT_TRUE(drawing_test::WriteBmp24(Folder() + "/" + name, width, height, colour));
     }
 
     /** The images of every element: drawn shapes in distinct colours, so that each shows in the snapshot. */

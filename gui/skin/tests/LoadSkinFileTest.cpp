@@ -1,7 +1,7 @@
 #include "gui/skin/LoadSkinFile.h"
+#include "core/CFunctionCommand.h"
 #include "core/CTaskThread.h"
 #include "core/CWorkerThreadHolder.h"
-#include "core/ICommand.h"
 #include "gui/skin/tests/SkinTestSupport.h"
 #include "lang/model/CCurveAdapter.h"
 #include "lang/model/CNonModifiableParamAdapter.h"
@@ -33,16 +33,6 @@ using testing::ElementsAre;
 
 namespace
 {
-class CLoadSkinWorkCommand : public ICommand
-{
-public:
-    explicit CLoadSkinWorkCommand(std::function<void()> work) : m_work(std::move(work)) {}
-    void Run() override { m_work(); }
-
-private:
-    std::function<void()> m_work;
-};
-
 /** z = a constant. */
 class CLoadSkinFlatSurface : public I2ParamsFunction
 {
@@ -165,7 +155,7 @@ struct SLoadSkinModels
     }
     void OnWorker(const std::function<void()>& work)
     {
-        CLoadSkinWorkCommand command(work);
+        CFunctionCommand command(work);
         worker->Send(&command, false);
     }
 
@@ -182,6 +172,27 @@ struct SLoadSkinModels
     CEditorModel eq;
     CEditorModel plain;
 };
+
+/** Counts what a notifier tells it while it lives. */
+class CLoadSkinHeard : public CCountingListener
+{
+public:
+    explicit CLoadSkinHeard(INotifier* notifier) : m_notifier(notifier) { m_notifier->AddListener(this); }
+    ~CLoadSkinHeard() override { m_notifier->RemoveListener(this); }
+
+private:
+    INotifier* m_notifier;
+};
+
+/** Sets the constant Function of a value (a curve's or a surface's) on `target`. */
+template <class Function, class Target> std::function<void(float)> LoadSkinSetter(Target* target)
+{
+    return [target](float value)
+    {
+        Function function(value);
+        target->SetValue(&function);
+    };
+}
 
 /** A function object published in the skin, seen from the editor and, on the worker only, at its source. */
 struct SLoadSkinFunctionCase
@@ -234,30 +245,11 @@ protected:
         CSurface& map = models->map;
         return {
             {"eq.response", curve, curve, [curve]() { return curve->GetValue()->GetValue(0.0f); },
-             [curve](float value)
-             {
-                 CConstantParamFunction function(value);
-                 curve->SetValue(&function);
-             },
-             &response,
-             [&response](float value)
-             {
-                 CConstantParamFunction function(value);
-                 response.SetValue(&function);
-             },
+             LoadSkinSetter<CConstantParamFunction>(curve), &response,
+             LoadSkinSetter<CConstantParamFunction>(&response),
              [&response]() { return response.GetValue()->GetValue(0.0f); }},
             {"eq.map", surface, surface, [surface]() { return surface->GetValue()->GetValue(0.0f, 0.0f); },
-             [surface](float value)
-             {
-                 CLoadSkinFlatSurface function(value);
-                 surface->SetValue(&function);
-             },
-             &map,
-             [&map](float value)
-             {
-                 CLoadSkinFlatSurface function(value);
-                 map.SetValue(&function);
-             },
+             LoadSkinSetter<CLoadSkinFlatSurface>(surface), &map, LoadSkinSetter<CLoadSkinFlatSurface>(&map),
              [&map]() { return map.GetValue()->GetValue(0.0f, 0.0f); }},
         };
     }
@@ -361,8 +353,7 @@ TEST_F(LoadSkinFileTest, ABurstOfChangesOnTheWorkerReachesTheWidgetsOnceWithTheL
     {
         SCOPED_TRACE(item.id);
         ASSERT_NE(nullptr, item.adapter);
-        CCountingListener widget;
-        item.adapter->GetChangeNotifier()->AddListener(&widget);
+        CLoadSkinHeard widget(item.adapter->GetChangeNotifier());
         headless::PumpUntilIdle();
         models->OnWorker(
             [&]()
@@ -380,7 +371,6 @@ TEST_F(LoadSkinFileTest, ABurstOfChangesOnTheWorkerReachesTheWidgetsOnceWithTheL
         EXPECT_EQ(1000.0f, item.shown());
         headless::PumpUntilIdle();
         EXPECT_EQ(1, widget.count);
-        item.adapter->GetChangeNotifier()->RemoveListener(&widget);
     }
 }
 
@@ -407,14 +397,12 @@ TEST_F(LoadSkinFileTest, DestroyingTheSkinWithSynchronizationsQueuedRunsNoneOfTh
     // The editor opens again: the new skin's adapter hears the next change once.
     ASSERT_TRUE(LoadExposing("eq.response"));
     std::vector<SLoadSkinFunctionCase> cases = FunctionCases();
-    CCountingListener widget;
-    cases[0].adapter->GetChangeNotifier()->AddListener(&widget);
+    CLoadSkinHeard widget(cases[0].adapter->GetChangeNotifier());
     EXPECT_EQ(5.0f, cases[0].shown());
     models->OnWorker([&]() { cases[0].change(7.0f); });
     headless::PumpUntilIdle();
     EXPECT_EQ(1, widget.count);
     EXPECT_EQ(7.0f, cases[0].shown());
-    cases[0].adapter->GetChangeNotifier()->RemoveListener(&widget);
 }
 
 TEST_F(LoadSkinFileTest, AValueSetInTheEditorIsReadAtOnceAndComesBackAsOneSynchronisation)
@@ -424,8 +412,7 @@ TEST_F(LoadSkinFileTest, AValueSetInTheEditorIsReadAtOnceAndComesBackAsOneSynchr
     {
         SCOPED_TRACE(item.id);
         ASSERT_NE(nullptr, item.adapter);
-        CCountingListener widget;
-        item.adapter->GetChangeNotifier()->AddListener(&widget);
+        CLoadSkinHeard widget(item.adapter->GetChangeNotifier());
         item.setFromEditor(3.0f);
         EXPECT_EQ(3.0f, item.shown());
         EXPECT_EQ(0, widget.count);
@@ -435,7 +422,6 @@ TEST_F(LoadSkinFileTest, AValueSetInTheEditorIsReadAtOnceAndComesBackAsOneSynchr
         headless::PumpUntilIdle();
         EXPECT_EQ(1, widget.count);
         EXPECT_EQ(3.0f, item.shown());
-        item.adapter->GetChangeNotifier()->RemoveListener(&widget);
     }
 }
 
@@ -446,10 +432,8 @@ TEST_F(LoadSkinFileTest, GesturesNotifyOnceOnEachSideAndFollowTheModel)
     {
         SCOPED_TRACE(item.id);
         ASSERT_NE(nullptr, item.adapterControl);
-        CCountingListener begins;
-        CCountingListener ends;
-        item.adapterControl->GetBeginChangeNotifier()->AddListener(&begins);
-        item.adapterControl->GetEndChangeNotifier()->AddListener(&ends);
+        CLoadSkinHeard begins(item.adapterControl->GetBeginChangeNotifier());
+        CLoadSkinHeard ends(item.adapterControl->GetEndChangeNotifier());
         bool atSource = false;
 
         // Begun twice in the editor: one notification, and the model's echo adds none.
@@ -477,9 +461,6 @@ TEST_F(LoadSkinFileTest, GesturesNotifyOnceOnEachSideAndFollowTheModel)
         headless::PumpUntilIdle();
         EXPECT_FALSE(item.adapterControl->IsChanging());
         EXPECT_EQ(2, ends.count);
-
-        item.adapterControl->GetBeginChangeNotifier()->RemoveListener(&begins);
-        item.adapterControl->GetEndChangeNotifier()->RemoveListener(&ends);
     }
 }
 } // namespace
