@@ -61,21 +61,19 @@ function(project_library name)
   if(ARG_OPTIMIZED)
     project_optimize(${name})
   endif()
-  project_unity_under_sanitizers(${name})
+  project_unity_library(${name})
 endfunction()
 
-# project_unity_under_sanitizers(<target>)
-#   The sanitizer configurations compile a library as a unity build: a few
-#   compilations of several sources each, which share the parsing of their
-#   headers (most of an unoptimised compilation's time). Names at file scope
+# project_unity_library(<target>)
+#   A library compiles as a unity build: a few compilations of several sources
+#   each, which share the parsing of their headers (two fifths of an optimised
+#   library's build, most of an unoptimised one's). Names at file scope
 #   (anonymous namespaces, static functions) must therefore differ between the
 #   sources of one library. Sources with options of their own (instruction-set
 #   kernels) are compiled on their own as before.
-function(project_unity_under_sanitizers target)
-  if(SANITIZE OR SANITIZE_THREAD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
+function(project_unity_library target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # project_optimize(<target>)
@@ -109,6 +107,17 @@ if(BUILD_TESTING AND NOT SANITIZE AND NOT SANITIZE_THREAD)
   target_link_libraries(testing_unthreaded_check PUBLIC GTest::gtest ${CMAKE_DL_LIBS})
 endif()
 
+# project_test_optimization(<target>)
+#   In the optimised configurations a test program's own code is compiled at
+#   -O1: the code it tests keeps the configuration's optimisation, while
+#   GoogleTest's expansions, which make most of a test compilation, build in
+#   two thirds of the time they take at -O2.
+function(project_test_optimization target)
+  if(NOT SANITIZE AND NOT SANITIZE_THREAD AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 # GoogleTest's header costs each test compilation more than most test files
 # do, and precompiling it costs as much as several such compilations: every
 # test program shares one precompiled copy instead of making its own. GCC
@@ -122,6 +131,7 @@ function(project_test_precompiled_headers name optimized)
   if(optimized AND SANITIZE)
     set(host testing_precompiled_gtest_optimized)
   endif()
+  project_test_optimization(${name})
   if(NOT TARGET ${host})
     set(source ${PROJECT_BINARY_DIR}/testing_precompiled_gtest.cpp)
     if(NOT EXISTS ${source})
@@ -131,6 +141,7 @@ function(project_test_precompiled_headers name optimized)
     target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock Threads::Threads)
     target_precompile_headers(${host} PRIVATE <gtest/gtest.h>)
     target_compile_options(${host} PRIVATE -Wno-subobject-linkage)
+    project_test_optimization(${host})
     if(optimized)
       project_optimize(${host})
     endif()
@@ -224,6 +235,6 @@ function(project_vst_library name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE
     -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/vst-exports.map
-    -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+    -Wl,--exclude-libs,ALL -Wl,--no-undefined -Wl,--gc-sections)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vst-exports.map)
 endfunction()

@@ -10,6 +10,25 @@ source scripts/phases.sh
 phase "set-up" bash scripts/setup.sh
 jobs=$(nproc)
 
+# Ninja starts a process per compilation and link and none to keep its
+# books, where Make's generated files start several per target.
+export CMAKE_GENERATOR=Ninja
+
+# A compiler cache outside the clone (ccache's own folder, keyed on the
+# compiler, its options and every file a compilation reads, so a missing
+# package still fails the build) lets a run skip what an earlier run compiled
+# alike. The paths are taken relative to the clone, so any clone shares it;
+# CCACHE_DISABLE=1 runs without it.
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER=)
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD
+  # The precompiled header is a file the cache hashes too; a fresh clone's
+  # sources are all new, which must not send every compilation round the
+  # preprocessor.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 # The tree is formatted as .clang-format says.
 phase "format check" bash scripts/check-format.sh
 
@@ -23,7 +42,7 @@ run_tests() {
 # builds the benchmarks, so that they never rot. Its tests include the include
 # boundary checks.
 phase "release: configure" \
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DWERROR=ON >/dev/null
+  cmake -S . -B build/release "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DWERROR=ON >/dev/null
 phase "release: build" cmake --build build/release -j"$jobs"
 phase "release: tests" run_tests build/release
 
@@ -31,7 +50,7 @@ phase "release: tests" run_tests build/release
 # processing (project_optimize) is optimised all the same, or its tests run for
 # minutes. Only the test programs and what their tests load are built.
 phase "sanitize: configure" \
-  cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=None -DSANITIZE=ON -DWERROR=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+  cmake -S . -B build/sanitize "${launcher[@]}" -DCMAKE_BUILD_TYPE=None -DSANITIZE=ON -DWERROR=ON -DBUILD_BENCHMARKS=OFF >/dev/null
 phase "sanitize: build" cmake --build build/sanitize -j"$jobs" --target test_programs
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/testing/lsan-suppressions.txt" \
@@ -39,7 +58,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # The test programs whose build file marks them THREADED (ctest label "threaded").
 phase "thread: configure" \
-  cmake -S . -B build/thread -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DSANITIZE_THREAD=ON -DWERROR=ON \
+  cmake -S . -B build/thread "${launcher[@]}" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DSANITIZE_THREAD=ON -DWERROR=ON \
   -DBUILD_BENCHMARKS=OFF >/dev/null
 phase "thread: build" cmake --build build/thread -j"$jobs" --target threaded_test_programs
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \

@@ -7,13 +7,14 @@
 // meets the backend through XSync and a bounded wait on its connection,
 // never through sleeps.
 
+// GoogleTest before Xlib, whose macros clash with its names.
+#include <gtest/gtest.h>
+
 #include "platform/WinHost.h"
 #include "platform/Windows.h"
 #include "platform/x11/CX11Backend.h"
 
 #include <X11/Xlib.h>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
