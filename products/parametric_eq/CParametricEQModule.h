@@ -225,6 +225,9 @@ private:
     bool ProcessHeldChain(float* samples, int32_t stride, int32_t count, int32_t sourceCount);
     /** Runs the cascade's sections over the block in place, hands their states back and empties it. */
     void RunCascade(float* samples, int32_t count);
+    /** Leaves the block's cascade to the owner's joint pass (SetCascadeDeferred) with what finishes it. */
+    void DeferCascade(float* chain, int32_t chainCount, float* samples, int32_t stride, int32_t count,
+                      bool oversampling);
     /** Hands the cascade's states back to the sections and empties it. */
     void StoreCascade();
     /** The chain's end after its last cascade: back to the block's rate. */

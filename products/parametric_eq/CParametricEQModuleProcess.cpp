@@ -348,13 +348,7 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
     m_heldSections = m_cascade.GetCount();
     if (m_cascadeDeferred && unitStride && m_cascade.GetCount() > 0 && n <= 1)
     {
-        m_cascadePending = true;
-        m_deferred.chain = chainChannel.GetData();
-        m_deferred.chainCount = chainCount;
-        m_deferred.samples = samples;
-        m_deferred.stride = stride;
-        m_deferred.count = count;
-        m_deferred.oversampling = oversampling;
+        DeferCascade(chainChannel.GetData(), chainCount, samples, stride, count, oversampling);
         return;
     }
     RunCascade(chainChannel.GetData(), chainCount);
@@ -378,13 +372,7 @@ bool CParametricEQModule::ProcessHeldChain(float* samples, int32_t stride, int32
     }
     if (m_cascadeDeferred && m_heldSections > 0)
     {
-        m_cascadePending = true;
-        m_deferred.chain = samples;
-        m_deferred.chainCount = count;
-        m_deferred.samples = samples;
-        m_deferred.stride = stride;
-        m_deferred.count = count;
-        m_deferred.oversampling = false;
+        DeferCascade(samples, count, samples, stride, count, false);
         return true;
     }
     RunCascade(samples, count);
@@ -436,6 +424,18 @@ bool CParametricEQModule::CanJoinCascade(int32_t stage) const
     return m_faders[stage].IsEnabled() && !m_faders[stage].IsInTransition() && filter != nullptr &&
            filter->GetSection().GetFlushRule() == CBiquadSection::FlushWithOutput && m_work.GetCount() <= 1 &&
            m_cascade.GetCount() < CBiquadCascade::kMaxSections;
+}
+
+void CParametricEQModule::DeferCascade(float* chain, int32_t chainCount, float* samples, int32_t stride,
+                                       int32_t count, bool oversampling)
+{
+    m_cascadePending = true;
+    m_deferred.chain = chain;
+    m_deferred.chainCount = chainCount;
+    m_deferred.samples = samples;
+    m_deferred.stride = stride;
+    m_deferred.count = count;
+    m_deferred.oversampling = oversampling;
 }
 
 void CParametricEQModule::RunCascade(float* samples, int32_t count)

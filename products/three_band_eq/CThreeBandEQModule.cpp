@@ -393,10 +393,7 @@ void CThreeBandEQModule::RunCascade(float* samples, int32_t count)
 
 void CThreeBandEQModule::StoreCascade()
 {
-    for (int32_t k = 0; k < m_cascade.GetCount(); ++k)
-    {
-        m_cascade.Store(k, m_cascadeFilters[k]->GetSection());
-    }
+    StoreHeldCascade();
     m_cascade.Clear();
 }
 
@@ -418,9 +415,10 @@ void CThreeBandEQModule::LoadHeldCascade()
 
 void CThreeBandEQModule::StoreHeldCascade()
 {
-    m_cascade.Store(0, m_peak.GetSection());
-    m_cascade.Store(1, m_lowShelf.GetSection());
-    m_cascade.Store(2, m_highShelf.GetSection());
+    for (int32_t k = 0; k < m_cascade.GetCount(); ++k)
+    {
+        m_cascade.Store(k, m_cascadeFilters[k]->GetSection());
+    }
 }
 
 namespace

@@ -150,7 +150,7 @@ private:
     void LoadHeldCascade();
     /** The cascade's states back to its filters; the cascade is emptied. */
     void StoreCascade();
-    /** The held cascade's states back to the three filters; the cascade stays loaded. */
+    /** The cascade's states back to its filters; the cascade stays loaded. */
     void StoreHeldCascade();
     /** The work sources for `stage`: every source vector mapped, trailing zero vectors dropped. */
     const IValueVectorList* StageSources(EStage stage, const IValueVectorList& sources);
