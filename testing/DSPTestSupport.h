@@ -4,6 +4,7 @@
 #include "core/CValueVectorSet.h"
 #include "params/IParamInfo.h"
 #include "params/IParamInfoList.h"
+#include "plugin/dsp/CAudioChannelArray.h"
 #include "plugin/dsp/CSingleChannelList.h"
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/IDSPModule.h"
@@ -86,6 +87,33 @@ inline std::vector<float> RunModule(IDSPModule& module, const std::vector<float>
         module.Process(inList, outList, count, sources);
     }
     return output;
+}
+
+/**
+ * One block of `module`: samples [first, first + count) of every channel of `in` into the same samples of
+ * `out` (replacing them, or adding into them).
+ */
+inline void ProcessBlock(IDSPModule& module, std::vector<std::vector<float>>& in,
+                         std::vector<std::vector<float>>& out, int32_t first, int32_t count,
+                         const IValueVectorList* sources = nullptr, bool adding = false)
+{
+    const auto channels = static_cast<int32_t>(in.size());
+    std::vector<CStridedChannelView> inViews, outViews;
+    for (int32_t c = 0; c < channels; ++c)
+    {
+        inViews.emplace_back(in[c].data() + first, 0, count);
+        outViews.emplace_back(out[c].data() + first, 0, count);
+    }
+    CAudioChannelArray inList(inViews.data(), false, channels);
+    CAudioChannelArray outList(outViews.data(), false, channels);
+    if (adding)
+    {
+        module.ProcessAccumulating(inList, outList, count, sources);
+    }
+    else
+    {
+        module.Process(inList, outList, count, sources);
+    }
 }
 
 /** A parameter source of the given vectors. */

@@ -374,7 +374,6 @@ std::vector<double> RunHeldChain(IDSPModule& module, CBiquadCascade::EKernel ker
     module.SetMaxBlockSize(kBlock);
     module.SetParameters(HeldChainSettings(module, suffixes, -7.0f, false));
     const CValueVectorSet moved = eqtest::Still(HeldChainSettings(module, suffixes, 4.0f, false));
-    const auto channels = static_cast<int32_t>(input.size());
     std::vector<std::vector<float>> in = input;
     std::vector<std::vector<float>> out(input.size(), std::vector<float>(input[0].size()));
     const auto blocks = static_cast<int32_t>(input[0].size()) / kBlock;
@@ -398,16 +397,8 @@ std::vector<double> RunHeldChain(IDSPModule& module, CBiquadCascade::EKernel ker
         {
             in[0][first + 10] = std::nanf("");
         }
-        std::vector<CStridedChannelView> inViews, outViews;
-        for (int32_t c = 0; c < channels; ++c)
-        {
-            inViews.emplace_back(in[c].data() + first, 0, kBlock);
-            outViews.emplace_back(out[c].data() + first, 0, kBlock);
-        }
-        CAudioChannelArray inList(inViews.data(), false, channels);
-        CAudioChannelArray outList(outViews.data(), false, channels);
-        module.Process(inList, outList, kBlock,
-                       b == kHeldChainEventBlock && event == HeldChainSourceBlock ? &moved : nullptr);
+        dsptest::ProcessBlock(module, in, out, first, kBlock,
+                              b == kHeldChainEventBlock && event == HeldChainSourceBlock ? &moved : nullptr);
         if (b == kHeldChainEventBlock - 1 && event == HeldChainNaNBlock)
         {
             for (std::vector<float>& channel : out)

@@ -243,15 +243,7 @@ Channels RunHeldBlocks(CBiquadCascade::EKernel kernel, const SThreeBandEQEdition
         {
             in[0][first + 10] = std::nanf("");
         }
-        std::vector<CStridedChannelView> inViews, outViews;
-        for (int32_t c = 0; c < channels; ++c)
-        {
-            inViews.emplace_back(in[c].data() + first, 0, kHeldBlock);
-            outViews.emplace_back(out[c].data() + first, 0, kHeldBlock);
-        }
-        CAudioChannelArray inList(inViews.data(), false, channels);
-        CAudioChannelArray outList(outViews.data(), false, channels);
-        product->Process(inList, outList, kHeldBlock, nullptr);
+        dsptest::ProcessBlock(*product, in, out, first, kHeldBlock);
         if (b == 3 && between == NaNBlockBefore)
         {
             for (std::vector<float>& channel : out)

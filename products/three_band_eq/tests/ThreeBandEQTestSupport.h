@@ -29,28 +29,11 @@ using Channels = std::vector<std::vector<float>>;
 inline void RunChannels(IDSPModule& module, const Channels& input, Channels& output, int32_t block,
                         bool adding = false, const IValueVectorList* sources = nullptr)
 {
-    const auto channels = static_cast<int32_t>(input.size());
     const auto length = static_cast<int32_t>(input[0].size());
     Channels in = input;
     for (int32_t first = 0; first < length; first += block)
     {
-        const int32_t count = std::min(block, length - first);
-        std::vector<CStridedChannelView> inViews, outViews;
-        for (int32_t c = 0; c < channels; ++c)
-        {
-            inViews.emplace_back(in[c].data() + first, 0, count);
-            outViews.emplace_back(output[c].data() + first, 0, count);
-        }
-        CAudioChannelArray inList(inViews.data(), false, channels);
-        CAudioChannelArray outList(outViews.data(), false, channels);
-        if (adding)
-        {
-            module.ProcessAccumulating(inList, outList, count, sources);
-        }
-        else
-        {
-            module.Process(inList, outList, count, sources);
-        }
+        dsptest::ProcessBlock(module, in, output, first, std::min(block, length - first), sources, adding);
     }
 }
 
