@@ -9,6 +9,7 @@
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/IDSPModule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -113,6 +114,19 @@ inline void ProcessBlock(IDSPModule& module, std::vector<std::vector<float>>& in
     else
     {
         module.Process(inList, outList, count, sources);
+    }
+}
+
+/** Runs `module` over `input` in blocks of `block`, replacing (or adding into) `output`. */
+inline void RunChannels(IDSPModule& module, const std::vector<std::vector<float>>& input,
+                        std::vector<std::vector<float>>& output, int32_t block, bool adding = false,
+                        const IValueVectorList* sources = nullptr)
+{
+    const auto length = static_cast<int32_t>(input[0].size());
+    std::vector<std::vector<float>> in = input;
+    for (int32_t first = 0; first < length; first += block)
+    {
+        ProcessBlock(module, in, output, first, std::min(block, length - first), sources, adding);
     }
 }
 

@@ -25,17 +25,7 @@ namespace threebandtest
 {
 using Channels = std::vector<std::vector<float>>;
 
-/** Runs `module` over `input` in blocks of `block`, replacing (or adding into `output`). */
-inline void RunChannels(IDSPModule& module, const Channels& input, Channels& output, int32_t block,
-                        bool adding = false, const IValueVectorList* sources = nullptr)
-{
-    const auto length = static_cast<int32_t>(input[0].size());
-    Channels in = input;
-    for (int32_t first = 0; first < length; first += block)
-    {
-        dsptest::ProcessBlock(module, in, output, first, std::min(block, length - first), sources, adding);
-    }
-}
+using dsptest::RunChannels;
 
 /** The response at `frequency` of the first `length` samples of an impulse response (a DFT at one frequency).
  */
