@@ -324,7 +324,7 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
             {
                 filter.SetParameters(*m_work.GetAt(0));
             }
-            m_cascadeStages[m_cascade.GetCount()] = l;
+            m_cascadeSections[m_cascade.GetCount()] = &filter.GetSection();
             m_cascade.Add(filter.GetSection());
             continue;
         }
@@ -451,16 +451,18 @@ void CParametricEQModule::RunCascade(float* samples, int32_t count)
 
 void CParametricEQModule::StoreCascade()
 {
-    const int32_t sections = m_cascade.GetCount();
-    for (int32_t k = 0; k < sections; ++k)
+    if (!m_cascade.StoreAll(m_cascadeSections))
     {
-        CBiquadSection& section = m_stageFilters[m_cascadeStages[k]]->GetSection();
-        m_cascade.Store(k, section);
-        if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
+        const int32_t sections = m_cascade.GetCount();
+        for (int32_t k = 0; k < sections; ++k)
         {
-            // The section restarts from rest; the lanes must load it again.
-            m_chainHeld = false;
-            section.RecoverNonFinite();
+            CBiquadSection& section = *m_cascadeSections[k];
+            if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
+            {
+                // The section restarts from rest; the lanes must load it again.
+                m_chainHeld = false;
+                section.RecoverNonFinite();
+            }
         }
     }
     m_cascade.Clear();

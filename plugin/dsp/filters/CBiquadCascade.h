@@ -73,6 +73,11 @@ public:
     CBiquadSection::EFlushRule GetFlushRule() const { return m_rule; }
     /** Section `index`'s state back into `section`. */
     void Store(int32_t index, CBiquadSection& section) const;
+    /**
+     * Every section's state back into sections[0 .. GetCount() - 1], as Store does one by one; false when
+     * some section's x1 + x2 + y1 + y2 is not finite (its state then needs recovering).
+     */
+    bool StoreAll(CBiquadSection* const* sections) const;
 
     /** Runs the block through every section, in place; `data` has unit stride. */
     void Process(float* data, int32_t count);
