@@ -125,14 +125,18 @@ public:
      * `piped` sections; 0 when there is none). While coefficients and states come back as the block left
      * them, the next joint pass starts from that pipeline with every lane busy: the lanes behind redo
      * their last samples, which ends in the very states they were left in, instead of waiting for the
-     * pipeline to fill.
+     * pipeline to fill. The pipeline is kept as the pass's vectors hold it, both channels' lanes side by
+     * side, with the coefficients so arranged: in the first channel's lanes, for the second channel's
+     * lanes `pipePartner` (whose `piped` still counts its own sections).
      */
     struct SLanes
     {
         alignas(64) double c[5][kMaxSections];
         alignas(64) double s[4][kMaxSections];
-        alignas(64) double pipe[4][kMaxSections];
+        /** Rows x1, x2, y1, y2, then c0..c4, each in the joint pass's order. */
+        alignas(64) double pipe[9][2 * kMaxSections];
         int32_t piped;
+        const SLanes* pipePartner;
         /** The peak envelope the joint pass feeds with this channel's results, for one call; or null. */
         SPeakTap* tap;
         /**
