@@ -21,6 +21,11 @@ bool Overlap(const IAudioChannel& a, const IAudioChannel& b, int32_t count)
     // In floats; the buffers need not be parts of one array.
     const int64_t distance = (reinterpret_cast<intptr_t>(pb) - reinterpret_cast<intptr_t>(pa)) /
                              static_cast<int64_t>(sizeof(float));
+    if (sa == 1 && sb == 1)
+    {
+        // The usual layout, without the divisions below.
+        return distance > -count && distance < count;
+    }
     if (sa == sb && sa > 0)
     {
         // One comb shifted: they meet when the shift is a whole number of steps within the block.

@@ -220,6 +220,7 @@ void CVSTEffect::resume()
     m_crossfader.Restart(rate, kBypassRampSeconds);
     m_appliedInputs.CopyFrom(m_blockInputs);
     m_inputsChangedLastBlock = false;
+    m_inputsSettled = false;
 
     // Work buffers grow to the host's block size here, not on the audio thread.
     PrepareBlockSize(blockSize);
@@ -276,6 +277,7 @@ intptr_t CVSTEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, v
 void CVSTEffect::SetCurrentInput(int32_t k, float value)
 {
     m_currentInputs[k].store(value, std::memory_order_relaxed);
+    m_inputWrites.fetch_add(1, std::memory_order_release);
     NormalizeInput(k);
 }
 
@@ -289,6 +291,7 @@ void CVSTEffect::DenormalizeInput(int32_t k)
 {
     m_currentInputs[k].store(m_hostValues.FromHost(k + 1, m_hostInputs[k].load(std::memory_order_relaxed)),
                              std::memory_order_relaxed);
+    m_inputWrites.fetch_add(1, std::memory_order_release);
 }
 
 void CVSTEffect::NormalizeOutput(int32_t j)

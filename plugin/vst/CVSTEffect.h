@@ -239,6 +239,8 @@ private:
     // Host and real values of inputs and outputs, written and read on several threads.
     std::unique_ptr<std::atomic<float>[]> m_hostInputs;
     std::unique_ptr<std::atomic<float>[]> m_currentInputs;
+    /** Counts the stores into m_currentInputs, each counted after its store. */
+    std::atomic<uint32_t> m_inputWrites{0};
     std::unique_ptr<std::atomic<float>[]> m_hostOutputs;
     std::unique_ptr<std::atomic<float>[]> m_currentOutputs;
     /** The output values last reported to the host, and the MIDI block that carries the mapped ones. */
@@ -253,6 +255,12 @@ private:
     const IConstValueArray* m_setupSource = nullptr;
     CValueVectorPtrList m_paramSources;
     bool m_inputsChangedLastBlock = false;
+    /**
+     * Audio thread: m_inputWrites as the last block read it, and whether that block found m_blockInputs
+     * equal to m_appliedInputs. While both hold, a block reads no inputs: nothing was stored since.
+     */
+    uint32_t m_inputWritesRead = 0;
+    bool m_inputsSettled = false;
     CProgramBank m_bank;
     CTextString m_programName;
     IDSPModule* m_product;

@@ -64,8 +64,16 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
         m_crossfader.Switch(wanted);
 
     // The inputs are read once per block; a change becomes a linear ramp across the block.
-    CopyInputsTo(m_blockInputs);
-    const bool inputsChanged = !m_blockInputs.Equals(m_appliedInputs);
+    // Read before the values: a store counted after this read is read again by the next block.
+    const uint32_t writes = m_inputWrites.load(std::memory_order_acquire);
+    bool inputsChanged = false;
+    if (!m_inputsSettled || writes != m_inputWritesRead)
+    {
+        m_inputWritesRead = writes;
+        CopyInputsTo(m_blockInputs);
+        inputsChanged = !m_blockInputs.Equals(m_appliedInputs);
+        m_inputsSettled = !inputsChanged;
+    }
     if (inputsChanged)
     {
         m_inputsChangedLastBlock = true;

@@ -302,8 +302,8 @@ private:
     CBiquadFilterModule* m_stageFilters[kStageCount] = {};
     /** The active filter sections of a block with settled stages and fixed parameters, run in one pass. */
     CBiquadCascade m_cascade;
-    /** The stage of each of the cascade's sections. */
-    int32_t m_cascadeStages[CBiquadCascade::kMaxSections] = {};
+    /** The stages' sections that the cascade holds, in its order. */
+    CBiquadSection* m_cascadeSections[CBiquadCascade::kMaxSections] = {};
     /**
      * The chain holds still: the last block ran every switched-in stage in the cascade and skipped every
      * other one past its tail, with no fade and no oversampling. Until a setting changes, a block without

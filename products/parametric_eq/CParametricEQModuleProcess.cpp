@@ -12,6 +12,7 @@
 #include "products/parametric_eq/detail/EQValues.h"
 
 #include <cmath>
+#include <cstring>
 
 void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                                   const IValueVectorList* sources)
@@ -95,16 +96,20 @@ void CParametricEQModule::FinishDeferredBlock()
 {
     CSingleChannelList out(m_deferred.output, false);
     const int32_t count = m_deferred.count;
-    // The one source vector's post gain, as ProcessGain takes it.
-    m_work.Resize(m_deferred.hasSource ? 1 : 0);
-    if (m_deferred.hasSource)
+    // Without a source a post gain at unity leaves the block in place as it is.
+    if (m_deferred.hasSource || m_postGain.GetGain() != 1.0f)
     {
-        CFloatArray& vector = m_work.GetVector(0);
-        vector.Resize(1);
-        vector[0] = m_deferred.post;
+        // The one source vector's post gain, as ProcessGain takes it.
+        m_work.Resize(m_deferred.hasSource ? 1 : 0);
+        if (m_deferred.hasSource)
+        {
+            CFloatArray& vector = m_work.GetVector(0);
+            vector.Resize(1);
+            vector[0] = m_deferred.post;
+        }
+        m_work.TrimZeroVectors();
+        m_postGain.Process(out, out, count, &m_work);
     }
-    m_work.TrimZeroVectors();
-    m_postGain.Process(out, out, count, &m_work);
     FinishAfterGain(out, count, m_deferred.hasSource, m_deferred.clipReset);
 }
 
@@ -225,6 +230,22 @@ void CParametricEQModule::ProcessGain(CGainModule& gain, int32_t index, const IA
                                       const IValueVectorList* sources)
 {
     const int32_t n = sources != nullptr ? sources->GetCount() : 0;
+    if (n == 0 && gain.GetGain() == 1.0f && inputs.GetCount() >= 1 && outputs.GetCount() >= 1)
+    {
+        // Held at unity: what the gain's own loop does, a copy between unit-stride channels, without it.
+        const IAudioChannel& in = inputs.GetChannel(0);
+        IAudioChannel& out = outputs.GetChannel(0);
+        const float* x = in.GetData();
+        float* y = out.GetData();
+        if (x != nullptr && y != nullptr && in.GetStride() == 1 && out.GetStride() == 1)
+        {
+            if (x != y)
+            {
+                std::memmove(y, x, static_cast<size_t>(count > 0 ? count : 0) * sizeof(float));
+            }
+            return;
+        }
+    }
     m_work.Resize(n);
     for (int32_t i = 0; i < n; ++i)
     {
@@ -324,7 +345,7 @@ void CParametricEQModule::ProcessChain(IAudioChannelList& buffer, int32_t count,
             {
                 filter.SetParameters(*m_work.GetAt(0));
             }
-            m_cascadeStages[m_cascade.GetCount()] = l;
+            m_cascadeSections[m_cascade.GetCount()] = &filter.GetSection();
             m_cascade.Add(filter.GetSection());
             continue;
         }
@@ -451,16 +472,18 @@ void CParametricEQModule::RunCascade(float* samples, int32_t count)
 
 void CParametricEQModule::StoreCascade()
 {
-    const int32_t sections = m_cascade.GetCount();
-    for (int32_t k = 0; k < sections; ++k)
+    if (!m_cascade.StoreAll(m_cascadeSections))
     {
-        CBiquadSection& section = m_stageFilters[m_cascadeStages[k]]->GetSection();
-        m_cascade.Store(k, section);
-        if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
+        const int32_t sections = m_cascade.GetCount();
+        for (int32_t k = 0; k < sections; ++k)
         {
-            // The section restarts from rest; the lanes must load it again.
-            m_chainHeld = false;
-            section.RecoverNonFinite();
+            CBiquadSection& section = *m_cascadeSections[k];
+            if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
+            {
+                // The section restarts from rest; the lanes must load it again.
+                m_chainHeld = false;
+                section.RecoverNonFinite();
+            }
         }
     }
     m_cascade.Clear();

@@ -4,6 +4,7 @@
 #include "plugin/dsp/filters/detail/BiquadCascadeKernels.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 CBiquadCascade::EKernel CBiquadCascade::BestKernel()
@@ -127,6 +128,21 @@ void CBiquadCascade::Store(int32_t index, CBiquadSection& section) const
     section.SetState(m_lanes.s[0][index], m_lanes.s[1][index], m_lanes.s[2][index], m_lanes.s[3][index]);
 }
 
+bool CBiquadCascade::StoreAll(CBiquadSection* const* sections) const
+{
+    bool finite = true;
+    for (int32_t j = 0; j < m_count; ++j)
+    {
+        const double x1 = m_lanes.s[0][j];
+        const double x2 = m_lanes.s[1][j];
+        const double y1 = m_lanes.s[2][j];
+        const double y2 = m_lanes.s[3][j];
+        sections[j]->SetState(x1, x2, y1, y2);
+        finite &= std::isfinite(x1 + x2 + y1 + y2);
+    }
+    return finite;
+}
+
 void CBiquadCascade::Process(float* data, int32_t count)
 {
     // Only the joint pass keeps its pipeline.
@@ -227,19 +243,20 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
 
 bool CBiquadCascade::IsAtRestOnZeros(const float* data, int32_t count) const
 {
-    uint64_t state = 0;
+    // A cascade at work has its first section's last input in x1: most calls end at the first row.
     for (int32_t k = 0; k < 4; ++k)
     {
+        uint64_t state = 0;
         for (int32_t j = 0; j < m_count; ++j)
         {
             uint64_t bits;
             std::memcpy(&bits, &m_lanes.s[k][j], sizeof bits);
             state |= bits;
         }
-    }
-    if (state != 0)
-    {
-        return false;
+        if (state != 0)
+        {
+            return false;
+        }
     }
     uint32_t samples = 0;
     for (int32_t i = 0; i < count && samples == 0; i += 64)

@@ -73,6 +73,11 @@ public:
     CBiquadSection::EFlushRule GetFlushRule() const { return m_rule; }
     /** Section `index`'s state back into `section`. */
     void Store(int32_t index, CBiquadSection& section) const;
+    /**
+     * Every section's state back into sections[0 .. GetCount() - 1], as Store does one by one; false when
+     * some section's x1 + x2 + y1 + y2 is not finite (its state then needs recovering).
+     */
+    bool StoreAll(CBiquadSection* const* sections) const;
 
     /** Runs the block through every section, in place; `data` has unit stride. */
     void Process(float* data, int32_t count);
@@ -120,14 +125,18 @@ public:
      * `piped` sections; 0 when there is none). While coefficients and states come back as the block left
      * them, the next joint pass starts from that pipeline with every lane busy: the lanes behind redo
      * their last samples, which ends in the very states they were left in, instead of waiting for the
-     * pipeline to fill.
+     * pipeline to fill. The pipeline is kept as the pass's vectors hold it, both channels' lanes side by
+     * side, with the coefficients so arranged: in the first channel's lanes, for the second channel's
+     * lanes `pipePartner` (whose `piped` still counts its own sections).
      */
     struct SLanes
     {
         alignas(64) double c[5][kMaxSections];
         alignas(64) double s[4][kMaxSections];
-        alignas(64) double pipe[4][kMaxSections];
+        /** Rows x1, x2, y1, y2, then c0..c4, each in the joint pass's order. */
+        alignas(64) double pipe[9][2 * kMaxSections];
         int32_t piped;
+        const SLanes* pipePartner;
         /** The peak envelope the joint pass feeds with this channel's results, for one call; or null. */
         SPeakTap* tap;
         /**

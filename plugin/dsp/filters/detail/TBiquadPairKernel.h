@@ -192,13 +192,11 @@ template <ERule R, int W, int S> struct SPairCascade
     /** The peak taps BusySteps<true> feeds with the results it writes; null for none. */
     CBiquadCascade::SPeakTap* taps[2] = {nullptr, nullptr};
 
-    /** From the lanes' states, or with `piped` from the pipelines the last joint pass left. */
+    /** From the lanes' states, or with `piped` from the pipeline the last joint pass left in `a`. */
     SPairCascade(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
                  float* db, int32_t frames, bool piped = false)
         : data{da, db}, sections{sa, sb}, count(frames)
     {
-        const double(&stateA)[4][CBiquadCascade::kMaxSections] = piped ? a.pipe : a.s;
-        const double(&stateB)[4][CBiquadCascade::kMaxSections] = piped ? b.pipe : b.s;
         // Past a channel's last section its lanes hold zero coefficients and a zero state.
         // Built as whole vectors: lane by lane stores read back as a vector stall on store forwarding.
         constexpr VL alternate = InterleaveMask<W>(std::make_integer_sequence<int, W>());
@@ -209,18 +207,54 @@ template <ERule R, int W, int S> struct SPairCascade
         {
             section[p] = firstPair + V::Splat(H * p);
             const VL exists = section[p] < limit;
+            activeBefore[p] = VL{};
+            if (piped)
+            {
+                // As the last pass left them: only the lanes that belong to no section start again.
+                for (int n = 0; n < 5; ++n)
+                {
+                    std::memcpy(&c[p][n], &a.pipe[4 + n][W * p], sizeof(VD));
+                }
+                std::memcpy(&x1[p], &a.pipe[0][W * p], sizeof(VD));
+                std::memcpy(&x2[p], &a.pipe[1][W * p], sizeof(VD));
+                std::memcpy(&y1[p], &a.pipe[2][W * p], sizeof(VD));
+                std::memcpy(&y2[p], &a.pipe[3][W * p], sizeof(VD));
+                y1[p] = Select(exists, y1[p], one);
+                y2[p] = Select(exists, y2[p], one);
+                continue;
+            }
             const int k = H * p;
             for (int n = 0; n < 5; ++n)
             {
                 c[p][n] = Interleave<W>(&a.c[n][k], &b.c[n][k]);
             }
             c[p][3] = Select(exists, c[p][3], one);
-            x1[p] = Interleave<W>(&stateA[0][k], &stateB[0][k]);
-            x2[p] = Interleave<W>(&stateA[1][k], &stateB[1][k]);
-            y1[p] = Select(exists, Interleave<W>(&stateA[2][k], &stateB[2][k]), one);
-            y2[p] = Select(exists, Interleave<W>(&stateA[3][k], &stateB[3][k]), one);
-            activeBefore[p] = VL{};
+            x1[p] = Interleave<W>(&a.s[0][k], &b.s[0][k]);
+            x2[p] = Interleave<W>(&a.s[1][k], &b.s[1][k]);
+            y1[p] = Select(exists, Interleave<W>(&a.s[2][k], &b.s[2][k]), one);
+            y2[p] = Select(exists, Interleave<W>(&a.s[3][k], &b.s[3][k]), one);
         }
+    }
+
+    /**
+     * The pipeline as it stands, with the coefficients, into `a` for the next pass beside `b`. What `b`
+     * kept from a pass of its own as the first channel is behind its states from now on.
+     */
+    void StorePipe(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b) const
+    {
+        b.pipePartner = nullptr;
+        for (int p = 0; p < P; ++p)
+        {
+            std::memcpy(&a.pipe[0][W * p], &x1[p], sizeof(VD));
+            std::memcpy(&a.pipe[1][W * p], &x2[p], sizeof(VD));
+            std::memcpy(&a.pipe[2][W * p], &y1[p], sizeof(VD));
+            std::memcpy(&a.pipe[3][W * p], &y2[p], sizeof(VD));
+            for (int n = 0; n < 5; ++n)
+            {
+                std::memcpy(&a.pipe[4 + n][W * p], &c[p][n], sizeof(VD));
+            }
+        }
+        a.pipePartner = &b;
     }
 
     /** Each lane's section number in the first vector. */
@@ -624,7 +658,8 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                 }
                 // A pipeline carried over from the last block: every lane busy from the first step.
                 const int32_t carried = count & ~3;
-                const bool piped = sa == sb && a.piped == sa && b.piped == sb && carried >= Pair::kBusyFirst;
+                const bool piped = sa == sb && a.piped == sa && b.piped == sb && a.pipePartner == &b &&
+                                   carried >= Pair::kBusyFirst;
                 // Otherwise the pipeline fills one lane at a time: with few lanes busy, a lane's own loop
                 // is faster than a masked step of all of them. It fills up to three steps further, so
                 // that the busy steps (in fours) end with the block and leave the pipeline for the next.
@@ -660,7 +695,7 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                 b.piped = keep ? sb : 0;
                 if (keep)
                 {
-                    pair.StoreStates(a.pipe, b.pipe);
+                    pair.StorePipe(a, b);
                     // The lanes behind finish the block together, each state taken after its last sample.
                     pair.template BusySteps<true, true>(count, count + ((Pair::kBusyFirst + 3) & ~3));
                     pair.StoreBack(a, b);

@@ -432,7 +432,8 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
         Nothing,
         Retune,
         ResetState,
-        Alone
+        Alone,
+        Swapped
     };
     const struct
     {
@@ -441,7 +442,7 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
     } steps[] = {{64, Nothing},    {64, Nothing}, {512, Nothing}, {64, Retune},  {64, Nothing},
                  {100, Nothing},   {64, Nothing}, {66, Nothing},  {64, Alone},   {64, Nothing},
                  {64, ResetState}, {64, Nothing}, {7, Nothing},   {64, Nothing}, {35, Nothing},
-                 {68, Nothing},    {64, Nothing}};
+                 {68, Nothing},    {64, Nothing}, {64, Swapped},  {64, Nothing}, {64, Nothing}};
     const int32_t stepCount = static_cast<int32_t>(sizeof steps / sizeof steps[0]);
     std::vector<float> signal[2] = {TestSignal(9000), TestSignal(9000)};
     for (size_t i = 0; i < signal[1].size(); ++i)
@@ -518,9 +519,11 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
                         }
                         else
                         {
-                            CBiquadCascade::ProcessPair(cascades[0], actual[0].data() + position, cascades[1],
-                                                        actual[1].data() + position, block, &taps[0],
-                                                        &taps[1]);
+                            // Swapped: the channels change places in the joint pass for one block.
+                            const int32_t f = step.before == Swapped ? 1 : 0;
+                            CBiquadCascade::ProcessPair(cascades[f], actual[f].data() + position,
+                                                        cascades[1 - f], actual[1 - f].data() + position,
+                                                        block, &taps[f], &taps[1 - f]);
                             for (int32_t c = 0; c < 2; ++c)
                             {
                                 FollowPeakOneByOne(followed[c], expected[c].data() + position, block);
