@@ -72,7 +72,14 @@ public:
     }
     CBiquadSection::EFlushRule GetFlushRule() const { return m_rule; }
     /** Section `index`'s state back into `section`. */
-    void Store(int32_t index, CBiquadSection& section) const;
+    void Store(int32_t index, CBiquadSection& section) const
+    {
+        if (index < 0 || index >= m_count)
+        {
+            return;
+        }
+        section.SetState(m_lanes.s[0][index], m_lanes.s[1][index], m_lanes.s[2][index], m_lanes.s[3][index]);
+    }
 
     /** Runs the block through every section, in place; `data` has unit stride. */
     void Process(float* data, int32_t count);
@@ -142,7 +149,14 @@ private:
     /** True when every kept state and every sample of the block is +0 (all bits clear). */
     bool IsAtRestOnZeros(const float* data, int32_t count) const;
     /** The lanes from m_count to m_written back to zero coefficients and a zero state. */
-    void RestUnusedLanes();
+    void RestUnusedLanes()
+    {
+        if (m_written > m_count)
+        {
+            ClearUnusedLanes();
+        }
+    }
+    void ClearUnusedLanes();
 
     int32_t m_count = 0;
     CBiquadSection::EFlushRule m_rule = CBiquadSection::FlushWithOutput;

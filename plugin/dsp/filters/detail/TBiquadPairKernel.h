@@ -472,7 +472,7 @@ template <ERule R, int W, int S> struct SPairCascade
             std::memcpy(&smallest, s_smallest, sizeof smallest);
             // What the last section hands on: Handed of its kept y is its sum flushed under either rule.
             VD handedLast = yOlder[P - 1];
-            lowOlder = V::Any(low < smallest);
+            lowOlder = V::AnyBelow(low, smallest);
             if (__builtin_expect(lowOlder, 0))
             {
                 handedLast = V::Flushed(handedLast);
