@@ -135,12 +135,27 @@ template <int W> inline typename SVector<W>::VD Interleave(const double* a, cons
     return __builtin_shuffle(LoadHalf<W>(a), LoadHalf<W>(b), mask);
 }
 
-/** The even lanes' first `countA` values to `a`, the odd lanes' first `countB` to `b`. */
-template <int W>
+/**
+ * The even lanes' first `countA` values to `a`, the odd lanes' first `countB` to `b`; `Wide`: in whole
+ * vectors where the kernel has masked stores, for rows that are not read back lane by lane soon after.
+ */
+template <int W, bool Wide = false>
 inline void Deinterleave(typename SVector<W>::VD v, double* a, int32_t countA, double* b, int32_t countB)
 {
     constexpr auto mask = DeinterleaveMask<W>(std::make_integer_sequence<int, W>());
     const auto split = __builtin_shuffle(v, mask);
+#if defined(__AVX512F__) && defined(__AVX512VL__)
+    if constexpr (Wide && W == 8)
+    {
+        // Each half in one masked store.
+        const auto lanes = [](int32_t count)
+        { return static_cast<__mmask8>((1u << (count < 4 ? count : 4)) - 1u); };
+        const __m512d halves = reinterpret_cast<__m512d>(split);
+        _mm256_mask_storeu_pd(a, lanes(countA), _mm512_castpd512_pd256(halves));
+        _mm256_mask_storeu_pd(b, lanes(countB), _mm512_extractf64x4_pd(halves, 1));
+        return;
+    }
+#endif
     // Lane by lane from the register: copied out through memory, the narrow reloads of a wide store
     // stalled on store forwarding.
 #pragma GCC unroll 4
@@ -248,7 +263,11 @@ template <ERule R, int W, int S> struct SPairCascade
 
     void StoreBack(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b) const { StoreStates(a.s, b.s); }
 
-    /** The states as they stand into state rows (x1, x2, y1, y2) of each channel. */
+    /**
+     * The states as they stand into state rows (x1, x2, y1, y2) of each channel; `Wide`: rows only the
+     * next pass reads (see Deinterleave).
+     */
+    template <bool Wide = false>
     void StoreStates(double (&rowsA)[4][CBiquadCascade::kMaxSections],
                      double (&rowsB)[4][CBiquadCascade::kMaxSections]) const
     {
@@ -262,7 +281,7 @@ template <ERule R, int W, int S> struct SPairCascade
             const VD* const states[4] = {&x1[p], &x2[p], &y1[p], &y2[p]};
             for (int n = 0; n < 4; ++n)
             {
-                Deinterleave<W>(*states[n], &rowsA[n][k], countA, &rowsB[n][k], countB);
+                Deinterleave<W, Wide>(*states[n], &rowsA[n][k], countA, &rowsB[n][k], countB);
             }
         }
     }
@@ -674,7 +693,7 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                 b.piped = keep ? sb : 0;
                 if (keep)
                 {
-                    pair.StoreStates(a.pipe, b.pipe);
+                    pair.template StoreStates<true>(a.pipe, b.pipe);
                     // The lanes behind finish the block together, each state taken after its last sample.
                     pair.template BusySteps<true, true>(count, count + ((Pair::kBusyFirst + 3) & ~3));
                     pair.StoreBack(a, b);
