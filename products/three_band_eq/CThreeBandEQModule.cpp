@@ -421,6 +421,23 @@ void CThreeBandEQModule::StoreHeldCascade()
     }
 }
 
+void CThreeBandEQModule::StoreHeldStates()
+{
+    // StoreHeldCascade and RestartNonFiniteFilters in one pass over the states: the held cascade holds all
+    // three filters.
+    for (int32_t k = 0; k < m_cascade.GetCount(); ++k)
+    {
+        CBiquadFilterModule& filter = *m_cascadeFilters[k];
+        CBiquadSection& section = filter.GetSection();
+        m_cascade.Store(k, section);
+        if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
+        {
+            filter.ResetState();
+            m_heldCascadeLoaded = false;
+        }
+    }
+}
+
 namespace
 {
 /** Unit-stride data of channel `index`, or null. */
@@ -468,10 +485,8 @@ bool CThreeBandEQModule::ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQM
     right.LoadHeldCascade();
     CBiquadCascade::ProcessPair(left.m_cascade, y0, right.m_cascade, y1, count);
     // The cascades stay loaded for the next held block; the filters keep their states current.
-    left.StoreHeldCascade();
-    right.StoreHeldCascade();
-    left.RestartNonFiniteFilters();
-    right.RestartNonFiniteFilters();
+    left.StoreHeldStates();
+    right.StoreHeldStates();
     return true;
 }
 

@@ -152,6 +152,11 @@ private:
     void StoreCascade();
     /** The cascade's states back to its filters; the cascade stays loaded. */
     void StoreHeldCascade();
+    /**
+     * After a held block: the loaded cascade's states back to its filters, and those that hold a NaN or an
+     * infinity restart from rest.
+     */
+    void StoreHeldStates();
     /** The work sources for `stage`: every source vector mapped, trailing zero vectors dropped. */
     const IValueVectorList* StageSources(EStage stage, const IValueVectorList& sources);
     /** The work sources for a shelf, whose frequency moves linearly to the extrapolated block end. */

@@ -100,32 +100,20 @@ bool CBiquadCascade::Add(const CBiquadSection& section)
     return true;
 }
 
-void CBiquadCascade::RestUnusedLanes()
+void CBiquadCascade::ClearUnusedLanes()
 {
     // Kernels run whole vectors and never store past the last section, so only lanes that held
     // sections before the last Clear can be other than zero.
     const size_t unused = static_cast<size_t>(m_written - m_count) * sizeof(double);
-    if (unused > 0)
+    for (double* row : m_lanes.c)
     {
-        for (double* row : m_lanes.c)
-        {
-            std::memset(row + m_count, 0, unused);
-        }
-        for (double* row : m_lanes.s)
-        {
-            std::memset(row + m_count, 0, unused);
-        }
-        m_written = m_count;
+        std::memset(row + m_count, 0, unused);
     }
-}
-
-void CBiquadCascade::Store(int32_t index, CBiquadSection& section) const
-{
-    if (index < 0 || index >= m_count)
+    for (double* row : m_lanes.s)
     {
-        return;
+        std::memset(row + m_count, 0, unused);
     }
-    section.SetState(m_lanes.s[0][index], m_lanes.s[1][index], m_lanes.s[2][index], m_lanes.s[3][index]);
+    m_written = m_count;
 }
 
 bool CBiquadCascade::StoreAll(CBiquadSection* const* sections) const
@@ -243,19 +231,18 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
 
 bool CBiquadCascade::IsAtRestOnZeros(const float* data, int32_t count) const
 {
-    // A cascade at work has its first section's last input in x1: most calls end at the first row.
-    for (int32_t k = 0; k < 4; ++k)
+    // A cascade at work leaves some state other than +0, mostly in the first section's: the answer is then
+    // known at the first value read.
+    for (int32_t j = 0; j < m_count; ++j)
     {
-        uint64_t state = 0;
-        for (int32_t j = 0; j < m_count; ++j)
+        for (int32_t k = 0; k < 4; ++k)
         {
             uint64_t bits;
             std::memcpy(&bits, &m_lanes.s[k][j], sizeof bits);
-            state |= bits;
-        }
-        if (state != 0)
-        {
-            return false;
+            if (bits != 0)
+            {
+                return false;
+            }
         }
     }
     uint32_t samples = 0;

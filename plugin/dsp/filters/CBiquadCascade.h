@@ -72,7 +72,14 @@ public:
     }
     CBiquadSection::EFlushRule GetFlushRule() const { return m_rule; }
     /** Section `index`'s state back into `section`. */
-    void Store(int32_t index, CBiquadSection& section) const;
+    void Store(int32_t index, CBiquadSection& section) const
+    {
+        if (index < 0 || index >= m_count)
+        {
+            return;
+        }
+        section.SetState(m_lanes.s[0][index], m_lanes.s[1][index], m_lanes.s[2][index], m_lanes.s[3][index]);
+    }
     /**
      * Every section's state back into sections[0 .. GetCount() - 1], as Store does one by one; false when
      * some section's x1 + x2 + y1 + y2 is not finite (its state then needs recovering).
@@ -151,7 +158,14 @@ private:
     /** True when every kept state and every sample of the block is +0 (all bits clear). */
     bool IsAtRestOnZeros(const float* data, int32_t count) const;
     /** The lanes from m_count to m_written back to zero coefficients and a zero state. */
-    void RestUnusedLanes();
+    void RestUnusedLanes()
+    {
+        if (m_written > m_count)
+        {
+            ClearUnusedLanes();
+        }
+    }
+    void ClearUnusedLanes();
 
     int32_t m_count = 0;
     CBiquadSection::EFlushRule m_rule = CBiquadSection::FlushWithOutput;

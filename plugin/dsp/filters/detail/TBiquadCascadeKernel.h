@@ -415,6 +415,34 @@ template <int W> struct SVector : SVectorTypes<W>
         }
     }
 
+    /** Whether any lane of `a` is below the same lane of `b` (no NaN): one compare into a mask. */
+    static bool AnyBelow(VD a, VD b)
+    {
+        if constexpr (W == 2)
+        {
+            return _mm_movemask_pd(
+                       _mm_cmplt_pd(reinterpret_cast<__m128d>(a), reinterpret_cast<__m128d>(b))) != 0;
+        }
+#ifdef __AVX2__
+        else if constexpr (W == 4)
+        {
+            return _mm256_movemask_pd(_mm256_cmp_pd(reinterpret_cast<__m256d>(a),
+                                                    reinterpret_cast<__m256d>(b), _CMP_LT_OQ)) != 0;
+        }
+#endif
+#ifdef __AVX512F__
+        else if constexpr (W == 8)
+        {
+            return _mm512_cmp_pd_mask(reinterpret_cast<__m512d>(a), reinterpret_cast<__m512d>(b),
+                                      _CMP_LT_OQ) != 0;
+        }
+#endif
+        else
+        {
+            return Any(a < b);
+        }
+    }
+
     static bool Any(VL mask)
     {
         if constexpr (W == 2)

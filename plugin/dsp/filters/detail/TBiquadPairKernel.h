@@ -458,8 +458,22 @@ template <ERule R, int W, int S> struct SPairCascade
 
         // Step t (ring slot U): yLast holds y of the step before, yOlder y of the one before that and then
         // the new y. Only a step that took the flush branch can hold values that Handed changes: lowOlder
-        // says whether yOlder's did (unknown at entry), so that the others hand y on unchanged.
-        bool lowA = true, lowB = true;
+        // says whether yOlder's did (at entry: whether any lane of that state might, by the steps' own
+        // test), so that the others hand y on unchanged.
+        auto mayFlush = [&](const VD(&y)[P]) __attribute__((always_inline))
+        {
+            VD low{};
+            Each(
+                [&](auto p) __attribute__((always_inline)) {
+                    const VD scale = reinterpret_cast<VD>(reinterpret_cast<VL>(y[p]) & exponent);
+                    low = p == 0 ? scale : Min<W>(low, scale);
+                },
+                vectors);
+            VD smallest;
+            std::memcpy(&smallest, s_smallest, sizeof smallest);
+            return V::AnyBelow(low, smallest);
+        };
+        bool lowA = mayFlush(ya), lowB = mayFlush(yb);
         auto step = [&](int32_t t, auto u, VD(&yLast)[P], VD(&yOlder)[P], bool& lowOlder)
             __attribute__((always_inline))
         {
@@ -506,7 +520,7 @@ template <ERule R, int W, int S> struct SPairCascade
             std::memcpy(&smallest, s_smallest, sizeof smallest);
             // What the last section hands on: Handed of its kept y is its sum flushed under either rule.
             VD handedLast = yOlder[P - 1];
-            lowOlder = V::Any(low < smallest);
+            lowOlder = V::AnyBelow(low, smallest);
             if (__builtin_expect(lowOlder, 0))
             {
                 handedLast = V::Flushed(handedLast);
