@@ -72,8 +72,82 @@ endfunction()
 #   sources of one library. Sources with options of their own (instruction-set
 #   kernels) are compiled on their own as before.
 function(project_unity_library target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  project_unity(${target})
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# project_unity(<target>)
+#   Compiles <target> as a unity build, as CMake's UNITY_BUILD does (batches of
+#   eight sources in the target's order; sources with options, definitions or
+#   include folders of their own, or SKIP_UNITY_BUILD_INCLUSION, compiled on
+#   their own), but the generated sources include each file by its path in the
+#   source tree, which the include path resolves. CMake's own name absolute
+#   paths, so a compiler cache shared between clones in different folders
+#   could never hit them. The batches are written at the end of the folder's
+#   build file, after any properties it sets on its sources; setting the
+#   target's UNITY_BUILD to OFF there keeps it a plain build.
+function(project_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  # A deferred call reads its variables when it runs: the name goes in now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL project_write_unity_batches [[${target}]])")
+endfunction()
+
+function(project_write_unity_batches target)
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(NOT unity)
+    return()
+  endif()
+  # From here on the batches below are the unity build.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  get_target_property(sources ${target} SOURCES)
+  set(members "")
+  set(relatives "")
+  set(generated "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<" OR NOT source MATCHES "\\.(cpp|cxx|cc)$")
+      continue()
+    endif()
+    set(own "")
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+            INCLUDE_DIRECTORIES HEADER_FILE_ONLY)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(own TRUE)
+      endif()
+    endforeach()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+    if(own OR relative MATCHES "^\\.\\.")
+      continue()
+    endif()
+    list(APPEND members ${source})
+    list(APPEND relatives ${relative})
+  endforeach()
+  list(LENGTH members count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(batch 0)
+  set(content "")
+  set(inBatch 0)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    list(GET relatives ${index} relative)
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR inBatch "${inBatch} + 1")
+    if(inBatch EQUAL 8 OR index EQUAL last)
+      # Written only when the text changes, so a new configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${folder}/unity_${batch}.cpp CONTENT "${content}")
+      list(APPEND generated ${folder}/unity_${batch}.cpp)
+      math(EXPR batch "${batch} + 1")
+      set(content "")
+      set(inBatch 0)
+    endif()
+  endforeach()
+  # The target's own list, not the sources' properties: those are the folder's, shared by its other targets.
+  list(REMOVE_ITEM sources ${members})
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources} ${generated})
 endfunction()
 
 # project_optimize(<target>)
@@ -149,6 +223,15 @@ function(project_test_precompiled_headers name optimized)
   target_precompile_headers(${name} REUSE_FROM ${host})
 endfunction()
 
+# project_test_location(<out> <path>)
+#   <path> (a generator expression may name it) as a test program of this
+#   folder reaches it: relative to the folder in the source tree, where ctest
+#   runs the program. Compiled into a test, it names nothing of where the
+#   clone is, so a compiler cache shared between clones hits the test too.
+function(project_test_location out path)
+  set(${out} "$<PATH:RELATIVE_PATH,${path},${CMAKE_CURRENT_SOURCE_DIR}>" PARENT_SCOPE)
+endfunction()
+
 # project_test(<name> SOURCES <files...> [DEPS <targets...>] [THREADED] [OPTIMIZED] [SHARDS <n>])
 #   A GoogleTest program beside the code it tests. It is compiled as a unity
 #   build, and ctest runs its cases in <n> processes (PROJECT_TEST_SHARDS when
@@ -168,7 +251,7 @@ function(project_test name)
   project_test_precompiled_headers(${name} ${ARG_OPTIMIZED})
   # One compilation for several test files. Types of a file's anonymous
   # namespace are no longer those of the main file then, which is no fault.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  project_unity(${name})
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   if(ARG_OPTIMIZED)
     project_optimize(${name})

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake make ninja-build ccache g++ pkg-config binutils locales python3 clang-format
+  cmake make ninja-build ccache g++ pkg-config binutils lld locales python3 clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev libsndfile1-dev
   dpf-plugins-vst espeak-ng sox libfftw3-dev

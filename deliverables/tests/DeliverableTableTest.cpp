@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -87,6 +88,29 @@ bool SetChunk(const CPluginHost& host, const std::string& chunk, bool program)
 {
     return host.Dispatch(effSetChunk, program ? 1 : 0, static_cast<intptr_t>(chunk.size()),
                          const_cast<char*>(chunk.data())) == 1;
+}
+
+/**
+ * A well-formed bank of 64 MB of program entries, built once for all deliverables: a million small
+ * appends cost seconds under the sanitizers.
+ */
+const std::string& OversizedBankChunk()
+{
+    static const std::string chunk = []
+    {
+        std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Presets>";
+        text.reserve((64u << 20) + 64);
+        char entry[80];
+        for (int n = 0; text.size() < (64u << 20); ++n)
+        {
+            const int length =
+                std::snprintf(entry, sizeof(entry), "<Preset%d><progName>x</progName></Preset%d>", n, n);
+            text.append(entry, static_cast<size_t>(length));
+        }
+        text += "</Presets>";
+        return text;
+    }();
+    return chunk;
 }
 
 std::vector<float> ParameterValues(const CPluginHost& host)
@@ -218,10 +242,7 @@ TEST_P(DeliverableTable, BankChunksAreBoundedAndHoldOnlyTheirPrograms)
 
     // Longer than any document of this system (64 MB of program entries): refused unread, as a bank or as a
     // program, before the effect allocates anything.
-    std::string huge = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Presets>";
-    for (int n = 0; huge.size() < (64u << 20); ++n)
-        huge += "<Preset" + std::to_string(n) + "><progName>x</progName></Preset" + std::to_string(n) + ">";
-    huge += "</Presets>";
+    const std::string& huge = OversizedBankChunk();
     for (const bool asProgram : {false, true})
     {
         CAllocationScope scope;

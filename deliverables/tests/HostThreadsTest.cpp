@@ -19,7 +19,6 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <fstream>
@@ -31,7 +30,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 
 /** Threads that wait for each other before they start their loops. */
 class CLatch
@@ -139,22 +137,25 @@ TEST_P(DeliverableThreads, ResumeWhileAnotherThreadReadsEveryParameterText)
     const std::string chunkText(static_cast<const char*>(chunk), static_cast<size_t>(chunkSize));
     host.Dispatch(effMainsChanged, 0, 1);
 
+    // The restarter keeps going until the reader has made its passes, so every pass overlaps restarts
+    // however the two threads are scheduled.
+    constexpr int64_t kRestarts = 200;
+    constexpr int64_t kPasses = 20;
     CLatch start(2);
     std::atomic<bool> stop{false};
+    std::atomic<int64_t> passes{0};
     int64_t restarts = 0;
-    int64_t passes = 0;
     std::vector<std::string> wrong;
     std::thread restarter(
         [&]
         {
             start.ArriveAndWait();
-            const Clock::time_point end = Clock::now() + std::chrono::seconds(3);
             do
             {
                 host.Dispatch(effMainsChanged, 0, 0);
                 host.Dispatch(effMainsChanged, 0, 1);
                 ++restarts;
-            } while (Clock::now() < end);
+            } while (restarts < kRestarts || passes.load() < kPasses);
             stop.store(true);
         });
     std::thread reader(
@@ -175,7 +176,7 @@ TEST_P(DeliverableThreads, ResumeWhileAnotherThreadReadsEveryParameterText)
                                       static_cast<size_t>(chunkSize)) != 0 &&
                     wrong.size() < 10)
                     wrong.push_back("the chunk changed");
-                ++passes;
+                passes.fetch_add(1);
             } while (!stop.load());
         });
     restarter.join();
@@ -183,8 +184,8 @@ TEST_P(DeliverableThreads, ResumeWhileAnotherThreadReadsEveryParameterText)
     host.Dispatch(effMainsChanged, 0, 0);
 
     EXPECT_TRUE(wrong.empty()) << wrong.front();
-    EXPECT_GT(restarts, 0);
-    EXPECT_GT(passes, 0);
+    EXPECT_GE(restarts, kRestarts);
+    EXPECT_GE(passes.load(), kPasses);
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, DeliverableThreads, ::testing::ValuesIn(kBuiltDeliverables),
@@ -243,9 +244,14 @@ TEST(QuadrellMSThreads, ProcessingNeverWaitsWhileTheModelLoadsAndUnloads)
     e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
     const int32_t lowGainMid = 10;
 
+    // Loading goes on until the audio thread has processed its blocks, so the blocks overlap loads and
+    // unloads however the two threads are scheduled.
+    constexpr int64_t kLoads = 20;
+    constexpr int64_t kBlocks = 200;
     CLatch start(2);
     std::atomic<bool> stop{false};
-    int64_t blocks = 0, allocations = 0, locks = 0, loads = 0;
+    std::atomic<int64_t> blocks{0};
+    int64_t allocations = 0, locks = 0, loads = 0;
     std::thread audio(
         [&]
         {
@@ -256,7 +262,8 @@ TEST(QuadrellMSThreads, ProcessingNeverWaitsWhileTheModelLoadsAndUnloads)
             do
             {
                 // A level that steps every block (the meters change at every poll) and an automated gain.
-                const float level = 0.05f + 0.9f * static_cast<float>(blocks % 17) / 16.0f;
+                const int64_t block = blocks.load();
+                const float level = 0.05f + 0.9f * static_cast<float>(block % 17) / 16.0f;
                 for (int32_t i = 0; i < kBlock; ++i)
                 {
                     left[i] = level * ((i / 8) % 2 ? 1.0f : -1.0f);
@@ -264,32 +271,31 @@ TEST(QuadrellMSThreads, ProcessingNeverWaitsWhileTheModelLoadsAndUnloads)
                 }
                 const CAllocationScope allocationProbe;
                 const CLockScope lockProbe;
-                effect.setParameterAutomated(lowGainMid, static_cast<float>(blocks % 11) / 10.0f);
+                effect.setParameterAutomated(lowGainMid, static_cast<float>(block % 11) / 10.0f);
                 e->processReplacing(e, in, out, kBlock);
                 allocations += allocationProbe.GetCount() + allocationProbe.GetReleaseCount();
                 locks += lockProbe.GetCount();
-                ++blocks;
+                blocks.fetch_add(1);
             } while (!stop.load());
         });
     start.ArriveAndWait();
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
     do
     {
         quadrell.ModelLoader().UnloadModel();
         quadrell.ModelLoader().LoadModel();
         ++loads;
-    } while (Clock::now() < end);
+    } while (loads < kLoads || blocks.load() < kBlocks);
     stop.store(true);
     audio.join();
     e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
 
-    EXPECT_GT(loads, 0);
-    EXPECT_GT(blocks, 0);
+    EXPECT_GE(loads, kLoads);
+    EXPECT_GE(blocks.load(), kBlocks);
     void* chunk = nullptr;
     const intptr_t size = e->dispatcher(e, effGetChunk, 1, 0, &chunk, 0.0f);
     EXPECT_NE(std::string(static_cast<const char*>(chunk), static_cast<size_t>(size)).find("ms_link"),
               std::string::npos)
         << "the model's state is in the chunk";
-    EXPECT_EQ(allocations, 0) << "in " << blocks << " blocks";
-    EXPECT_EQ(locks, 0) << "in " << blocks << " blocks";
+    EXPECT_EQ(allocations, 0) << "in " << blocks.load() << " blocks";
+    EXPECT_EQ(locks, 0) << "in " << blocks.load() << " blocks";
 }

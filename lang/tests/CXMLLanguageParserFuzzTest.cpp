@@ -26,7 +26,8 @@ const char* const kFileNames[] = {"root.xml", "a.xml", "b.xml", "sub/c.xml"};
 std::vector<std::string> LoadSeeds()
 {
     std::vector<std::string> seeds;
-    const std::filesystem::path folder = std::filesystem::path(__FILE__).parent_path() / "data" / "fuzz";
+    // ctest runs the program in its folder of the source tree.
+    const std::filesystem::path folder = std::filesystem::path("tests") / "data" / "fuzz";
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {
         std::ifstream in(entry.path(), std::ios::binary);

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -177,7 +178,9 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     ASSERT_NE(effect, nullptr);
     ASSERT_NE(g_factorySkinContext, nullptr);
 
-    const std::string data = std::string(DELIVERABLES_DIR) + "/" + skin.library + " data/";
+    // A deliverable finds its data folder by its own absolute path, as a host loads it.
+    const std::string data =
+        std::filesystem::canonical(DELIVERABLES_DIR).string() + "/" + skin.library + " data/";
     CEditorModel sharedModel;
     CEditorModel productModel;
     if (skin.models)
