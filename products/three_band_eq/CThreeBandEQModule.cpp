@@ -363,7 +363,7 @@ void CThreeBandEQModule::RunChain(const IAudioChannelList& inputs, IAudioChannel
             {
                 filters[k]->SetParameters(*stageSources->GetAt(0));
             }
-            m_cascadeFilters[m_cascade.GetCount()] = filters[k];
+            m_cascadeSections[m_cascade.GetCount()] = &filters[k]->GetSection();
             m_cascade.Add(filters[k]->GetSection());
             continue;
         }
@@ -407,7 +407,7 @@ void CThreeBandEQModule::LoadHeldCascade()
     m_cascade.Clear();
     for (CBiquadFilterModule* filter : filters)
     {
-        m_cascadeFilters[m_cascade.GetCount()] = filter;
+        m_cascadeSections[m_cascade.GetCount()] = &filter->GetSection();
         m_cascade.Add(filter->GetSection());
     }
     m_heldCascadeLoaded = true;
@@ -415,26 +415,15 @@ void CThreeBandEQModule::LoadHeldCascade()
 
 void CThreeBandEQModule::StoreHeldCascade()
 {
-    for (int32_t k = 0; k < m_cascade.GetCount(); ++k)
-    {
-        m_cascade.Store(k, m_cascadeFilters[k]->GetSection());
-    }
+    m_cascade.StoreAll(m_cascadeSections);
 }
 
 void CThreeBandEQModule::StoreHeldStates()
 {
-    // StoreHeldCascade and RestartNonFiniteFilters in one pass over the states: the held cascade holds all
-    // three filters.
-    for (int32_t k = 0; k < m_cascade.GetCount(); ++k)
+    // The store answers for every state at once; the filters are looked at one by one only after a NaN.
+    if (!m_cascade.StoreAll(m_cascadeSections))
     {
-        CBiquadFilterModule& filter = *m_cascadeFilters[k];
-        CBiquadSection& section = filter.GetSection();
-        m_cascade.Store(k, section);
-        if (!std::isfinite(section.GetX1() + section.GetX2() + section.GetY1() + section.GetY2()))
-        {
-            filter.ResetState();
-            m_heldCascadeLoaded = false;
-        }
+        RestartNonFiniteFilters();
     }
 }
 

@@ -178,9 +178,9 @@ private:
     CPhaseSumFunction m_combinedPhase{4, false};
     CChangeFlagVector m_changeFlags{6};
     bool m_curvesDirty = false;
-    /** The block's filters whose parameters hold still, in chain order, and their modules. */
+    /** The block's filters whose parameters hold still, in chain order, and their sections. */
     CBiquadCascade m_cascade;
-    CBiquadFilterModule* m_cascadeFilters[3] = {};
+    CBiquadSection* m_cascadeSections[3] = {};
     /**
      * The cascade holds the three filters as a held block left them: their
      * coefficients, and the states it also handed back to them. Whatever may

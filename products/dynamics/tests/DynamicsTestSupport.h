@@ -4,8 +4,6 @@
 #include "core/CValueVectorSet.h"
 #include "params/IParamInfo.h"
 #include "params/IParamInfoList.h"
-#include "plugin/dsp/CAudioChannelArray.h"
-#include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "testing/DSPTestSupport.h"
 
@@ -55,30 +53,9 @@ inline std::vector<std::vector<float>> RunChannels(IDSPModule& module,
 {
     const int32_t channels = static_cast<int32_t>(inputs.size());
     const size_t length = inputs[0].size();
-    std::vector<std::vector<float>> in(inputs);
     std::vector<std::vector<float>> out =
         start != nullptr ? *start : std::vector<std::vector<float>>(channels, std::vector<float>(length));
-    for (size_t first = 0; first < length; first += block)
-    {
-        const int32_t count = static_cast<int32_t>(std::min<size_t>(block, length - first));
-        std::vector<CStridedChannelView> inViews;
-        std::vector<CStridedChannelView> outViews;
-        for (int32_t c = 0; c < channels; ++c)
-        {
-            inViews.emplace_back(in[c].data() + first, 0, count);
-            outViews.emplace_back(out[c].data() + first, 0, count);
-        }
-        CAudioChannelArray inList(inViews.data(), false, channels);
-        CAudioChannelArray outList(outViews.data(), false, channels);
-        if (accumulate)
-        {
-            module.ProcessAccumulating(inList, outList, count, sources);
-        }
-        else
-        {
-            module.Process(inList, outList, count, sources);
-        }
-    }
+    dsptest::RunChannels(module, inputs, out, block, accumulate, sources);
     return out;
 }
 
