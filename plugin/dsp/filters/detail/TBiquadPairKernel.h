@@ -50,6 +50,78 @@ template <int W> inline typename SVector<W>::VD PairInput(float a, float b)
 }
 
 /**
+ * What a step hands from each section to the next: the results rounded to
+ * float, and from them each vector's inputs, the top pair of the vector
+ * before it (for the first, the channels' new samples) beneath its own
+ * results but the top pair. Rounding, shuffling and widening lie on the path
+ * from a section's result to its neighbour's sum two steps later: shuffled in
+ * double lanes that path outlasted a step, so where the instruction set
+ * allows, the results stay in float lanes, move up by one pair there and
+ * widen once.
+ */
+template <int W> struct SHandOver
+{
+    typedef typename SVector<W>::VD VD;
+    typedef VD Type;
+
+    static Type Zero() { return Type{}; }
+    /** The two channels' new samples, where Inputs<true> takes them from. */
+    static Type Samples(float a, float b) { return PairInput<W>(a, b); }
+    /** Results `y` as handed on. */
+    static Type Of(VD y) { return SVector<W>::RoundToFloat(y); }
+    template <bool First> static VD Inputs(Type before, Type out)
+    {
+        constexpr auto shift = PairShiftMask<W>(std::make_integer_sequence<int, W>());
+        constexpr auto entry = PairEntryMask<W>(std::make_integer_sequence<int, W>());
+        return First ? __builtin_shuffle(before, out, entry) : __builtin_shuffle(before, out, shift);
+    }
+};
+
+#if defined(__AVX512F__) && defined(__AVX512VL__)
+template <> struct SHandOver<8>
+{
+    typedef SVector<8>::VD VD;
+    typedef __m256 Type;
+
+    static Type Zero() { return _mm256_setzero_ps(); }
+    /** The pair in every 64-bit lane, so that the first vector takes it like any top pair. */
+    static Type Samples(float a, float b)
+    {
+        return _mm256_castpd_ps(
+            _mm256_broadcastsd_pd(_mm_castps_pd(_mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)))));
+    }
+    static Type Of(VD y) { return _mm512_cvtpd_ps(reinterpret_cast<__m512d>(y)); }
+    template <bool> static VD Inputs(Type before, Type out)
+    {
+        const __m256i moved = _mm256_alignr_epi64(_mm256_castps_si256(out), _mm256_castps_si256(before), 3);
+        return reinterpret_cast<VD>(_mm512_cvtps_pd(_mm256_castsi256_ps(moved)));
+    }
+};
+#endif
+
+#ifdef __AVX2__
+template <> struct SHandOver<4>
+{
+    typedef SVector<4>::VD VD;
+    typedef __m128 Type;
+
+    static Type Zero() { return _mm_setzero_ps(); }
+    /** The pair in both 64-bit lanes, so that the first vector takes it like any top pair. */
+    static Type Samples(float a, float b)
+    {
+        const __m128 pair = _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b));
+        return _mm_movelh_ps(pair, pair);
+    }
+    static Type Of(VD y) { return _mm256_cvtpd_ps(reinterpret_cast<__m256d>(y)); }
+    template <bool> static VD Inputs(Type before, Type out)
+    {
+        const __m128i moved = _mm_alignr_epi8(_mm_castps_si128(out), _mm_castps_si128(before), 8);
+        return reinterpret_cast<VD>(_mm256_cvtps_pd(_mm_castsi128_ps(moved)));
+    }
+};
+#endif
+
+/**
  * Lanes `lane` and `lane` + 1 (`lane` even) rounded to float into `*a` and `*b`; returns them in lanes 0
  * and 1 (lanes 2 and 3 at 0).
  */
@@ -429,8 +501,6 @@ template <ERule R, int W, int S> struct SPairCascade
                                              CBiquadCascade::SLanes* partner = nullptr)
     {
         static_assert(Same || !ThenDrain, "draining takes both channels' results from known lanes");
-        constexpr VL shift = PairShiftMask<W>(std::make_integer_sequence<int, W>());
-        constexpr VL entry = PairEntryMask<W>(std::make_integer_sequence<int, W>());
         constexpr int32_t kDelay = 2 * (S - 1);
         constexpr int kLastLane = 2 * ((S - 1) % H);
         constexpr auto vectors = std::make_integer_sequence<int, P>();
@@ -488,7 +558,9 @@ template <ERule R, int W, int S> struct SPairCascade
             VD* const inputs = ring[U];
             const VD* const inputs1 = ring[(U + 3) & 3];
             const VD* const inputs2 = ring[(U + 2) & 3];
-            VD before = Draining ? VD{} : PairInput<W>(sourceA[t], sourceB[t]);
+            typedef SHandOver<W> HandOver;
+            typename HandOver::Type before =
+                Draining ? HandOver::Zero() : HandOver::Samples(sourceA[t], sourceB[t]);
             Each(
                 [&](auto p) __attribute__((always_inline)) {
                     VD handed = yOlder[p];
@@ -496,9 +568,8 @@ template <ERule R, int W, int S> struct SPairCascade
                     {
                         handed = Handed(handed);
                     }
-                    const VD out = V::RoundToFloat(handed);
-                    inputs[p] = p == 0 ? __builtin_shuffle(before, out, entry)
-                                       : __builtin_shuffle(before, out, shift);
+                    const typename HandOver::Type out = HandOver::Of(handed);
+                    inputs[p] = HandOver::template Inputs<decltype(p)::value == 0>(before, out);
                     before = out;
                 },
                 vectors);
