@@ -76,6 +76,21 @@ public:
         m_gainDb = gain;
         ++processCalls;
     }
+    /** With `heldForm`: Process's samples for a block without sources, on plain channels. */
+    bool ProcessHeld(const float* const* inputs, int32_t inputCount, float* const* outputs,
+                     int32_t outputCount, int32_t count) override
+    {
+        if (!heldForm)
+            return false;
+        lastRows = 0;
+        const float factor = std::pow(10.0f, m_gainDb * 0.05f);
+        for (int32_t c = 0; c < outputCount && c < inputCount; ++c)
+            for (int32_t i = 0; i < count; ++i)
+                outputs[c][i] = factor * inputs[c][i];
+        ResetSilenceCounter();
+        ++heldCalls;
+        return true;
+    }
     bool ProcessSilence(IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources) override
     {
         ++silenceCalls;
@@ -100,6 +115,9 @@ public:
     float firstGainDb = 0.0f;
     float lastGainDb = 0.0f;
     int processCalls = 0;
+    /** ProcessHeld takes the blocks it can (the effect's usual block); false: the effect calls Process. */
+    bool heldForm = false;
+    int heldCalls = 0;
     int silenceCalls = 0;
     int setParameterCalls = 0;
     int curveUpdates = 0;

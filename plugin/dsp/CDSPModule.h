@@ -87,6 +87,8 @@ public:
     void SkipSamples(int32_t) override {}
     int32_t GetTailSize() const override { return m_tailSize; }
     int32_t GetLatency() const override { return m_latency; }
+    /** No held form of its own: the caller runs Process. */
+    bool ProcessHeld(const float* const*, int32_t, float* const*, int32_t, int32_t) override { return false; }
     void ResetSilenceCounter() override { m_silenceCounter = 0; }
     IParamInfoList& GetOutputParameters() override { return m_outputParameters; }
     const IParamInfoList& GetOutputParameters() const override { return m_outputParameters; }

@@ -67,6 +67,16 @@ public:
     virtual void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                          const IValueVectorList* sources) = 0;
     /**
+     * Audio thread: Process for a block with sound in which nothing moves (no
+     * source vectors), on the host's own unit-stride channels. Restarts the
+     * silence counter, as a block with sound does. False, with nothing done,
+     * where the module has no such form or the block does not suit it (say,
+     * channels that overlap other than in place): the caller then runs
+     * Process.
+     */
+    virtual bool ProcessHeld(const float* const* inputs, int32_t inputCount, float* const* outputs,
+                             int32_t outputCount, int32_t count) = 0;
+    /**
      * Audio thread: the input is silent. Runs on silence until the tail has
      * passed (true: the outputs were computed), then only keeps the parameters
      * current and clears the outputs (false).

@@ -179,6 +179,8 @@ public:
     void SkipSamples(int32_t count) override { m_inner.SkipSamples(count); }
     int32_t GetTailSize() const override { return m_inner.GetTailSize(); }
     int32_t GetLatency() const override { return m_inner.GetLatency(); }
+    /** No held form of its own: the caller runs Process. */
+    bool ProcessHeld(const float* const*, int32_t, float* const*, int32_t, int32_t) override { return false; }
     void ResetSilenceCounter() override { m_inner.ResetSilenceCounter(); }
     IParamInfoList& GetOutputParameters() override { return m_outputs; }
     const IParamInfoList& GetOutputParameters() const override { return m_outputs; }

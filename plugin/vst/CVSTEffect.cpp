@@ -97,6 +97,9 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
         m_audioInputs = m_audioOutputs = 2;
     setNumInputs(m_audioInputs);
     setNumOutputs(m_audioOutputs);
+    m_pinInputs = std::min(pins.GetInputCount(), m_audioInputs);
+    m_pinOutputs = std::min(pins.GetOutputCount(), m_audioOutputs);
+    m_passesThrough = pins.GetOutputCount() == 0;
     canMono();
     canProcessReplacing();
     m_inputViews.resize(static_cast<size_t>(pins.GetInputCount()));

@@ -210,6 +210,13 @@ private:
      */
     void ProcessSlice(float** inputs, float** outputs, int32_t count, EBlockCall call, bool inputsChanged,
                       bool bypassed);
+    /**
+     * Audio thread: a replacing block of one slice, not bypassed, without a
+     * crossfade and with nothing ramping: when it has sound, the product's
+     * held form on the host's channels. False, with nothing done, for any
+     * other block.
+     */
+    bool ProcessHeldSlice(float** inputs, float** outputs, int32_t count);
     /** Tells the host (automation and MIDI) about every output that changed since the last report. */
     void ReportOutputs(const IConstValueArray& outputs);
     /** Audio thread: takes a changed output, marks it for the listeners and automates it for the host. */
@@ -283,6 +290,11 @@ private:
     CCurveEntryArray m_curveEntries;
     int32_t m_audioInputs = 0;
     int32_t m_audioOutputs = 0;
+    /** The channels both the host and the product's pins have: those a block hands the product. */
+    int32_t m_pinInputs = 0;
+    int32_t m_pinOutputs = 0;
+    /** The product has no output pins: the host's outputs get the inputs. */
+    bool m_passesThrough = false;
     int32_t m_sampleCounter = 0;
     int32_t m_pollPeriod = 0;
     CPluginContext m_context;

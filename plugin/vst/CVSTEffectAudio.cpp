@@ -92,8 +92,19 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
     }
     else
     {
-        m_paramSources.SetCount(0);
+        if (m_paramSources.GetCount() != 0)
+            m_paramSources.SetCount(0);
         m_inputsChangedLastBlock = false;
+    }
+
+    const int32_t sliceSize = std::max(m_preparedBlockSize.load(std::memory_order_relaxed), 1);
+    // The usual block, when nothing ramps, switches or plays silence: the product's own held form.
+    if (call == EBlockCall::Replacing && wanted && !crossfade && m_paramSources.GetCount() == 0 &&
+        count > 0 && count <= sliceSize && ProcessHeldSlice(inputs, outputs, count))
+    {
+        m_sampleCounter += count;
+        PollOutputs(true, ECurvePublishMode::NeverWait);
+        return;
     }
 
     // With a crossfade the adding call runs the replacing path into scratch and adds that; the generations
@@ -103,7 +114,6 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
 
     // The product and the work buffers were prepared for blocks of this size: a larger block runs in slices
     // of it, the ramp going on across them.
-    const int32_t sliceSize = std::max(m_preparedBlockSize.load(std::memory_order_relaxed), 1);
     int32_t done = 0;
     do
     {
@@ -137,12 +147,21 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
     PollOutputs(true, ECurvePublishMode::NeverWait);
 }
 
+bool CVSTEffect::ProcessHeldSlice(float** inputs, float** outputs, int32_t count)
+{
+    if (m_pinInputs <= 0 || m_pinOutputs <= 0)
+        return false;
+    bool silent = true;
+    for (int32_t i = 0; i < m_pinInputs && silent; ++i)
+        silent = IsSilent(inputs[i], count);
+    return !silent && m_product->ProcessHeld(inputs, m_pinInputs, outputs, m_pinOutputs, count);
+}
+
 void CVSTEffect::ProcessSlice(float** inputs, float** outputs, int32_t count, EBlockCall call,
                               bool inputsChanged, bool bypassed)
 {
-    const IPinsInfo& pins = m_product->GetPins();
-    const int32_t pinInputs = std::min(pins.GetInputCount(), m_audioInputs);
-    const int32_t pinOutputs = std::min(pins.GetOutputCount(), m_audioOutputs);
+    const int32_t pinInputs = m_pinInputs;
+    const int32_t pinOutputs = m_pinOutputs;
     bool silent = true;
     for (int32_t i = 0; i < pinInputs; ++i)
     {
@@ -204,7 +223,7 @@ void CVSTEffect::ProcessSlice(float** inputs, float** outputs, int32_t count, EB
         }
     }
 
-    if (pins.GetOutputCount() == 0 && wanted)
+    if (m_passesThrough && wanted)
     {
         if (call == EBlockCall::Replacing)
             ProcessThrough(inputs, outputs, count);

@@ -19,6 +19,13 @@ public:
 
     IDSPModule* Clone() const override { return new CStereoThreeBandEQModule(*this); }
     const IModuleInfo& GetDescription() const override;
+    /** Channels 0 and 1 of a block in which nothing moves: ProcessHeldChannels. Audio thread. */
+    bool ProcessHeld(const float* const* inputs, int32_t inputCount, float* const* outputs,
+                     int32_t outputCount, int32_t count) override
+    {
+        return CThreeBandEQModule::ProcessHeldChannels(m_left, m_right, inputs, inputCount, outputs,
+                                                       outputCount, count);
+    }
     /** Both sides on their channels, their filter cascades in one pass. Audio thread. */
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override;

@@ -88,6 +88,13 @@ CThreeBandEQModule::CThreeBandEQModule(const CThreeBandEQModule& other)
     : CDSPModule(other), m_gain(other.m_gain), m_lowShelf(other.m_lowShelf), m_peak(other.m_peak),
       m_highShelf(other.m_highShelf), m_changeFlags(other.m_changeFlags), m_curvesDirty(other.m_curvesDirty)
 {
+    if (other.m_statesHeld)
+    {
+        // The states the other's held blocks left with its cascade, in its chain order.
+        CBiquadSection* const sections[3] = {&m_peak.GetSection(), &m_lowShelf.GetSection(),
+                                             &m_highShelf.GetSection()};
+        other.m_cascade.StoreAll(sections);
+    }
     LinkCurveFunctions();
     PrepareWorkMemory();
 }
@@ -199,7 +206,7 @@ float CThreeBandEQModule::HighShelfFrequency(float centre, float bandwidth, doub
 
 void CThreeBandEQModule::Initialize(double sampleRate, const IConstValueArray*, bool applyInputDefaults)
 {
-    m_heldCascadeLoaded = false;
+    ReleaseHeldCascade();
     m_sampleRate = sampleRate;
     m_gain.Initialize(sampleRate, nullptr, applyInputDefaults);
     m_lowShelf.Initialize(sampleRate, nullptr, applyInputDefaults);
@@ -247,7 +254,7 @@ void CThreeBandEQModule::MapInto(EStage stage, const IConstValueArray& values, C
 
 void CThreeBandEQModule::SetParameters(const IConstValueArray& values)
 {
-    m_heldCascadeLoaded = false;
+    ReleaseHeldCascade();
     m_curvesDirty = true;
     const float frequency = SourceValue(values, InputFrequency);
     const float bandwidth = SourceValue(values, InputBandwidth);
@@ -331,7 +338,7 @@ const IValueVectorList* CThreeBandEQModule::ShelfSources(EStage stage, const IVa
 void CThreeBandEQModule::RunChain(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                                   const IValueVectorList* sources, bool mayDefer)
 {
-    m_heldCascadeLoaded = false;
+    ReleaseHeldCascade();
     const bool moving = sources != nullptr && sources->GetCount() > 0;
     if (moving)
     {
@@ -418,6 +425,33 @@ void CThreeBandEQModule::StoreHeldCascade()
     m_cascade.StoreAll(m_cascadeSections);
 }
 
+void CThreeBandEQModule::KeepHeldStates()
+{
+    // Known finite, the states stay with the cascade until something else reads them.
+    if (m_cascade.StatesKnownFinite())
+    {
+        m_statesHeld = true;
+        return;
+    }
+    m_statesHeld = false;
+    StoreHeldStates();
+}
+
+void CThreeBandEQModule::SettleHeldStates()
+{
+    if (m_statesHeld)
+    {
+        m_statesHeld = false;
+        m_cascade.StoreAll(m_cascadeSections);
+    }
+}
+
+void CThreeBandEQModule::ReleaseHeldCascade()
+{
+    SettleHeldStates();
+    m_heldCascadeLoaded = false;
+}
+
 void CThreeBandEQModule::StoreHeldStates()
 {
     // The store answers for every state at once; the filters are looked at one by one only after a NaN.
@@ -452,30 +486,56 @@ bool CThreeBandEQModule::ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQM
                                          const IAudioChannelList& inputs, IAudioChannelList& outputs,
                                          int32_t count, const IValueVectorList* sources)
 {
-    if ((sources != nullptr && sources->GetCount() > 0) || count <= 0 || inputs.GetCount() < 2 ||
-        outputs.GetCount() < 2 || CBiquadCascade::GetKernel() == CBiquadCascade::KernelReference)
+    if ((sources != nullptr && sources->GetCount() > 0) || inputs.GetCount() < 2 || outputs.GetCount() < 2)
     {
         return false;
     }
-    const float* const x0 = HeldChannelData(inputs, 0);
-    const float* const x1 = HeldChannelData(inputs, 1);
-    float* const y0 = HeldChannelData(outputs, 0);
-    float* const y1 = HeldChannelData(outputs, 1);
-    if (x0 == nullptr || x1 == nullptr || y0 == nullptr || y1 == nullptr ||
-        !HeldBuffersApart(y0, y1, count) || !HeldBuffersApart(y0, x1, count))
+    return ProcessHeldPair(left, right, HeldChannelData(inputs, 0), HeldChannelData(inputs, 1),
+                           HeldChannelData(outputs, 0), HeldChannelData(outputs, 1), count);
+}
+
+bool CThreeBandEQModule::ProcessHeldChannels(CThreeBandEQModule& left, CThreeBandEQModule& right,
+                                             const float* const* inputs, int32_t inputCount,
+                                             float* const* outputs, int32_t outputCount, int32_t count)
+{
+    if (inputCount < 2 || outputCount < 2 ||
+        !ProcessHeldPair(left, right, inputs[0], inputs[1], outputs[0], outputs[1], count))
+    {
+        return false;
+    }
+    left.ResetSilenceCounter();
+    right.ResetSilenceCounter();
+    return true;
+}
+
+bool CThreeBandEQModule::ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQModule& right, const float* x0,
+                                         const float* x1, float* y0, float* y1, int32_t count)
+{
+    if (count <= 0 || x0 == nullptr || x1 == nullptr || y0 == nullptr || y1 == nullptr ||
+        !HeldBuffersApart(y0, y1, count) || !HeldBuffersApart(y0, x1, count) ||
+        CBiquadCascade::GetKernel() == CBiquadCascade::KernelReference)
     {
         return false;
     }
     // What both sides' Process and EndJointBlock do when nothing moves: the gain stage, then all three
-    // filters in one cascade per side.
-    left.m_gain.ApplyHeld(x0, y0, count);
-    right.m_gain.ApplyHeld(x1, y1, count);
+    // filters in one cascade per side. At unity gain the cascades read the inputs themselves, where no
+    // output overlaps another channel's input or its own other than in place.
     left.LoadHeldCascade();
     right.LoadHeldCascade();
-    CBiquadCascade::ProcessPair(left.m_cascade, y0, right.m_cascade, y1, count);
-    // The cascades stay loaded for the next held block; the filters keep their states current.
-    left.StoreHeldStates();
-    right.StoreHeldStates();
+    if (left.m_gain.IsHeldUnity() && right.m_gain.IsHeldUnity() && HeldBuffersApart(y1, x0, count) &&
+        (y0 == x0 || HeldBuffersApart(y0, x0, count)) && (y1 == x1 || HeldBuffersApart(y1, x1, count)))
+    {
+        CBiquadCascade::ProcessPairFrom(left.m_cascade, x0, y0, right.m_cascade, x1, y1, count);
+    }
+    else
+    {
+        left.m_gain.ApplyHeld(x0, y0, count);
+        right.m_gain.ApplyHeld(x1, y1, count);
+        CBiquadCascade::ProcessPair(left.m_cascade, y0, right.m_cascade, y1, count);
+    }
+    // The cascades stay loaded for the next held block.
+    left.KeepHeldStates();
+    right.KeepHeldStates();
     return true;
 }
 
@@ -515,6 +575,7 @@ void CThreeBandEQModule::RestartNonFiniteFilters()
 {
     // A NaN or infinite sample would otherwise circulate in a filter for good;
     // its block is lost either way, the next one starts from rest.
+    SettleHeldStates();
     CBiquadFilterModule* const filters[3] = {&m_peak, &m_lowShelf, &m_highShelf};
     for (CBiquadFilterModule* filter : filters)
     {
@@ -562,7 +623,7 @@ int32_t CThreeBandEQModule::GetTailSize() const
 
 void CThreeBandEQModule::SkipSamples(int32_t count)
 {
-    m_heldCascadeLoaded = false;
+    ReleaseHeldCascade();
     m_lowShelf.SkipSamples(count);
     m_peak.SkipSamples(count);
     m_highShelf.SkipSamples(count);

@@ -84,6 +84,10 @@ public:
     ICurveFunctionList& GetCurveFunctions() override { return m_curveFunctions; }
     IChangeFlagList& GetCurveChangeFlags() override { return m_changeFlags; }
 
+    /**
+     * The stages. After a held block of the two-channel editions, the filters' states are handed back by the
+     * module's next other call.
+     */
     const CGainModule& GetGainStage() const { return m_gain; }
     const CLowShelfFilter& GetLowShelf() const { return m_lowShelf; }
     const CPeakFilter& GetPeak() const { return m_peak; }
@@ -111,6 +115,14 @@ public:
     static bool ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQModule& right,
                                 const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                                 const IValueVectorList* sources);
+    /**
+     * The two-channel editions' held form (IDSPModule::ProcessHeld) on
+     * channels 0 and 1: ProcessHeldPair's block, and both sides' silence
+     * counters start again.
+     */
+    static bool ProcessHeldChannels(CThreeBandEQModule& left, CThreeBandEQModule& right,
+                                    const float* const* inputs, int32_t inputCount, float* const* outputs,
+                                    int32_t outputCount, int32_t count);
 
     /** centre x 2^(-bandwidth / 2), in single precision. */
     static float LowShelfFrequency(float centre, float bandwidth);
@@ -157,10 +169,23 @@ private:
      * infinity restart from rest.
      */
     void StoreHeldStates();
+    /**
+     * After a held block: the states stay with the cascade when the pass knows them finite (until
+     * SettleHeldStates), else StoreHeldStates.
+     */
+    void KeepHeldStates();
+    /** The states a held block left with the cascade back to the filters. */
+    void SettleHeldStates();
+    /** Before a filter's coefficients or state change: the states back to the filters, the cascade unloaded.
+     */
+    void ReleaseHeldCascade();
     /** The work sources for `stage`: every source vector mapped, trailing zero vectors dropped. */
     const IValueVectorList* StageSources(EStage stage, const IValueVectorList& sources);
     /** The work sources for a shelf, whose frequency moves linearly to the extrapolated block end. */
     const IValueVectorList* ShelfSources(EStage stage, const IValueVectorList& sources, int32_t count);
+    /** ProcessHeldPair on plain channels, checked as it checks them. */
+    static bool ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQModule& right, const float* x0,
+                                const float* x1, float* y0, float* y1, int32_t count);
     /** Filters whose state holds a NaN or an infinity restart from rest. */
     void RestartNonFiniteFilters();
     /** The values that `stage` takes from one vector of module values. */
@@ -187,6 +212,11 @@ private:
      * change a filter's coefficients or state clears it.
      */
     bool m_heldCascadeLoaded = false;
+    /**
+     * The filters' states are the held cascade's, not yet handed back: whatever reads or changes a filter
+     * settles them first.
+     */
+    bool m_statesHeld = false;
     /** Set by BeginJointBlock; a block that left its cascade for EndJointBlock, and where. */
     bool m_cascadeDeferred = false;
     bool m_cascadePending = false;

@@ -16,6 +16,13 @@ public:
     ~CThreeBandEQPairModule() override = default;
 
     IDSPModule* Clone() const override { return new CThreeBandEQPairModule(*this); }
+    /** Channels 0 and 1 of a block in which nothing moves: ProcessHeldChannels. Audio thread. */
+    bool ProcessHeld(const float* const* inputs, int32_t inputCount, float* const* outputs,
+                     int32_t outputCount, int32_t count) override
+    {
+        return CThreeBandEQModule::ProcessHeldChannels(m_left, m_right, inputs, inputCount, outputs,
+                                                       outputCount, count);
+    }
     /** Both sides on their channels, their filter cascades in one pass. Audio thread. */
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override;

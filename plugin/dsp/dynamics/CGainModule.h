@@ -38,6 +38,8 @@ public:
      * their channels themselves. Audio thread.
      */
     void ApplyHeld(const float* x, float* y, int32_t count) const;
+    /** ApplyHeld's gain is exactly 1: its samples are the input's. */
+    bool IsHeldUnity() const { return m_gains[0] == 1.0; }
     /** The current linear gain (working set 0). */
     float GetGain() const { return m_gains[0]; }
 

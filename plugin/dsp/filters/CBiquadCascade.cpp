@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 CBiquadCascade::EKernel CBiquadCascade::BestKernel()
 {
@@ -61,6 +62,7 @@ CBiquadCascade::EKernel CBiquadCascade::GetKernel()
 
 bool CBiquadCascade::Add(const CBiquadSection& section)
 {
+    m_lanes.statesFinite = false;
     if (m_count == 0)
     {
         m_rule = section.GetFlushRule();
@@ -133,8 +135,9 @@ bool CBiquadCascade::StoreAll(CBiquadSection* const* sections) const
 
 void CBiquadCascade::Process(float* data, int32_t count)
 {
-    // Only the joint pass keeps its pipeline.
+    // Only the joint pass keeps its pipeline and knows its states.
     m_lanes.piped = 0;
+    m_lanes.statesFinite = false;
     if (m_count == 0 || count <= 0 || data == nullptr)
     {
         return;
@@ -164,9 +167,12 @@ void CBiquadCascade::Process(float* data, int32_t count)
     }
 }
 
-void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiquadCascade& second,
-                                 float* secondData, int32_t count, SPeakTap* firstTap, SPeakTap* secondTap)
+void CBiquadCascade::RunPair(CBiquadCascade& first, const float* firstSource, float* firstData,
+                             CBiquadCascade& second, const float* secondSource, float* secondData,
+                             int32_t count, SPeakTap* firstTap, SPeakTap* secondTap)
 {
+    first.m_lanes.statesFinite = false;
+    second.m_lanes.statesFinite = false;
     const bool tapped = firstTap != nullptr && secondTap != nullptr && count > 0 && firstData != nullptr &&
                         secondData != nullptr;
     const EKernel kernel = GetKernel();
@@ -177,7 +183,19 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
     const bool joint = kernel != KernelReference && count >= kJointMinimum && first.m_count > 0 &&
                        second.m_count > 0 && first.m_rule == second.m_rule && firstData != nullptr &&
                        secondData != nullptr && firstData != secondData &&
-                       !first.IsAtRestOnZeros(firstData, count) && !second.IsAtRestOnZeros(secondData, count);
+                       !first.IsAtRestOnZeros(firstSource, count) &&
+                       !second.IsAtRestOnZeros(secondSource, count);
+    if (!joint)
+    {
+        // Only the joint pass reads the sources as it goes.
+        for (auto [source, data] : {std::pair(firstSource, firstData), std::pair(secondSource, secondData)})
+        {
+            if (source != data && source != nullptr && data != nullptr && count > 0)
+            {
+                std::memmove(data, source, static_cast<size_t>(count) * sizeof(float));
+            }
+        }
+    }
     if (!joint && tapped && kernel != KernelReference)
     {
         // One channel at rest on +0 (its cascade is skipped, its meter reads +0): the other's single pass
@@ -210,6 +228,27 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
     second.RestUnusedLanes();
     first.m_lanes.tap = tapped ? firstTap : nullptr;
     second.m_lanes.tap = tapped ? secondTap : nullptr;
+    first.m_lanes.source = firstSource;
+    second.m_lanes.source = secondSource;
+    if (first.CarriesOver(second, count, kernel))
+    {
+        first.m_lanes.carried(first.m_lanes, firstData, second.m_lanes, secondData, count);
+    }
+    else
+    {
+        PairKernel(kernel, first, firstData, second, secondData, count);
+        first.m_carriedKernel = kernel;
+        first.m_carriedRule = first.m_rule;
+    }
+    first.m_lanes.tap = nullptr;
+    second.m_lanes.tap = nullptr;
+    first.m_lanes.source = nullptr;
+    second.m_lanes.source = nullptr;
+}
+
+void CBiquadCascade::PairKernel(EKernel kernel, CBiquadCascade& first, float* firstData,
+                                CBiquadCascade& second, float* secondData, int32_t count)
+{
     switch (kernel)
     {
     case KernelSSE2:
@@ -225,8 +264,6 @@ void CBiquadCascade::ProcessPair(CBiquadCascade& first, float* firstData, CBiqua
                               secondData, count, first.m_rule);
         break;
     }
-    first.m_lanes.tap = nullptr;
-    second.m_lanes.tap = nullptr;
 }
 
 bool CBiquadCascade::IsAtRestOnZeros(const float* data, int32_t count) const

@@ -81,6 +81,12 @@ public:
         section.SetState(m_lanes.s[0][index], m_lanes.s[1][index], m_lanes.s[2][index], m_lanes.s[3][index]);
     }
     /**
+     * True when the last pass left every section's x1 + x2 + y1 + y2 finite
+     * and knew it without reading the states back (a joint pass that carried
+     * its pipeline over); false when that is not known.
+     */
+    bool StatesKnownFinite() const { return m_lanes.statesFinite; }
+    /**
      * Every section's state back into sections[0 .. GetCount() - 1], as Store does one by one; false when
      * some section's x1 + x2 + y1 + y2 is not finite (its state then needs recovering).
      */
@@ -98,6 +104,20 @@ public:
                             float* secondData, int32_t count)
     {
         ProcessPair(first, firstData, second, secondData, count, nullptr, nullptr);
+    }
+
+    /**
+     * ProcessPair on the blocks that `firstSource` and `secondSource` hold,
+     * the results into the data: as copying the sources to the data first, bit
+     * for bit. Each source is its own data or shares no sample with any other
+     * of the four buffers. A joint pass that carries its pipeline over reads
+     * the sources as it goes, with no copy.
+     */
+    static void ProcessPairFrom(CBiquadCascade& first, const float* firstSource, float* firstData,
+                                CBiquadCascade& second, const float* secondSource, float* secondData,
+                                int32_t count)
+    {
+        RunPair(first, firstSource, firstData, second, secondSource, secondData, count, nullptr, nullptr);
     }
 
     /**
@@ -123,7 +143,10 @@ public:
      * the sections'.
      */
     static void ProcessPair(CBiquadCascade& first, float* firstData, CBiquadCascade& second,
-                            float* secondData, int32_t count, SPeakTap* firstTap, SPeakTap* secondTap);
+                            float* secondData, int32_t count, SPeakTap* firstTap, SPeakTap* secondTap)
+    {
+        RunPair(first, firstData, firstData, second, secondData, secondData, count, firstTap, secondTap);
+    }
 
     /**
      * Lane storage: coefficients c0..c4 and states x1, x2, y1, y2, padded to the widest vector. The joint
@@ -151,9 +174,31 @@ public:
          * at rest on +0 whose cascade is skipped), in the same loop.
          */
         SPeakTap* restingTap;
+        /**
+         * For one joint call: where this channel's block is read, when not from its data. Apart from every
+         * other buffer of the call, or the data itself.
+         */
+        const float* source;
+        /**
+         * Set by a joint pass whose last store of the states came from its vectors: whether x1 + x2 + y1 + y2
+         * of every state it stored, both channels', is finite. False when not known.
+         */
+        bool statesFinite;
+        /**
+         * While `piped`: the entry of the joint pass that left the pipeline, for its section counts, which
+         * runs the next block beside the same partner without choosing again (RunPair calls it for the kernel
+         * and rule that set it).
+         */
+        void (*carried)(SLanes& a, float* dataA, SLanes& b, float* dataB, int32_t count);
     };
 
 private:
+    static void RunPair(CBiquadCascade& first, const float* firstSource, float* firstData,
+                        CBiquadCascade& second, const float* secondSource, float* secondData, int32_t count,
+                        SPeakTap* firstTap, SPeakTap* secondTap);
+    /** The joint kernel's choice of pass for the cascades' section counts. */
+    static void PairKernel(EKernel kernel, CBiquadCascade& first, float* firstData, CBiquadCascade& second,
+                           float* secondData, int32_t count);
     void ProcessReference(float* data, int32_t count);
     /** True when every kept state and every sample of the block is +0 (all bits clear). */
     bool IsAtRestOnZeros(const float* data, int32_t count) const;
@@ -166,10 +211,20 @@ private:
         }
     }
     void ClearUnusedLanes();
+    /** The joint pass beside `second` may start from SLanes::carried. */
+    bool CarriesOver(const CBiquadCascade& second, int32_t count, EKernel kernel) const
+    {
+        return m_lanes.carried != nullptr && m_carriedKernel == kernel && m_carriedRule == m_rule &&
+               second.m_count == m_count && m_lanes.piped == m_count && second.m_lanes.piped == m_count &&
+               m_lanes.pipePartner == &second.m_lanes && (count & 3) == 0 && count >= 2 * (m_count - 1);
+    }
 
     int32_t m_count = 0;
     CBiquadSection::EFlushRule m_rule = CBiquadSection::FlushWithOutput;
     /** Lanes from here on are zero (coefficients and state). */
     int32_t m_written = 0;
+    /** The kernel and the rule of the pass that set SLanes::carried. */
+    EKernel m_carriedKernel = KernelReference;
+    CBiquadSection::EFlushRule m_carriedRule = CBiquadSection::FlushWithOutput;
     SLanes m_lanes{};
 };

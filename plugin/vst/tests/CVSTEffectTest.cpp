@@ -382,6 +382,64 @@ TEST_F(EffectFixture, SilentBlocksGoThroughProcessSilence)
     }
 }
 
+// Without a crossfade, a replacing block with sound in which nothing ramps reaches the product's held form
+// on the host's buffers; ramps, silence, bypass, the adding call and blocks larger than announced take the
+// other forms, and the samples are the same either way.
+TEST_F(EffectFixture, SteadyBlocksReachTheProductsHeldForm)
+{
+    m_services.profile = &older::DecemberProfile;
+    auto* product = new CTestProduct;
+    product->heldForm = true;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effSetBlockSize, 0, 100, nullptr, 0.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    Blocks blocks(100);
+    struct SForms
+    {
+        int held, process, silence;
+    };
+    auto run = [&](Blocks& b)
+    {
+        const SForms before{product->heldCalls, product->processCalls, product->silenceCalls};
+        b.Run(effect);
+        return SForms{product->heldCalls - before.held, product->processCalls - before.process,
+                      product->silenceCalls - before.silence};
+    };
+    auto expect = [](const SForms& forms, int held, int process, int silence, const char* what)
+    {
+        EXPECT_EQ(forms.held, held) << what;
+        EXPECT_EQ(forms.process, process) << what;
+        EXPECT_EQ(forms.silence, silence) << what;
+    };
+    expect(run(blocks), 1, 0, 0, "steady");
+    EXPECT_FLOAT_EQ(blocks.outLeft[99], 0.5f);
+
+    effect->setParameter(1, 0.625f); // 10 dB, ramped across the next block
+    expect(run(blocks), 0, 1, 0, "ramp");
+    expect(run(blocks), 0, 1, 0, "the block after the ramp");
+    expect(run(blocks), 1, 0, 0, "steady again");
+    EXPECT_NEAR(blocks.outRight[0], 0.5f * Db(10.0f), 1e-5);
+
+    Blocks silence(100, 0.0f);
+    expect(run(silence), 0, 0, 1, "silence");
+    Blocks larger(150);
+    expect(run(larger), 0, 2, 0, "a block larger than announced");
+    EXPECT_NEAR(larger.outLeft[149], 0.5f * Db(10.0f), 1e-5);
+
+    float* in[2] = {blocks.left.data(), blocks.right.data()};
+    float* out[2] = {blocks.outLeft.data(), blocks.outRight.data()};
+    std::fill(blocks.outLeft.begin(), blocks.outLeft.end(), 1.0f);
+    const int held = product->heldCalls;
+    e->process(e, in, out, 100);
+    EXPECT_EQ(product->heldCalls, held) << "adding";
+    EXPECT_NEAR(blocks.outLeft[50], 1.0f + 0.5f * Db(10.0f), 1e-5);
+
+    effect->setParameter(0, 1.0f); // bypass
+    expect(run(blocks), 0, 0, 0, "bypassed");
+    EXPECT_FLOAT_EQ(blocks.outLeft[10], 0.5f);
+}
+
 TEST_F(EffectFixture, BypassBlendsToDryIn441SamplesAndBack)
 {
     CVSTEffect* effect = Make();

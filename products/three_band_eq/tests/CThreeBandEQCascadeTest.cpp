@@ -203,30 +203,48 @@ enum EHeldBetween
     NewSettings,
     SkippedSamples,
     // The block before carried a NaN: the filters restart from rest.
-    NaNBlockBefore
+    NaNBlockBefore,
+    // The product goes on as a clone of itself.
+    Cloned
+};
+
+/** How the blocks reach the product: as channel lists, or through the held form on the host's pointers. */
+enum EHeldForm
+{
+    ListsApart,
+    HeldApart,
+    HeldInPlace
 };
 
 /**
- * Blocks of 256 without sources, with `between` done before the fifth; the outputs of every block but a
- * NaN one.
+ * Blocks of 256 without sources, with `between` done before the fifth, at the edition's settings or with
+ * every gain stage at 0 dB (`unity`); the outputs of every block but a NaN one. `heldBlocks` counts the
+ * blocks the held form took.
  */
 Channels RunHeldBlocks(CBiquadCascade::EKernel kernel, const SThreeBandEQEdition& edition,
-                       const Channels& input, EHeldBetween between)
+                       const Channels& input, EHeldBetween between, EHeldForm form, bool unity,
+                       int32_t& heldBlocks)
 {
     constexpr int32_t kHeldBlock = 256;
     CBiquadCascade::SetKernel(kernel);
     std::unique_ptr<IDSPModule> product(edition.create());
     product->Initialize(kCascadeRate, nullptr, true);
     product->SetMaxBlockSize(kHeldBlock);
-    std::vector<float> values = EditionSettings(edition.name);
+    std::vector<float> values =
+        unity ? EditionValues(edition.name, {0, 472, 1.31f, 9, 23, -17}) : EditionSettings(edition.name);
     product->SetParameters(CValueVector(static_cast<int32_t>(values.size()), values.data()));
     const auto channels = static_cast<int32_t>(input.size());
     Channels in = input;
     Channels out(channels, std::vector<float>(input[0].size()));
     const auto blocks = static_cast<int32_t>(input[0].size()) / kHeldBlock;
+    heldBlocks = 0;
     for (int32_t b = 0; b < blocks; ++b)
     {
         const int32_t first = b * kHeldBlock;
+        if (b == 4 && between == Cloned)
+        {
+            product.reset(product->Clone());
+        }
         if (b == 4 && between == NewSettings)
         {
             for (float& value : values)
@@ -243,7 +261,30 @@ Channels RunHeldBlocks(CBiquadCascade::EKernel kernel, const SThreeBandEQEdition
         {
             in[0][first + 10] = std::nanf("");
         }
-        dsptest::ProcessBlock(*product, in, out, first, kHeldBlock);
+        Channels& into = form == HeldInPlace ? in : out;
+        std::vector<const float*> inPointers;
+        std::vector<float*> outPointers;
+        for (int32_t c = 0; c < channels; ++c)
+        {
+            inPointers.push_back(in[c].data() + first);
+            outPointers.push_back(into[c].data() + first);
+        }
+        if (form != ListsApart &&
+            product->ProcessHeld(inPointers.data(), channels, outPointers.data(), channels, kHeldBlock))
+        {
+            ++heldBlocks;
+        }
+        else
+        {
+            dsptest::ProcessBlock(*product, in, into, first, kHeldBlock);
+        }
+        if (form == HeldInPlace)
+        {
+            for (int32_t c = 0; c < channels; ++c)
+            {
+                std::copy_n(in[c].data() + first, kHeldBlock, out[c].data() + first);
+            }
+        }
         if (b == 3 && between == NaNBlockBefore)
         {
             for (std::vector<float>& channel : out)
@@ -256,6 +297,8 @@ Channels RunHeldBlocks(CBiquadCascade::EKernel kernel, const SThreeBandEQEdition
 }
 } // namespace
 
+// Also through the held form the effect hands the host's buffers to, apart and in place, at unity gain
+// (where the cascades read the inputs themselves) and not; the two-channel stereo editions take it.
 TEST(ThreeBandEQCascade, HeldBlocksFollowNewSettingsSkipsAndRestartsAsTheFiltersOwnLoopsDo)
 {
     Channels input;
@@ -269,26 +312,79 @@ TEST(ThreeBandEQCascade, HeldBlocksFollowNewSettingsSkipsAndRestartsAsTheFilters
         const SThreeBandEQEdition& edition = GetThreeBandEQEditions()[e];
         std::unique_ptr<IDSPModule> probe(edition.create());
         const Channels in(input.begin(), input.begin() + probe->GetPins().GetInputCount());
-        for (const EHeldBetween between : {NothingBetween, NewSettings, SkippedSamples, NaNBlockBefore})
-        {
-            const Channels expected = RunHeldBlocks(CBiquadCascade::KernelReference, edition, in, between);
-            for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
-            {
-                const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
-                if (!CBiquadCascade::IsSupported(kind))
+        const bool takesHeldForm =
+            edition.name == std::string("ternvale_st") || edition.name == std::string("ternvale_dual");
+        for (const EHeldBetween between :
+             {NothingBetween, NewSettings, SkippedSamples, NaNBlockBefore, Cloned})
+            for (const EHeldForm form : {ListsApart, HeldApart, HeldInPlace})
+                for (const bool unity : {false, true})
                 {
-                    continue;
+                    int32_t held = 0;
+                    const Channels expected = RunHeldBlocks(CBiquadCascade::KernelReference, edition, in,
+                                                            between, form, unity, held);
+                    for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount;
+                         ++kernel)
+                    {
+                        const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
+                        if (!CBiquadCascade::IsSupported(kind))
+                        {
+                            continue;
+                        }
+                        const Channels actual = RunHeldBlocks(kind, edition, in, between, form, unity, held);
+                        const std::string trace = std::string(edition.name) + ", " +
+                                                  CBiquadCascade::KernelName(kind) + ", between " +
+                                                  std::to_string(between) + ", form " + std::to_string(form) +
+                                                  (unity ? ", unity" : "");
+                        EXPECT_EQ(form != ListsApart && takesHeldForm, held > 0) << trace;
+                        for (size_t c = 0; c < in.size(); ++c)
+                        {
+                            EXPECT_EQ(0, std::memcmp(expected[c].data(), actual[c].data(),
+                                                     expected[c].size() * sizeof(float)))
+                                << trace << ", channel " << c;
+                        }
+                    }
                 }
-                const Channels actual = RunHeldBlocks(kind, edition, in, between);
-                for (size_t c = 0; c < in.size(); ++c)
-                {
-                    EXPECT_EQ(0, std::memcmp(expected[c].data(), actual[c].data(),
-                                             expected[c].size() * sizeof(float)))
-                        << edition.name << ", " << CBiquadCascade::KernelName(kind) << ", between " << between
-                        << ", channel " << c;
-                }
-            }
-        }
     }
     CBiquadCascade::SetKernel(saved);
+}
+
+// A held block is a block with sound: after a silence that outlasted the filters' ring, it starts the
+// count again, so that the next silence plays the ring out once more.
+TEST(ThreeBandEQCascade, HeldBlocksStartTheSilenceCountAgain)
+{
+    constexpr int32_t kBlock = 256;
+    for (const char* name : {"ternvale_st", "ternvale_dual"})
+    {
+        const SThreeBandEQEdition* edition = nullptr;
+        for (int32_t e = 0; e < GetThreeBandEQEditionCount(); ++e)
+        {
+            if (GetThreeBandEQEditions()[e].name == std::string(name))
+            {
+                edition = &GetThreeBandEQEditions()[e];
+            }
+        }
+        ASSERT_NE(edition, nullptr) << name;
+        std::unique_ptr<IDSPModule> product(edition->create());
+        product->Initialize(kCascadeRate, nullptr, true);
+        product->SetMaxBlockSize(kBlock);
+        const std::vector<float> values = EditionSettings(name);
+        product->SetParameters(CValueVector(static_cast<int32_t>(values.size()), values.data()));
+        Channels in{Noise(kBlock, 0.5, 81), Noise(kBlock, 0.5, 82)};
+        Channels out(2, std::vector<float>(kBlock));
+        const float* inPointers[2] = {in[0].data(), in[1].data()};
+        float* outPointers[2] = {out[0].data(), out[1].data()};
+        std::vector<CStridedChannelView> views{{out[0].data(), 0, kBlock}, {out[1].data(), 0, kBlock}};
+        CAudioChannelArray outList(views.data(), false, 2);
+
+        ASSERT_TRUE(product->ProcessHeld(inPointers, 2, outPointers, 2, kBlock)) << name;
+        int32_t ringing = 0;
+        while (product->ProcessSilence(outList, kBlock, nullptr) && ringing < 10000)
+        {
+            ++ringing;
+        }
+        ASSERT_GT(ringing, 0) << name;
+        ASSERT_LT(ringing, 10000) << name;
+        ASSERT_TRUE(product->ProcessHeld(inPointers, 2, outPointers, 2, kBlock)) << name;
+        EXPECT_TRUE(product->ProcessSilence(outList, kBlock, nullptr)) << name;
+    }
 }

@@ -50,6 +50,78 @@ template <int W> inline typename SVector<W>::VD PairInput(float a, float b)
 }
 
 /**
+ * What a step hands from each section to the next: the results rounded to
+ * float, and from them each vector's inputs, the top pair of the vector
+ * before it (for the first, the channels' new samples) beneath its own
+ * results but the top pair. Rounding, shuffling and widening lie on the path
+ * from a section's result to its neighbour's sum two steps later: shuffled in
+ * double lanes that path outlasted a step, so where the instruction set
+ * allows, the results stay in float lanes, move up by one pair there and
+ * widen once.
+ */
+template <int W> struct SHandOver
+{
+    typedef typename SVector<W>::VD VD;
+    typedef VD Type;
+
+    static Type Zero() { return Type{}; }
+    /** The two channels' new samples, where Inputs<true> takes them from. */
+    static Type Samples(float a, float b) { return PairInput<W>(a, b); }
+    /** Results `y` as handed on. */
+    static Type Of(VD y) { return SVector<W>::RoundToFloat(y); }
+    template <bool First> static VD Inputs(Type before, Type out)
+    {
+        constexpr auto shift = PairShiftMask<W>(std::make_integer_sequence<int, W>());
+        constexpr auto entry = PairEntryMask<W>(std::make_integer_sequence<int, W>());
+        return First ? __builtin_shuffle(before, out, entry) : __builtin_shuffle(before, out, shift);
+    }
+};
+
+#if defined(__AVX512F__) && defined(__AVX512VL__)
+template <> struct SHandOver<8>
+{
+    typedef SVector<8>::VD VD;
+    typedef __m256 Type;
+
+    static Type Zero() { return _mm256_setzero_ps(); }
+    /** The pair in every 64-bit lane, so that the first vector takes it like any top pair. */
+    static Type Samples(float a, float b)
+    {
+        return _mm256_castpd_ps(
+            _mm256_broadcastsd_pd(_mm_castps_pd(_mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b)))));
+    }
+    static Type Of(VD y) { return _mm512_cvtpd_ps(reinterpret_cast<__m512d>(y)); }
+    template <bool> static VD Inputs(Type before, Type out)
+    {
+        const __m256i moved = _mm256_alignr_epi64(_mm256_castps_si256(out), _mm256_castps_si256(before), 3);
+        return reinterpret_cast<VD>(_mm512_cvtps_pd(_mm256_castsi256_ps(moved)));
+    }
+};
+#endif
+
+#ifdef __AVX2__
+template <> struct SHandOver<4>
+{
+    typedef SVector<4>::VD VD;
+    typedef __m128 Type;
+
+    static Type Zero() { return _mm_setzero_ps(); }
+    /** The pair in both 64-bit lanes, so that the first vector takes it like any top pair. */
+    static Type Samples(float a, float b)
+    {
+        const __m128 pair = _mm_unpacklo_ps(_mm_set_ss(a), _mm_set_ss(b));
+        return _mm_movelh_ps(pair, pair);
+    }
+    static Type Of(VD y) { return _mm256_cvtpd_ps(reinterpret_cast<__m256d>(y)); }
+    template <bool> static VD Inputs(Type before, Type out)
+    {
+        const __m128i moved = _mm_alignr_epi8(_mm_castps_si128(out), _mm_castps_si128(before), 8);
+        return reinterpret_cast<VD>(_mm256_cvtps_pd(_mm_castsi128_ps(moved)));
+    }
+};
+#endif
+
+/**
  * Lanes `lane` and `lane` + 1 (`lane` even) rounded to float into `*a` and `*b`; returns them in lanes 0
  * and 1 (lanes 2 and 3 at 0).
  */
@@ -141,6 +213,18 @@ inline void Deinterleave(typename SVector<W>::VD v, double* a, int32_t countA, d
 {
     constexpr auto mask = DeinterleaveMask<W>(std::make_integer_sequence<int, W>());
     const auto split = __builtin_shuffle(v, mask);
+#ifdef __AVX512F__
+    if constexpr (W == 8)
+    {
+        // Each channel's half in one masked store: lane by lane, the extractions and stores took as long as
+        // one of the pass's steps.
+        const __m512d halves = reinterpret_cast<__m512d>(split);
+        _mm256_mask_storeu_pd(a, static_cast<__mmask8>((1u << countA) - 1u), _mm512_castpd512_pd256(halves));
+        _mm256_mask_storeu_pd(b, static_cast<__mmask8>((1u << countB) - 1u),
+                              _mm512_extractf64x4_pd(halves, 1));
+        return;
+    }
+#endif
     // Lane by lane from the register: copied out through memory, the narrow reloads of a wide store
     // stalled on store forwarding.
 #pragma GCC unroll 4
@@ -187,6 +271,8 @@ template <ERule R, int W, int S> struct SPairCascade
     /** The lanes that kept their results in the last step. */
     VL activeBefore[P];
     float* data[2];
+    /** Where BusySteps reads the samples: the data, or the sources of a pass that carries its pipeline. */
+    const float* source[2];
     int32_t sections[2];
     int32_t count;
     /** The peak taps BusySteps<true> feeds with the results it writes; null for none. */
@@ -195,7 +281,7 @@ template <ERule R, int W, int S> struct SPairCascade
     /** From the lanes' states, or with `piped` from the pipeline the last joint pass left in `a`. */
     SPairCascade(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
                  float* db, int32_t frames, bool piped = false)
-        : data{da, db}, sections{sa, sb}, count(frames)
+        : data{da, db}, source{da, db}, sections{sa, sb}, count(frames)
     {
         // Past a channel's last section its lanes hold zero coefficients and a zero state.
         // Built as whole vectors: lane by lane stores read back as a vector stall on store forwarding.
@@ -236,27 +322,6 @@ template <ERule R, int W, int S> struct SPairCascade
         }
     }
 
-    /**
-     * The pipeline as it stands, with the coefficients, into `a` for the next pass beside `b`. What `b`
-     * kept from a pass of its own as the first channel is behind its states from now on.
-     */
-    void StorePipe(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b) const
-    {
-        b.pipePartner = nullptr;
-        for (int p = 0; p < P; ++p)
-        {
-            std::memcpy(&a.pipe[0][W * p], &x1[p], sizeof(VD));
-            std::memcpy(&a.pipe[1][W * p], &x2[p], sizeof(VD));
-            std::memcpy(&a.pipe[2][W * p], &y1[p], sizeof(VD));
-            std::memcpy(&a.pipe[3][W * p], &y2[p], sizeof(VD));
-            for (int n = 0; n < 5; ++n)
-            {
-                std::memcpy(&a.pipe[4 + n][W * p], &c[p][n], sizeof(VD));
-            }
-        }
-        a.pipePartner = &b;
-    }
-
     /** Each lane's section number in the first vector. */
     template <int... I> static VD LaneSections(std::integer_sequence<int, I...>) { return VD{(I / 2)...}; }
 
@@ -281,6 +346,23 @@ template <ERule R, int W, int S> struct SPairCascade
     }
 
     void StoreBack(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b) const { StoreStates(a.s, b.s); }
+
+    /**
+     * Whether every lane's x1 + x2 + y1 + y2, summed in that order, is finite: each section's as its filter
+     * checks it. The lanes that belong to no section hold a rounded float and ones, finite unless a section's
+     * state is not.
+     */
+    bool StatesFinite() const
+    {
+        VL bad{};
+        for (int p = 0; p < P; ++p)
+        {
+            const VD sum = ((x1[p] + x2[p]) + y1[p]) + y2[p];
+            const VD zero = sum - sum;
+            bad |= zero != zero;
+        }
+        return !V::Any(bad);
+    }
 
     /** The states as they stand into state rows (x1, x2, y1, y2) of each channel. */
     void StoreStates(double (&rowsA)[4][CBiquadCascade::kMaxSections],
@@ -403,18 +485,22 @@ template <ERule R, int W, int S> struct SPairCascade
      * one compare of the smallest exponent; Same: both channels have S
      * sections, so their results lie in known lanes.
      *
-     * Draining (Same only; first is the block's end): the steps after the
-     * block, in which section k still has samples up to step first - 1 + 2k.
-     * Every lane runs on (section 0 on silence) and nothing is masked on the
-     * recursions: each section's state is taken as it stands after its last
-     * sample of the block, and those states are what the steps leave.
+     * ThenDrain (Same only; last is the block's end): the pipeline as the
+     * steps leave it, with the coefficients, goes to `keep` for its next pass
+     * beside `partner` (what `partner` kept from a pass of its own as the
+     * first channel is behind its states from then on), and the steps after the
+     * block follow in the same registers, in which section k still has
+     * samples up to step last - 1 + 2k. Every lane runs on (section 0 on
+     * silence) and nothing is masked on the recursions: each section's state
+     * is taken as it stands after its last sample of the block, and those
+     * states are what the steps leave.
      */
-    template <bool Same, bool Draining = false>
-    __attribute__((noinline)) void BusySteps(int32_t first, int32_t last)
+    template <bool Same, bool ThenDrain = false>
+    __attribute__((noinline)) void BusySteps(int32_t first, int32_t last,
+                                             CBiquadCascade::SLanes* keep = nullptr,
+                                             CBiquadCascade::SLanes* partner = nullptr)
     {
-        static_assert(Same || !Draining, "draining takes both channels' results from known lanes");
-        constexpr VL shift = PairShiftMask<W>(std::make_integer_sequence<int, W>());
-        constexpr VL entry = PairEntryMask<W>(std::make_integer_sequence<int, W>());
+        static_assert(Same || !ThenDrain, "draining takes both channels' results from known lanes");
         constexpr int32_t kDelay = 2 * (S - 1);
         constexpr int kLastLane = 2 * ((S - 1) % H);
         constexpr auto vectors = std::make_integer_sequence<int, P>();
@@ -435,6 +521,8 @@ template <ERule R, int W, int S> struct SPairCascade
             vectors);
         float* const a = data[0];
         float* const b = data[1];
+        const float* const sourceA = source[0];
+        const float* const sourceB = source[1];
         const bool tapping = Same && taps[0] != nullptr;
         SPeakTapLanes tapLanes;
         if (tapping)
@@ -443,18 +531,6 @@ template <ERule R, int W, int S> struct SPairCascade
         }
         // While draining, each section's state after its last sample (section 0's is the entry state).
         VD kx1[P], kx2[P], ky1[P], ky2[P];
-        if constexpr (Draining)
-        {
-            Each(
-                [&](auto p)
-                {
-                    kx1[p] = x1[p];
-                    kx2[p] = x2[p];
-                    ky1[p] = y1[p];
-                    ky2[p] = y2[p];
-                },
-                vectors);
-        }
 
         // Step t (ring slot U): yLast holds y of the step before, yOlder y of the one before that and then
         // the new y. Only a step that took the flush branch can hold values that Handed changes: lowOlder
@@ -474,14 +550,17 @@ template <ERule R, int W, int S> struct SPairCascade
             return V::AnyBelow(low, smallest);
         };
         bool lowA = mayFlush(ya), lowB = mayFlush(yb);
-        auto step = [&](int32_t t, auto u, VD(&yLast)[P], VD(&yOlder)[P], bool& lowOlder)
+        auto step = [&](int32_t t, auto u, VD(&yLast)[P], VD(&yOlder)[P], bool& lowOlder, auto draining)
             __attribute__((always_inline))
         {
             constexpr int U = decltype(u)::value;
+            constexpr bool Draining = decltype(draining)::value;
             VD* const inputs = ring[U];
             const VD* const inputs1 = ring[(U + 3) & 3];
             const VD* const inputs2 = ring[(U + 2) & 3];
-            VD before = Draining ? VD{} : PairInput<W>(a[t], b[t]);
+            typedef SHandOver<W> HandOver;
+            typename HandOver::Type before =
+                Draining ? HandOver::Zero() : HandOver::Samples(sourceA[t], sourceB[t]);
             Each(
                 [&](auto p) __attribute__((always_inline)) {
                     VD handed = yOlder[p];
@@ -489,9 +568,8 @@ template <ERule R, int W, int S> struct SPairCascade
                     {
                         handed = Handed(handed);
                     }
-                    const VD out = V::RoundToFloat(handed);
-                    inputs[p] = p == 0 ? __builtin_shuffle(before, out, entry)
-                                       : __builtin_shuffle(before, out, shift);
+                    const typename HandOver::Type out = HandOver::Of(handed);
+                    inputs[p] = HandOver::template Inputs<decltype(p)::value == 0>(before, out);
                     before = out;
                 },
                 vectors);
@@ -528,7 +606,7 @@ template <ERule R, int W, int S> struct SPairCascade
             }
             if constexpr (Draining)
             {
-                if (t - kDelay < first)
+                if (t - kDelay < last)
                 {
                     const __m128 results =
                         StoreLanePair<W>(a + t - kDelay, b + t - kDelay, handedLast, kLastLane);
@@ -537,8 +615,8 @@ template <ERule R, int W, int S> struct SPairCascade
                         tapLanes.Step(results);
                     }
                 }
-                // Section k's last sample of the block was this step's when t - first = 2k - 1.
-                const int32_t after = t - first;
+                // Section k's last sample of the block was this step's when t - last = 2k - 1.
+                const int32_t after = t - last;
                 if ((after & 1) != 0)
                 {
                     const VD k = V::Splat(static_cast<double>((after + 1) / 2));
@@ -577,12 +655,42 @@ template <ERule R, int W, int S> struct SPairCascade
                 WriteOutputs(t, handed);
             }
         };
-        for (int32_t t = first; t < last; t += 4)
+        auto steps = [&](int32_t from, int32_t to, auto draining) __attribute__((always_inline))
         {
-            step(t, std::integral_constant<int, 0>(), ya, yb, lowB);
-            step(t + 1, std::integral_constant<int, 1>(), yb, ya, lowA);
-            step(t + 2, std::integral_constant<int, 2>(), ya, yb, lowB);
-            step(t + 3, std::integral_constant<int, 3>(), yb, ya, lowA);
+            for (int32_t t = from; t < to; t += 4)
+            {
+                step(t, std::integral_constant<int, 0>(), ya, yb, lowB, draining);
+                step(t + 1, std::integral_constant<int, 1>(), yb, ya, lowA, draining);
+                step(t + 2, std::integral_constant<int, 2>(), ya, yb, lowB, draining);
+                step(t + 3, std::integral_constant<int, 3>(), yb, ya, lowA, draining);
+            }
+        };
+        steps(first, last, std::false_type());
+        if constexpr (ThenDrain)
+        {
+            // The drain goes on from the registers; the pipeline it starts from is the next block's.
+            Each(
+                [&](auto p)
+                {
+                    std::memcpy(&keep->pipe[0][W * p], &ring[3][p], sizeof(VD));
+                    std::memcpy(&keep->pipe[1][W * p], &ring[2][p], sizeof(VD));
+                    std::memcpy(&keep->pipe[2][W * p], &ya[p], sizeof(VD));
+                    std::memcpy(&keep->pipe[3][W * p], &yb[p], sizeof(VD));
+                    for (int n = 0; n < 5; ++n)
+                    {
+                        std::memcpy(&keep->pipe[4 + n][W * p], &c[p][n], sizeof(VD));
+                    }
+                    kx1[p] = ring[3][p];
+                    kx2[p] = ring[2][p];
+                    ky1[p] = ya[p];
+                    ky2[p] = yb[p];
+                },
+                vectors);
+            partner->pipePartner = nullptr;
+            keep->pipePartner = partner;
+            lowA = mayFlush(ya);
+            lowB = mayFlush(yb);
+            steps(last, last + ((kBusyFirst + 3) & ~3), std::true_type());
         }
         if (tapping)
         {
@@ -591,7 +699,7 @@ template <ERule R, int W, int S> struct SPairCascade
         Each(
             [&](auto p)
             {
-                if constexpr (Draining)
+                if constexpr (ThenDrain)
                 {
                     y1[p] = ky1[p];
                     y2[p] = ky2[p];
@@ -608,6 +716,26 @@ template <ERule R, int W, int S> struct SPairCascade
                 activeBefore[p] = VL{} - 1;
             },
             vectors);
+    }
+
+    /**
+     * Both channels with S sections, from step `first` (0 with a carried pipeline) to the block's end, a
+     * multiple of four: the busy steps, the pipeline into `a` for the next block beside `b`, and the drain;
+     * the states back to the lanes with what the steps know of them. The taps are fed as the results are
+     * written.
+     */
+    void RunKept(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b, int32_t first)
+    {
+        if (a.tap != nullptr && b.tap != nullptr)
+        {
+            taps[0] = a.tap;
+            taps[1] = b.tap;
+        }
+        BusySteps<true, true>(first, count, &a, &b);
+        StoreBack(a, b);
+        const bool finite = StatesFinite();
+        a.statesFinite = finite;
+        b.statesFinite = finite;
     }
 
     /** From here to the block's end every section has its sample in the block. */
@@ -638,6 +766,20 @@ template <ERule R, int W, int S> struct SPairCascade
     }
 };
 
+/**
+ * The block of a joint pass that carries the pipeline the last one left in `a` beside `b`, both channels with
+ * S sections, `count` a multiple of four: what DispatchPair chooses then, as the entry that pass left
+ * (SLanes::carried).
+ */
+template <ERule R, int W, int S>
+void RunCarriedPair(CBiquadCascade::SLanes& a, float* da, CBiquadCascade::SLanes& b, float* db, int32_t count)
+{
+    SPairCascade<R, W, S> pair(a, S, da, b, S, db, count, true);
+    pair.source[0] = a.source != nullptr ? a.source : da;
+    pair.source[1] = b.source != nullptr ? b.source : db;
+    pair.RunKept(a, b, 0);
+}
+
 template <ERule R, int W, int First, int... S>
 void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCascade::SLanes& b, int32_t sb,
                   float* db, int32_t count, std::integer_sequence<int, S...>)
@@ -660,10 +802,26 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                         RunPeakTaps(*a.tap, da, *b.tap, db, from, count);
                     }
                 };
+                // A pass that carries its pipeline reads the sources as it goes; the others work in place.
+                const float* const sourceA = a.source != nullptr ? a.source : da;
+                const float* const sourceB = b.source != nullptr ? b.source : db;
+                auto copySources = [&]
+                {
+                    if (sourceA != da)
+                    {
+                        std::memmove(da, sourceA, static_cast<size_t>(count) * sizeof(float));
+                    }
+                    if (sourceB != db)
+                    {
+                        std::memmove(db, sourceB, static_cast<size_t>(count) * sizeof(float));
+                    }
+                };
                 if (busy == 0)
                 {
+                    copySources();
                     a.piped = 0;
                     b.piped = 0;
+                    a.carried = nullptr;
                     Pair pair(a, sa, da, b, sb, db, count);
                     pair.RunMasked();
                     pair.StoreBack(a, b);
@@ -680,18 +838,35 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                 const int32_t filled = count - busy;
                 if (!piped)
                 {
+                    copySources();
                     FillPipeline<R>(a, sa, da, filled);
                     FillPipeline<R>(b, sb, db, filled);
                 }
                 Pair pair(a, sa, da, b, sb, db, count, piped);
                 const int32_t last = piped ? carried : count;
-                if (tapped && sa == sb)
+                if (tapped && sa == sb && !piped)
                 {
                     // The results the lanes filled one by one come first.
-                    if (!piped)
-                    {
-                        RunPeakTaps(*a.tap, da, *b.tap, db, 0, filled - Pair::kBusyFirst);
-                    }
+                    RunPeakTaps(*a.tap, da, *b.tap, db, 0, filled - Pair::kBusyFirst);
+                }
+                if (piped)
+                {
+                    pair.source[0] = sourceA;
+                    pair.source[1] = sourceB;
+                }
+                // The pipeline at the block's end is the next block's start: the lanes behind then finish the
+                // block together in the same pass, each state taken after its last sample.
+                const bool keep = sa == sb && last == count;
+                a.piped = keep ? sa : 0;
+                b.piped = keep ? sb : 0;
+                a.carried = keep ? &RunCarriedPair<R, W, First + S + 1> : nullptr;
+                if (keep)
+                {
+                    pair.RunKept(a, b, piped ? 0 : filled);
+                    return;
+                }
+                if (tapped && sa == sb)
+                {
                     pair.taps[0] = a.tap;
                     pair.taps[1] = b.tap;
                 }
@@ -703,19 +878,13 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                 {
                     pair.Busy(filled, count);
                 }
-                // The pipeline at the block's end is the next block's start.
-                const bool keep = sa == sb && last == count;
-                a.piped = keep ? sa : 0;
-                b.piped = keep ? sb : 0;
-                if (keep)
+                // Lane by lane, the samples after the busy steps taken in place as the lanes take them.
+                if (piped)
                 {
-                    pair.StorePipe(a, b);
-                    // The lanes behind finish the block together, each state taken after its last sample.
-                    pair.template BusySteps<true, true>(count, count + ((Pair::kBusyFirst + 3) & ~3));
-                    pair.StoreBack(a, b);
-                    return;
+                    const size_t tail = static_cast<size_t>(count - last) * sizeof(float);
+                    std::memmove(da + last, sourceA + last, tail);
+                    std::memmove(db + last, sourceB + last, tail);
                 }
-                // Lane by lane.
                 pair.StoreBack(a, b);
                 DrainPipeline<R>(a, sa, da, count, last);
                 DrainPipeline<R>(b, sb, db, count, last);

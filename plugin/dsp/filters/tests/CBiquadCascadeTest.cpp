@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -424,7 +425,9 @@ void FollowPeakOneByOne(CBiquadCascade::SPeakTap& tap, const float* x, int32_t c
 // blocks a section is retuned, its state reset or a NaN recovered, or the channels run alone;
 // blocks of every length mod 4, some shorter than the pipeline: every sample and state is the
 // sections' own, bit for bit, and the peak taps fed with the results (one with an instant attack,
-// one slow; a hold counter left over) end as a follower run over them.
+// one slow; a hold counter left over) end as a follower run over them. Once more with the joint
+// blocks read from the signal into other buffers (ProcessPairFrom), untapped; a pass that says it
+// knows its states finite must have left them so.
 TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
 {
     enum EBetween
@@ -453,106 +456,132 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
     ForEachSupportedKernel(
         [&]
         {
-            for (const auto& rule : kRules)
-                for (const int32_t count : {1, 2, 3, 4, 7, 8, 13, 16})
-                {
-                    if (count > rule.sections)
+            for (const bool fromSources : {false, true})
+                for (const auto& rule : kRules)
+                    for (const int32_t count : {1, 2, 3, 4, 7, 8, 13, 16})
                     {
-                        continue;
-                    }
-                    SCOPED_TRACE(std::string(rule.name) + ", sections " + std::to_string(count));
-                    std::vector<CBiquadSection> reference[2], tested[2];
-                    for (int32_t c = 0; c < 2; ++c)
-                    {
-                        for (int32_t j = 0; j < count; ++j)
+                        if (count > rule.sections)
                         {
-                            CBiquadSection section;
-                            Bell(section, 0.003 + 0.028 * j + 0.004 * c, (j + c) % 2 == 0 ? 7.0 : -8.0);
-                            section.SetFlushRule(rule.rule);
-                            reference[c].push_back(section);
-                            tested[c].push_back(section);
+                            continue;
                         }
-                    }
-                    std::vector<float> expected[2] = {signal[0], signal[1]};
-                    std::vector<float> actual[2] = {signal[0], signal[1]};
-                    CBiquadCascade cascades[2];
-                    CBiquadCascade::SPeakTap taps[2] = {{0.0f, 0.9995f, 0.0f, 3, false},
-                                                        {0.6f, 0.99f, 2.0f, 0, false}};
-                    CBiquadCascade::SPeakTap followed[2] = {taps[0], taps[1]};
-                    int32_t position = 0;
-                    for (int32_t b = 0; position < static_cast<int32_t>(signal[0].size()); ++b)
-                    {
-                        const auto& step = steps[b % stepCount];
-                        const int32_t block =
-                            std::min<int32_t>(step.block, static_cast<int32_t>(signal[0].size()) - position);
-                        const int32_t middle = count / 2;
-                        if (step.before == Retune)
-                        {
-                            for (std::vector<CBiquadSection>* sections : {&reference[0], &tested[0]})
-                            {
-                                Bell((*sections)[middle], 0.011, 3.0 + 0.5 * b);
-                            }
-                        }
-                        else if (step.before == ResetState)
-                        {
-                            reference[1][middle].ResetState();
-                            tested[1][middle].ResetState();
-                        }
+                        SCOPED_TRACE(std::string(rule.name) + ", sections " + std::to_string(count) +
+                                     (fromSources ? ", from sources" : ""));
+                        std::vector<CBiquadSection> reference[2], tested[2];
                         for (int32_t c = 0; c < 2; ++c)
                         {
-                            cascades[c].Clear();
                             for (int32_t j = 0; j < count; ++j)
                             {
-                                for (int32_t i = 0; i < block; ++i)
-                                {
-                                    expected[c][position + i] =
-                                        reference[c][j].Process(expected[c][position + i]);
-                                }
-                                reference[c][j].RecoverNonFinite();
-                                ASSERT_TRUE(cascades[c].Add(tested[c][j]));
+                                CBiquadSection section;
+                                Bell(section, 0.003 + 0.028 * j + 0.004 * c, (j + c) % 2 == 0 ? 7.0 : -8.0);
+                                section.SetFlushRule(rule.rule);
+                                reference[c].push_back(section);
+                                tested[c].push_back(section);
                             }
                         }
-                        if (step.before == Alone)
+                        std::vector<float> expected[2] = {signal[0], signal[1]};
+                        // Read from the sources, the results go to buffers that hold something else.
+                        std::vector<float> actual[2] = {signal[0], signal[1]};
+                        if (fromSources)
                         {
-                            cascades[0].Process(actual[0].data() + position, block);
-                            cascades[1].Process(actual[1].data() + position, block);
+                            actual[0].assign(signal[0].size(), 1234.5f);
+                            actual[1].assign(signal[1].size(), -6.0f);
                         }
-                        else
+                        CBiquadCascade cascades[2];
+                        CBiquadCascade::SPeakTap taps[2] = {{0.0f, 0.9995f, 0.0f, 3, false},
+                                                            {0.6f, 0.99f, 2.0f, 0, false}};
+                        CBiquadCascade::SPeakTap followed[2] = {taps[0], taps[1]};
+                        int32_t position = 0;
+                        for (int32_t b = 0; position < static_cast<int32_t>(signal[0].size()); ++b)
                         {
-                            // Swapped: the channels change places in the joint pass for one block.
-                            const int32_t f = step.before == Swapped ? 1 : 0;
-                            CBiquadCascade::ProcessPair(cascades[f], actual[f].data() + position,
-                                                        cascades[1 - f], actual[1 - f].data() + position,
-                                                        block, &taps[f], &taps[1 - f]);
+                            const auto& step = steps[b % stepCount];
+                            const int32_t block = std::min<int32_t>(
+                                step.block, static_cast<int32_t>(signal[0].size()) - position);
+                            const int32_t middle = count / 2;
+                            if (step.before == Retune)
+                            {
+                                for (std::vector<CBiquadSection>* sections : {&reference[0], &tested[0]})
+                                {
+                                    Bell((*sections)[middle], 0.011, 3.0 + 0.5 * b);
+                                }
+                            }
+                            else if (step.before == ResetState)
+                            {
+                                reference[1][middle].ResetState();
+                                tested[1][middle].ResetState();
+                            }
                             for (int32_t c = 0; c < 2; ++c)
                             {
-                                FollowPeakOneByOne(followed[c], expected[c].data() + position, block);
-                                ASSERT_EQ(
-                                    0, std::memcmp(&followed[c].envelope, &taps[c].envelope, sizeof(float)))
-                                    << "tap " << c << ", block at " << position;
-                                ASSERT_EQ(followed[c].holdCounter, taps[c].holdCounter) << "tap " << c;
-                                ASSERT_EQ(followed[c].clip, taps[c].clip) << "tap " << c;
+                                cascades[c].Clear();
+                                for (int32_t j = 0; j < count; ++j)
+                                {
+                                    for (int32_t i = 0; i < block; ++i)
+                                    {
+                                        expected[c][position + i] =
+                                            reference[c][j].Process(expected[c][position + i]);
+                                    }
+                                    reference[c][j].RecoverNonFinite();
+                                    ASSERT_TRUE(cascades[c].Add(tested[c][j]));
+                                }
                             }
-                        }
-                        for (int32_t c = 0; c < 2; ++c)
-                        {
-                            for (int32_t j = 0; j < count; ++j)
+                            if (step.before == Alone)
                             {
-                                cascades[c].Store(j, tested[c][j]);
-                                tested[c][j].RecoverNonFinite();
-                                ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1()))
-                                    << "channel " << c << ", section " << j << ", at " << position;
-                                ASSERT_TRUE(SameBits(reference[c][j].GetX2(), tested[c][j].GetX2()))
-                                    << "channel " << c << ", section " << j << ", at " << position;
+                                for (int32_t c = 0; fromSources && c < 2; ++c)
+                                {
+                                    std::copy_n(signal[c].data() + position, block,
+                                                actual[c].data() + position);
+                                }
+                                cascades[0].Process(actual[0].data() + position, block);
+                                cascades[1].Process(actual[1].data() + position, block);
                             }
-                            ASSERT_EQ(0,
-                                      std::memcmp(expected[c].data() + position, actual[c].data() + position,
-                                                  static_cast<size_t>(block) * sizeof(float)))
-                                << "channel " << c << ", block at " << position;
+                            else if (fromSources)
+                            {
+                                const int32_t f = step.before == Swapped ? 1 : 0;
+                                CBiquadCascade::ProcessPairFrom(cascades[f], signal[f].data() + position,
+                                                                actual[f].data() + position, cascades[1 - f],
+                                                                signal[1 - f].data() + position,
+                                                                actual[1 - f].data() + position, block);
+                            }
+                            else
+                            {
+                                // Swapped: the channels change places in the joint pass for one block.
+                                const int32_t f = step.before == Swapped ? 1 : 0;
+                                CBiquadCascade::ProcessPair(cascades[f], actual[f].data() + position,
+                                                            cascades[1 - f], actual[1 - f].data() + position,
+                                                            block, &taps[f], &taps[1 - f]);
+                                for (int32_t c = 0; c < 2; ++c)
+                                {
+                                    FollowPeakOneByOne(followed[c], expected[c].data() + position, block);
+                                    ASSERT_EQ(0, std::memcmp(&followed[c].envelope, &taps[c].envelope,
+                                                             sizeof(float)))
+                                        << "tap " << c << ", block at " << position;
+                                    ASSERT_EQ(followed[c].holdCounter, taps[c].holdCounter) << "tap " << c;
+                                    ASSERT_EQ(followed[c].clip, taps[c].clip) << "tap " << c;
+                                }
+                            }
+                            for (int32_t c = 0; c < 2; ++c)
+                            {
+                                const bool knownFinite = cascades[c].StatesKnownFinite();
+                                for (int32_t j = 0; j < count; ++j)
+                                {
+                                    cascades[c].Store(j, tested[c][j]);
+                                    const CBiquadSection& kept = tested[c][j];
+                                    ASSERT_TRUE(!knownFinite || std::isfinite(kept.GetX1() + kept.GetX2() +
+                                                                              kept.GetY1() + kept.GetY2()))
+                                        << "channel " << c << ", section " << j << ", at " << position;
+                                    tested[c][j].RecoverNonFinite();
+                                    ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1()))
+                                        << "channel " << c << ", section " << j << ", at " << position;
+                                    ASSERT_TRUE(SameBits(reference[c][j].GetX2(), tested[c][j].GetX2()))
+                                        << "channel " << c << ", section " << j << ", at " << position;
+                                }
+                                ASSERT_EQ(0, std::memcmp(expected[c].data() + position,
+                                                         actual[c].data() + position,
+                                                         static_cast<size_t>(block) * sizeof(float)))
+                                    << "channel " << c << ", block at " << position;
+                            }
+                            position += block;
                         }
-                        position += block;
                     }
-                }
         });
 }
 
