@@ -206,17 +206,25 @@ private:
     /**
      * Audio thread: at most the prepared block size. `inputsChanged` tells
      * whether this block brought new input values, `bypassed` whether the
-     * block is bypassed.
+     * block is bypassed, `knownSilent` whether its inputs were already found
+     * silent.
      */
     void ProcessSlice(float** inputs, float** outputs, int32_t count, EBlockCall call, bool inputsChanged,
-                      bool bypassed);
+                      bool bypassed, bool knownSilent);
+    /** What became of a block offered to the product's held form. */
+    enum class EHeldSlice
+    {
+        NotTried,
+        Silent,
+        NotHeld,
+        Held
+    };
     /**
      * Audio thread: a replacing block of one slice, not bypassed, without a
      * crossfade and with nothing ramping: when it has sound, the product's
-     * held form on the host's channels. False, with nothing done, for any
-     * other block.
+     * held form on the host's channels. Anything but Held: nothing was done.
      */
-    bool ProcessHeldSlice(float** inputs, float** outputs, int32_t count);
+    EHeldSlice ProcessHeldSlice(float** inputs, float** outputs, int32_t count);
     /** Tells the host (automation and MIDI) about every output that changed since the last report. */
     void ReportOutputs(const IConstValueArray& outputs);
     /** Audio thread: takes a changed output, marks it for the listeners and automates it for the host. */

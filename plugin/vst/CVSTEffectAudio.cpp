@@ -99,12 +99,17 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
 
     const int32_t sliceSize = std::max(m_preparedBlockSize.load(std::memory_order_relaxed), 1);
     // The usual block, when nothing ramps, switches or plays silence: the product's own held form.
+    EHeldSlice held = EHeldSlice::NotTried;
     if (call == EBlockCall::Replacing && wanted && !crossfade && m_paramSources.GetCount() == 0 &&
-        count > 0 && count <= sliceSize && ProcessHeldSlice(inputs, outputs, count))
+        count > 0 && count <= sliceSize)
     {
-        m_sampleCounter += count;
-        PollOutputs(true, ECurvePublishMode::NeverWait);
-        return;
+        held = ProcessHeldSlice(inputs, outputs, count);
+        if (held == EHeldSlice::Held)
+        {
+            m_sampleCounter += count;
+            PollOutputs(true, ECurvePublishMode::NeverWait);
+            return;
+        }
     }
 
     // With a crossfade the adding call runs the replacing path into scratch and adds that; the generations
@@ -123,7 +128,7 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
         for (int32_t c = 0; c < m_audioOutputs; ++c)
             m_sliceOutputs[c] = viaScratch ? m_scratchChannels.GetChannel(c).GetData() : outputs[c] + done;
         ProcessSlice(m_sliceInputs.data(), m_sliceOutputs.data(), n, sliceCall, inputsChanged && done == 0,
-                     !wanted);
+                     !wanted, held == EHeldSlice::Silent);
         if (viaScratch)
         {
             for (int32_t c = 0; c < m_audioOutputs; ++c)
@@ -147,25 +152,29 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
     PollOutputs(true, ECurvePublishMode::NeverWait);
 }
 
-bool CVSTEffect::ProcessHeldSlice(float** inputs, float** outputs, int32_t count)
+CVSTEffect::EHeldSlice CVSTEffect::ProcessHeldSlice(float** inputs, float** outputs, int32_t count)
 {
     if (m_pinInputs <= 0 || m_pinOutputs <= 0)
-        return false;
+        return EHeldSlice::NotTried;
     bool silent = true;
     for (int32_t i = 0; i < m_pinInputs && silent; ++i)
         silent = IsSilent(inputs[i], count);
-    return !silent && m_product->ProcessHeld(inputs, m_pinInputs, outputs, m_pinOutputs, count);
+    if (silent)
+        return EHeldSlice::Silent;
+    return m_product->ProcessHeld(inputs, m_pinInputs, outputs, m_pinOutputs, count) ? EHeldSlice::Held
+                                                                                     : EHeldSlice::NotHeld;
 }
 
 void CVSTEffect::ProcessSlice(float** inputs, float** outputs, int32_t count, EBlockCall call,
-                              bool inputsChanged, bool bypassed)
+                              bool inputsChanged, bool bypassed, bool knownSilent)
 {
     const int32_t pinInputs = m_pinInputs;
     const int32_t pinOutputs = m_pinOutputs;
+    // A block the held form found silent is not scanned again.
     bool silent = true;
     for (int32_t i = 0; i < pinInputs; ++i)
     {
-        if (silent && !IsSilent(inputs[i], count))
+        if (silent && !knownSilent && !IsSilent(inputs[i], count))
             silent = false;
         m_inputViews[i].Repoint(inputs[i], count);
     }

@@ -12,7 +12,6 @@
 #include "products/parametric_eq/detail/EQValues.h"
 
 #include <cmath>
-#include <cstring>
 
 void CParametricEQModule::Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                                   const IValueVectorList* sources)
@@ -97,7 +96,7 @@ void CParametricEQModule::FinishDeferredBlock()
     CSingleChannelList out(m_deferred.output, false);
     const int32_t count = m_deferred.count;
     // Without a source a post gain at unity leaves the block in place as it is.
-    if (m_deferred.hasSource || m_postGain.GetGain() != 1.0f)
+    if (m_deferred.hasSource || !m_postGain.IsHeldUnity())
     {
         // The one source vector's post gain, as ProcessGain takes it.
         m_work.Resize(m_deferred.hasSource ? 1 : 0);
@@ -230,19 +229,15 @@ void CParametricEQModule::ProcessGain(CGainModule& gain, int32_t index, const IA
                                       const IValueVectorList* sources)
 {
     const int32_t n = sources != nullptr ? sources->GetCount() : 0;
-    if (n == 0 && gain.GetGain() == 1.0f && inputs.GetCount() >= 1 && outputs.GetCount() >= 1)
+    if (n == 0 && gain.IsHeldUnity() && inputs.GetCount() >= 1 && outputs.GetCount() >= 1)
     {
-        // Held at unity: what the gain's own loop does, a copy between unit-stride channels, without it.
+        // Held at unity between unit-stride channels: the gain's held form copies, without its own loop.
         const IAudioChannel& in = inputs.GetChannel(0);
         IAudioChannel& out = outputs.GetChannel(0);
-        const float* x = in.GetData();
-        float* y = out.GetData();
-        if (x != nullptr && y != nullptr && in.GetStride() == 1 && out.GetStride() == 1)
+        if (in.GetData() != nullptr && out.GetData() != nullptr && in.GetStride() == 1 &&
+            out.GetStride() == 1)
         {
-            if (x != y)
-            {
-                std::memmove(y, x, static_cast<size_t>(count > 0 ? count : 0) * sizeof(float));
-            }
+            gain.ApplyHeld(in.GetData(), out.GetData(), count > 0 ? count : 0);
             return;
         }
     }

@@ -400,7 +400,7 @@ void CThreeBandEQModule::RunCascade(float* samples, int32_t count)
 
 void CThreeBandEQModule::StoreCascade()
 {
-    StoreHeldCascade();
+    m_cascade.StoreAll(m_cascadeSections);
     m_cascade.Clear();
 }
 
@@ -418,11 +418,6 @@ void CThreeBandEQModule::LoadHeldCascade()
         m_cascade.Add(filter->GetSection());
     }
     m_heldCascadeLoaded = true;
-}
-
-void CThreeBandEQModule::StoreHeldCascade()
-{
-    m_cascade.StoreAll(m_cascadeSections);
 }
 
 void CThreeBandEQModule::KeepHeldStates()

@@ -162,8 +162,6 @@ private:
     void LoadHeldCascade();
     /** The cascade's states back to its filters; the cascade is emptied. */
     void StoreCascade();
-    /** The cascade's states back to its filters; the cascade stays loaded. */
-    void StoreHeldCascade();
     /**
      * After a held block: the loaded cascade's states back to its filters, and those that hold a NaN or an
      * infinity restart from rest.
