@@ -172,37 +172,23 @@ void CParamConnection::Changed(bool first)
 
 void CParamConnection::Attach(bool attach)
 {
-    if (attach == m_attached || m_first == nullptr || m_second == nullptr)
+    if (!attach)
+    {
+        m_firstWatch.Detach();
+        m_secondWatch.Detach();
+        return;
+    }
+    if (m_first == nullptr || m_second == nullptr || m_firstWatch.IsAttached())
     {
         return;
     }
-    IObservable* first = m_first;
-    IObservable* second = m_second;
-    // One parameter at both ends is heard once: its second set of callbacks would start a second chain
-    // for the same change.
-    const bool both = m_first != m_second;
-    if (attach)
+    m_firstWatch.Attach(m_first);
+    // One parameter at both ends is heard once: a second watch would start a second chain for the same
+    // change.
+    if (m_second != m_first)
     {
-        first->GetChangeNotifier()->AddListener(&m_firstValue);
-        m_first->GetBeginChangeNotifier()->AddListener(&m_firstBegin);
-        m_first->GetEndChangeNotifier()->AddListener(&m_firstEnd);
-        if (both)
-        {
-            second->GetChangeNotifier()->AddListener(&m_secondValue);
-            m_second->GetBeginChangeNotifier()->AddListener(&m_secondBegin);
-            m_second->GetEndChangeNotifier()->AddListener(&m_secondEnd);
-        }
+        m_secondWatch.Attach(m_second);
     }
-    else
-    {
-        first->GetChangeNotifier()->RemoveListener(&m_firstValue);
-        m_first->GetBeginChangeNotifier()->RemoveListener(&m_firstBegin);
-        m_first->GetEndChangeNotifier()->RemoveListener(&m_firstEnd);
-        second->GetChangeNotifier()->RemoveListener(&m_secondValue);
-        m_second->GetBeginChangeNotifier()->RemoveListener(&m_secondBegin);
-        m_second->GetEndChangeNotifier()->RemoveListener(&m_secondEnd);
-    }
-    m_attached = attach;
 }
 
 void CParamConnection::Write(IParam* parameter, float value) const

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/CListenerList.h"
-#include "core/TMemberCallback.h"
 #include "params/CBoolValueBase.h"
 #include "params/IBoolState.h"
 #include "params/IHoldableLink.h"
+#include "params/TParamWatch.h"
 
 class CRestoredValues;
 class IParam;
@@ -109,18 +109,16 @@ private:
     IParam* m_second;
     IParamFunction* m_function;
     IParamFunction* m_inverse;
-    TMemberCallback<CParamConnection> m_firstValue{this, &CParamConnection::FirstChanged};
-    TMemberCallback<CParamConnection> m_firstBegin{this, &CParamConnection::FirstBegan};
-    TMemberCallback<CParamConnection> m_firstEnd{this, &CParamConnection::FirstEnded};
-    TMemberCallback<CParamConnection> m_secondValue{this, &CParamConnection::SecondChanged};
-    TMemberCallback<CParamConnection> m_secondBegin{this, &CParamConnection::SecondBegan};
-    TMemberCallback<CParamConnection> m_secondEnd{this, &CParamConnection::SecondEnded};
+    TParamWatch<CParamConnection> m_firstWatch{this, &CParamConnection::FirstChanged,
+                                               &CParamConnection::FirstBegan, &CParamConnection::FirstEnded};
+    TParamWatch<CParamConnection> m_secondWatch{this, &CParamConnection::SecondChanged,
+                                                &CParamConnection::SecondBegan,
+                                                &CParamConnection::SecondEnded};
     CListenerList m_enabledListeners;
     CListenerList m_reverseListeners;
     bool m_enabled = false;
     bool m_reverse = false;
     bool m_normalized = false;
-    bool m_attached = false;
     bool m_hold = false;
     const CRestoredValues* m_restored = nullptr;
     /** The ends' values when the connection settled, and whether each end has been heard since. */
