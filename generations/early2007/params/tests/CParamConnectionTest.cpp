@@ -1,10 +1,10 @@
 #include "generations/early2007/params/CParamConnection.h"
 
 #include "core/IListener.h"
-#include "params/CParameter.h"
 #include "params/CRestoredValues.h"
 #include "params/IParamFunction.h"
 #include "params/ResponseCurves.h"
+#include "testing/CCountedParam.h"
 
 #include <gtest/gtest.h>
 
@@ -13,32 +13,6 @@
 namespace
 {
 constexpr int32_t kExp = 7;
-
-/** A parameter over a range that counts the values written into it. */
-class CCountedParam : public CParameter
-{
-public:
-    CCountedParam(float min, float max, float value)
-    {
-        GetModifiableInfo().SetMin(min);
-        GetModifiableInfo().SetMax(max);
-        CParameter::SetValue(value);
-    }
-    void SetValue(float value) override
-    {
-        ++writes;
-        CParameter::SetValue(value);
-    }
-    int writes = 0;
-};
-
-/** A parameter that keeps whole numbers only, as an integer control does. */
-class CWholeParam : public CCountedParam
-{
-public:
-    using CCountedParam::CCountedParam;
-    void SetValue(float value) override { CCountedParam::SetValue(std::round(value)); }
-};
 
 /** Counts the begun gestures of a parameter. */
 class CGestureCounter : public IListener

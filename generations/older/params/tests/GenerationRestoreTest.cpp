@@ -4,36 +4,12 @@
 #include "params/CEditorModel.h"
 #include "params/CParamLink.h"
 #include "params/CParamMultiLink.h"
-#include "params/CParameter.h"
+#include "testing/CCountedParam.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/**
- * A mirror of a plug-in input: it tells its listeners of every write, and the test can make it report its
- * value again later, as a mirror that is polled reports a restore after the restore ended.
- */
-class CInputMirror : public CParameter
-{
-public:
-    explicit CInputMirror(float value)
-    {
-        GetModifiableInfo().SetMax(10.0f);
-        CParameter::SetValue(value);
-    }
-    void SetValue(float value) override
-    {
-        CParameter::SetValue(value);
-        ReportLate();
-    }
-    void ReportLate() { m_reported.Trigger(); }
-    INotifier* GetChangeNotifier() override { return &m_reported; }
-
-private:
-    CListenerList m_reported;
-};
-
 CParameter* NewSkinParam(float value)
 {
     auto* parameter = new CParameter;
@@ -60,7 +36,7 @@ const SGeneration kGenerations[] = {{"older", older::LinkRules}, {"early 2007", 
  */
 struct SSkin
 {
-    SSkin(CEditorModel& model, CInputMirror& a, CInputMirror& b, const SLinkRules& rules)
+    SSkin(CEditorModel& model, CTellingParam& a, CTellingParam& b, const SLinkRules& rules)
         : p(NewSkinParam(0.0f)), d(NewSkinParam(0.0f))
     {
         model.AddParameter(p);
@@ -105,6 +81,34 @@ void RestorePersistentValue(CEditorModel& model, CParameter* parameter, float va
     parameter->EndChange();
     model.HoldRestoredValue(parameter);
 }
+
+/**
+ * Two plug-in inputs, as mirrors that report every write and can report again later (a polled mirror
+ * reports a restore after the restore ended), kept in the owner's state; they outlive the model.
+ */
+struct SPlugin
+{
+    SPlugin(float a0, float b0) : a(0.0f, 10.0f, a0), b(0.0f, 10.0f, b0)
+    {
+        model.AddOwnerStateValue(&a);
+        model.AddOwnerStateValue(&b);
+    }
+
+    /** After a restore that gave a 3, b 8 and p 6, and the mirrors' late reports of it. */
+    void ExpectRestored(const SSkin& skin, const char* generation)
+    {
+        a.Tell();
+        b.Tell();
+        EXPECT_EQ(3.0f, a.GetValue()) << generation;
+        EXPECT_EQ(8.0f, b.GetValue()) << generation;
+        EXPECT_EQ(6.0f, skin.p->GetValue()) << generation;
+        EXPECT_EQ(3.0f, skin.d->GetValue()) << generation << ": what follows is brought in line";
+    }
+
+    CTellingParam a;
+    CTellingParam b;
+    CEditorModel model;
+};
 } // namespace
 
 // A skin loads over the plug-in's state and gets its persistent value back: the inputs stay as they are,
@@ -113,51 +117,33 @@ TEST(GenerationRestoreTest, ASkinLoadAndItsPersistentValuesKeepTheInputs)
 {
     for (const SGeneration& generation : kGenerations)
     {
-        CInputMirror a(3.0f);
-        CInputMirror b(8.0f);
-        CEditorModel model;
-        model.AddOwnerStateValue(&a);
-        model.AddOwnerStateValue(&b);
-        model.BeginRestore();
-        SSkin skin(model, a, b, generation.rules);
-        RestorePersistentValue(model, skin.p, 6.0f);
-        model.EndRestore();
-        a.ReportLate();
-        b.ReportLate();
-        EXPECT_EQ(3.0f, a.GetValue()) << generation.name;
-        EXPECT_EQ(8.0f, b.GetValue()) << generation.name;
-        EXPECT_EQ(6.0f, skin.p->GetValue()) << generation.name;
-        EXPECT_EQ(3.0f, skin.d->GetValue()) << generation.name;
+        SPlugin plugin(3.0f, 8.0f);
+        plugin.model.BeginRestore();
+        SSkin skin(plugin.model, plugin.a, plugin.b, generation.rules);
+        RestorePersistentValue(plugin.model, skin.p, 6.0f);
+        plugin.model.EndRestore();
+        plugin.ExpectRestored(skin, generation.name);
 
-        a.SetValue(5.0f);
+        plugin.a.SetValue(5.0f);
         EXPECT_EQ(5.0f, skin.d->GetValue()) << generation.name << ": the links work afterwards";
     }
 }
 
 // The host hands a chunk while the editor is open: the inputs and the editor's persistent value come back
-// exactly as saved, also when the inputs' mirrors report them again after the restore.
+// exactly as saved.
 TEST(GenerationRestoreTest, AChunkReadWhileTheEditorIsOpenGivesBackTheSavedInputs)
 {
     for (const SGeneration& generation : kGenerations)
     {
-        CInputMirror a(1.0f);
-        CInputMirror b(1.0f);
-        CEditorModel model;
-        model.AddOwnerStateValue(&a);
-        model.AddOwnerStateValue(&b);
-        SSkin skin(model, a, b, generation.rules);
+        SPlugin plugin(1.0f, 1.0f);
+        SSkin skin(plugin.model, plugin.a, plugin.b, generation.rules);
         skin.p->SetValue(2.0f);
 
-        model.BeginRestore();
-        a.SetValue(3.0f);
-        b.SetValue(8.0f);
-        RestorePersistentValue(model, skin.p, 6.0f);
-        model.EndRestore();
-        a.ReportLate();
-        b.ReportLate();
-        EXPECT_EQ(3.0f, a.GetValue()) << generation.name;
-        EXPECT_EQ(8.0f, b.GetValue()) << generation.name;
-        EXPECT_EQ(6.0f, skin.p->GetValue()) << generation.name;
-        EXPECT_EQ(3.0f, skin.d->GetValue()) << generation.name;
+        plugin.model.BeginRestore();
+        plugin.a.SetValue(3.0f);
+        plugin.b.SetValue(8.0f);
+        RestorePersistentValue(plugin.model, skin.p, 6.0f);
+        plugin.model.EndRestore();
+        plugin.ExpectRestored(skin, generation.name);
     }
 }

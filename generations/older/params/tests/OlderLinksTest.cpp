@@ -2,51 +2,13 @@
 
 #include "params/CParamLink.h"
 #include "params/CParamMultiLink.h"
-#include "params/CParameter.h"
 #include "params/TParamFunction.h"
+#include "testing/CCountedParam.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-/** A parameter over a range that counts the values written into it. */
-class CRangedParam : public CParameter
-{
-public:
-    CRangedParam(float min, float max, float value)
-    {
-        GetModifiableInfo().SetMin(min);
-        GetModifiableInfo().SetMax(max);
-        CParameter::SetValue(value);
-    }
-    void SetValue(float value) override
-    {
-        ++writes;
-        CParameter::SetValue(value);
-    }
-    int writes = 0;
-};
-
-/**
- * A parameter that tells its change listeners of every write, also of an equal value: a mirror of a
- * plug-in's parameter may report one change twice, or late.
- */
-class CTellingParam : public CRangedParam
-{
-public:
-    using CRangedParam::CRangedParam;
-    void SetValue(float value) override
-    {
-        CRangedParam::SetValue(value);
-        Tell();
-    }
-    void Tell() { m_told.Trigger(); }
-    INotifier* GetChangeNotifier() override { return &m_told; }
-
-private:
-    CListenerList m_told;
-};
-
 IParamFunction* Square()
 {
     return TParamFunction<CFunctionsLibrary::Square>::GetInstance();
@@ -72,8 +34,8 @@ TEST(OlderLinksTest, ALinkMapsThroughTheRangesAndItsDestinationLimits)
     };
     for (const auto& c : cases)
     {
-        CRangedParam source(c.minS, c.maxS, c.minS);
-        CRangedParam destination(c.minD, c.maxD, c.minD);
+        CCountedParam source(c.minS, c.maxS, c.minS);
+        CCountedParam destination(c.minD, c.maxD, c.minD);
         CParamLink link;
         link.SetRules(older::LinkRules);
         link.SetTarget(&destination);
@@ -89,16 +51,16 @@ TEST(OlderLinksTest, ALinkMapsThroughTheRangesAndItsDestinationLimits)
 
 TEST(OlderLinksTest, AMultiLinkCombinesItsSourcesIntoEveryOtherDestination)
 {
-    CRangedParam a(0.0f, 1.0f, 0.2f);
-    CRangedParam b(0.0f, 1.0f, 0.7f);
-    CRangedParam c(0.0f, 1.0f, 0.4f);
-    CRangedParam wide(-1.0f, 1.0f, 0.0f);
-    CRangedParam narrow(0.0f, 1.0f, 0.5f);
+    CCountedParam a(0.0f, 1.0f, 0.2f);
+    CCountedParam b(0.0f, 1.0f, 0.7f);
+    CCountedParam c(0.0f, 1.0f, 0.4f);
+    CCountedParam wide(-1.0f, 1.0f, 0.0f);
+    CCountedParam narrow(0.0f, 1.0f, 0.5f);
     CParamMultiLink link;
     link.SetRules(older::LinkRules);
     link.AddTarget(&wide);
     link.AddTarget(&narrow);
-    for (CRangedParam* source : {&a, &b, &c})
+    for (CCountedParam* source : {&a, &b, &c})
     {
         link.AddSource(source);
     }
@@ -128,7 +90,7 @@ TEST(OlderLinksTest, AMultiLinkCombinesItsSourcesIntoEveryOtherDestination)
 
     link.SetState(false);
     link.SetMuxFunction(&CParamMultiLink::MuxMax);
-    CRangedParam late(0.0f, 1.0f, 0.0f);
+    CCountedParam late(0.0f, 1.0f, 0.0f);
     link.AddTarget(&late);
     EXPECT_FLOAT_EQ(0.7f, late.GetValue()) << "a destination added while on takes the value at once";
 
@@ -149,8 +111,8 @@ TEST(OlderLinksTest, OlderLinksWriteOnEveryNotificationButALateRepeat)
     {
         const SLinkRules rules = older ? older::LinkRules : SLinkRules{};
         CTellingParam source(0.0f, 10.0f, 4.0f);
-        CRangedParam linked(0.0f, 10.0f, 0.0f);
-        CRangedParam multiLinked(0.0f, 10.0f, 0.0f);
+        CCountedParam linked(0.0f, 10.0f, 0.0f);
+        CCountedParam multiLinked(0.0f, 10.0f, 0.0f);
         CParamLink link(&source, &linked);
         link.SetRules(rules);
         CParamMultiLink multiLink;
@@ -180,8 +142,8 @@ TEST(OlderLinksTest, OlderLinksWriteOnEveryNotificationButALateRepeat)
 // destination first: the link attaches to its source then and transfers once.
 TEST(OlderLinksTest, ALinkSwitchedOnBeforeItsEndsAreBoundTransfersWhenTheSourceArrives)
 {
-    CRangedParam source(0.0f, 10.0f, 3.0f);
-    CRangedParam destination(0.0f, 10.0f, 0.0f);
+    CCountedParam source(0.0f, 10.0f, 3.0f);
+    CCountedParam destination(0.0f, 10.0f, 0.0f);
     CParamLink link;
     link.SetRules(older::LinkRules);
     link.SetEnabled(true);
@@ -201,8 +163,8 @@ TEST(OlderLinksTest, ALinkSwitchedOnBeforeItsEndsAreBoundTransfersWhenTheSourceA
 // list skips; each end is written once.
 TEST(OlderLinksTest, ALinkLoopReturnsAfterOneTransfer)
 {
-    CRangedParam a(0.0f, 1.0f, 0.0f);
-    CRangedParam b(0.0f, 1.0f, 0.0f);
+    CCountedParam a(0.0f, 1.0f, 0.0f);
+    CCountedParam b(0.0f, 1.0f, 0.0f);
     CParamLink there(&a, &b);
     CParamLink back(&b, &a);
     for (CParamLink* link : {&there, &back})
