@@ -13,6 +13,7 @@
 #include "params/CSurfaceValueParam.h"
 #include "params/I2ParamsFunction.h"
 #include "params/IDetachable.h"
+#include "params/IHoldableLink.h"
 #include "params/IParamFunction.h"
 
 #include <cmath>
@@ -90,6 +91,16 @@ private:
     std::vector<std::function<void()>> m_deleters;
 };
 
+/** Appends a link to its list; one that joins while a restore is under way is held with the others. */
+template <class T> void AppendHeldWhile(bool restoring, std::vector<T*>& list, T* link)
+{
+    if (restoring && link != nullptr)
+    {
+        link->SetHold(true);
+    }
+    list.push_back(link);
+}
+
 /** A value from a document, brought into the parameter's range; NaN takes the default. */
 float Sanitised(IParam* parameter, float value)
 {
@@ -157,17 +168,22 @@ void CEditorModel::AddParameter(INonModifiableParam* parameter)
 
 void CEditorModel::AddParamLink(CParamLink* link)
 {
-    m_links.push_back(link);
+    AppendHeldWhile(m_restoreDepth > 0, m_links, link);
 }
 
 void CEditorModel::AddParamMultiLink(CParamMultiLink* link)
 {
-    m_multiLinks.push_back(link);
+    AppendHeldWhile(m_restoreDepth > 0, m_multiLinks, link);
 }
 
 void CEditorModel::AddParamConnection(CParamConnection* connection)
 {
-    m_connections.push_back(connection);
+    AppendHeldWhile(m_restoreDepth > 0, m_connections, connection);
+}
+
+void CEditorModel::AddHoldableLink(IHoldableLink* link)
+{
+    AppendHeldWhile(m_restoreDepth > 0, m_holdableLinks, link);
 }
 
 void CEditorModel::AddCurve(INonModifiableCurve* curve)
@@ -285,6 +301,14 @@ void CEditorModel::EndRestore()
     --m_ownerRestores;
 }
 
+void CEditorModel::HoldRestoredValue(IParam* parameter)
+{
+    if (m_restoreDepth > 0)
+    {
+        m_restoredValues.Add(parameter);
+    }
+}
+
 void CEditorModel::BeginUpdate()
 {
     ++m_updates;
@@ -311,6 +335,10 @@ void CEditorModel::EnterRestore()
     for (CParamConnection* connection : m_connections)
     {
         connection->SetHold(true);
+    }
+    for (IHoldableLink* link : m_holdableLinks)
+    {
+        link->SetHold(true);
     }
     for (CParamLink* link : m_links)
     {
@@ -387,6 +415,10 @@ void CEditorModel::ReleaseHolds(const CRestoredValues& restored)
     {
         connection->SetRestoredValues(&restored);
     }
+    for (IHoldableLink* link : m_holdableLinks)
+    {
+        link->SetRestoredValues(&restored);
+    }
     for (CParamLink* link : m_links)
     {
         link->SetRestoredValues(&restored);
@@ -407,6 +439,10 @@ void CEditorModel::ReleaseHolds(const CRestoredValues& restored)
             }
         }
     }
+    for (IHoldableLink* link : m_holdableLinks)
+    {
+        link->ReleaseHold();
+    }
     for (CParamLink* link : m_links)
     {
         link->ReleaseHold();
@@ -426,6 +462,10 @@ void CEditorModel::ReleaseHolds(const CRestoredValues& restored)
     for (CParamConnection* connection : m_connections)
     {
         connection->SetRestoredValues(nullptr);
+    }
+    for (IHoldableLink* link : m_holdableLinks)
+    {
+        link->SetRestoredValues(nullptr);
     }
     for (CParamLink* link : m_links)
     {
@@ -486,6 +526,10 @@ void CEditorModel::Clear()
     {
         connection->Detach();
     }
+    for (IHoldableLink* link : m_holdableLinks)
+    {
+        link->Detach();
+    }
     for (CCurveLink* link : m_curveLinks)
     {
         link->Detach();
@@ -506,6 +550,7 @@ void CEditorModel::Dispose()
     owned.Take(m_links);
     owned.Take(m_multiLinks);
     owned.Take(m_connections);
+    owned.Take(m_holdableLinks);
     owned.Take(m_curveLinks);
     owned.Take(m_synchronizables);
     owned.Take(m_detachables);

@@ -30,7 +30,9 @@ class CGUIState;
  * none writes a value the restore holds: the values the GUI state applied
  * and, in the owner's restore, the owner's state values. A state so comes
  * back exactly as it was saved, and what follows from it is brought in line.
- * Ready (IBoolValue) is false while the model is built, cleared or restored.
+ * A link, connection or multi link added while a restore is under way is
+ * held with the others (a skin built inside its owner's restore). Ready
+ * (IBoolValue) is false while the model is built, cleared or restored.
  *
  * The registries own registry entries; the lists own value objects. No lock:
  * one thread at a time (the GUI thread, or the worker while a model loads).
@@ -62,6 +64,7 @@ public:
     void AddParamLink(CParamLink* link) override;
     void AddParamMultiLink(CParamMultiLink* link) override;
     void AddParamConnection(CParamConnection* connection) override;
+    void AddHoldableLink(IHoldableLink* link) override;
     void AddCurve(INonModifiableCurve* curve) override;
     void AddCurveLink(CCurveLink* link) override;
     void AddSurface(INonModifiableSurface* surface) override;
@@ -95,6 +98,12 @@ public:
     void BeginRestore();
     /** Ends one level of the owner's restore; the outermost level of any restore releases the holds. */
     void EndRestore();
+    /**
+     * Counts a value that the restore under way wrote outside the GUI state
+     * (an editor's persistent values) among those it holds. Nothing outside a
+     * restore.
+     */
+    void HoldRestoredValue(IParam* parameter);
     bool Write(IOutputArchive& archive) const override;
     /** Reads "state" and applies it only when the whole state was read. */
     bool Read(IInputArchive& archive) override;
@@ -118,6 +127,7 @@ private:
     std::vector<CParamLink*> m_links;
     std::vector<CParamMultiLink*> m_multiLinks;
     std::vector<CParamConnection*> m_connections;
+    std::vector<IHoldableLink*> m_holdableLinks;
     std::vector<INonModifiableCurve*> m_curves;
     std::vector<CCurveLink*> m_curveLinks;
     std::vector<INonModifiableSurface*> m_surfaces;

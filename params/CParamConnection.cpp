@@ -67,25 +67,15 @@ void CParamConnection::Attach(bool attach)
     {
         return;
     }
-    IObservable* first = m_first;
-    IObservable* second = m_second;
     if (attach)
     {
-        first->GetChangeNotifier()->AddListener(&m_firstValue);
-        m_first->GetBeginChangeNotifier()->AddListener(&m_firstBegin);
-        m_first->GetEndChangeNotifier()->AddListener(&m_firstEnd);
-        second->GetChangeNotifier()->AddListener(&m_secondValue);
-        m_second->GetBeginChangeNotifier()->AddListener(&m_secondBegin);
-        m_second->GetEndChangeNotifier()->AddListener(&m_secondEnd);
+        m_firstWatch.Attach(m_first);
+        m_secondWatch.Attach(m_second);
     }
     else
     {
-        first->GetChangeNotifier()->RemoveListener(&m_firstValue);
-        m_first->GetBeginChangeNotifier()->RemoveListener(&m_firstBegin);
-        m_first->GetEndChangeNotifier()->RemoveListener(&m_firstEnd);
-        second->GetChangeNotifier()->RemoveListener(&m_secondValue);
-        m_second->GetBeginChangeNotifier()->RemoveListener(&m_secondBegin);
-        m_second->GetEndChangeNotifier()->RemoveListener(&m_secondEnd);
+        m_firstWatch.Detach();
+        m_secondWatch.Detach();
     }
     m_attached = attach;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/CListenerList.h"
-#include "core/TMemberCallback.h"
 #include "params/CBoolValueBase.h"
 #include "params/IBoolState.h"
+#include "params/TParamWatch.h"
 
 #include <cstdint>
 
@@ -86,12 +86,12 @@ private:
 
     IParam* m_first;
     IParam* m_second;
-    TMemberCallback<CParamConnection> m_firstValue{this, &CParamConnection::FirstToSecond};
-    TMemberCallback<CParamConnection> m_firstBegin{this, &CParamConnection::BeginOnSecond};
-    TMemberCallback<CParamConnection> m_firstEnd{this, &CParamConnection::EndOnSecond};
-    TMemberCallback<CParamConnection> m_secondValue{this, &CParamConnection::SecondToFirst};
-    TMemberCallback<CParamConnection> m_secondBegin{this, &CParamConnection::BeginOnFirst};
-    TMemberCallback<CParamConnection> m_secondEnd{this, &CParamConnection::EndOnFirst};
+    TParamWatch<CParamConnection> m_firstWatch{this, &CParamConnection::FirstToSecond,
+                                               &CParamConnection::BeginOnSecond,
+                                               &CParamConnection::EndOnSecond};
+    TParamWatch<CParamConnection> m_secondWatch{this, &CParamConnection::SecondToFirst,
+                                                &CParamConnection::BeginOnFirst,
+                                                &CParamConnection::EndOnFirst};
     bool m_enabled = false;
     IParamFunction* m_function;
     IParamFunction* m_inverse;

@@ -67,6 +67,7 @@ void CParamLink::SetListening(bool listening)
     m_source->GetBeginChangeNotifier()->AddListener(&m_beginCallback);
     m_source->GetEndChangeNotifier()->AddListener(&m_endCallback);
     m_attached = true;
+    m_justAttached = true;
     m_cached = m_source->GetValue();
     if (!m_triggerOnModify)
     {
@@ -193,7 +194,11 @@ void CParamLink::Update()
 
 void CParamLink::OnSourceChanged()
 {
-    if (m_source != nullptr && m_source->GetValue() == m_cached)
+    const bool firstSinceAttached = m_justAttached;
+    m_justAttached = false;
+    const bool compared =
+        m_rules.sourceNotification == SLinkRules::ESourceNotification::ChangedValue || firstSinceAttached;
+    if (compared && m_source != nullptr && m_source->GetValue() == m_cached)
     {
         return;
     }

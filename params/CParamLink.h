@@ -4,6 +4,7 @@
 #include "core/TMemberCallback.h"
 #include "params/CBoolValueBase.h"
 #include "params/IBoolState.h"
+#include "params/SLinkRules.h"
 
 class CRestoredValues;
 class INonModifiableParam;
@@ -15,7 +16,8 @@ class IParamFunction;
  * mapped value into the target (normalisation through both ranges, a
  * response function, reversal), either absolutely or, in relative ("diff")
  * mode, as the difference of the mapped new and previous source values. The
- * source's edit gestures are passed on to the target.
+ * source's edit gestures are passed on to the target. Which source
+ * notifications write is the generation's (SLinkRules).
  *
  * Enabled (attached to the source) is its IBoolValue/IBoolValueSetter,
  * reverse its IBoolState. Nothing is owned. No lock: the source's thread.
@@ -58,6 +60,8 @@ public:
     /** Null stands for the shared Identity; not owned. */
     void SetResponseFunction(IParamFunction* function);
     void SetTriggerOnModify(bool triggerOnModify) { m_triggerOnModify = triggerOnModify; }
+    void SetRules(const SLinkRules& rules) { m_rules = rules; }
+    const SLinkRules& GetRules() const { return m_rules; }
 
     /**
      * While a restore ends (not null): the values it holds, which Update
@@ -87,10 +91,12 @@ public:
 
 private:
     /**
-     * The source's change notification: updates only when its value differs
-     * from the cached one. A notification that comes late or twice for one
-     * change (a mirror of a plug-in parameter may hand one on after a restore
-     * set the value) then writes nothing over a value set since.
+     * The source's change notification: by the rules, updates when the
+     * source's value differs from the cached one, or on every notification
+     * but a first one after attaching that repeats the cached value. A
+     * notification that comes late or twice for one change (a mirror of a
+     * plug-in parameter may hand one on after a restore set the value) then
+     * writes nothing over a value set since.
      */
     void OnSourceChanged();
     void OnBegin();
@@ -113,4 +119,7 @@ private:
     CListenerList m_enabledListeners;
     bool m_attached = false;
     const CRestoredValues* m_restored = nullptr;
+    SLinkRules m_rules;
+    /** No source notification was heard since the link attached. */
+    bool m_justAttached = false;
 };

@@ -48,10 +48,15 @@ public:
             break;
         case Value:
         {
-            // Only a change since the source last spoke (or joined): a notification that comes late or
+            // By the rules, only a change since the source last spoke (or joined), or any notification but
+            // a first one that repeats the value the source joined with: a notification that comes late or
             // twice for one change writes nothing over a value set since.
             const float value = m_source->GetValue();
-            if (value == m_seen)
+            const bool compared =
+                m_link->m_rules.sourceNotification == SLinkRules::ESourceNotification::ChangedValue ||
+                m_first;
+            m_first = false;
+            if (compared && value == m_seen)
             {
                 break;
             }
@@ -67,6 +72,8 @@ private:
     INonModifiableParam* m_source;
     EKind m_kind;
     float m_seen;
+    /** No value notification was heard since the source joined. */
+    bool m_first = true;
 };
 
 float CParamMultiLink::MuxMax(const float* values, int32_t count)
@@ -134,6 +141,11 @@ float CParamMultiLink::MuxNegMean(const float* values, int32_t count)
 
 CParamMultiLink::MuxFunction CParamMultiLink::FindMuxFunction(const char* keyword)
 {
+    return FindMuxFunction(keyword, &MuxMean);
+}
+
+CParamMultiLink::MuxFunction CParamMultiLink::FindMuxFunction(const char* keyword, MuxFunction otherwise)
+{
     static const struct
     {
         const char* keyword;
@@ -150,7 +162,7 @@ CParamMultiLink::MuxFunction CParamMultiLink::FindMuxFunction(const char* keywor
             }
         }
     }
-    return &MuxMean;
+    return otherwise;
 }
 
 CParamMultiLink::CParamMultiLink() : m_function(TParamFunction<CFunctionsLibrary::Identity>::GetInstance()) {}

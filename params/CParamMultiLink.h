@@ -3,6 +3,7 @@
 #include "core/CListenerList.h"
 #include "params/CBoolValueBase.h"
 #include "params/IBoolState.h"
+#include "params/SLinkRules.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,8 @@ class IParamValue;
  * Ties several parameters together: a change of any source combines the
  * values of all sources (a mux function, optionally over their normalised
  * values), shapes the result with a response function and writes it into
- * every target. Sources' edit gestures are passed on to the targets.
+ * every target. Sources' edit gestures are passed on to the targets. Which
+ * source notifications propagate is the generation's (SLinkRules).
  *
  * A source is only read and watched, so read-only parameters (outputs, a
  * model's "alive") can drive targets; a parameter may be source and target.
@@ -41,6 +43,8 @@ public:
     static float MuxNegMean(const float* values, int32_t count);
     /** "max", "min", "-max", "-min", "-mean"; "mean" for null, "mean" and any other text. */
     static MuxFunction FindMuxFunction(const char* keyword);
+    /** The function of one of the six keywords; `otherwise` for null and any other text. */
+    static MuxFunction FindMuxFunction(const char* keyword, MuxFunction otherwise);
 
     CParamMultiLink();
     CParamMultiLink(const CParamMultiLink&) = delete;
@@ -71,6 +75,8 @@ public:
     void SetMuxFunction(MuxFunction function) { m_mux = function; }
     void SetTriggerOnModify(bool triggerOnModify) { m_triggerOnModify = triggerOnModify; }
     bool GetTriggerOnModify() const { return m_triggerOnModify; }
+    void SetRules(const SLinkRules& rules) { m_rules = rules; }
+    const SLinkRules& GetRules() const { return m_rules; }
     /** A change while enabled and not triggering on modify brings the targets in line. */
     void SetNormalized(bool normalized);
     void SetTriggerMin(float value);
@@ -130,4 +136,5 @@ private:
     bool m_hasTriggerMax = false;
     std::vector<float> m_values;
     const CRestoredValues* m_restored = nullptr;
+    SLinkRules m_rules;
 };

@@ -10,6 +10,7 @@ class IAction;
 class ICurve;
 class IDetachable;
 class IDynamicObject;
+class IHoldableLink;
 class IInvoker;
 class INonModifiableCurve;
 class INonModifiableParam;
@@ -53,6 +54,8 @@ public:
     virtual void AddParamLink(CParamLink* link) = 0;
     virtual void AddParamMultiLink(CParamMultiLink* link) = 0;
     virtual void AddParamConnection(CParamConnection* connection) = 0;
+    /** A link of another kind, held and released with the connections. */
+    virtual void AddHoldableLink(IHoldableLink* link) = 0;
     virtual void AddCurve(INonModifiableCurve* curve) = 0;
     virtual void AddCurveLink(CCurveLink* link) = 0;
     virtual void AddSurface(INonModifiableSurface* surface) = 0;

@@ -13,6 +13,7 @@
 #include "params/T2ParamsFunction.h"
 #include "params/tests/CountingListener.h"
 #include "params/tests/ParamsTestSupport.h"
+#include "testing/CCountedParam.h"
 
 #include <gtest/gtest.h>
 
@@ -68,24 +69,6 @@ public:
 
 private:
     T* m_object;
-};
-
-/** A parameter that counts every value written into it. */
-class CCountedParam : public CParameter
-{
-public:
-    CCountedParam(float min, float max, float value)
-    {
-        GetModifiableInfo().SetMin(min);
-        GetModifiableInfo().SetMax(max);
-        CParameter::SetValue(value);
-    }
-    void SetValue(float value) override
-    {
-        ++writes;
-        CParameter::SetValue(value);
-    }
-    int writes = 0;
 };
 
 /** A model with three parameters, one curve and one surface, registered by name. */

@@ -11,6 +11,7 @@
 #include "params/T2ParamsFunction.h"
 #include "params/TParamFunction.h"
 #include "params/tests/CountingListener.h"
+#include "testing/CCountedParam.h"
 
 #include <gtest/gtest.h>
 
@@ -22,54 +23,6 @@
 namespace
 {
 using L = CFunctionsLibrary;
-
-/** A real parameter over a range that counts the writes it takes. */
-class CLinkedRangedParam : public CParameter
-{
-public:
-    CLinkedRangedParam(float min, float max, float value)
-    {
-        GetModifiableInfo().SetMin(min);
-        GetModifiableInfo().SetMax(max);
-        CParameter::SetValue(value);
-    }
-    void SetValue(float value) override
-    {
-        ++writes;
-        CParameter::SetValue(value);
-    }
-    int writes = 0;
-};
-
-/** A parameter that only takes whole numbers, as an integer control does. */
-class CWholeParam : public CLinkedRangedParam
-{
-public:
-    using CLinkedRangedParam::CLinkedRangedParam;
-    void SetValue(float value) override { CLinkedRangedParam::SetValue(std::round(value)); }
-};
-} // namespace
-
-namespace
-{
-/**
- * A parameter that tells its listeners of every write, also of an equal value, as the mirrors of a
- * plug-in's parameters may tell of one change twice or late.
- */
-class CTellingParam : public CLinkedRangedParam
-{
-public:
-    using CLinkedRangedParam::CLinkedRangedParam;
-    void SetValue(float value) override
-    {
-        CLinkedRangedParam::SetValue(value);
-        m_told.Trigger();
-    }
-    INotifier* GetChangeNotifier() override { return &m_told; }
-
-private:
-    CListenerList m_told;
-};
 } // namespace
 
 // Each kind of link writes when its source's value changed since it last saw it, not on a notification
@@ -105,8 +58,8 @@ TEST(LinksTest, ANotificationWithoutAChangeWritesNothing)
 
 TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
 {
-    CLinkedRangedParam source(0.0f, 10.0f, 0.0f);
-    CLinkedRangedParam target(100.0f, 200.0f, 100.0f);
+    CCountedParam source(0.0f, 10.0f, 0.0f);
+    CCountedParam target(100.0f, 200.0f, 100.0f);
     CParamLink link(&source, &target);
     link.SetNormalized(true);
     link.SetEnabled(true);
@@ -120,13 +73,13 @@ TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
     source.SetValue(120.0f);
     EXPECT_FLOAT_EQ(180.0f, target.GetValue());
 
-    CLinkedRangedParam point(5.0f, 5.0f, 5.0f);
+    CCountedParam point(5.0f, 5.0f, 5.0f);
     CParamLink pointLink(&point, &target);
     pointLink.SetNormalized(true);
     EXPECT_FLOAT_EQ(150.0f, pointLink.Map(5.5f)) << "a zero range is not divided by";
 
-    CLinkedRangedParam unit(0.0f, 1.0f, 0.5f);
-    CLinkedRangedParam squared(0.0f, 1.0f, 0.0f);
+    CCountedParam unit(0.0f, 1.0f, 0.5f);
+    CCountedParam squared(0.0f, 1.0f, 0.0f);
     CParamLink shaped(&unit, &squared);
     shaped.SetNormalized(true);
     shaped.SetEnabled(true);
@@ -136,8 +89,8 @@ TEST(CParamLinkTest, MapsThroughRangesFunctionAndReversal)
 
 TEST(CParamLinkTest, RelativeModeMovesByTheDifference)
 {
-    CLinkedRangedParam source(0.0f, 10.0f, 3.0f);
-    CLinkedRangedParam target(0.0f, 100.0f, 10.0f);
+    CCountedParam source(0.0f, 10.0f, 3.0f);
+    CCountedParam target(0.0f, 100.0f, 10.0f);
     CParamLink link(&source, &target);
     link.SetDiffMode(true);
     link.SetEnabled(true);
@@ -155,8 +108,8 @@ TEST(CParamLinkTest, RelativeModeMovesByTheDifference)
 
 TEST(CParamLinkTest, TriggerOnModifyHoldAndRelease)
 {
-    CLinkedRangedParam source(0.0f, 10.0f, 4.0f);
-    CLinkedRangedParam target(0.0f, 10.0f, 0.0f);
+    CCountedParam source(0.0f, 10.0f, 4.0f);
+    CCountedParam target(0.0f, 10.0f, 0.0f);
     CParamLink link(&source, &target);
     link.SetTriggerOnModify(true);
     link.SetEnabled(true);
@@ -183,9 +136,9 @@ TEST(CParamLinkTest, TriggerOnModifyHoldAndRelease)
 
 TEST(CParamLinkTest, SourcesTargetsAndGestures)
 {
-    CLinkedRangedParam source(0.0f, 10.0f, 4.0f);
-    CLinkedRangedParam other(0.0f, 10.0f, 1.0f);
-    CLinkedRangedParam target(0.0f, 10.0f, 0.0f);
+    CCountedParam source(0.0f, 10.0f, 4.0f);
+    CCountedParam other(0.0f, 10.0f, 1.0f);
+    CCountedParam target(0.0f, 10.0f, 0.0f);
     CParamLink link;
     link.SetEnabled(true);
     link.SetSource(&source);
@@ -218,8 +171,8 @@ TEST(CParamLinkTest, SourcesTargetsAndGestures)
 
 TEST(CParamConnectionTest, MapsBothWaysAndRoundTripsThroughTheInverse)
 {
-    CLinkedRangedParam first(0.0f, 10.0f, 0.0f);
-    CLinkedRangedParam second(0.0f, 100.0f, 0.0f);
+    CCountedParam first(0.0f, 10.0f, 0.0f);
+    CCountedParam second(0.0f, 100.0f, 0.0f);
     CParamConnection connection(&first, &second);
     connection.SetNormalized(true);
     connection.SetEnabled(true);
@@ -233,8 +186,8 @@ TEST(CParamConnectionTest, MapsBothWaysAndRoundTripsThroughTheInverse)
     second.SetValue(30.0f);
     EXPECT_FLOAT_EQ(7.0f, first.GetValue());
 
-    CLinkedRangedParam a(0.0f, 1.0f, 0.5f);
-    CLinkedRangedParam b(0.0f, 1.0f, 0.0f);
+    CCountedParam a(0.0f, 1.0f, 0.5f);
+    CCountedParam b(0.0f, 1.0f, 0.0f);
     CParamConnection shaped(&a, &b);
     shaped.SetNormalized(true);
     shaped.SetResponseFunctions(TParamFunction<L::Square>::GetInstance(),
@@ -251,8 +204,8 @@ TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
 {
     for (bool constraint : {true, false})
     {
-        CLinkedRangedParam first(0.0f, 10.0f, 0.0f);
-        CLinkedRangedParam second(0.0f, 3.0f, 0.0f);
+        CCountedParam first(0.0f, 10.0f, 0.0f);
+        CCountedParam second(0.0f, 3.0f, 0.0f);
         CParamConnection connection(&first, &second);
         connection.SetConstraint(constraint);
         connection.SetEnabled(true);
@@ -261,7 +214,7 @@ TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
         EXPECT_FLOAT_EQ(constraint ? 3.0f : 5.0f, first.GetValue()) << constraint;
     }
 
-    CLinkedRangedParam continuous(0.0f, 1.0f, 0.0f);
+    CCountedParam continuous(0.0f, 1.0f, 0.0f);
     CWholeParam whole(0.0f, 10.0f, 0.0f);
     CParamConnection quantised(&continuous, &whole);
     quantised.SetNormalized(true);
@@ -277,8 +230,8 @@ TEST(CParamConnectionTest, ConstraintCorrectsTheFirstWhenTheSecondClamps)
 
 TEST(CParamConnectionTest, RelativeModeEnablingAndHold)
 {
-    CLinkedRangedParam first(0.0f, 10.0f, 1.0f);
-    CLinkedRangedParam second(0.0f, 100.0f, 10.0f);
+    CCountedParam first(0.0f, 10.0f, 1.0f);
+    CCountedParam second(0.0f, 100.0f, 10.0f);
     CParamConnection connection;
     connection.SetDiffMode(true);
     connection.SetEnabled(true);
@@ -348,8 +301,8 @@ TEST(CSurfaceValueParamTest, EvaluatesTheSurfaceAndMergesGestures)
     CSurface surface;
     T2ParamsFunction<L::Sum> sum;
     surface.SetValue(&sum);
-    CLinkedRangedParam x(0.0f, 10.0f, 2.0f);
-    CLinkedRangedParam y(0.0f, 10.0f, 3.0f);
+    CCountedParam x(0.0f, 10.0f, 2.0f);
+    CCountedParam y(0.0f, 10.0f, 3.0f);
     CSurfaceValueParam value(&fallbackSurface, &fallback, &fallback);
     EXPECT_EQ(0.0f, value.GetValue());
     EXPECT_STREQ("?", value.GetInfo()->GetName());

@@ -1,0 +1,24 @@
+#pragma once
+
+class CRestoredValues;
+
+/**
+ * A tie between parameters of a kind the editor model does not know by name
+ * (an earlier generation's connection), which the model holds through a
+ * restore as it holds its own links: held, it propagates nothing; released,
+ * an enabled one re-evaluates once and writes none of the values the ending
+ * restore holds. Deleted through this interface by the model that owns it.
+ */
+class IHoldableLink
+{
+public:
+    virtual void SetHold(bool hold) = 0;
+    virtual bool IsHeld() const = 0;
+    /** While a restore ends: the values it holds (not owned); null otherwise. */
+    virtual void SetRestoredValues(const CRestoredValues* restored) = 0;
+    /** Clears the hold; an enabled one then re-evaluates once. */
+    virtual void ReleaseHold() = 0;
+    /** Leaves its parameters and forgets them (the model is being cleared). */
+    virtual void Detach() = 0;
+    virtual ~IHoldableLink() = default;
+};
