@@ -73,7 +73,8 @@ public:
     virtual INotifier* GetDeleteNotifier() { return &m_deleteNotifier; }
     virtual IGUIWindow* GetCaptureWindow();
     virtual void OnOpacityChanged() {}
-    /** The core's message hook: WM_SIZE updates the cached size, WM_ENABLE the own enabled flag. Returns 0. */
+    /** The core's message hook: WM_SIZE updates the cached size, WM_ENABLE the own enabled flag. Returns 0.
+     */
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     virtual const CGUICursor* GetCursor() = 0;
 
