@@ -162,6 +162,59 @@ TEST_F(ParamEditBoxTest, TypingANumberAndEnterSetsItClampedInOneGesture)
     box.GetEnterNotifier()->RemoveListener(&enters);
 }
 
+/** Appends its tag to a log on every notification. */
+class CEditBoxTag : public IListener
+{
+public:
+    CEditBoxTag(std::string* log, const char* tag) : m_log(log), m_tag(tag) {}
+    void OnNotify() override { *m_log += m_tag; }
+
+private:
+    std::string* m_log;
+    const char* m_tag;
+};
+
+TEST_F(ParamEditBoxTest, TheFocusOpensTheGestureBeforeOrAfterTheNativeControlHandlesItByGeneration)
+{
+    const struct
+    {
+        const char* generation;
+        EEditFocusOrder order;
+        const char* expected;
+    } cases[] = {
+        {"current", EEditFocusOrder::EntryFirst, "<F"},
+        {"older and early 2007", EEditFocusOrder::NativeFirst, "F<"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.generation);
+        CRecordingParameter parameter(ParamTypeReal, 0.0f, 10.0f, 0.0f, 5.0f);
+        CParamEditBox box(&parameter);
+        box.SetFocusOrder(c.order);
+        box.GetEntry().SetTemplate("{value}");
+        Make(box);
+        std::string log;
+        CEditBoxTag begun(&log, "<");
+        CEditBoxTag focus(&log, "F");
+        parameter.GetBeginChangeNotifier()->AddListener(&begun);
+        box.GetFocusNotifier()->AddListener(&focus);
+        ::SetFocus(box.GetHandle());
+        headless::PumpUntilIdle();
+        EXPECT_EQ(log, c.expected);
+
+        // Leaving and Enter commit after the native control in both.
+        ClearField(box.GetHandle());
+        Type("3");
+        ::SetFocus(host);
+        headless::PumpUntilIdle();
+        EXPECT_FLOAT_EQ(parameter.GetValue(), 3.0f);
+        EXPECT_FALSE(parameter.IsChanging());
+        box.GetFocusNotifier()->RemoveListener(&focus);
+        parameter.GetBeginChangeNotifier()->RemoveListener(&begun);
+        headless::AdvanceTime(1000);
+    }
+}
+
 TEST_F(ParamEditBoxTest, LeavingCommitsAndABoxDestroyedWhileTypingClosesItsGesture)
 {
     CRecordingParameter parameter(ParamTypeReal, 0.0f, 10.0f, 0.0f, 5.0f);
