@@ -780,6 +780,7 @@ void CGUIMessageWindow::PrintClient(CGUIMessage& record)
         return;
     }
     CGUIWindowDC context(reinterpret_cast<HDC>(record.wParam));
+    context.SetIntegerPens(m_integerPens);
     SGUIRect area = context.GetClipRect();
     if (area.IsEmpty())
     {
@@ -833,6 +834,7 @@ void CGUIMessageWindow::Paint(CGUIMessage& record)
     if (hdc != nullptr && !paintRect.IsEmpty())
     {
         CGUIWindowDC paintContext(hdc, m_handle);
+        paintContext.SetIntegerPens(m_integerPens);
         RECT clientRect{};
         ::GetClientRect(m_handle, &clientRect);
         const SGUISize client{clientRect.right, clientRect.bottom};

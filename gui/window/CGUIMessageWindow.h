@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/draw/CGUIDrawContext.h"
 #include "gui/draw/IGUIBitmap.h"
 #include "gui/draw/IGUIDrawable.h"
 #include "gui/window/CGUICursor.h"
@@ -69,6 +70,9 @@ public:
     void SetCursor(const CGUICursor* cursor) override;
     void SetCursorUpdate(ECursorUpdate rule) { m_cursorUpdate = rule; }
     ECursorUpdate GetCursorUpdate() const { return m_cursorUpdate; }
+    /** The integer pen rule of the contexts the window paints in (its offscreen buffer's included). */
+    void SetIntegerPens(EIntegerPens rule) { m_integerPens = rule; }
+    EIntegerPens GetIntegerPens() const { return m_integerPens; }
     IInvoker* GetInvoker() override;
 
     bool CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks);
@@ -129,6 +133,7 @@ private:
     const CGUICursor* m_savedCursor = nullptr;
     std::unique_ptr<CGUICursor> m_cursor;
     ECursorUpdate m_cursorUpdate = ECursorUpdate::EveryUpdate;
+    EIntegerPens m_integerPens = EIntegerPens::OnePixelSolid;
     int m_offscreenType = 0;
     /** Type 1: a bitmap compatible with the window; type 2: a 32-bit DIB section (bottom-up rows). */
     std::unique_ptr<IGUIBitmap> m_buffer;
