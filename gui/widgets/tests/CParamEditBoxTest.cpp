@@ -2,6 +2,7 @@
 // value, inside the edit gesture that the box frames.
 
 #include "gui/widgets/CParamEditBox.h"
+#include "GraphTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "gui/widgets/CParamTextEntry.h"
 #include "gui/window/CGUIWindow.h"
@@ -162,18 +163,6 @@ TEST_F(ParamEditBoxTest, TypingANumberAndEnterSetsItClampedInOneGesture)
     box.GetEnterNotifier()->RemoveListener(&enters);
 }
 
-/** Appends its tag to a log on every notification. */
-class CEditBoxTag : public IListener
-{
-public:
-    CEditBoxTag(std::string* log, const char* tag) : m_log(log), m_tag(tag) {}
-    void OnNotify() override { *m_log += m_tag; }
-
-private:
-    std::string* m_log;
-    const char* m_tag;
-};
-
 TEST_F(ParamEditBoxTest, TheFocusOpensTheGestureBeforeOrAfterTheNativeControlHandlesItByGeneration)
 {
     const struct
@@ -194,8 +183,8 @@ TEST_F(ParamEditBoxTest, TheFocusOpensTheGestureBeforeOrAfterTheNativeControlHan
         box.GetEntry().SetTemplate("{value}");
         Make(box);
         std::string log;
-        CEditBoxTag begun(&log, "<");
-        CEditBoxTag focus(&log, "F");
+        graph_test::CTagListener begun(&log, "<");
+        graph_test::CTagListener focus(&log, "F");
         parameter.GetBeginChangeNotifier()->AddListener(&begun);
         box.GetFocusNotifier()->AddListener(&focus);
         ::SetFocus(box.GetHandle());
