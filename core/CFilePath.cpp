@@ -183,11 +183,29 @@ CTextString CFilePath::GetBaseName(const char* path)
 
 void CFilePath::InsertBeforeExtension(CTextString& path, const char* text)
 {
+    if (text == nullptr)
+    {
+        return;
+    }
+    // A '.' in a folder's name is no extension: inserting there would name another folder.
+    // '\' separates as '/' does, as in Normalize: paths stored by another system.
     const char* begin = path.GetText();
-    const char* dot = strrchr(begin, '.');
-    if (dot != nullptr && text != nullptr)
+    const char* name = begin;
+    for (const char* c = begin; *c != '\0'; ++c)
+    {
+        if (*c == '/' || *c == '\\')
+        {
+            name = c + 1;
+        }
+    }
+    const char* dot = strrchr(name, '.');
+    if (dot != nullptr)
     {
         path.Insert(text, static_cast<int32_t>(dot - begin));
+    }
+    else
+    {
+        path.Append(text);
     }
 }
 

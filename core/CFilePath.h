@@ -20,7 +20,10 @@ public:
     /** The file name (after the last '/') cut before its last '.'; "" when the name has no '.'. */
     static CTextString GetBaseName(const char* path);
 
-    /** Inserts `text` before the last '.' of the whole path; nothing when the path has no '.'. */
+    /**
+     * Inserts `text` before the extension of the file name (its last '.' after the last '/'), or at the
+     * end when the name has none: "skins.v2/knob" with "_2" gives "skins.v2/knob_2".
+     */
     static void InsertBeforeExtension(CTextString& path, const char* text);
 
     /**

@@ -71,9 +71,25 @@ int32_t CValueScale::NaturalPositionsCount(const IParamInfo* info)
     }
 }
 
+int32_t CValueScale::NaturalPositionsCount() const
+{
+    if (m_info != nullptr && m_info->GetType() == ParamTypeTrigger &&
+        m_rules.trigger == SValueScaleRules::ETrigger::NearestInteger)
+    {
+        return -1;
+    }
+    return NaturalPositionsCount(m_info);
+}
+
+void CValueScale::SetRules(const SValueScaleRules& rules)
+{
+    m_rules = rules;
+    Update();
+}
+
 void CValueScale::Update()
 {
-    const int32_t natural = NaturalPositionsCount(m_info);
+    const int32_t natural = NaturalPositionsCount();
     int32_t count = m_positionsCount;
     if (count == -1 || (natural != -1 && count > natural))
     {
@@ -98,7 +114,7 @@ void CValueScale::Update()
 
 void CValueScale::ApplyPositionsCount(int32_t count)
 {
-    const int32_t natural = NaturalPositionsCount(m_info);
+    const int32_t natural = NaturalPositionsCount();
     if (m_info == nullptr || m_info->GetType() != ParamTypeReal)
     {
         if (count > natural || count < 0)
@@ -152,8 +168,16 @@ void CValueScale::SetZoom(float zoom)
     {
         return;
     }
-    // A NaN zoom would poison every position; it counts as no zoom.
-    m_zoom = zoom < 1.0f || std::isnan(zoom) ? 1.0f : zoom;
+    // A NaN zoom would poison every position; it counts as no zoom. So do, where a zoom below 1 is
+    // allowed, the zooms that would divide by zero or flip the window (0 and below) and infinite ones.
+    if (m_rules.zoom == SValueScaleRules::EZoom::AtLeastOne)
+    {
+        m_zoom = zoom < 1.0f || std::isnan(zoom) ? 1.0f : zoom;
+    }
+    else
+    {
+        m_zoom = zoom > 0.0f && std::isfinite(zoom) ? zoom : 1.0f;
+    }
     m_zoomOffset = (m_zoom - 1.0f) * m_offset;
     m_inverseZoom = 1.0f / m_zoom;
     m_zoomListeners.Trigger();
@@ -211,7 +235,7 @@ float CValueScale::GetWindowPositionsCount() const
 
 void CValueScale::ResetPositionsCount()
 {
-    SetPositionsCount(NaturalPositionsCount(m_info));
+    SetPositionsCount(NaturalPositionsCount());
 }
 
 float CValueScale::GetDefaultPosition(bool clamp)
@@ -223,6 +247,10 @@ float CValueScale::Normalise(float value) const
 {
     if (!m_exponential)
     {
+        if (m_max == m_min && m_rules.emptyRange == SValueScaleRules::EEmptyRange::Maximum)
+        {
+            return m_max;
+        }
         return (value - m_min) * m_rangeReciprocal;
     }
     if (m_min == 0.0f)
@@ -276,11 +304,15 @@ float CValueScale::ValueFromPosition(float position)
     const float u = m_reverse ? m_forward->GetValue(1.0f - y) : m_forward->GetValue(y);
     float v = m_exponential ? std::pow(m_base, u) * m_min : m_min + (m_max - m_min) * u;
     const int32_t type = m_info != nullptr ? m_info->GetType() : ParamTypeReal;
+    const bool likeBoolean =
+        type == ParamTypeBoolean ||
+        (type == ParamTypeTrigger && m_rules.trigger == SValueScaleRules::ETrigger::LikeBoolean);
+    if (likeBoolean)
+    {
+        return (m_max - m_min) * 0.5f < v ? m_info->GetMax() : m_info->GetMin();
+    }
     switch (type)
     {
-    case ParamTypeBoolean:
-    case ParamTypeTrigger:
-        return (m_max - m_min) * 0.5f < v ? m_info->GetMax() : m_info->GetMin();
     case ParamTypeReal:
         return v;
     default:

@@ -5,6 +5,38 @@
 #include "params/IBoolState.h"
 #include "params/IValueScale.h"
 
+/** The rules of the position/value mapping that differ between framework generations. */
+struct SValueScaleRules
+{
+    enum class EZoom : int32_t
+    {
+        /** A zoom below 1 (or NaN) is stored as 1. */
+        AtLeastOne,
+        /** Any positive finite zoom is stored, below 1 too; 0, negative and non-finite ones are stored as 1.
+         */
+        AnyPositive,
+    };
+    /** Descriptions of type 3 (trigger). */
+    enum class ETrigger : int32_t
+    {
+        /** Two positions, and values snapped to the minimum or the maximum, like booleans. */
+        LikeBoolean,
+        /** Continuous, and values taken to the nearest integer, like integers. */
+        NearestInteger,
+    };
+    /** The normalised value of a description whose minimum equals its maximum. */
+    enum class EEmptyRange : int32_t
+    {
+        Zero,
+        /** The maximum itself. */
+        Maximum,
+    };
+
+    EZoom zoom = EZoom::AtLeastOne;
+    ETrigger trigger = ETrigger::LikeBoolean;
+    EEmptyRange emptyRange = EEmptyRange::Zero;
+};
+
 /**
  * The position/value mapping over a parameter description (not owned). The
  * scale follows every change of its description: the cached range and the
@@ -22,12 +54,16 @@ public:
 
     /** Moves the subscription to `info` (may be null) and recomputes. */
     void SetSource(IParamInfo* info);
+    /** Recomputes and notifies; the zoom and the positions count already stored stay as they are. */
+    void SetRules(const SValueScaleRules& rules);
+    const SValueScaleRules& GetRules() const { return m_rules; }
 
     IParamInfo* GetParamInfo() override { return m_info; }
     void SetResponseFunctions(IParamFunction* forward, IParamFunction* inverse) override;
     void SetResponseCurve(int32_t curve) override;
     void SetExponential(bool exponential) override;
     bool IsExponential() const { return m_exponential; }
+    /** Stored by the rules' zoom rule (at least 1 at first). */
     void SetZoom(float zoom) override;
     float GetZoom() const override { return m_zoom; }
     void SetOffset(float offset) override;
@@ -57,6 +93,8 @@ public:
     /** The natural positions count of a description: -1 real, max - min + 1 integer, 2 boolean and trigger.
      */
     static int32_t NaturalPositionsCount(const IParamInfo* info);
+    /** The same by the scale's rules (a trigger may count as continuous). */
+    int32_t NaturalPositionsCount() const;
 
 protected:
     /** Stores a count limited to what the description allows; derived value objects keep this rule. */
@@ -67,6 +105,7 @@ protected:
 private:
     float Normalise(float value) const;
 
+    SValueScaleRules m_rules;
     int32_t m_positionsCount = -1;
     bool m_reverse = false;
     bool m_exponential = false;

@@ -72,19 +72,34 @@ TEST(CFilePathTest, FolderBaseNameAndAbsoluteness)
     EXPECT_FALSE(CFilePath::IsAbsolute(nullptr));
 }
 
-TEST(CFilePathTest, InsertBeforeExtensionUsesTheLastDotOfTheWholePath)
+TEST(CFilePathTest, InsertBeforeExtensionLooksForTheExtensionInTheFileNameOnly)
 {
-    CTextString image("/skin/knob.bmp");
-    CFilePath::InsertBeforeExtension(image, "_hover");
-    EXPECT_STREQ("/skin/knob_hover.bmp", image.GetText());
-
-    CTextString noDot("/skin/knob");
-    CFilePath::InsertBeforeExtension(noDot, "_hover");
-    EXPECT_STREQ("/skin/knob", noDot.GetText());
-
-    CTextString dottedFolder("/my.skin/knob");
-    CFilePath::InsertBeforeExtension(dottedFolder, "_x");
-    EXPECT_STREQ("/my_x.skin/knob", dottedFolder.GetText());
+    // Every generation.
+    const struct
+    {
+        const char* path;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"/skin/knob.bmp", "_hover", "/skin/knob_hover.bmp"},
+        {"skins/green.xml", "_2", "skins/green_2.xml"},
+        {"/skin/knob.tar.gz", "_x", "/skin/knob.tar_x.gz"},
+        {"/skin/knob", "_hover", "/skin/knob_hover"},
+        {"skins.v2/knob", "_2", "skins.v2/knob_2"},
+        {"/my.skin/knob.bmp", "_x", "/my.skin/knob_x.bmp"},
+        {"knob", "_2", "knob_2"},
+        {"skins.v2\\knob", "_2", "skins.v2\\knob_2"},
+        {"", "_2", "_2"},
+    };
+    for (const auto& c : cases)
+    {
+        CTextString path(c.path);
+        CFilePath::InsertBeforeExtension(path, c.text);
+        EXPECT_STREQ(c.expected, path.GetText()) << c.path;
+    }
+    CTextString untouched("/skin/knob.bmp");
+    CFilePath::InsertBeforeExtension(untouched, nullptr);
+    EXPECT_STREQ("/skin/knob.bmp", untouched.GetText());
 }
 
 TEST(CFilePathTest, ToParentFolderCutsTheLastComponent)

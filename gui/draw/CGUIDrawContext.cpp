@@ -89,14 +89,17 @@ void CGUIDrawContext::FillRect(const SGUIRect& rect, const SRGBColor& colour)
 IGUIPen* CGUIDrawContext::CreatePen(const SRGBColor& colour, int32_t style, const SGUIPoint& width)
 {
     const IGUIBitmap* bitmap = GetBitmap();
+    const bool requested = m_integerPens == EIntegerPens::AsRequested;
+    const SGUIPoint penWidth = requested ? width : SGUIPoint{1, 1};
+    const int32_t penStyle = requested ? style : 0;
     switch (DirectDepth(bitmap))
     {
     case 32:
-        return new CGUIAntiAliasedPen32(colour, m_hdc, *bitmap);
+        return new CGUIAntiAliasedPen32(colour, penWidth, penStyle, m_hdc, *bitmap);
     case 24:
-        return new CGUIAntiAliasedPen24(colour, m_hdc, *bitmap);
+        return new CGUIAntiAliasedPen24(colour, penWidth, penStyle, m_hdc, *bitmap);
     case 16:
-        return new CGUIAntiAliasedPen16(colour, m_hdc, *bitmap);
+        return new CGUIAntiAliasedPen16(colour, penWidth, penStyle, m_hdc, *bitmap);
     default:
         return new CGUIPen(colour, width, m_hdc, style);
     }
@@ -411,6 +414,10 @@ CGUIMemoryDrawContext::CGUIMemoryDrawContext(const IGUIDrawContext* reference, I
     : CGUIDrawContext(CreateCompatibleDC(reference != nullptr ? reference->GetHDC() : nullptr)),
       m_bitmap(bitmap)
 {
+    if (const auto* own = dynamic_cast<const CGUIDrawContext*>(reference))
+    {
+        SetIntegerPens(own->GetIntegerPens());
+    }
     if (bitmap != nullptr && bitmap->GetHandle() != nullptr)
     {
         m_previous = SelectObject(GetHDC(), bitmap->GetHandle());

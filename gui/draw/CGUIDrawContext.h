@@ -16,6 +16,15 @@ struct Format24;
 struct Format16;
 } // namespace gui_detail
 
+/** What the integer pens of a context on a bitmap with pixel memory draw with. */
+enum class EIntegerPens : int32_t
+{
+    /** A solid GDI pen one pixel wide, whatever width and style were asked for. */
+    OnePixelSolid,
+    /** A GDI pen of the width and style asked for (a styled pen wider than a pixel draws solid). */
+    AsRequested,
+};
+
 /**
  * The drawing context over one HDC, optionally belonging to a window. It owns
  * the HDC: destruction releases it to its window or deletes it, unless the
@@ -71,6 +80,10 @@ public:
     /** Hands the HDC back to the caller, who then releases it; the context keeps null. */
     HDC DetachHDC();
 
+    /** The rule of CreatePen on a bitmap with pixel memory; contexts made from this one inherit it. */
+    void SetIntegerPens(EIntegerPens rule) { m_integerPens = rule; }
+    EIntegerPens GetIntegerPens() const { return m_integerPens; }
+
 protected:
     /** Lets go of the bitmap view (without deleting the bitmap) and of the HDC. */
     void ReleaseResources();
@@ -86,6 +99,7 @@ private:
     std::unique_ptr<gui_detail::DibPixelAccess<gui_detail::Format24>> m_access24;
     std::unique_ptr<gui_detail::DibPixelAccess<gui_detail::Format16>> m_access16;
     mutable CGUIBitmapView* m_view = nullptr;
+    EIntegerPens m_integerPens = EIntegerPens::OnePixelSolid;
 };
 
 /**
@@ -99,7 +113,10 @@ public:
     ~CGUIWindowDC() override { DetachHDC(); }
 };
 
-/** A memory DC with a bitmap selected; the bitmap object must outlive the context. */
+/**
+ * A memory DC with a bitmap selected; the bitmap object must outlive the context. It takes the
+ * integer pen rule of the reference context.
+ */
 class CGUIMemoryDrawContext : public CGUIDrawContext
 {
 public:

@@ -257,7 +257,13 @@ void CGUIPen::DrawPoint(const SGUIFloatPoint& point)
 }
 
 CGUIAntiAliasedPenBase::CGUIAntiAliasedPenBase(const SRGBColor& colour, HDC hdc, const IGUIBitmap& bitmap)
-    : CGUIPen(colour, SGUIPoint{1, 1}, hdc, 0), m_bitmap(bitmap), m_bits(bitmap.GetBits()),
+    : CGUIAntiAliasedPenBase(colour, SGUIPoint{1, 1}, 0, hdc, bitmap)
+{
+}
+
+CGUIAntiAliasedPenBase::CGUIAntiAliasedPenBase(const SRGBColor& colour, const SGUIPoint& width, int32_t style,
+                                               HDC hdc, const IGUIBitmap& bitmap)
+    : CGUIPen(colour, width, hdc, style), m_bitmap(bitmap), m_bits(bitmap.GetBits()),
       m_width(bitmap.GetSize().width), m_height(bitmap.GetSize().height)
 {
 }

@@ -35,13 +35,17 @@ class IGUIBitmap;
 /**
  * The anti-aliasing pens of contexts whose bitmap is a DIB section: float
  * lines blend straight into the pixel memory. The integer side stays GDI
- * (solid, one pixel). The bitmap is the context's and outlives the pen; its
- * pixel memory and size are cached at construction.
+ * (solid and one pixel wide, unless made with a width and style). The bitmap is the context's and outlives
+ * the pen; its pixel memory and size are cached at construction.
  */
 class CGUIAntiAliasedPenBase : public CGUIPen
 {
 public:
+    /** The integer side is a solid pen one pixel wide. */
     CGUIAntiAliasedPenBase(const SRGBColor& colour, HDC hdc, const IGUIBitmap& bitmap);
+    /** The integer side is a GDI pen of the given width and style (see CGUIPen). */
+    CGUIAntiAliasedPenBase(const SRGBColor& colour, const SGUIPoint& width, int32_t style, HDC hdc,
+                           const IGUIBitmap& bitmap);
     using CGUIPen::DrawLine;
     using CGUIPen::DrawPoint;
     using CGUIPen::DrawPolyline;

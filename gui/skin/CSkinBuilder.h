@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/draw/CFont.h"
+#include "gui/skin/SGenerationRules.h"
 #include "gui/types/GUITypes.h"
 #include "gui/window/IGUILayoutContainer.h"
 #include "lang/TElementTable.h"
@@ -67,6 +68,9 @@ public:
     CGUIResources& GetResources() { return *m_resources; }
     ISkinWindow& GetSkinWindow() { return *m_skinWindow; }
     CModelBuilder& GetModelBuilder() { return *m_modelBuilder; }
+    /** The rules of the generation the skin is built for (the current one's at first). */
+    void SetGenerationRules(const SGenerationRules& rules) { m_generationRules = rules; }
+    const SGenerationRules& GetGenerationRules() const { return m_generationRules; }
     /** Where objects are found and published by identifier: the model builder's registry. */
     CObjectRegistry& GetRegistry();
     void Log(int32_t level, const char* text);
@@ -136,4 +140,5 @@ private:
     std::vector<std::unique_ptr<IGUILayoutContainer>> m_unplaced;
     std::unique_ptr<IGUILayoutContainer> m_rootLayout;
     std::unique_ptr<CFont> m_tooltipFont;
+    SGenerationRules m_generationRules;
 };

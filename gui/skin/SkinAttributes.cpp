@@ -291,6 +291,7 @@ void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes
 void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeList* attributes,
                            bool sensitiveByDefault)
 {
+    ApplyGenerationRules(builder.GetGenerationRules(), *window);
     window->SetMouseSensitive(sensitiveByDefault ? !AttributeEquals(attributes, "mouse_sensitive", "false")
                                                  : AttributeEquals(attributes, "mouse_sensitive", "true"));
     ApplyCursor(builder, window, attributes);
@@ -391,6 +392,7 @@ void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
 void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, CValueScale& scale,
                               const char* prefix, INotifier* targetGone)
 {
+    ApplyGenerationRules(builder.GetGenerationRules(), scale);
     ReadValueScaleAttributes(builder, attributes, static_cast<IValueScale&>(scale),
                              static_cast<IBoolState&>(scale), prefix, targetGone);
 }
@@ -452,6 +454,7 @@ void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGU
     const int32_t vMargin = ReadPixelAttribute(attributes, "v_margin", margin);
     const int32_t spacing = ReadPixelAttribute(attributes, "spacing", 0);
     auto* layout = new CGUIWindowLayout(window, hMargin, vMargin, spacing, orientation);
+    ApplyGenerationRules(builder.GetGenerationRules(), *layout);
     layout->SetAutoWidth(autoWidth);
     layout->SetAutoHeight(autoHeight);
     if (!(autoWidth && autoHeight) && setSize)

@@ -28,3 +28,10 @@ float CCurveGrid::GetYExtraPixels()
 {
     return (m_binding.GetYScale().GetZoom() - 1.0f) * static_cast<float>(m_drawable.GetSize().height);
 }
+
+void CCurveGrid::SetHitTest(ECurveHitTest rule)
+{
+    const bool band = rule == ECurveHitTest::CurveBand;
+    m_drawable.SetCurveBand(band ? &m_binding : nullptr);
+    SetMouseSensitive(band);
+}

@@ -21,6 +21,11 @@ public:
 
     void SetCurve(INonModifiableCurve* curve) { m_binding.SetCurve(curve); }
     CCurveBinding& GetBinding() { return m_binding; }
+    /**
+     * Where the widget takes the mouse: nowhere as at first (the mouse goes through), or in the band
+     * around its curve (ECurveHitTest::CurveBand), where it holds the mouse back from what lies below.
+     */
+    void SetHitTest(ECurveHitTest rule);
     /** Pens and subdivisions. */
     CGridDrawable& GetGridDrawable() { return m_drawable; }
 

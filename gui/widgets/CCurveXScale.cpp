@@ -18,3 +18,10 @@ CCurveXScale::~CCurveXScale()
     m_binding.GetMappingChangeNotifier()->RemoveListener(&m_onMappingChange);
     DetachParts();
 }
+
+void CCurveXScale::SetHitTest(ECurveHitTest rule)
+{
+    const bool band = rule == ECurveHitTest::CurveBand;
+    m_drawable.SetCurveBand(band ? &m_binding : nullptr);
+    SetMouseSensitive(band);
+}

@@ -18,3 +18,10 @@ CCurveYScale::~CCurveYScale()
     m_binding.GetMappingChangeNotifier()->RemoveListener(&m_onMappingChange);
     DetachParts();
 }
+
+void CCurveYScale::SetHitTest(ECurveHitTest rule)
+{
+    const bool band = rule == ECurveHitTest::CurveBand;
+    m_drawable.SetCurveBand(band ? &m_binding : nullptr);
+    SetMouseSensitive(band);
+}

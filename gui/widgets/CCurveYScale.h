@@ -20,6 +20,11 @@ public:
 
     void SetCurve(INonModifiableCurve* curve) { m_binding.SetCurve(curve); }
     CCurveBinding& GetBinding() { return m_binding; }
+    /**
+     * Where the widget takes the mouse: nowhere as at first (the mouse goes through), or in the band
+     * around its curve (ECurveHitTest::CurveBand), where it holds the mouse back from what lies below.
+     */
+    void SetHitTest(ECurveHitTest rule);
     /** Margin, centring, font and number format of the labels. */
     CRulerDrawable& GetRulerDrawable() { return m_drawable; }
     void SetTextColor(const SRGBColor& colour) { m_drawable.SetTextColor(colour); }

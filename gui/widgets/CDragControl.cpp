@@ -127,7 +127,14 @@ void CDragControl::OnMouseWheel(CGUIWheelEvent& event)
         step = notches / m_pixelRange * FineScale();
     }
     // A single position (a window count of 1) has nowhere to step to.
-    m_control->BeginChange();
+    const bool framed = m_wheelGesture == EWheelGesture::Framed;
+    if (framed)
+    {
+        m_control->BeginChange();
+    }
     m_control->SetPosition(m_control->GetPosition() + step);
-    m_control->EndChange();
+    if (framed)
+    {
+        m_control->EndChange();
+    }
 }

@@ -7,6 +7,15 @@ class CParamControl;
 class CWidgetState;
 class IGUIWindow;
 
+/** Whether a wheel step over a drag control is an edit gesture of its own. */
+enum class EWheelGesture : int32_t
+{
+    /** Each step is framed by a begin and an end of edit. */
+    Framed,
+    /** A step only sets the value: its listeners see a change outside any gesture. */
+    Unframed,
+};
+
 /**
  * The mouse handler of a parameter widget: a left-button drag moves the
  * position by the pointer's travel (the pixel range moves it through the
@@ -33,6 +42,8 @@ public:
     /** Horizontal drags instead of vertical ones. */
     void SetHorizontal(bool horizontal) { m_horizontal = horizontal; }
     bool IsHorizontal() const { return m_horizontal; }
+    void SetWheelGesture(EWheelGesture gesture) { m_wheelGesture = gesture; }
+    EWheelGesture GetWheelGesture() const { return m_wheelGesture; }
     bool IsDragging() const { return m_dragging; }
     /** The value edit box this handler opened, or null. */
     IGUIWindow* GetValueEditor() const { return m_valueEditor.GetEditor(); }
@@ -68,5 +79,6 @@ private:
     float m_startPosition = 0.0f;
     float m_pixelRange = 40.0f;
     bool m_horizontal = false;
+    EWheelGesture m_wheelGesture = EWheelGesture::Framed;
     CValueEditorHolder m_valueEditor;
 };

@@ -2,6 +2,7 @@
 
 #include "core/INotifier.h"
 #include "gui/draw/IGUIDrawContext.h"
+#include "gui/widgets/detail/CurveBand.h"
 #include "gui/widgets/detail/Graduations.h"
 #include "params/IValueScale.h"
 
@@ -74,6 +75,17 @@ CGridDrawable::~CGridDrawable()
         scale->GetZoomChangeNotifier()->RemoveListener(&m_onChange);
         scale->GetChangeNotifier()->RemoveListener(&m_onChange);
     }
+}
+
+bool CGridDrawable::HitTest(const SGUIPoint& point)
+{
+    if (m_band == nullptr)
+    {
+        return true;
+    }
+    const SGUISize size = GetSize();
+    return widgets_detail::HitsCurveBand(*m_band, widgets_detail::BandPosition(point.x, size.width), point.y,
+                                         size.height);
 }
 
 void CGridDrawable::SetPen(SPen& pen, const SRGBColor& colour, int32_t style)

@@ -3,6 +3,7 @@
 #include "core/TMemberCallback.h"
 #include "gui/draw/CGUIDrawable.h"
 
+class ICurveBinding;
 class IValueScale;
 
 /**
@@ -28,8 +29,15 @@ public:
     ~CGridDrawable() override;
 
     void Draw(IGUIDrawContext& context, const SGUIRect* rect) override;
-    bool HitTest(const SGUIPoint&) override { return true; }
+    /** Everywhere, or only along the curve of the band rule's binding (see SetCurveBand). */
+    bool HitTest(const SGUIPoint& point) override;
     bool IsTransparent() override { return true; }
+
+    /**
+     * Hits only in the band around the curve (ECurveHitTest::CurveBand), the x position taken along the
+     * width; null hits everywhere. Not owned; it outlives the drawable.
+     */
+    void SetCurveBand(ICurveBinding* binding) { m_band = binding; }
 
     /** Pen styles 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; any other counts as solid. */
     void SetGridPen(const SRGBColor& colour, int32_t style);
@@ -65,5 +73,6 @@ private:
     SPen m_origin;
     SPen m_subdivision;
     int32_t m_subdivisions[2] = {0, 0};
+    ICurveBinding* m_band = nullptr;
     TMemberCallback<CGridDrawable> m_onChange{this, &CGridDrawable::OnChange};
 };

@@ -35,8 +35,13 @@ LRESULT CParamEditBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_SETFOCUS:
-        BeginGesture();
+        if (m_focusOrder == EEditFocusOrder::EntryFirst)
+        {
+            BeginGesture();
+        }
         CGUIEditControl::OnMessage(message, wParam, lParam);
+        // Opens the gesture here when the native control went first (a gesture already open stays one).
+        BeginGesture();
         return 0;
     case WM_KILLFOCUS:
     {

@@ -10,6 +10,15 @@ struct SParamTextEntryHolder
     CParamTextEntry m_entry;
 };
 
+/** Who hears first of the focus an edit box gains. */
+enum class EEditFocusOrder : int32_t
+{
+    /** The numeric entry opens the gesture, then the native control handles the focus. */
+    EntryFirst,
+    /** The native control handles the focus, then the numeric entry opens the gesture. */
+    NativeFirst,
+};
+
 /**
  * An edit control that shows a parameter's value and sets the number typed
  * into it (through its numeric entry: clamped into the range, text that is
@@ -30,10 +39,13 @@ public:
     /** The text shown and its format; the parameter edited. */
     CParamTextEntry& GetEntry() { return m_entry; }
     CGUIEditControl& GetEditControl() { return *this; }
+    void SetFocusOrder(EEditFocusOrder order) { m_focusOrder = order; }
+    EEditFocusOrder GetFocusOrder() const { return m_focusOrder; }
 
 private:
     void BeginGesture();
     void EndGesture();
 
     bool m_inGesture = false;
+    EEditFocusOrder m_focusOrder = EEditFocusOrder::EntryFirst;
 };

@@ -3,6 +3,7 @@
 #include "core/INotifier.h"
 #include "gui/draw/IFont.h"
 #include "gui/draw/IGUIDrawContext.h"
+#include "gui/widgets/detail/CurveBand.h"
 #include "gui/widgets/detail/Graduations.h"
 #include "params/IParamInfo.h"
 #include "params/IValueScale.h"
@@ -55,6 +56,18 @@ void CRulerDrawable::OnTextChange()
     {
         TriggerRedraw();
     }
+}
+
+bool CRulerDrawable::HitTest(const SGUIPoint& point)
+{
+    if (m_band == nullptr)
+    {
+        return true;
+    }
+    const SGUISize size = GetSize();
+    const float x = m_orientation == Vertical ? widgets_detail::BandPosition(point.y, size.height)
+                                              : widgets_detail::BandPosition(point.x, size.width);
+    return widgets_detail::HitsCurveBand(*m_band, x, point.y, size.height);
 }
 
 void CRulerDrawable::SetOrientation(EOrientation orientation)

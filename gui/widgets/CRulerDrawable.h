@@ -6,6 +6,7 @@
 #include "params/CParamTextFormatter.h"
 #include "params/CParameter.h"
 
+class ICurveBinding;
 class IFont;
 class IValueScale;
 
@@ -35,8 +36,16 @@ public:
     ~CRulerDrawable() override;
 
     void Draw(IGUIDrawContext& context, const SGUIRect* rect) override;
-    bool HitTest(const SGUIPoint&) override { return true; }
+    /** Everywhere, or only along the curve of the band rule's binding (see SetCurveBand). */
+    bool HitTest(const SGUIPoint& point) override;
     bool IsTransparent() override { return true; }
+
+    /**
+     * Hits only in the band around the curve (ECurveHitTest::CurveBand), the x position taken along the
+     * ruler (its width, or its height when vertical); null hits everywhere. Not owned; it outlives the
+     * drawable.
+     */
+    void SetCurveBand(ICurveBinding* binding) { m_band = binding; }
 
     void SetOrientation(EOrientation orientation);
     EOrientation GetOrientation() const { return m_orientation; }
@@ -82,6 +91,7 @@ private:
     int32_t m_margin = 0;
     bool m_centerLabels = true;
     bool m_drawing = false;
+    ICurveBinding* m_band = nullptr;
     TMemberCallback<CRulerDrawable> m_onScaleChange{this, &CRulerDrawable::OnScaleChange};
     TMemberCallback<CRulerDrawable> m_onTextChange{this, &CRulerDrawable::OnTextChange};
 };

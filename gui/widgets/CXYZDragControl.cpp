@@ -128,7 +128,14 @@ void CXYZDragControl::OnMouseWheel(CGUIWheelEvent& event)
         step = notches / m_zRange * FineFactor(*m_z, m_z->IsFineMode());
     }
     // A single position has nowhere to step to.
-    m_z->BeginChange();
+    const bool framed = m_wheelGesture == EWheelGesture::Framed;
+    if (framed)
+    {
+        m_z->BeginChange();
+    }
     m_z->SetPosition(m_z->GetPosition() + step);
-    m_z->EndChange();
+    if (framed)
+    {
+        m_z->EndChange();
+    }
 }

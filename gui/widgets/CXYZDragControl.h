@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/widgets/CDragControl.h"
 #include "gui/widgets/CValueEditorHolder.h"
 #include "gui/window/IGUIMouseHandler.h"
 
@@ -38,6 +39,8 @@ public:
     /** Whether a double click opens the value edit box for z (on at first). */
     void SetNumericEntryEnabled(bool enabled) { m_numericEntry = enabled; }
     bool IsNumericEntryEnabled() const { return m_numericEntry; }
+    void SetWheelGesture(EWheelGesture gesture) { m_wheelGesture = gesture; }
+    EWheelGesture GetWheelGesture() const { return m_wheelGesture; }
     bool IsDragging() const { return m_dragging; }
     /** The value edit box this handler opened, or null. */
     IGUIWindow* GetValueEditor() const { return m_valueEditor.GetEditor(); }
@@ -79,5 +82,6 @@ private:
     float m_yRange = 40.0f;
     float m_zRange = 40.0f;
     bool m_numericEntry = true;
+    EWheelGesture m_wheelGesture = EWheelGesture::Framed;
     CValueEditorHolder m_valueEditor;
 };

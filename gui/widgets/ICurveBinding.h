@@ -1,8 +1,22 @@
 #pragma once
 
+#include <cstdint>
+
 class CValueScale;
 class INonModifiableCurve;
 class INotifier;
+
+/** Where the scales and the grid of a curve take the mouse. */
+enum class ECurveHitTest : int32_t
+{
+    /** Everywhere in the widget. */
+    Everywhere,
+    /**
+     * Only in a band two pixels high at the row of the curve's clamped y position, looked up at the x
+     * position of the point's column (of its row for the y scale).
+     */
+    CurveBand,
+};
 
 /**
  * A curve y = f(x) seen through one value scale per axis: what the curve

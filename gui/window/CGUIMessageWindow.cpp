@@ -117,7 +117,7 @@ bool CGUIMessageWindow::CreateChildWindow(HWND parent, bool clipChildren, bool d
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
     style |= clipChildren ? WS_CLIPCHILDREN : 0;
     style |= GetVisible() ? WS_VISIBLE : 0;
-    style |= IsEnabled() ? 0 : WS_DISABLED;
+    style |= CreatesDisabled() ? WS_DISABLED : 0;
     SGUIPoint position = m_cachedPosition;
     SGUISize size = m_cachedSize;
     CTextString name = GetClassName(suffix);
@@ -335,7 +335,11 @@ void CGUIMessageWindow::UpdateCursor()
     if (m_mouseOver || HasCapture())
     {
         const CGUICursor* cursor = GetCursor();
-        ::SetCursor(cursor != nullptr ? cursor->GetHandle() : nullptr);
+        HCURSOR shown = cursor != nullptr ? cursor->GetHandle() : nullptr;
+        if (m_cursorUpdate == ECursorUpdate::EveryUpdate || shown == nullptr || shown != ::GetCursor())
+        {
+            ::SetCursor(shown);
+        }
     }
     else if (m_savedCursor != nullptr)
     {
@@ -776,6 +780,7 @@ void CGUIMessageWindow::PrintClient(CGUIMessage& record)
         return;
     }
     CGUIWindowDC context(reinterpret_cast<HDC>(record.wParam));
+    context.SetIntegerPens(m_integerPens);
     SGUIRect area = context.GetClipRect();
     if (area.IsEmpty())
     {
@@ -829,6 +834,7 @@ void CGUIMessageWindow::Paint(CGUIMessage& record)
     if (hdc != nullptr && !paintRect.IsEmpty())
     {
         CGUIWindowDC paintContext(hdc, m_handle);
+        paintContext.SetIntegerPens(m_integerPens);
         RECT clientRect{};
         ::GetClientRect(m_handle, &clientRect);
         const SGUISize client{clientRect.right, clientRect.bottom};

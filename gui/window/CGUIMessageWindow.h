@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/draw/CGUIDrawContext.h"
 #include "gui/draw/IGUIBitmap.h"
 #include "gui/draw/IGUIDrawable.h"
 #include "gui/window/CGUICursor.h"
@@ -11,6 +12,18 @@
 #include "gui/window/IGUIWindowHandler.h"
 
 #include <memory>
+
+/** How a window shows its cursor while the mouse is over it or it holds the capture. */
+enum class ECursorUpdate : int32_t
+{
+    /** SetCursor with the window's cursor at every update (none: null). */
+    EveryUpdate,
+    /**
+     * SetCursor only when the window's cursor is not the one shown already; a window without a cursor
+     * hides the pointer (SetCursor with null) as before.
+     */
+    WhenChanged,
+};
 
 /**
  * A working window: creates its native window (child, frame, dialog or a
@@ -55,6 +68,11 @@ public:
     bool IsMouseOver() override { return m_mouseOver; }
     void SetAutoFocus(bool autoFocus) override { m_autoFocus = autoFocus; }
     void SetCursor(const CGUICursor* cursor) override;
+    void SetCursorUpdate(ECursorUpdate rule) { m_cursorUpdate = rule; }
+    ECursorUpdate GetCursorUpdate() const { return m_cursorUpdate; }
+    /** The integer pen rule of the contexts the window paints in (its offscreen buffer's included). */
+    void SetIntegerPens(EIntegerPens rule) { m_integerPens = rule; }
+    EIntegerPens GetIntegerPens() const { return m_integerPens; }
     IInvoker* GetInvoker() override;
 
     bool CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks);
@@ -114,6 +132,8 @@ private:
     bool m_leftPressed = false;
     const CGUICursor* m_savedCursor = nullptr;
     std::unique_ptr<CGUICursor> m_cursor;
+    ECursorUpdate m_cursorUpdate = ECursorUpdate::EveryUpdate;
+    EIntegerPens m_integerPens = EIntegerPens::OnePixelSolid;
     int m_offscreenType = 0;
     /** Type 1: a bitmap compatible with the window; type 2: a 32-bit DIB section (bottom-up rows). */
     std::unique_ptr<IGUIBitmap> m_buffer;

@@ -66,7 +66,7 @@ LRESULT CGUIWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         m_cachedSize.width = static_cast<int16_t>(LOWORD(lParam));
         m_cachedSize.height = static_cast<int16_t>(HIWORD(lParam));
     }
-    else if (message == WM_ENABLE)
+    else if (message == WM_ENABLE && m_rules.enabledState == EEnabledStateSource::OwnFlag)
     {
         bool enabled = wParam == 1;
         if (m_enabled.exchange(enabled) != enabled)
@@ -86,17 +86,58 @@ void CGUIWindow::Redraw()
     }
 }
 
+bool CGUIWindow::IsEnabled() const
+{
+    if (m_rules.enabledState == EEnabledStateSource::OwnFlag)
+    {
+        return m_enabled.load();
+    }
+    HWND handle = m_handle.load();
+    if (handle == nullptr)
+    {
+        return m_rules.enabledState == EEnabledStateSource::NativeCached && m_enabled.load();
+    }
+    const bool enabled = ::IsWindowEnabled(handle) == TRUE;
+    m_enabled = enabled;
+    return enabled;
+}
+
+bool CGUIWindow::CreatesDisabled() const
+{
+    // Without a flag of its own, a window is created enabled whatever was asked before.
+    return m_rules.enabledState != EEnabledStateSource::NativeOnly && !m_enabled.load();
+}
+
 void CGUIWindow::SetEnabled(bool enabled)
 {
-    if (m_enabled.exchange(enabled) == enabled)
+    switch (m_rules.enabledState)
     {
-        return;
-    }
-    if (IsCreated())
+    case EEnabledStateSource::OwnFlag:
+        if (m_enabled.exchange(enabled) == enabled)
+        {
+            return;
+        }
+        if (IsCreated())
+        {
+            GetInvoker()->Post(new CFunctionCommand([this, enabled] { ApplyEnabled(enabled); }), true);
+        }
+        m_enabledNotifier.Trigger();
+        break;
+    case EEnabledStateSource::NativeCached:
     {
-        GetInvoker()->Post(new CFunctionCommand([this, enabled] { ApplyEnabled(enabled); }), true);
+        const bool changed = IsEnabled() != enabled;
+        m_enabled = enabled;
+        ApplyEnabled(enabled);
+        if (changed)
+        {
+            m_enabledNotifier.Trigger();
+        }
+        break;
     }
-    m_enabledNotifier.Trigger();
+    case EEnabledStateSource::NativeOnly:
+        ApplyEnabled(enabled);
+        break;
+    }
 }
 
 void CGUIWindow::ApplyEnabled(bool enabled)

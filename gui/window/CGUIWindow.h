@@ -16,6 +16,33 @@
 class CGUICursor;
 class IListener;
 
+/** Where a window's enabled state lives. */
+enum class EEnabledStateSource : int32_t
+{
+    /**
+     * A flag of the window's own: set before or after creation, notified at once, followed by the native
+     * window on the GUI thread and kept in step with it through WM_ENABLE.
+     */
+    OwnFlag,
+    /**
+     * The native window's state, read while it exists and remembered for the time it does not; the
+     * window's own enable operation changes it at once and notifies, a change made to the native window
+     * directly notifies nobody.
+     */
+    NativeCached,
+    /**
+     * The native window's state only: false without a native window; enabling changes the native window
+     * at once, stores nothing, notifies nobody and is ignored before creation.
+     */
+    NativeOnly,
+};
+
+/** The rules of the window core that differ between framework generations. */
+struct SWindowCoreRules
+{
+    EEnabledStateSource enabledState = EEnabledStateSource::OwnFlag;
+};
+
 /**
  * The window core: state that works before the native window exists and
  * after it is gone (cached geometry, visibility, enabled state), geometry,
@@ -46,7 +73,8 @@ public:
     virtual INotifier* GetDeleteNotifier() { return &m_deleteNotifier; }
     virtual IGUIWindow* GetCaptureWindow();
     virtual void OnOpacityChanged() {}
-    /** The core's message hook: WM_SIZE updates the cached size, WM_ENABLE the enabled flag. Returns 0. */
+    /** The core's message hook: WM_SIZE updates the cached size, WM_ENABLE the own enabled flag. Returns 0.
+     */
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     virtual const CGUICursor* GetCursor() = 0;
 
@@ -56,9 +84,16 @@ public:
     bool GetValue() const override { return IsEnabled(); }
     INotifier* GetChangeNotifier() override { return &m_enabledNotifier; }
     void SetValue(bool enabled) override { SetEnabled(enabled); }
-    bool IsEnabled() const { return m_enabled.load(); }
-    /** Any thread: stores and notifies at once; the native window follows on the GUI thread. */
+    /** By the rules' source: the own flag, or the native window's state (GUI thread then). */
+    bool IsEnabled() const;
+    /**
+     * Own flag: any thread; stores and notifies at once, the native window follows on the GUI thread.
+     * Native sources: GUI thread; see EEnabledStateSource.
+     */
     void SetEnabled(bool enabled);
+    /** Set before the window is created, on the GUI thread. */
+    void SetCoreRules(const SWindowCoreRules& rules) { m_rules = rules; }
+    const SWindowCoreRules& GetCoreRules() const { return m_rules; }
 
     // IGUIWindowEvents
     INotifier* GetVisibilityNotifier() override { return &m_visibilityNotifier; }
@@ -136,6 +171,9 @@ protected:
     SGUISize m_cachedSize;
     SGUIPoint m_cachedPosition;
 
+    /** Whether a native window made now starts disabled (WS_DISABLED). */
+    bool CreatesDisabled() const;
+
 private:
     void ApplyVisible(bool visible);
     void ApplyEnabled(bool enabled);
@@ -147,7 +185,9 @@ private:
     std::unique_ptr<CGUICursor> m_currentCursor;
     IListener* m_opacityListener = nullptr;
     CTextString m_text;
-    std::atomic<bool> m_enabled{true};
+    /** The own flag, or the native window's state last read. */
+    mutable std::atomic<bool> m_enabled{true};
+    SWindowCoreRules m_rules;
     std::atomic<bool> m_visible{true};
     std::set<ATOM> m_hotKeys;
     CListenerList m_enabledNotifier;

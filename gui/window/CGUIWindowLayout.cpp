@@ -38,6 +38,22 @@ void CGUIWindowLayout::SetSize(const SGUISize& size)
 {
     m_size = size;
     m_target = size;
+    if (m_sizing == EWindowLayoutSizing::FollowsWindow)
+    {
+        m_window->SetSize(size);
+        m_inner.SetSize(m_window->GetClientSize());
+    }
+}
+
+void CGUIWindowLayout::SetFixedSize(const SGUISize& size)
+{
+    if (m_sizing == EWindowLayoutSizing::FollowsWindow)
+    {
+        SetSize(size);
+        return;
+    }
+    m_target = size;
+    m_targetInitialised = true;
 }
 
 void CGUIWindowLayout::Clear()
@@ -57,7 +73,7 @@ void CGUIWindowLayout::UpdatePreferredSize()
     SGUISize size{client.x + inner.width, client.y + inner.height};
     m_size = size;
     SGUISize window = m_window->GetSize();
-    if (!m_targetInitialised)
+    if (!m_targetInitialised || m_sizing == EWindowLayoutSizing::FollowsWindow)
     {
         m_target = window;
         m_targetInitialised = true;
@@ -73,6 +89,10 @@ void CGUIWindowLayout::UpdatePreferredSize()
         m_target.height = size.height;
     }
     SetSize(m_target);
+    if (m_sizing == EWindowLayoutSizing::FollowsWindow)
+    {
+        m_size = m_window->GetSize();
+    }
 }
 
 void CGUIWindowLayout::Arrange(const SGUIPoint& position)
@@ -86,7 +106,10 @@ void CGUIWindowLayout::Arrange(const SGUIPoint& position)
         place.y -= parentClient.y;
     }
     m_window->SetPosition(place);
-    m_window->SetSize(m_target);
+    if (m_sizing == EWindowLayoutSizing::RemembersFirstSize)
+    {
+        m_window->SetSize(m_target);
+    }
     m_inner.SetSize(m_window->GetClientSize());
     const LayoutPlacement& placement = m_children.front().placement;
     m_inner.Arrange(SGUIPoint{placement.hPosition, placement.vPosition});

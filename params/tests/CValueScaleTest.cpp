@@ -1,9 +1,12 @@
 #include "params/CValueScale.h"
 
 #include "params/CParamInfo.h"
+#include "params/IParamFunction.h"
 #include "params/tests/CountingListener.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -130,4 +133,117 @@ TEST(CValueScaleTest, FollowsItsDescriptionAndMovesWithSetSource)
     scale.ResetPositionsCount();
     EXPECT_EQ(-1, scale.GetPositionsCount());
     EXPECT_FLOAT_EQ(50.0f, scale.ValueFromPosition(0.5f));
+}
+
+namespace
+{
+/** f(x) = 0.2 + 0.6 x, with its inverse: distinct values at 0 and 1 that no clamp produces. */
+class CAffineResponse : public IParamFunction
+{
+public:
+    explicit CAffineResponse(bool inverse) : m_inverse(inverse) {}
+    float GetValue(float x) const override { return m_inverse ? (x - 0.2f) / 0.6f : 0.2f + 0.6f * x; }
+    IParamFunction* Clone() const override { return new CAffineResponse(m_inverse); }
+    const char* GetClassID() const override { return "{value-scale-test-affine}"; }
+    bool Write(IOutputArchive&) const override { return true; }
+    bool Read(IInputArchive&) override { return true; }
+
+private:
+    bool m_inverse;
+};
+
+SValueScaleRules OlderRules()
+{
+    return SValueScaleRules{SValueScaleRules::EZoom::AnyPositive, SValueScaleRules::ETrigger::NearestInteger,
+                            SValueScaleRules::EEmptyRange::Maximum};
+}
+} // namespace
+
+TEST(CValueScaleTest, OlderGenerationCountsZoomsAndPositionsOfOneMapAsTheOlderMappingDoes)
+{
+    CParamInfo integer = Describe(ParamTypeInteger, 0.0f, 10.0f);
+    CValueScale integerScale(&integer);
+    integerScale.SetRules(OlderRules());
+    EXPECT_EQ(integerScale.GetPositionsCount(), 11);
+    integerScale.SetPositionsCount(5);
+    EXPECT_EQ(integerScale.GetPositionsCount(), 5);
+    integerScale.SetPositionsCount(20);
+    EXPECT_EQ(integerScale.GetPositionsCount(), 11);
+
+    CParamInfo flag = Describe(ParamTypeBoolean, -2.0f, 6.0f);
+    CValueScale flagScale(&flag);
+    flagScale.SetRules(OlderRules());
+    for (const float p : {0.0f, 0.2f, 0.4f})
+    {
+        EXPECT_EQ(flagScale.ValueFromPosition(p), -2.0f) << p;
+    }
+    for (const float p : {0.6f, 0.8f, 1.0f})
+    {
+        EXPECT_EQ(flagScale.ValueFromPosition(p), 6.0f) << p;
+    }
+
+    CParamInfo real = Describe(ParamTypeReal, 0.0f, 100.0f);
+    CValueScale zoomed(&real);
+    zoomed.SetRules(OlderRules());
+    zoomed.SetZoom(2.0f);
+    zoomed.SetOffset(0.5f);
+    EXPECT_FLOAT_EQ(zoomed.ValueFromPosition(0.0f), 25.0f);
+    EXPECT_FLOAT_EQ(zoomed.ValueFromPosition(1.0f), 75.0f);
+
+    CAffineResponse forward(false);
+    CAffineResponse inverse(true);
+    CValueScale single(&real);
+    single.SetRules(OlderRules());
+    single.SetResponseFunctions(&forward, &inverse);
+    single.SetPositionsCount(1);
+    for (const float p : {0.0f, 0.3f, 1.0f})
+    {
+        EXPECT_FLOAT_EQ(single.ValueFromPosition(p), 20.0f) << p;
+    }
+    single.SetState(true);
+    EXPECT_FLOAT_EQ(single.ValueFromPosition(0.3f), 80.0f);
+}
+
+TEST(CValueScaleTest, OlderGenerationZoomBelowOneTriggersAndEmptyRangesDifferFromTheCurrentOnes)
+{
+    const struct
+    {
+        const char* generation;
+        SValueScaleRules rules;
+        float zoomHalf;
+        int32_t triggerPositions;
+        float triggerValue;
+        float emptyPosition;
+    } cases[] = {
+        {"current", SValueScaleRules{}, 1.0f, 2, 4.0f, 0.0f},
+        {"older", OlderRules(), 0.5f, -1, 2.0f, 5.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.generation);
+        CParamInfo real = Describe(ParamTypeReal, 0.0f, 10.0f);
+        CValueScale scale(&real);
+        scale.SetRules(c.rules);
+        scale.SetZoom(0.5f);
+        EXPECT_EQ(scale.GetZoom(), c.zoomHalf);
+        // Zooms that would divide by zero or poison the positions count as none.
+        for (const float hostile : {0.0f, -1.0f, NAN})
+        {
+            scale.SetZoom(3.0f);
+            scale.SetZoom(hostile);
+            EXPECT_EQ(scale.GetZoom(), 1.0f) << hostile;
+        }
+
+        CParamInfo trigger = Describe(ParamTypeTrigger, 0.0f, 4.0f);
+        CValueScale triggerScale(&trigger);
+        triggerScale.SetRules(c.rules);
+        EXPECT_EQ(triggerScale.GetPositionsCount(), c.triggerPositions);
+        EXPECT_EQ(triggerScale.ValueFromPosition(0.6f), c.triggerValue);
+
+        CParamInfo point = Describe(ParamTypeReal, 5.0f, 5.0f);
+        CValueScale pointScale(&point);
+        pointScale.SetRules(c.rules);
+        EXPECT_EQ(pointScale.PositionFromValue(5.0f, false), c.emptyPosition);
+        EXPECT_EQ(pointScale.PositionFromValue(5.0f, true), c.emptyPosition > 1.0f ? 1.0f : c.emptyPosition);
+    }
 }

@@ -55,6 +55,7 @@ constexpr int kCursorIds[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
 constexpr int kCursorCount = static_cast<int>(std::size(kCursorIds));
 
 std::atomic<HCURSOR> s_cursor{nullptr};
+std::atomic<int> s_setCursorCalls{0};
 
 } // namespace
 
@@ -113,6 +114,7 @@ HCURSOR SetCursor(HCURSOR cursor)
 {
     State& state = GetState();
     Lock lock(state.mutex);
+    s_setCursorCalls.fetch_add(1, std::memory_order_relaxed);
     HCURSOR previous = s_cursor.exchange(cursor);
     if (previous != cursor)
     {
@@ -128,6 +130,11 @@ HCURSOR GetCursor()
 
 namespace wm
 {
+
+int SetCursorCallCount()
+{
+    return s_setCursorCalls.load(std::memory_order_relaxed);
+}
 
 bool ReadCursorImage(HCURSOR cursor, CursorImage* image)
 {

@@ -81,6 +81,9 @@ struct CursorImage
     std::vector<uint32_t> pixels;
 };
 
+/** Any thread: how many times SetCursor was called in the process, whether or not the cursor changed. */
+int SetCursorCallCount();
+
 /** Any thread, no lock held or the manager's: a cursor's picture; false for a handle that is no cursor. */
 bool ReadCursorImage(HCURSOR cursor, CursorImage* image);
 

@@ -20,6 +20,7 @@ bool HandleAlive(HGDIOBJ handle)
 
 TEST(CGUIBitmap, ClonesShareOneHandleFreedWithTheLast)
 {
+    // Every generation: the older one's records, without listeners, share the same way.
     auto* bitmap = new CGUIDIBSection(SGUISize{4, 4}, 32);
     HBITMAP handle = bitmap->GetHandle();
     CGUIBitmap* first = bitmap->Clone();

@@ -179,6 +179,81 @@ TEST(CGUIDrawContext, PenChoiceFollowsTheSelectedBitmap)
     EXPECT_EQ(ddbContext->GetBitmap(), &ddb);
 }
 
+/** The row of a context as 'X' (drawn: not white) and '.' (white), read through GDI. */
+std::string RowOf(IGUIDrawContext& context, int y, int width)
+{
+    std::string row;
+    for (int x = 0; x < width; ++x)
+    {
+        row += GetPixel(context.GetHDC(), x, y) == RGB(255, 255, 255) ? '.' : 'X';
+    }
+    return row;
+}
+
+std::string ColumnOf(IGUIDrawContext& context, int x, int height)
+{
+    std::string column;
+    for (int y = 0; y < height; ++y)
+    {
+        column += GetPixel(context.GetHDC(), x, y) == RGB(255, 255, 255) ? '.' : 'X';
+    }
+    return column;
+}
+
+TEST(CGUIDrawContext, OlderGenerationIntegerPensOnBitmapsKeepTheirWidthAndStyle)
+{
+    // A dashed one-pixel line on 32 bits: dashed for the older generation, solid for the current one;
+    // the float pen draws solid for both.
+    for (const EIntegerPens rule : {EIntegerPens::AsRequested, EIntegerPens::OnePixelSolid})
+    {
+        CGUIDIBSection bitmap(SGUISize{40, 12}, 32);
+        Fill32(bitmap, kWhiteWithAlpha);
+        std::unique_ptr<IGUIDrawContext> context(ContextOf(bitmap));
+        static_cast<CGUIDrawContext&>(*context).SetIntegerPens(rule);
+        std::unique_ptr<IGUIPen> dashed(context->CreatePen(kBlack, PS_DASH, SGUIPoint{1, 0}));
+        ASSERT_NE(dynamic_cast<CGUIAntiAliasedPen32*>(dashed.get()), nullptr);
+        dashed->DrawLine(SGUIPoint{0, 2}, SGUIPoint{40, 2});
+        std::unique_ptr<IGUIFloatPen> smooth(context->CreateFloatPen(kBlack));
+        smooth->DrawLine(SGUIFloatPoint{0.0f, 8.0f}, SGUIFloatPoint{40.0f, 8.0f});
+        const std::string solid(40, 'X');
+        if (rule == EIntegerPens::AsRequested)
+        {
+            EXPECT_NE(RowOf(*context, 2, 40), solid);
+            EXPECT_NE(RowOf(*context, 2, 40).find("X."), std::string::npos);
+        }
+        else
+        {
+            EXPECT_EQ(RowOf(*context, 2, 40), solid);
+        }
+        EXPECT_EQ(RowOf(*context, 8, 40), solid);
+    }
+
+    // Two pixels wide on 24 bits.
+    CGUIDIBSection bitmap24(SGUISize{12, 12}, 24);
+    std::unique_ptr<IGUIDrawContext> context24(ContextOf(bitmap24));
+    static_cast<CGUIDrawContext&>(*context24).SetIntegerPens(EIntegerPens::AsRequested);
+    context24->FillRect(SGUIRect{0, 0, 12, 12}, SRGBColor{255, 255, 255});
+    std::unique_ptr<IGUIPen> wide(context24->CreatePen(kBlack, PS_DOT, SGUIPoint{2, 0}));
+    ASSERT_NE(dynamic_cast<CGUIAntiAliasedPen24*>(wide.get()), nullptr);
+    wide->DrawLine(SGUIPoint{6, 0}, SGUIPoint{6, 12});
+    EXPECT_EQ(RowOf(*context24, 5, 12), "......XX....");
+    // A styled pen wider than a pixel draws solid, as GDI pens do.
+    EXPECT_EQ(ColumnOf(*context24, 6, 12), std::string(12, 'X'));
+
+    // On 8 bits both kinds are GDI pens, and a context made from an older one keeps its rule.
+    CGUIDIBSection bitmap8(SGUISize{8, 8}, 8);
+    CGUIDIBSection bitmap32(SGUISize{8, 8}, 32);
+    std::unique_ptr<IGUIDrawContext> context8(ContextOf(bitmap8));
+    static_cast<CGUIDrawContext&>(*context8).SetIntegerPens(EIntegerPens::AsRequested);
+    std::unique_ptr<IGUIPen> pen8(context8->CreatePen(kBlack, PS_DASH, SGUIPoint{1, 0}));
+    std::unique_ptr<IGUIFloatPen> floatPen8(context8->CreateFloatPen(kBlack));
+    EXPECT_EQ(dynamic_cast<CGUIAntiAliasedPenBase*>(pen8.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<CGUIAntiAliasedPenBase*>(floatPen8.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CGUIPen*>(pen8.get()), nullptr);
+    std::unique_ptr<IGUIDrawContext> derived(bitmap32.CreateDrawContext(context8.get()));
+    EXPECT_EQ(static_cast<CGUIDrawContext&>(*derived).GetIntegerPens(), EIntegerPens::AsRequested);
+}
+
 TEST(CGUIDrawContext, ViewOfTheSelectedBitmapNeverDeletesIt)
 {
     CGUIDIBSection dib(SGUISize{6, 6}, 32);

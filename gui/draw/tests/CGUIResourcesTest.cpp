@@ -111,6 +111,23 @@ TEST_F(CGUIResourcesTest, AnImageWithoutAMaskIsFreedByOnePurgeOnceNoWidgetHoldsI
     EXPECT_EQ(cache.GetEntryCount(), 0);
 }
 
+TEST_F(CGUIResourcesTest, OlderGenerationAPurgeEmptiesTheCacheWhileAWidgetsCloneStaysValid)
+{
+    // The older generation always purges as Purge(true) does.
+    std::unique_ptr<IGUIBitmap> held(cache.GetBitmap(strip.c_str()));
+    ASSERT_NE(held, nullptr);
+    const HGDIOBJ handle = held->GetHandle();
+    cache.Purge(true);
+    EXPECT_EQ(cache.GetEntryCount(), 0);
+    BITMAP description;
+    EXPECT_NE(GetObjectA(handle, sizeof(description), &description), 0);
+    const uint32_t c = StripColour(5, 510);
+    EXPECT_EQ(ContextOf(*held)->GetPixelAccess()->GetPixel(SGUIPoint{5, 510}),
+              (SRGBColor{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)}));
+    held.reset();
+    EXPECT_EQ(GetObjectA(handle, sizeof(description), &description), 0);
+}
+
 TEST_F(CGUIResourcesTest, TwoEditorsOpeningAtOnceShareOneDecode)
 {
     IGUIBitmap* results[2] = {nullptr, nullptr};

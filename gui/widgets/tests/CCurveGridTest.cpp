@@ -1,12 +1,16 @@
 #include "GraphTestSupport.h"
 #include "WidgetTestSupport.h"
 
+#include "gui/draw/CGUIDrawContext.h"
 #include "gui/widgets/CCurveGrid.h"
 #include "gui/widgets/CCurveXScale.h"
 #include "gui/widgets/CCurveYScale.h"
 #include "params/CCurve.h"
 
+#include <cmath>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace
 {
@@ -124,6 +128,297 @@ TEST_F(CCurveGridTest, TheCurveRulersLabelItsXAxisAlongTheWidthAndItsYAxisUpTheH
         EXPECT_EQ(drawn.Image().pixels, expected.Image().pixels);
         EXPECT_NE(drawn.Image().pixels, SCanvas(c.size.width, c.size.height, kCurveGridWhite).Image().pixels);
     }
+}
+
+/** A curve over axes 0..1 (real, defaults at 0) whose function is `f`, counting its evaluations. */
+struct SBandCurve
+{
+    explicit SBandCurve(std::function<float(float)> f) : function(std::move(f), &evaluations)
+    {
+        curve.GetCurveInfo().GetXAxis().CopyFrom(CParamInfo("x", ParamTypeReal, 0.0f, 1.0f, 0.0f));
+        curve.GetCurveInfo().GetYAxis().CopyFrom(CParamInfo("y", ParamTypeReal, 0.0f, 1.0f, 0.0f));
+        curve.SetValue(&function);
+    }
+    int evaluations = 0;
+    graph_test::CCountingFunction function;
+    CCurve curve;
+};
+
+/** The rows of column x that the drawable's hit test takes. */
+std::vector<int> HitRows(IGUIDrawable& drawable, int x, int height)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < height; ++y)
+    {
+        if (drawable.HitTest(SGUIPoint{x, y}))
+        {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+TEST_F(CCurveGridTest, OlderGenerationTheScalesAndTheGridHitOnlyInABandAroundTheirCurve)
+{
+    // A y scale 101 pixels high over a curve at 0.5 everywhere: rows 49 and 50, whatever the column.
+    SBandCurve flat([](float) { return 0.5f; });
+    CCurveYScale yScale;
+    yScale.SetCurve(&flat.curve);
+    yScale.SetHitTest(ECurveHitTest::CurveBand);
+    EXPECT_TRUE(yScale.IsMouseSensitive());
+    yScale.GetRulerDrawable().SetSize(SGUISize{40, 101});
+    for (const int x : {0, 20, 39})
+    {
+        EXPECT_EQ(HitRows(yScale.GetRulerDrawable(), x, 101), (std::vector<int>{49, 50})) << x;
+    }
+
+    // A grid over the rising diagonal: on the curve's row and the one above it.
+    SBandCurve rising([](float x) { return x; });
+    CCurveGrid grid;
+    grid.SetCurve(&rising.curve);
+    grid.SetHitTest(ECurveHitTest::CurveBand);
+    grid.GetGridDrawable().SetSize(SGUISize{101, 101});
+    for (const int x : {0, 37, 50, 99})
+    {
+        EXPECT_EQ(HitRows(grid.GetGridDrawable(), x, 101), (std::vector<int>{99 - x, 100 - x})) << x;
+    }
+    EXPECT_EQ(HitRows(grid.GetGridDrawable(), 100, 101), (std::vector<int>{0}));
+
+    // A click on an x scale's label away from the curve (at 0: the bottom rows) misses; the current
+    // generation's scale takes it.
+    SBandCurve low([](float) { return 0.0f; });
+    CCurveXScale xScale;
+    xScale.SetCurve(&low.curve);
+    xScale.GetBinding().GetXScale().SetPositionsCount(3);
+    xScale.GetRulerDrawable().SetSize(SGUISize{161, 16});
+    EXPECT_TRUE(xScale.GetRulerDrawable().HitTest(SGUIPoint{80, 4}));
+    EXPECT_FALSE(xScale.IsMouseSensitive());
+    xScale.SetHitTest(ECurveHitTest::CurveBand);
+    EXPECT_FALSE(xScale.GetRulerDrawable().HitTest(SGUIPoint{80, 4}));
+    EXPECT_EQ(HitRows(xScale.GetRulerDrawable(), 80, 16), (std::vector<int>{14, 15}));
+    xScale.SetHitTest(ECurveHitTest::Everywhere);
+    EXPECT_TRUE(xScale.GetRulerDrawable().HitTest(SGUIPoint{80, 4}));
+}
+
+TEST_F(CCurveGridTest, AScaleReachingItsLastPositionBySummedStepsStillLabelsPositionOne)
+{
+    // Position k of n is k × (1 / (n - 1)) in single precision, which can pass 1 by a rounding.
+    for (const int n : {3, 7, 10, 11, 13, 49, 101})
+    {
+        int evaluations = 0;
+        graph_test::CCountingFunction forward([](float x) { return x; }, &evaluations);
+        CParamInfo info("x", ParamTypeReal, 0.0f, 1.0f, 0.0f);
+        CValueScale scale(&info);
+        scale.SetRules(SValueScaleRules{SValueScaleRules::EZoom::AnyPositive,
+                                        SValueScaleRules::ETrigger::NearestInteger,
+                                        SValueScaleRules::EEmptyRange::Maximum});
+        scale.SetResponseFunctions(&forward, nullptr);
+        scale.SetPositionsCount(n);
+        CRulerDrawable ruler(scale);
+        ruler.SetSize(SGUISize{401, 16});
+        SCanvas canvas(401, 16, kCurveGridWhite);
+        evaluations = 0;
+        ruler.Draw(*canvas.context, nullptr);
+        // One value per label: the positions 0 to 1 and no more.
+        EXPECT_EQ(evaluations, n) << n;
+    }
+}
+
+/** Counts the lines of the pens it makes and the texts it draws; drawing goes on into the bitmap. */
+class CCountingContext : public CGUIMemoryDrawContext
+{
+public:
+    explicit CCountingContext(IGUIBitmap* bitmap) : CGUIMemoryDrawContext(nullptr, bitmap) {}
+    IGUIPen* CreatePen(const SRGBColor& colour, int32_t style, const SGUIPoint& width) override
+    {
+        return new CCountingPen(CGUIMemoryDrawContext::CreatePen(colour, style, width), &steps);
+    }
+    void DrawText(const char* text, const SGUIPoint& point) override
+    {
+        ++steps;
+        CGUIMemoryDrawContext::DrawText(text, point);
+    }
+    void DrawTextInRect(const char* text, const SGUIRect& rect, const STextFormat& format) override
+    {
+        ++steps;
+        CGUIMemoryDrawContext::DrawTextInRect(text, rect, format);
+    }
+
+    int steps = 0;
+
+private:
+    class CCountingPen : public IGUIPen
+    {
+    public:
+        CCountingPen(IGUIPen* pen, int* steps) : m_pen(pen), m_steps(steps) {}
+        void DrawLine(const SGUIPoint& from, const SGUIPoint& to) override
+        {
+            ++*m_steps;
+            m_pen->DrawLine(from, to);
+        }
+        void DrawPolyline(const SGUIPoint* points, int32_t count) override
+        {
+            ++*m_steps;
+            m_pen->DrawPolyline(points, count);
+        }
+        void DrawPoint(const SGUIPoint& point) override
+        {
+            ++*m_steps;
+            m_pen->DrawPoint(point);
+        }
+
+    private:
+        std::unique_ptr<IGUIPen> m_pen;
+        int* m_steps;
+    };
+};
+
+TEST_F(CCurveGridTest, HostileZoomsCountsAndSizesEndWithinABoundedNumberOfSteps)
+{
+    // Every walk of the scales and the grid visits at most 4 × 8192 + 16 graduations.
+    constexpr int kWalk = 4 * 8192 + 16;
+    const float zooms[] = {0.0f, -1.0f, 1e-30f, NAN};
+    const int32_t counts[] = {0, 1, 2147483647};
+    const SGUISize sizes[] = {{0, 0}, {1, 1}, {0, 1}, {1, 0}};
+    std::set<std::tuple<float, int32_t, int32_t, int32_t>> drawnCases;
+    // The older rules let zooms below 1 through; the current ones store them as 1.
+    for (const bool older : {true})
+    {
+        for (const float zoom : zooms)
+        {
+            for (const int32_t count : counts)
+            {
+                for (const SGUISize& size : sizes)
+                {
+                    SCOPED_TRACE(::testing::Message()
+                                 << (older ? "older" : "current") << " zoom " << zoom << " count " << count
+                                 << " size " << size.width << "x" << size.height);
+                    SBandCurve rising([](float x) { return x; });
+                    CCurveGrid grid;
+                    CCurveXScale xScale;
+                    CCurveYScale yScale;
+                    grid.SetCurve(&rising.curve);
+                    xScale.SetCurve(&rising.curve);
+                    yScale.SetCurve(&rising.curve);
+                    for (CCurveBinding* binding :
+                         {&grid.GetBinding(), &xScale.GetBinding(), &yScale.GetBinding()})
+                    {
+                        for (CValueScale* scale : {&binding->GetXScale(), &binding->GetYScale()})
+                        {
+                            if (older)
+                            {
+                                scale->SetRules(SValueScaleRules{SValueScaleRules::EZoom::AnyPositive,
+                                                                 SValueScaleRules::ETrigger::NearestInteger,
+                                                                 SValueScaleRules::EEmptyRange::Maximum});
+                            }
+                            scale->SetPositionsCount(count);
+                            scale->SetZoom(zoom);
+                            scale->SetOffset(0.5f);
+                            EXPECT_TRUE(scale->GetZoom() > 0.0f && std::isfinite(scale->GetZoom()));
+                            EXPECT_FALSE(std::isnan(scale->GetWindowPositionsCount()));
+                        }
+                    }
+                    // Labels without text: the steps are what counts here, not the glyphs.
+                    xScale.GetRulerDrawable().GetFormatter().SetTemplate("");
+                    yScale.GetRulerDrawable().GetFormatter().SetTemplate("");
+                    grid.SetHitTest(ECurveHitTest::CurveBand);
+                    xScale.SetHitTest(ECurveHitTest::CurveBand);
+                    yScale.SetHitTest(ECurveHitTest::CurveBand);
+                    grid.GetGridDrawable().SetSubdivisionCount(CGridDrawable::XAxis, 1);
+                    // Zooms stored alike draw alike: each distinct case is drawn once.
+                    const float stored = grid.GetBinding().GetXScale().GetZoom();
+                    if (!drawnCases.insert(std::make_tuple(stored, count, size.width, size.height)).second)
+                    {
+                        continue;
+                    }
+                    CGUIDIBSection bitmap(SGUISize{101, 51}, 32);
+                    CGUIDrawable* drawables[] = {&grid.GetGridDrawable(), &xScale.GetRulerDrawable(),
+                                                 &yScale.GetRulerDrawable()};
+                    for (CGUIDrawable* drawable : drawables)
+                    {
+                        drawable->SetSize(size);
+                        CCountingContext context(&bitmap);
+                        rising.evaluations = 0;
+                        drawable->Draw(context, nullptr);
+                        // Grid lines with their subdivisions, or labels.
+                        EXPECT_LE(context.steps, 2 * 2 * 4 * kWalk + 2);
+                        // The band looks the curve up once per point.
+                        for (const SGUIPoint point : {SGUIPoint{0, 0}, SGUIPoint{-5, 7}, SGUIPoint{100, 50}})
+                        {
+                            rising.evaluations = 0;
+                            drawable->HitTest(point);
+                            EXPECT_LE(rising.evaluations, 1);
+                        }
+                    }
+                    // The mapping itself is a fixed number of steps: a value at most per call.
+                    CValueScale& x = grid.GetBinding().GetXScale();
+                    for (const float p : {0.0f, 0.5f, 1.0f, NAN})
+                    {
+                        EXPECT_FALSE(std::isnan(x.PositionFromValue(x.ValueFromPosition(p), true)));
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CCurveGridTest, OlderGenerationADashedCurveGridOnItsOffscreenSectionStaysDashed)
+{
+    SBandCurve rising([](float x) { return x; });
+    CCurveGrid grid;
+    grid.SetCurve(&rising.curve);
+    grid.SetIntegerPens(EIntegerPens::AsRequested);
+    grid.GetBinding().GetXScale().SetPositionsCount(3);
+    grid.GetBinding().GetYScale().SetPositionsCount(3);
+    grid.GetGridDrawable().SetGridPen(SRGBColor{0, 0, 0}, PS_DASH);
+    grid.GetGridDrawable().SetOriginPen(kOriginColour, PS_DASH);
+    CreateIn(grid, 10, 10, 101, 61);
+    headless::PumpUntilIdle();
+    const headless::Image shown = headless::CaptureWindow(host);
+    // The middle grid line (row 30 of the grid) runs dashed across the width: some of it drawn, some not.
+    int drawn = 0;
+    for (int x = 0; x < 101; ++x)
+    {
+        drawn += (shown.At(10 + x, 10 + 30) & 0xFFFFFF) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 20);
+    EXPECT_LT(drawn, 90);
+}
+
+/** An older curve grid with its two scales, as a skin puts them together; tests/data holds the picture. */
+TEST_F(CCurveGridTest, SnapshotOfAnOlderCurveGridWithBothScales)
+{
+    CCurve curve;
+    curve.GetCurveInfo().GetXAxis().CopyFrom(
+        CParamInfo("Frequency", ParamTypeReal, 0.0f, 400.0f, 0.0f, "Hz"));
+    curve.GetCurveInfo().GetYAxis().CopyFrom(CParamInfo("Gain", ParamTypeReal, -24.0f, 24.0f, 0.0f, "dB"));
+    CCurveGrid grid;
+    CCurveXScale xScale;
+    CCurveYScale yScale;
+    grid.SetCurve(&curve);
+    xScale.SetCurve(&curve);
+    yScale.SetCurve(&curve);
+    for (CCurveBinding* binding : {&grid.GetBinding(), &xScale.GetBinding(), &yScale.GetBinding()})
+    {
+        binding->GetXScale().SetPositionsCount(5);
+        binding->GetYScale().SetPositionsCount(5);
+    }
+    grid.SetIntegerPens(EIntegerPens::AsRequested);
+    grid.GetGridDrawable().SetGridPen(SRGBColor{90, 90, 90}, PS_DOT);
+    grid.GetGridDrawable().SetOriginPen(kOriginColour, 0);
+    grid.GetGridDrawable().SetSubdivisionPen(SRGBColor{200, 200, 200}, 0);
+    grid.GetGridDrawable().SetSubdivisionCount(CGridDrawable::XAxis, 1);
+    for (CRulerDrawable* ruler : {&xScale.GetRulerDrawable(), &yScale.GetRulerDrawable()})
+    {
+        ruler->GetFormatter().SetTemplate("{value}");
+        ruler->SetMargin(0);
+    }
+    CreateIn(yScale, 0, 0, 50, 101);
+    CreateIn(grid, 50, 0, 161, 101);
+    CreateIn(xScale, 50, 101, 161, 16);
+    headless::PumpUntilIdle();
+    graph_test::ExpectMatchesPng(graph_test::Crop(headless::CaptureWindow(host), 0, 0, 220, 120),
+                                 "older_curve_grid.png", 0);
 }
 
 } // namespace

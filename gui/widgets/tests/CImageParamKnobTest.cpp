@@ -1,3 +1,4 @@
+#include "GraphTestSupport.h"
 #include "WidgetTestSupport.h"
 
 #include "gui/draw/CGUIBitmap.h"
@@ -13,6 +14,7 @@ namespace
 
 using headless::MouseButton;
 using widget_test::CRecordingParameter;
+using widget_test::SEdit;
 
 constexpr int kFrame = 32;
 constexpr uint32_t kMarker = 0xA5;
@@ -238,6 +240,102 @@ TEST_F(CImageParamKnobTest, ItsSizeIsOneFrameOfTheNormalStrip)
     knob.GetKnobDrawable().SetHorizontal(false);
     knob.UpdateSizeFromImage();
     EXPECT_EQ(knob.GetSize(), (SGUISize{kFrame * 8, kFrame / 8}));
+}
+
+TEST_F(CImageParamKnobTest, OlderGenerationStateFramesOfThirtyOneImagesAndAWheelStepWithoutAGesture)
+{
+    CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, 0.5f);
+    CImageParamKnob knob(&parameter);
+    knob.GetDragControl().SetWheelGesture(EWheelGesture::Unframed);
+    Dress(knob, 31);
+    Place(knob, 20, 20);
+    const auto frameShown = [this]
+    {
+        const SKnobShown shown = Probe(host, 20, 20);
+        return shown.state * 31 + shown.frame;
+    };
+    EXPECT_EQ(frameShown(), 1 * 31 + 15);
+    MoveTo(30, 30);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(frameShown(), 108);
+
+    // A wheel step sets the parameter outside any gesture.
+    parameter.SetValue(0.5f);
+    parameter.edits.clear();
+    headless::MouseWheel(WHEEL_DELTA);
+    headless::PumpUntilIdle();
+    EXPECT_NEAR(parameter.GetValue(), 16.0f / 30.0f, 1e-6f);
+    ASSERT_EQ(parameter.edits.size(), 1u);
+    EXPECT_EQ(parameter.edits[0].kind, SEdit::Set);
+    EXPECT_FALSE(parameter.edits[0].inGesture);
+
+    // A drag still frames its changes, and shows the pushed strip meanwhile.
+    parameter.SetValue(0.5f);
+    parameter.edits.clear();
+    headless::MouseDown(MouseButton::Left);
+    MoveTo(30, 31);
+    MoveTo(30, 30);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(frameShown(), 139);
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+    ASSERT_FALSE(parameter.edits.empty());
+    EXPECT_EQ(parameter.edits.front().kind, SEdit::Begin);
+    EXPECT_EQ(parameter.edits.back().kind, SEdit::End);
+    EXPECT_TRUE(parameter.OneGestureAroundEverySet());
+
+    MoveTo(200, 200);
+    ::SetFocus(host);
+    knob.SetEnabled(false);
+    for (const float value : {0.0f, 0.5f, 1.0f})
+    {
+        parameter.SetValue(value);
+        headless::PumpUntilIdle();
+        EXPECT_EQ(frameShown(), static_cast<int>(value * 30.0f)) << value;
+    }
+}
+
+/** The older generation's knob in its five states, one after the other; tests/data holds the picture. */
+TEST_F(CImageParamKnobTest, SnapshotOfAnOlderKnobInItsFiveStates)
+{
+    CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, 0.25f);
+    CImageParamKnob knob(&parameter);
+    knob.GetDragControl().SetWheelGesture(EWheelGesture::Unframed);
+    Dress(knob, 31);
+    Place(knob, 20, 20);
+    headless::Image image;
+    image.width = 5 * kFrame;
+    image.height = kFrame;
+    image.pixels.assign(static_cast<size_t>(image.width * image.height), 0);
+    const struct
+    {
+        int state;
+        std::function<void()> act;
+    } steps[] = {
+        {CWidgetState::Disabled, [&knob] { knob.SetEnabled(false); }},
+        {CWidgetState::Normal, [&knob] { knob.SetEnabled(true); }},
+        {CWidgetState::Focus, [&knob] { knob.SetFocus(true); }},
+        {CWidgetState::Hover, [] { MoveTo(30, 30); }},
+        {CWidgetState::Pushed, [] { headless::MouseDown(MouseButton::Left); }},
+    };
+    for (const auto& step : steps)
+    {
+        step.act();
+        headless::PumpUntilIdle();
+        EXPECT_EQ(Probe(host, 20, 20).state, step.state);
+        const headless::Image shown = headless::CaptureWindow(host);
+        for (int y = 0; y < kFrame; ++y)
+        {
+            for (int x = 0; x < kFrame; ++x)
+            {
+                image.pixels[static_cast<size_t>(y * image.width + step.state * kFrame + x)] =
+                    shown.At(20 + x, 20 + y);
+            }
+        }
+    }
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+    graph_test::ExpectMatchesPng(image, "older_knob_states.png", 0);
 }
 
 /** Disabled at 0, normal at 0.25, pushed at 0.5, normal at 0.75 and 1; tests/data holds the picture as seen.

@@ -80,6 +80,30 @@ TEST_F(CImageParamSliderTest, APressOffTheThumbJumpsThereAndADragCarriesOnInTheS
     }
 }
 
+TEST_F(CImageParamSliderTest, OlderGenerationASliderTwiceItsImagesWidthDragsOverTheImagesWidthOnly)
+{
+    // Every generation measures the track on the bar image.
+    CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, 0.0f);
+    CImageParamSlider slider(&parameter);
+    Dress(slider, true, SGUISize{120, 12});
+    slider.SetSize(SGUISize{240, 20});
+    headless::PumpUntilIdle();
+    EXPECT_FLOAT_EQ(slider.GetDragControl().GetPixelRange(), 100.0f);
+    MoveTo(kSliderX + 60, kSliderY + 10);
+    headless::MouseDown(MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_FLOAT_EQ(parameter.GetValue(), 0.5f);
+    for (const int x : {110, 170, 235})
+    {
+        MoveTo(kSliderX + x, kSliderY + 10);
+        headless::PumpUntilIdle();
+        EXPECT_FLOAT_EQ(parameter.GetValue(), 1.0f) << x;
+        EXPECT_EQ(slider.GetTrackDrawable().GetThumbPosition(), (SGUIPoint{105, 0})) << x;
+    }
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+}
+
 TEST_F(CImageParamSliderTest, APressOnTheThumbDoesNotJump)
 {
     CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, 0.5f);

@@ -2,6 +2,7 @@
 // value, inside the edit gesture that the box frames.
 
 #include "gui/widgets/CParamEditBox.h"
+#include "GraphTestSupport.h"
 #include "WidgetTestSupport.h"
 #include "gui/widgets/CParamTextEntry.h"
 #include "gui/window/CGUIWindow.h"
@@ -160,6 +161,47 @@ TEST_F(ParamEditBoxTest, TypingANumberAndEnterSetsItClampedInOneGesture)
     EXPECT_EQ(TextOf(box.GetHandle()), "10.0");
     EXPECT_EQ(enters.count, 1);
     box.GetEnterNotifier()->RemoveListener(&enters);
+}
+
+TEST_F(ParamEditBoxTest, TheFocusOpensTheGestureBeforeOrAfterTheNativeControlHandlesItByGeneration)
+{
+    const struct
+    {
+        const char* generation;
+        EEditFocusOrder order;
+        const char* expected;
+    } cases[] = {
+        {"current", EEditFocusOrder::EntryFirst, "<F"},
+        {"older and early 2007", EEditFocusOrder::NativeFirst, "F<"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.generation);
+        CRecordingParameter parameter(ParamTypeReal, 0.0f, 10.0f, 0.0f, 5.0f);
+        CParamEditBox box(&parameter);
+        box.SetFocusOrder(c.order);
+        box.GetEntry().SetTemplate("{value}");
+        Make(box);
+        std::string log;
+        graph_test::CTagListener begun(&log, "<");
+        graph_test::CTagListener focus(&log, "F");
+        parameter.GetBeginChangeNotifier()->AddListener(&begun);
+        box.GetFocusNotifier()->AddListener(&focus);
+        ::SetFocus(box.GetHandle());
+        headless::PumpUntilIdle();
+        EXPECT_EQ(log, c.expected);
+
+        // Leaving and Enter commit after the native control in both.
+        ClearField(box.GetHandle());
+        Type("3");
+        ::SetFocus(host);
+        headless::PumpUntilIdle();
+        EXPECT_FLOAT_EQ(parameter.GetValue(), 3.0f);
+        EXPECT_FALSE(parameter.IsChanging());
+        box.GetFocusNotifier()->RemoveListener(&focus);
+        parameter.GetBeginChangeNotifier()->RemoveListener(&begun);
+        headless::AdvanceTime(1000);
+    }
 }
 
 TEST_F(ParamEditBoxTest, LeavingCommitsAndABoxDestroyedWhileTypingClosesItsGesture)

@@ -124,6 +124,21 @@ TEST_F(CXYZParamScratchPadTest, TheWheelStepsZByAPositionOrByItsRange)
     EXPECT_EQ(x.edits.size() + y.edits.size(), 0u);
 }
 
+TEST_F(CXYZParamScratchPadTest, OlderGenerationAWheelStepChangesZOutsideAnyGesture)
+{
+    pad.GetDragControl().SetWheelGesture(EWheelGesture::Unframed);
+    MoveTo(kPadX + 10, kPadY + 10);
+    pad.GetZControl().SetPositionsCount(5);
+    z.SetValue(0.0f);
+    z.edits.clear();
+    headless::MouseWheel(WHEEL_DELTA);
+    headless::PumpUntilIdle();
+    EXPECT_FLOAT_EQ(z.GetValue(), 0.25f);
+    ASSERT_EQ(z.edits.size(), 1u);
+    EXPECT_EQ(z.edits[0].kind, SEdit::Set);
+    EXPECT_FALSE(z.edits[0].inGesture);
+}
+
 TEST_F(CXYZParamScratchPadTest, KeysStepEachAxisAndPlusRaisesZWhateverItsDirection)
 {
     pad.SetFocus(true);

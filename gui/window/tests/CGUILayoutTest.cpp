@@ -317,7 +317,55 @@ TEST(CGUIWindowLayoutTest, AFixedSizeGivenBeforeTheFirstMeasureIsKept)
     EXPECT_EQ(window.GetSize(), (SGUISize{400, 48})) << "fixed width, height from the content and frame";
 }
 
+TEST(CGUIWindowLayoutTest, OlderGenerationALaterWindowSizeIsKeptAndSettingTheSizeResizesAtOnce)
+{
+    for (const EWindowLayoutSizing sizing :
+         {EWindowLayoutSizing::FollowsWindow, EWindowLayoutSizing::RemembersFirstSize})
+    {
+        SCOPED_TRACE(static_cast<int>(sizing));
+        const bool older = sizing == EWindowLayoutSizing::FollowsWindow;
+        CFramedWindow window;
+        window.SetSize(SGUISize{300, 200});
+        CGUIWindowLayout layout(&window, 0, 0, 0, CGUIBoxLayout::kRow);
+        layout.SetSizing(sizing);
+        layout.SetAutoHeight(true);
+        CLeaf child(100, 20);
+        layout.AddChild(&child, Aligned(0, 0), LayoutOwnership::NotOwned);
+        layout.Update(SGUIPoint{0, 0});
+        EXPECT_EQ(window.GetSize(), (SGUISize{300, 48}));
+
+        // The window is resized behind the item's back: the width, which does not follow the content, stays
+        // at the new size only without a remembered first size.
+        window.SetSize(SGUISize{250, 90});
+        layout.Update(SGUIPoint{0, 0});
+        EXPECT_EQ(window.GetSize(), (SGUISize{older ? 250 : 300, 48}));
+        EXPECT_EQ(layout.GetSize(), window.GetSize());
+
+        // Setting the item's size resizes the window before any placing.
+        layout.SetSize(SGUISize{120, 60});
+        EXPECT_EQ(window.GetSize(), (older ? SGUISize{120, 60} : SGUISize{300, 48}));
+    }
+}
+
 using CGUIWindowLayoutOnWindowsTest = ToolkitTest;
+
+TEST_F(CGUIWindowLayoutOnWindowsTest,
+       OlderGenerationPlacingAChildMovesItInItsParentsClientAreaWithoutResizing)
+{
+    CTestWindow frame;
+    ASSERT_TRUE(frame.CreateFrameWindow(nullptr, 0, 0));
+    CTestWindow child;
+    child.SetSize(SGUISize{40, 30});
+    ASSERT_TRUE(child.Create(&frame));
+    CGUIWindowLayout layout(&child, 0, 0, 0, CGUIBoxLayout::kRow);
+    layout.SetSizing(EWindowLayoutSizing::FollowsWindow);
+    layout.SetSize(SGUISize{40, 30});
+    child.SetSize(SGUISize{70, 50});
+    // Positions are in the parent's outer coordinates: its client area starts at (4, 24).
+    layout.Arrange(SGUIPoint{14, 34});
+    EXPECT_EQ(child.GetPosition(), (SGUIPoint{10, 10}));
+    EXPECT_EQ(child.GetSize(), (SGUISize{70, 50}));
+}
 
 TEST_F(CGUIWindowLayoutOnWindowsTest, ChildWindowLayoutsPlaceNativeChildWindows)
 {

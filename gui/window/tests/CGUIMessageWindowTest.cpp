@@ -585,6 +585,43 @@ TEST_F(CGUIMessageWindowTest, TheWindowsCursorIsShownWhileThePointerIsOverIt)
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
 }
 
+TEST_F(CGUIMessageWindowTest, Early2007GenerationSetsTheCursorOnlyWhenItChangesAndHidesItWithoutOne)
+{
+    std::unique_ptr<CGUICursor> hand(CGUICursor::LoadSystem(IDC_HAND));
+    CTestWindow current;
+    current.SetCursor(hand.get());
+    CreateChild(current, 0, 0, 50, 50);
+    CTestWindow early;
+    early.SetCursorUpdate(ECursorUpdate::WhenChanged);
+    early.SetCursor(hand.get());
+    CreateChild(early, 100, 0, 50, 50);
+    CTestWindow bare;
+    bare.SetCursorUpdate(ECursorUpdate::WhenChanged);
+    bare.SetCursor(nullptr);
+    CreateChild(bare, 200, 0, 50, 50);
+
+    const auto callsForMoves = [](int x)
+    {
+        MoveTo(x, 10);
+        headless::PumpUntilIdle();
+        const int before = headless::SetCursorCallCount();
+        MoveTo(x + 1, 11);
+        MoveTo(x + 2, 12);
+        headless::PumpUntilIdle();
+        return headless::SetCursorCallCount() - before;
+    };
+    EXPECT_GT(callsForMoves(10), 0);
+    EXPECT_EQ(GetCursor(), hand->GetHandle());
+    EXPECT_EQ(callsForMoves(110), 0);
+    EXPECT_EQ(GetCursor(), hand->GetHandle());
+
+    callsForMoves(210);
+    EXPECT_EQ(GetCursor(), nullptr);
+    MoveTo(110, 10);
+    headless::PumpUntilIdle();
+    EXPECT_EQ(GetCursor(), hand->GetHandle());
+}
+
 } // namespace
 
 namespace

@@ -135,6 +135,63 @@ TEST_F(CGUIWindowTest, EnablingFollowsTheNativeWindowBothWays)
     window.GetChangeNotifier()->RemoveListener(&listener);
 }
 
+TEST_F(CGUIWindowTest, OlderGenerationTheEnabledStateIsTheNativeWindowsAlone)
+{
+    CTestWindow window;
+    window.SetCoreRules(SWindowCoreRules{EEnabledStateSource::NativeOnly});
+    CWindowCountingListener listener;
+    window.GetChangeNotifier()->AddListener(&listener);
+
+    // Nothing to store it in before the native window exists.
+    window.SetEnabled(false);
+    EXPECT_FALSE(window.IsEnabled());
+    CreateChild(window, 0, 0, 50, 50);
+    EXPECT_TRUE(IsWindowEnabled(window.GetHandle()));
+    EXPECT_TRUE(window.IsEnabled());
+
+    // At once, without a pump, and notifying nobody.
+    window.SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(window.GetHandle()));
+    EXPECT_FALSE(window.GetValue());
+    EnableWindow(window.GetHandle(), TRUE);
+    headless::PumpUntilIdle();
+    EXPECT_TRUE(window.IsEnabled());
+    EXPECT_EQ(listener.count, 0);
+
+    window.Destroy();
+    EXPECT_FALSE(window.IsEnabled());
+    window.GetChangeNotifier()->RemoveListener(&listener);
+}
+
+TEST_F(CGUIWindowTest, Early2007GenerationCachesTheNativeStateAndNotifiesOnlyItsOwnChanges)
+{
+    CTestWindow window;
+    window.SetCoreRules(SWindowCoreRules{EEnabledStateSource::NativeCached});
+    CWindowCountingListener listener;
+    window.GetChangeNotifier()->AddListener(&listener);
+
+    // Before creation the remembered state is what the window is created with.
+    window.SetEnabled(false);
+    EXPECT_FALSE(window.IsEnabled());
+    EXPECT_EQ(listener.count, 1);
+    CreateChild(window, 0, 0, 50, 50);
+    EXPECT_FALSE(IsWindowEnabled(window.GetHandle()));
+    window.SetEnabled(true);
+    EXPECT_TRUE(IsWindowEnabled(window.GetHandle()));
+    EXPECT_EQ(listener.count, 2);
+
+    // A disable that bypasses the window object shows in its state but is no news to its listeners.
+    EnableWindow(window.GetHandle(), FALSE);
+    headless::PumpUntilIdle();
+    EXPECT_FALSE(window.IsEnabled());
+    EXPECT_EQ(listener.count, 2);
+
+    // The state last read is what the window reports once its native window is gone.
+    window.Destroy();
+    EXPECT_FALSE(window.IsEnabled());
+    window.GetChangeNotifier()->RemoveListener(&listener);
+}
+
 TEST_F(CGUIWindowTest, OpacityIsClampedAndNotifiesOnlyOnChange)
 {
     CTestWindow window;

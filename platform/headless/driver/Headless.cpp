@@ -220,6 +220,11 @@ int PresentCount()
     return CHeadlessTestBackend::Get().PresentCount();
 }
 
+int SetCursorCallCount()
+{
+    return wm::SetCursorCallCount();
+}
+
 CHeadlessBackend& Backend()
 {
     return CHeadlessTestBackend::Get();

@@ -127,6 +127,9 @@ bool WaitForPendingSends(int count, int realTimeoutMs);
 /** How many times a root window's pixels were presented (EndPaint, ReleaseDC) since Reset. */
 int PresentCount();
 
+/** How many times SetCursor was called in the process (a count that only grows; compare differences). */
+int SetCursorCallCount();
+
 /**
  * The backend the tests run on: its display (size, host windows to attach
  * with AttachHostWindow) and what the window manager told it (top-level

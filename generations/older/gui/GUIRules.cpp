@@ -1,0 +1,25 @@
+#include "generations/older/gui/GUIRules.h"
+
+namespace older
+{
+
+const SGenerationRules& GUIRules()
+{
+    static const SGenerationRules rules = []
+    {
+        SGenerationRules older;
+        older.windowCore.enabledState = EEnabledStateSource::NativeOnly;
+        older.integerPens = EIntegerPens::AsRequested;
+        older.windowLayout = EWindowLayoutSizing::FollowsWindow;
+        older.editFocus = EEditFocusOrder::NativeFirst;
+        older.wheelGesture = EWheelGesture::Unframed;
+        older.valueScale.zoom = SValueScaleRules::EZoom::AnyPositive;
+        older.valueScale.trigger = SValueScaleRules::ETrigger::NearestInteger;
+        older.valueScale.emptyRange = SValueScaleRules::EEmptyRange::Maximum;
+        older.curveScales = ECurveHitTest::CurveBand;
+        return older;
+    }();
+    return rules;
+}
+
+} // namespace older

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "gui/draw/CGUIDrawContext.h"
+#include "gui/widgets/CDragControl.h"
+#include "gui/widgets/CParamEditBox.h"
+#include "gui/widgets/ICurveBinding.h"
+#include "gui/window/CGUIMessageWindow.h"
+#include "gui/window/CGUIWindow.h"
+#include "gui/window/CGUIWindowLayout.h"
+#include "params/CValueScale.h"
+
+/**
+ * How the windows and widgets of one framework generation behave where the
+ * generations differ: one member per rule, each typed by the enum or rules
+ * record declared beside the class it steers. Default-constructed, it is
+ * the current generation's; the older and early-2007 generations keep
+ * theirs beside their other classes (older::GUIRules, early2007::GUIRules).
+ * The skin builder holds one record and hands it to what it makes.
+ */
+struct SGenerationRules
+{
+    /** CGUIWindow: where the enabled state comes from. */
+    SWindowCoreRules windowCore;
+    /** CGUIMessageWindow: when the cursor is set. */
+    ECursorUpdate cursorUpdate = ECursorUpdate::EveryUpdate;
+    /** CGUIDrawContext, through the windows that paint: integer pens on bitmaps. */
+    EIntegerPens integerPens = EIntegerPens::OnePixelSolid;
+    /** CGUIWindowLayout: how a layout item sizes its window. */
+    EWindowLayoutSizing windowLayout = EWindowLayoutSizing::RemembersFirstSize;
+    /** CParamEditBox: who hears first of a focus gain. */
+    EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst;
+    /** CDragControl and CXYZDragControl: whether a wheel step is an edit gesture. */
+    EWheelGesture wheelGesture = EWheelGesture::Framed;
+    /** CValueScale and the classes built on it: the mapping rules. */
+    SValueScaleRules valueScale;
+    /** CCurveXScale, CCurveYScale and CCurveGrid: where they take the mouse. */
+    ECurveHitTest curveScales = ECurveHitTest::Everywhere;
+};
+
+// Each gives one kind of object the rules that steer it, before the object's window is created: a
+// window its core, cursor and pen rules; a layout item its sizing; a value scale its mapping. The
+// widget-specific rules (edit focus, wheel, curve hit test) go to the widgets by their binders.
+void ApplyGenerationRules(const SGenerationRules& rules, IGUIWindow& window);
+void ApplyGenerationRules(const SGenerationRules& rules, CGUIWindowLayout& layout);
+void ApplyGenerationRules(const SGenerationRules& rules, CValueScale& scale);
