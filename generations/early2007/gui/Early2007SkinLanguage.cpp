@@ -3,6 +3,7 @@
 #include "generations/early2007/gui/GUIRules.h"
 #include "generations/older/gui/OlderSkinLanguage.h"
 #include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/CSkinLanguageTables.h"
 #include "gui/skin/elements/CCellElement.h"
 #include "gui/skin/elements/CColumnElement.h"
 #include "gui/skin/elements/CCurveGraphElement.h"
@@ -112,18 +113,8 @@ void RegisterModelElements(TElementTable<CModelBuilder>& table)
 
 const SSkinLanguage& GetSkinLanguage()
 {
-    struct SLanguage
-    {
-        SLanguage()
-        {
-            RegisterSkinElements(skin);
-            RegisterModelElements(model);
-        }
-        TElementTable<CSkinBuilder> skin;
-        TElementTable<CModelBuilder> model;
-        SSkinLanguage language{&SXMLDialect::Early2007(), &skin, &model, &GUIRules()};
-    };
-    static const SLanguage s_language;
-    return s_language.language;
+    static const CSkinLanguageTables s_language(SXMLDialect::Early2007(), GUIRules(), &RegisterSkinElements,
+                                                &RegisterModelElements);
+    return s_language.GetLanguage();
 }
 } // namespace early2007

@@ -2,6 +2,7 @@
 
 #include "generations/older/gui/GUIRules.h"
 #include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/CSkinLanguageTables.h"
 #include "gui/skin/elements/CCellElement.h"
 #include "gui/skin/elements/CColumnElement.h"
 #include "gui/skin/elements/CCurveGraphElement.h"
@@ -127,18 +128,8 @@ void RegisterModelElements(TElementTable<CModelBuilder>& table)
 
 const SSkinLanguage& GetSkinLanguage()
 {
-    struct SLanguage
-    {
-        SLanguage()
-        {
-            RegisterSkinElements(skin);
-            RegisterModelElements(model);
-        }
-        TElementTable<CSkinBuilder> skin;
-        TElementTable<CModelBuilder> model;
-        SSkinLanguage language{&SXMLDialect::Older(), &skin, &model, &GUIRules()};
-    };
-    static const SLanguage s_language;
-    return s_language.language;
+    static const CSkinLanguageTables s_language(SXMLDialect::Older(), GUIRules(), &RegisterSkinElements,
+                                                &RegisterModelElements);
+    return s_language.GetLanguage();
 }
 } // namespace older
