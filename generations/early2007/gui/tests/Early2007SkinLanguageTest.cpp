@@ -1,6 +1,6 @@
 #include "generations/early2007/gui/Early2007SkinLanguage.h"
 
-#include "generations/older/gui/testing/SkinReaderTest.h"
+#include "gui/skin/testing/SkinLanguageTest.h"
 #include "gui/widgets/CCurveGraph.h"
 #include "gui/widgets/CImageParamToggleSwitch.h"
 #include "gui/widgets/CImageWidget.h"
@@ -23,12 +23,12 @@ using testing::IsSupersetOf;
 
 namespace
 {
-class Early2007SkinLanguageTest : public SkinReaderTest
+class Early2007SkinLanguageTest : public SkinLanguageTest
 {
 protected:
     bool Build(const std::string& text, const std::function<void(CObjectRegistry&)>& before = {})
     {
-        return SkinReaderTest::Build(early2007::GetSkinLanguage(), text, before);
+        return SkinLanguageTest::Build(early2007::GetSkinLanguage(), text, before);
     }
 
     /** What the skins bind to; it outlives the widgets, which the fixture deletes first. */

@@ -1,7 +1,7 @@
 #include "generations/early2007/gui/Early2007SkinLanguage.h"
 #include "generations/older/gui/OlderSkinLanguage.h"
 
-#include "generations/older/gui/testing/SkinReaderTest.h"
+#include "gui/skin/testing/SkinLanguageTest.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +196,7 @@ private:
     std::mt19937 m_random;
 };
 
-class SkinReadersFuzzTest : public SkinReaderTest
+class SkinReadersFuzzTest : public SkinLanguageTest
 {
 protected:
     void WriteFiles()

@@ -1,6 +1,6 @@
 #include "generations/older/gui/OlderSkinLanguage.h"
 
-#include "generations/older/gui/testing/SkinReaderTest.h"
+#include "gui/skin/testing/SkinLanguageTest.h"
 #include "gui/widgets/CCurveGraph.h"
 #include "gui/widgets/CImageParamButton.h"
 #include "gui/widgets/CImageParamKnob.h"
@@ -28,12 +28,12 @@ using testing::IsSupersetOf;
 
 namespace
 {
-class OlderSkinLanguageTest : public SkinReaderTest
+class OlderSkinLanguageTest : public SkinLanguageTest
 {
 protected:
     bool Build(const std::string& text, const std::function<void(CObjectRegistry&)>& before = {})
     {
-        return SkinReaderTest::Build(older::GetSkinLanguage(), text, before);
+        return SkinLanguageTest::Build(older::GetSkinLanguage(), text, before);
     }
 
     /** The identifiers of the parse's registry that start with `prefix`. */

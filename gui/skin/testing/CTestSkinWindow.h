@@ -1,5 +1,8 @@
 #pragma once
 
+// What the skin tests of every generation build their skins into (never
+// linked into a deliverable).
+
 #include "gui/skin/ISkinWindow.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "params/CEditorModel.h"
@@ -8,16 +11,19 @@
 #include <string>
 #include <vector>
 
-/** A skin window as an editor would be one: it records what a skin tells it and owns what the skin built. */
-class CSkinReaderTestWindow : public CGUIChildWindow, public ISkinWindow
+/** The editor's part for the skin: it records what the skin tells it and owns what the skin built. */
+class CTestSkinWindow : public CGUIChildWindow, public ISkinWindow
 {
 public:
-    ~CSkinReaderTestWindow() override;
+    ~CTestSkinWindow() override;
 
-    void SetAuthor(const char* text) override { author = Text(text); }
-    void SetComment(const char* text) override { comment = Text(text); }
-    void SetLanguageVersion(const char* text) override { languageVersion = Text(text); }
-    void SetEngineVersion(const char* text) override { engineVersion = Text(text); }
+    void SetAuthor(const char* text) override { author = text != nullptr ? text : "(none)"; }
+    void SetComment(const char* text) override { comment = text != nullptr ? text : "(none)"; }
+    void SetLanguageVersion(const char* text) override
+    {
+        languageVersion = text != nullptr ? text : "(none)";
+    }
+    void SetEngineVersion(const char* text) override { engineVersion = text != nullptr ? text : "(none)"; }
     void SetShowInfo(bool show) override { showInfo = show; }
     void SetShowWarnings(bool show) override { showWarnings = show; }
     void SetPresetsExport(bool shown) override { presetsExport = shown; }
@@ -26,7 +32,7 @@ public:
     float GetSkinOpacity() override { return opacity; }
     void AddFontFile(const char* path) override { fonts.emplace_back(path); }
     void AddOwnedObject(IGUIWindow* object) override { owned.emplace_back(object); }
-    void AttachEditNotifiers(IChangeState*) override {}
+    void AttachEditNotifiers(IChangeState* control) override { editNotifiers.push_back(control); }
     IEditorModel* GetEditorModel() override { return &model; }
     IGUIDrawableElement* GetBackgroundDrawable() override { return background.get(); }
 
@@ -41,8 +47,6 @@ public:
     float opacity = 1.0f;
     std::unique_ptr<IGUIDrawableElement> background;
     std::vector<std::string> fonts;
+    std::vector<IChangeState*> editNotifiers;
     std::vector<std::unique_ptr<IGUIWindow>> owned;
-
-private:
-    static std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
 };

@@ -1,19 +1,15 @@
 #pragma once
 
-// The fixture of the earlier generations' skin reader tests: a skin in a
+// The fixture of the skin reader tests of a generation: a skin in the
 // generation's language, built from a text standing for a file of a
 // temporary folder, on the headless backend.
 
-#include "core/CMessageLog.h"
 #include "core/CObjectRegistry.h"
-#include "generations/older/gui/testing/CSkinReaderTestWindow.h"
-#include "gui/draw/CGUIResources.h"
 #include "gui/skin/CSkinParser.h"
+#include "gui/skin/testing/SkinDisplayTest.h"
 #include "gui/testing/DrawingTestSupport.h"
-#include "gui/testing/HeadlessHost.h"
 #include "lang/model/CRegistryEntry.h"
 #include "params/IRefreshable.h"
-#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -35,28 +31,13 @@ public:
     int32_t period = 50;
 };
 
-class SkinReaderTest : public ::testing::Test
+class SkinLanguageTest : public SkinDisplayTest
 {
 protected:
-    void SetUp() override
-    {
-        headless_host::ResetDisplay(failures);
-        host = headless_host::CreateHostWindow(0, 0, 800, 600);
-        ASSERT_NE(host, nullptr);
-        NewWindow();
-        std::string pattern = (std::filesystem::temp_directory_path() / "skin-reader-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-
     void TearDown() override
     {
         parser.reset();
-        window.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        headless::Reset();
-        EXPECT_TRUE(failures.empty()) << failures.front();
+        SkinDisplayTest::TearDown();
     }
 
     /** A new skin window in the host, replacing the last one with everything it owns. */
@@ -64,7 +45,7 @@ protected:
     {
         parser.reset();
         window.reset();
-        window = std::make_unique<CSkinReaderTestWindow>();
+        window = std::make_unique<CTestSkinWindow>();
         ASSERT_TRUE(window->CreateChildWindow(host, true, false));
     }
 
@@ -110,20 +91,6 @@ protected:
         registry.Register(id, entry, true);
     }
 
-    /** The lines of the log at one level, in order. */
-    std::vector<std::string> Lines(int32_t level) const
-    {
-        std::vector<std::string> lines;
-        for (const CMessageLogLine& line : log.GetLines())
-        {
-            if (line.level == level)
-            {
-                lines.emplace_back(line.text.GetText());
-            }
-        }
-        return lines;
-    }
-
     /** The widgets of the skin of kind W, in the order they were made. */
     template <class W> std::vector<W*> Widgets()
     {
@@ -141,13 +108,7 @@ protected:
     /** The object the skin published under `id`, from the parse's registry (null when there is none). */
     IDynamicObject* Published(const char* id) { return parser->GetRegistry().Find(id); }
 
-    HWND host = nullptr;
-    std::vector<std::string> failures;
-    std::string folder;
-    CMessageLog log;
-    CGUIResources resources;
     std::map<std::string, CRefreshableStandIn> refreshables;
-    std::unique_ptr<CSkinReaderTestWindow> window;
     /** The last parse's, kept with its registry until the next Build. */
     std::unique_ptr<CSkinParser> parser;
 };

@@ -1,8 +1,8 @@
-#include "generations/older/gui/testing/CSkinReaderTestWindow.h"
+#include "gui/skin/testing/CTestSkinWindow.h"
 
 #include "gui/skin/CSkinFonts.h"
 
-CSkinReaderTestWindow::~CSkinReaderTestWindow()
+CTestSkinWindow::~CTestSkinWindow()
 {
     // Widgets first: their published objects let go of them as they go.
     owned.clear();
