@@ -30,34 +30,34 @@ namespace older
 namespace
 {
 /**
- * The element as the older revision reads it: without the attributes of the current generation that no
- * older element reads, nor `own`. (zoom_positions, scale and max_zoom of the value scales are the
- * builder's rules.)
+ * The element (of the skin or of the model objects) as the older revision reads it: without the
+ * attributes of the current generation that no older element reads, nor `own`. (zoom_positions, scale
+ * and max_zoom of the value scales are the builder's rules.)
  */
-IElementBinder<CSkinBuilder>* Older(IElementBinder<CSkinBuilder>* binder,
-                                    std::initializer_list<const char*> own = {})
+template <class B>
+IElementBinder<B>* Older(IElementBinder<B>* binder, std::initializer_list<const char*> own = {})
 {
-    auto* older = new TWithoutAttributes<CSkinBuilder>(binder, {"margin",
-                                                                "loop",
-                                                                "low_color",
-                                                                "high_color",
-                                                                "surface_id",
-                                                                "param_info_id",
-                                                                "action_id",
-                                                                "language_version",
-                                                                "offscreen_type",
-                                                                "paused",
-                                                                "modify",
-                                                                "diff",
-                                                                "mode",
-                                                                "constraint",
-                                                                "trigger_condition",
-                                                                "trigger_min",
-                                                                "trigger_max",
-                                                                "persistent",
-                                                                "exposed",
-                                                                "object_ids",
-                                                                "alive"});
+    auto* older = new TWithoutAttributes<B>(binder, {"margin",
+                                                     "loop",
+                                                     "low_color",
+                                                     "high_color",
+                                                     "surface_id",
+                                                     "param_info_id",
+                                                     "action_id",
+                                                     "language_version",
+                                                     "offscreen_type",
+                                                     "paused",
+                                                     "modify",
+                                                     "diff",
+                                                     "mode",
+                                                     "constraint",
+                                                     "trigger_condition",
+                                                     "trigger_min",
+                                                     "trigger_max",
+                                                     "persistent",
+                                                     "exposed",
+                                                     "object_ids",
+                                                     "alive"});
     older->Drop(own);
     return older;
 }
@@ -115,7 +115,7 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
 void RegisterModelElements(TElementTable<CModelBuilder>& table)
 {
     // The model objects of an older skin, in the order the reader registers them; each one's binder
-    // joins with one table.Add line here:
+    // joins with one line here, table.Add("PARAM_LINK", Older<CModelBuilder>(new ...)):
     //   PARAM_LINK
     //   PARAM_MULTI_LINK
     //   PARAM_CONNECTION
