@@ -25,6 +25,8 @@ constexpr size_t kMessageCost = 32;
 constexpr size_t kDocumentCost = size_t(16) << 10;
 
 const char kTemplateTag[] = "TEMPLATE";
+const char kIncludeTag[] = "INCLUDE";
+const char kDefineTag[] = "DEFINE";
 const char kParserBaseType[] = "base_type";
 
 bool LessText(const CTextString& first, const CTextString& second)
@@ -155,19 +157,44 @@ bool GetPathAttribute(const IXMLAttributeList* attributes, const char* name, con
     return true;
 }
 
-CXMLLanguageParser::CXMLLanguageParser(IMessageLog* log)
-    : m_log(log), m_definitions(log), m_templates(log), m_includedFiles(&LessText)
+CXMLLanguageParser::CXMLLanguageParser(IMessageLog* log, const SXMLDialect& dialect)
+    : m_log(log), m_dialect(dialect), m_definitions(log), m_templates(log), m_includedFiles(&LessText)
 {
     typedef CMemberElementHandler<CXMLLanguageParser> Handler;
-    RegisterStartHandler("INCLUDE", new Handler(this, &CXMLLanguageParser::OnInclude));
-    RegisterStartHandler("INCLUDE_ONCE", new Handler(this, &CXMLLanguageParser::OnIncludeOnce));
-    RegisterStartHandler("DEFINE", new Handler(this, &CXMLLanguageParser::OnDefineStart));
-    RegisterStartHandler("UNDEFINE", new Handler(this, &CXMLLanguageParser::OnUndefineStart));
-    RegisterStartHandler(kTemplateTag, new Handler(this, &CXMLLanguageParser::OnTemplateStart));
-    RegisterStartHandler("VARIABLE", new Handler(this, &CXMLLanguageParser::OnVariable));
-    RegisterEndHandler("DEFINE", new Handler(this, &CXMLLanguageParser::OnDefineEnd));
-    RegisterEndHandler("UNDEFINE", new Handler(this, &CXMLLanguageParser::OnUndefineEnd));
-    RegisterEndHandler(kTemplateTag, new Handler(this, &CXMLLanguageParser::OnTemplateEnd));
+    typedef SXMLDialect D;
+    const struct
+    {
+        D::EDirective directive;
+        const char* tag;
+        Handler::StartFunction start;
+    } starts[] = {{D::Include, kIncludeTag, &CXMLLanguageParser::OnInclude},
+                  {D::IncludeOnce, "INCLUDE_ONCE", &CXMLLanguageParser::OnIncludeOnce},
+                  {D::Define, kDefineTag, &CXMLLanguageParser::OnDefineStart},
+                  {D::Undefine, "UNDEFINE", &CXMLLanguageParser::OnUndefineStart},
+                  {D::Template, kTemplateTag, &CXMLLanguageParser::OnTemplateStart},
+                  {D::Variable, "VARIABLE", &CXMLLanguageParser::OnVariable}};
+    const struct
+    {
+        D::EDirective directive;
+        const char* tag;
+        Handler::EndFunction end;
+    } ends[] = {{D::Define, kDefineTag, &CXMLLanguageParser::OnDefineEnd},
+                {D::Undefine, "UNDEFINE", &CXMLLanguageParser::OnUndefineEnd},
+                {D::Template, kTemplateTag, &CXMLLanguageParser::OnTemplateEnd}};
+    for (const auto& directive : starts)
+    {
+        if (m_dialect.Has(directive.directive))
+        {
+            RegisterStartHandler(directive.tag, new Handler(this, directive.start));
+        }
+    }
+    for (const auto& directive : ends)
+    {
+        if (m_dialect.Has(directive.directive))
+        {
+            RegisterEndHandler(directive.tag, new Handler(this, directive.end));
+        }
+    }
 }
 
 CXMLLanguageParser::~CXMLLanguageParser() = default;
@@ -475,7 +502,7 @@ void CXMLLanguageParser::StartElement(const char* tag, CXMLAttributeList* attrib
 
     if (m_definitionMode)
     {
-        if (m_startHandlers.count(key) != 0)
+        if (m_startHandlers.count(key) != 0 && !IsDefinableDirective(tag))
         {
             Report(IMessageLog::LEVEL_ERROR,
                    Concatenate(tag,
@@ -484,7 +511,7 @@ void CXMLLanguageParser::StartElement(const char* tag, CXMLAttributeList* attrib
                        .GetText());
             return;
         }
-        if (SubstituteVariables(list) && ChargeElement(tag, list))
+        if ((!m_dialect.substitutesDefinitions || SubstituteVariables(list)) && ChargeElement(tag, list))
         {
             m_definitions.Define(tag, list);
         }
@@ -515,19 +542,22 @@ void CXMLLanguageParser::StartElement(const char* tag, CXMLAttributeList* attrib
             if (!m_rootElementName.Equals(tag))
             {
                 Report(IMessageLog::LEVEL_ERROR,
-                       Concatenate("Invalid file: root element must be '", m_rootElementName.GetText(), "'")
+                       Concatenate(m_dialect.rootCheckPrefix, "root element must be '",
+                                   m_rootElementName.GetText(), "'")
                            .GetText());
             }
         }
         else if (m_rootElementName.Equals(tag))
         {
-            Report(IMessageLog::LEVEL_ERROR, Concatenate("Invalid file: '", m_rootElementName.GetText(),
-                                                         "' is reserved for root element")
-                                                 .GetText());
+            Report(IMessageLog::LEVEL_ERROR,
+                   Concatenate(m_dialect.rootCheckPrefix, "'", m_rootElementName.GetText(),
+                               "' is reserved for root element")
+                       .GetText());
         }
     }
 
-    const char* base = ApplyDefinition(tag, m_definitions, list);
+    // A directive recorded as a definition stays a directive.
+    const char* base = IsDefinableDirective(tag) ? nullptr : ApplyDefinition(tag, m_definitions, list);
     if (base != nullptr)
     {
         if (m_definitionDepth >= kMaxNesting)
@@ -574,7 +604,12 @@ void CXMLLanguageParser::EndElement(const char* tag)
         m_templates.RecordEndElement(tag);
         return;
     }
-    if (!m_definitionMode && !m_removalMode)
+    if (m_definitionMode && m_dialect.endTagsInDefinitions == SXMLDialect::EEndTagsInDefinitions::Ignored &&
+        strcmp(tag, kDefineTag) != 0)
+    {
+        return;
+    }
+    if (!m_definitionMode && !m_removalMode && !IsDefinableDirective(tag))
     {
         const CXMLAttributeList* definition = m_definitions.Find(tag);
         const char* base = definition != nullptr ? definition->GetAttribute(kParserBaseType) : nullptr;
@@ -656,8 +691,13 @@ void CXMLLanguageParser::OnReaderProblem(EReaderProblem problem, int64_t line, c
     {
         file = m_currentFile;
     }
-    CTextString text = Concatenate(prefix, message, " (", file.GetText());
-    text.Append(")");
+    CTextString text = Concatenate(prefix, message);
+    if (m_dialect.namesFileInProblems)
+    {
+        text.Append(" (");
+        text.Append(file.GetText());
+        text.Append(")");
+    }
     if (problem == EReaderProblem::Warning)
     {
         Report(IMessageLog::LEVEL_WARNING, text.GetText());
@@ -668,10 +708,16 @@ void CXMLLanguageParser::OnReaderProblem(EReaderProblem problem, int64_t line, c
     Report(IMessageLog::LEVEL_ERROR, text.GetText());
 }
 
+const char* CXMLLanguageParser::GetIncludeFolder() const
+{
+    return m_dialect.includeBase == SXMLDialect::EIncludeBase::RootFolder ? m_rootFolder.GetText()
+                                                                          : m_currentFolder.GetText();
+}
+
 void CXMLLanguageParser::OnInclude(const IXMLAttributeList* attributes)
 {
     CTextString path("");
-    GetPathAttribute(attributes, "file", m_rootFolder.GetText(), path);
+    GetPathAttribute(attributes, "file", GetIncludeFolder(), path);
     if (StaysInside(path) && MayInclude(path))
     {
         ParseDocument(path.GetText());
@@ -681,7 +727,7 @@ void CXMLLanguageParser::OnInclude(const IXMLAttributeList* attributes)
 void CXMLLanguageParser::OnIncludeOnce(const IXMLAttributeList* attributes)
 {
     CTextString path("");
-    GetPathAttribute(attributes, "file", m_rootFolder.GetText(), path);
+    GetPathAttribute(attributes, "file", GetIncludeFolder(), path);
     CTextString key;
     if (!ResolveFile(path.GetText(), key))
     {
@@ -860,4 +906,11 @@ void CXMLLanguageParser::ResetParseState()
     m_budget = kExpansionBudget;
     m_stopped = false;
     m_failed = false;
+}
+
+bool CXMLLanguageParser::IsDefinableDirective(const char* tag) const
+{
+    return m_dialect.definesDirectiveNames &&
+           ((m_dialect.Has(SXMLDialect::Include) && strcmp(tag, kIncludeTag) == 0) ||
+            (m_dialect.Has(SXMLDialect::Define) && strcmp(tag, kDefineTag) == 0));
 }

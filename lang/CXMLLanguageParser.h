@@ -8,6 +8,7 @@
 #include "lang/CXMLTemplateStore.h"
 #include "lang/IElementHandler.h"
 #include "lang/IXMLElementSink.h"
+#include "lang/SXMLDialect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,8 @@ class CXercesSession;
 class IMessageLog;
 
 /**
- * The engine under the SKIN and MODEL languages. It reads a file with the
+ * The engine under the SKIN and MODEL languages, and under the earlier
+ * generations' skin readers (SXMLDialect). It reads a file with the
  * Xerces-C SAX2 reader, checks the root element, runs the shared directives
  * (INCLUDE, INCLUDE_ONCE, DEFINE, UNDEFINE, TEMPLATE, VARIABLE), expands
  * definitions, templates and $name$ references, and calls the start and end
@@ -43,8 +45,11 @@ public:
     static constexpr int32_t kMaxNesting = 32;
     static constexpr size_t kExpansionBudget = size_t(16) << 20;
 
-    /** The log is not owned and must outlive the parser. */
-    explicit CXMLLanguageParser(IMessageLog* log);
+    /**
+     * The log is not owned and must outlive the parser. The dialect (copied) chooses the directives,
+     * which are registered first, and the rules that differ between the generations' readers.
+     */
+    explicit CXMLLanguageParser(IMessageLog* log, const SXMLDialect& dialect = SXMLDialect::Current());
     CXMLLanguageParser(const CXMLLanguageParser&) = delete;
     CXMLLanguageParser& operator=(const CXMLLanguageParser&) = delete;
     ~CXMLLanguageParser() override;
@@ -178,6 +183,8 @@ private:
     bool ResolveAttributePath(const IXMLAttributeList* attributes, const char* name, CTextString& path) const;
     /** The path of an existing file as found on disk (cached); false when there is none. */
     bool ResolveFile(const char* path, CTextString& resolved);
+    /** The folder an include's file name is taken from: the root's or the including file's. */
+    const char* GetIncludeFolder() const;
     /** Refuses (with a level-0 line) an include whose ".." climbs out of the root folder's tree. */
     bool StaysInside(const CTextString& path);
     /** Refuses (with a level-0 line) an include that would nest too deep or read a file already open. */
@@ -190,8 +197,11 @@ private:
     void StopParse();
     void Report(int32_t level, const char* text);
     void ResetParseState();
+    /** Whether the tag is a directive that the dialect lets a DEFINE block record as a definition. */
+    bool IsDefinableDirective(const char* tag) const;
 
     IMessageLog* m_log;
+    const SXMLDialect m_dialect;
     CTextString m_currentFolder;
     TStringHashMap<CTextString> m_resolvedFiles;
     TStringHashMap<std::unique_ptr<IElementHandler>> m_startHandlers;

@@ -21,6 +21,12 @@ CSkinBuilder::CSkinBuilder(IMessageLog* log, CXMLLanguageParser* parser, ISkinWi
     elements.RegisterOn(*m_parser, *this);
 }
 
+void CSkinBuilder::SetGenerationRules(const SGenerationRules& rules)
+{
+    m_generationRules = rules;
+    m_modelBuilder->SetEnabledAttribute(rules.enabledAttribute);
+}
+
 CSkinBuilder::~CSkinBuilder()
 {
     Reset();

@@ -68,8 +68,11 @@ public:
     CGUIResources& GetResources() { return *m_resources; }
     ISkinWindow& GetSkinWindow() { return *m_skinWindow; }
     CModelBuilder& GetModelBuilder() { return *m_modelBuilder; }
-    /** The rules of the generation the skin is built for (the current one's at first). */
-    void SetGenerationRules(const SGenerationRules& rules) { m_generationRules = rules; }
+    /**
+     * The rules of the generation the skin is built for (the current one's at first); the model
+     * builder takes its share of them at once.
+     */
+    void SetGenerationRules(const SGenerationRules& rules);
     const SGenerationRules& GetGenerationRules() const { return m_generationRules; }
     /** Where objects are found and published by identifier: the model builder's registry. */
     CObjectRegistry& GetRegistry();

@@ -7,11 +7,26 @@
 
 CSkinParser::CSkinParser(IMessageLog* log, ISkinWindow* skinWindow, CGUIResources* resources,
                          const TElementTable<CSkinBuilder>* elements)
-    : m_log(log), m_parser(log), m_modelBuilder(log, &m_parser, skinWindow->GetEditorModel()),
+    : CSkinParser(log, skinWindow, resources, GetCurrentLanguage(elements))
+{
+}
+
+CSkinParser::CSkinParser(IMessageLog* log, ISkinWindow* skinWindow, CGUIResources* resources,
+                         const SSkinLanguage& language)
+    : m_log(log), m_parser(log, *language.dialect),
+      m_modelBuilder(log, &m_parser, skinWindow->GetEditorModel(), *language.modelElements),
       m_skinBuilder(log, &m_parser, skinWindow,
                     resources != nullptr ? resources : &CGUIResources::GetInstance(), &m_modelBuilder,
-                    elements != nullptr ? *elements : GetSkinElements())
+                    *language.skinElements)
 {
+    m_skinBuilder.SetGenerationRules(*language.rules);
+}
+
+SSkinLanguage CSkinParser::GetCurrentLanguage(const TElementTable<CSkinBuilder>* elements)
+{
+    static const SGenerationRules s_rules;
+    return SSkinLanguage{&SXMLDialect::Current(), elements != nullptr ? elements : &GetSkinElements(),
+                         &CModelBuilder::GetModelElements(), &s_rules};
 }
 
 const TElementTable<CSkinBuilder>& CSkinParser::GetSkinElements()

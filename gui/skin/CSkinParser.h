@@ -12,6 +12,20 @@ class IMessageLog;
 class ISkinWindow;
 
 /**
+ * How one generation reads its skins: the engine's dialect, the element
+ * tables of the skin and of the model objects a skin holds, and the rules
+ * the skin builder hands down. Nothing is owned; all outlive the parsers
+ * made with them.
+ */
+struct SSkinLanguage
+{
+    const SXMLDialect* dialect;
+    const TElementTable<CSkinBuilder>* skinElements;
+    const TElementTable<CModelBuilder>* modelElements;
+    const SGenerationRules* rules;
+};
+
+/**
  * One skin load: the language parser, the model builder (on the skin
  * window's editor model) and the skin builder made for it, in that order,
  * and destroyed in the reverse order. Before parsing, the caller fills the
@@ -30,6 +44,9 @@ public:
      */
     CSkinParser(IMessageLog* log, ISkinWindow* skinWindow, CGUIResources* resources = nullptr,
                 const TElementTable<CSkinBuilder>* elements = nullptr);
+    /** A skin of another generation's language; without a resource cache the process-wide one is used. */
+    CSkinParser(IMessageLog* log, ISkinWindow* skinWindow, CGUIResources* resources,
+                const SSkinLanguage& language);
     CSkinParser(const CSkinParser&) = delete;
     CSkinParser& operator=(const CSkinParser&) = delete;
 
@@ -43,6 +60,8 @@ public:
 
     /** The table of every SKIN element, made once for the process. */
     static const TElementTable<CSkinBuilder>& GetSkinElements();
+    /** The current generation's language, with the given skin elements (null: GetSkinElements). */
+    static SSkinLanguage GetCurrentLanguage(const TElementTable<CSkinBuilder>* elements = nullptr);
 
 private:
     bool Finish(bool result);

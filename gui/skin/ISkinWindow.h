@@ -25,6 +25,11 @@ public:
     virtual void SetShowInfo(bool show) = 0;
     /** Whether the parse report shows warnings. */
     virtual void SetShowWarnings(bool show) = 0;
+    /**
+     * Whether the editor's menu offers "Export" (the earlier generations' show_presets_export); the
+     * current generation's skins never set it.
+     */
+    virtual void SetPresetsExport(bool) {}
     /** The window's background; the window takes ownership. */
     virtual void SetBackground(IGUIDrawableElement* drawable) = 0;
     /**

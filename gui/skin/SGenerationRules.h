@@ -7,6 +7,7 @@
 #include "gui/window/CGUIMessageWindow.h"
 #include "gui/window/CGUIWindow.h"
 #include "gui/window/CGUIWindowLayout.h"
+#include "lang/model/EEnabledAttribute.h"
 #include "params/CValueScale.h"
 
 /**
@@ -35,6 +36,26 @@ struct SGenerationRules
     SValueScaleRules valueScale;
     /** CCurveXScale, CCurveYScale and CCurveGrid: where they take the mouse. */
     ECurveHitTest curveScales = ECurveHitTest::Everywhere;
+
+    /** How the skin reads and publishes the value-scale attributes of the controls and the curve axes. */
+    enum class EValueScaleAttributes
+    {
+        /**
+         * Zoom at least 1, zoom_positions, scale and max_zoom read; every axis publishes its
+         * positions count, zoom (1 to max_zoom) and offset.
+         */
+        Current,
+        /**
+         * The zoom as given, no zoom_positions or scale. A control's axis publishes its positions
+         * count, zoom and offset each described from 0 to 1 with default 1, and reads no max_zoom; a
+         * curve axis publishes no positions count, its zoom from 1 to its max_zoom with default 1 and
+         * its offset from 0 to 1 with default 0.
+         */
+        Older
+    };
+    EValueScaleAttributes valueScaleAttributes = EValueScaleAttributes::Current;
+    /** CModelBuilder: what "enabled"="false" does on widgets, links and connections. */
+    EEnabledAttribute enabledAttribute = EEnabledAttribute::SwitchesOff;
 };
 
 // Each gives one kind of object the rules that steer it, before the object's window is created: a

@@ -8,6 +8,7 @@
 #include "gui/draw/CGUITextLabel.h"
 #include "gui/skin/CSkinBuilder.h"
 #include "gui/skin/ISkinWindow.h"
+#include "gui/skin/SGenerationRules.h"
 #include "gui/skin/SkinProperties.h"
 #include "gui/skin/detail/CSharedCursor.h"
 #include "gui/window/CGUIWindowLayout.h"
@@ -365,8 +366,11 @@ void ReadValueFormatAttributes(CSkinBuilder& builder, const IXMLAttributeList* a
 }
 
 void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, IValueScale& scale,
-                              IBoolState& reverse, const char* prefix, INotifier* targetGone)
+                              IBoolState& reverse, const char* prefix, INotifier* targetGone,
+                              EScaleOwner owner)
 {
+    const bool older =
+        builder.GetGenerationRules().valueScaleAttributes == SGenerationRules::EValueScaleAttributes::Older;
     int32_t count = -1;
     if (ReadIntegerAttribute(attributes, Prefixed(prefix, "positions_count").c_str(), count) && count != -1)
     {
@@ -374,27 +378,47 @@ void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
     }
     scale.SetResponseCurve(ParseResponseFunctionName(attributes, Prefixed(prefix, "response_curve").c_str()));
     builder.GetModelBuilder().ReadReverseAttribute(attributes, prefix, reverse, targetGone);
-    scale.SetZoom(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "zoom").c_str(), 1.0f), 1.0f,
-                        SkinLimits::kMaxZoom));
+    scale.SetZoom(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "zoom").c_str(), 1.0f),
+                        older ? -SkinLimits::kMaxZoom : 1.0f, SkinLimits::kMaxZoom));
     scale.SetOffset(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "offset").c_str(), 0.0f),
                           -SkinLimits::kMaxOffset, SkinLimits::kMaxOffset));
-    scale.SetZoomPositions(!AttributeEquals(attributes, Prefixed(prefix, "zoom_positions").c_str(), "false"));
-    scale.SetExponential(AttributeEquals(attributes, Prefixed(prefix, "scale").c_str(), "log"));
-    if (const char* id = NonEmptyId(attributes))
+    if (!older)
     {
-        const float maxZoom =
-            Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "max_zoom").c_str(), 10.0f), 1.0f,
-                  SkinLimits::kMaxZoom);
-        PublishScaleProperties(builder, &scale, id, prefix, maxZoom, targetGone);
+        scale.SetZoomPositions(
+            !AttributeEquals(attributes, Prefixed(prefix, "zoom_positions").c_str(), "false"));
+        scale.SetExponential(AttributeEquals(attributes, Prefixed(prefix, "scale").c_str(), "log"));
     }
+    const char* id = NonEmptyId(attributes);
+    if (id == nullptr)
+    {
+        return;
+    }
+    if (older && owner == EScaleOwner::Control)
+    {
+        PublishScaleProperties(builder, &scale, id, prefix,
+                               SScaleDescriptions{true, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f}, targetGone);
+        return;
+    }
+    const float maxZoom = Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "max_zoom").c_str(), 10.0f),
+                                1.0f, SkinLimits::kMaxZoom);
+    // The zoom's description starts at the zoom's own floor, not 0.
+    const SScaleDescriptions descriptions =
+        older ? SScaleDescriptions{false, 0.0f, 1.0f, maxZoom, 1.0f, 0.0f}
+              : SScaleDescriptions{true,
+                                   static_cast<float>(scale.GetScalePositionsCount()),
+                                   1.0f,
+                                   maxZoom,
+                                   scale.GetZoom(),
+                                   scale.GetOffset()};
+    PublishScaleProperties(builder, &scale, id, prefix, descriptions, targetGone);
 }
 
 void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, CValueScale& scale,
-                              const char* prefix, INotifier* targetGone)
+                              const char* prefix, INotifier* targetGone, EScaleOwner owner)
 {
     ApplyGenerationRules(builder.GetGenerationRules(), scale);
     ReadValueScaleAttributes(builder, attributes, static_cast<IValueScale&>(scale),
-                             static_cast<IBoolState&>(scale), prefix, targetGone);
+                             static_cast<IBoolState&>(scale), prefix, targetGone, owner);
 }
 
 void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,

@@ -90,18 +90,29 @@ void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label,
 void ReadValueFormatAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
                                IParamTextFormatter& formatter);
 
+/** Whose value scale is read: a control's (or a meter's, a ruler's) or one axis of a curve widget. */
+enum class EScaleOwner
+{
+    Control,
+    CurveAxis
+};
+
 /**
  * The value-scale attributes named by `prefix` ("", "x_", "y_", "z_"):
  * positions_count (unless -1), response_curve, reverse, zoom, offset,
  * zoom_positions, scale; with an id, id.<prefix>positions_count,
  * id.<prefix>zoom (up to <prefix>max_zoom) and id.<prefix>offset are
- * published. `targetGone` notifies the scale's destruction (its widget's),
- * when the published objects may outlive it.
+ * published. The builder's rules (valueScaleAttributes) tell how an
+ * earlier generation reads and publishes them, which can depend on the
+ * scale's owner. `targetGone` notifies the scale's destruction (its
+ * widget's), when the published objects may outlive it.
  */
 void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, IValueScale& scale,
-                              IBoolState& reverse, const char* prefix, INotifier* targetGone = nullptr);
+                              IBoolState& reverse, const char* prefix, INotifier* targetGone = nullptr,
+                              EScaleOwner owner = EScaleOwner::Control);
 void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, CValueScale& scale,
-                              const char* prefix, INotifier* targetGone = nullptr);
+                              const char* prefix, INotifier* targetGone = nullptr,
+                              EScaleOwner owner = EScaleOwner::Control);
 
 /** A meter's value scale, and with an id its position published read-only as id.value. */
 void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CObjectRegistry.h"
+#include "gui/skin/EValueMapping.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/SkinAttributes.h"
 #include "gui/skin/SkinProperties.h"
@@ -22,16 +23,22 @@
  * C is the control: a CParamFunctionValue (scale, position and their
  * notifiers) with SetPosition(float), SetFineRatio(int32_t) and the edit
  * gestures BeginChange() and EndChange(); I is the interface it is
- * registered as.
+ * registered as. With EValueMapping::Defaults neither the scale nor the
+ * fine ratio is read, and nothing of them is published.
  */
 template <class I, class C>
 void ReadDragControlAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, C& control,
-                               const char* prefix, INotifier* targetGone = nullptr)
+                               const char* prefix, INotifier* targetGone = nullptr,
+                               EValueMapping mapping = EValueMapping::Read)
 {
     const std::string p = prefix != nullptr ? prefix : "";
-    ReadValueScaleAttributes(builder, attributes, static_cast<CValueScale&>(control), p.c_str(), targetGone);
     int32_t ratio = 10;
-    ReadIntegerAttribute(attributes, (p + "fine_ratio").c_str(), ratio);
+    if (mapping == EValueMapping::Read)
+    {
+        ReadValueScaleAttributes(builder, attributes, static_cast<CValueScale&>(control), p.c_str(),
+                                 targetGone);
+        ReadIntegerAttribute(attributes, (p + "fine_ratio").c_str(), ratio);
+    }
     control.SetFineRatio(std::min(std::max(ratio, 1), SkinLimits::kMaxFineRatio));
 
     const char* id = attributes->GetAttribute("id");
@@ -85,8 +92,10 @@ template <class B>
 void ReadAxesAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, B& binding,
                         INotifier* targetGone = nullptr)
 {
-    ReadValueScaleAttributes(builder, attributes, SkinAxes::Scale(binding.GetXScale()), "x_", targetGone);
-    ReadValueScaleAttributes(builder, attributes, SkinAxes::Scale(binding.GetYScale()), "y_", targetGone);
+    ReadValueScaleAttributes(builder, attributes, SkinAxes::Scale(binding.GetXScale()), "x_", targetGone,
+                             EScaleOwner::CurveAxis);
+    ReadValueScaleAttributes(builder, attributes, SkinAxes::Scale(binding.GetYScale()), "y_", targetGone,
+                             EScaleOwner::CurveAxis);
     binding.SetVertical(AttributeEquals(attributes, "orientation", "vertical"));
     const char* id = attributes->GetAttribute("id");
     if (id != nullptr && id[0] != '\0')

@@ -57,18 +57,22 @@ void PublishWindowProperties(CSkinBuilder& builder, IGUIWindow* window, const ch
 }
 
 void PublishScaleProperties(CSkinBuilder& builder, IValueScale* scale, const char* id, const char* prefix,
-                            float maxZoom, INotifier* targetGone)
+                            const SScaleDescriptions& descriptions, INotifier* targetGone)
 {
     const CTextString base = PropertyName(id, ".");
-    typedef TCallbackParam<IValueScale, int32_t> Count;
-    Count::SCallbacks count;
-    count.get = &Count::Read<&IValueScale::GetScalePositionsCount>;
-    count.set = &Count::Write<&IValueScale::SetPositionsCount>;
-    CTextString name = PropertyName(base.GetText(), prefix);
-    name.Append("positions_count");
-    PublishProperty<IValueScale, int32_t>(builder, name.GetText(), scale, count, EPropertyAccess::Modifiable,
-                                          ParamTypeInteger, 0.0f, 1.0f,
-                                          static_cast<float>(scale->GetScalePositionsCount()), targetGone);
+    CTextString name;
+    if (descriptions.positionsCount)
+    {
+        typedef TCallbackParam<IValueScale, int32_t> Count;
+        Count::SCallbacks count;
+        count.get = &Count::Read<&IValueScale::GetScalePositionsCount>;
+        count.set = &Count::Write<&IValueScale::SetPositionsCount>;
+        name = PropertyName(base.GetText(), prefix);
+        name.Append("positions_count");
+        PublishProperty<IValueScale, int32_t>(builder, name.GetText(), scale, count,
+                                              EPropertyAccess::Modifiable, ParamTypeInteger, 0.0f, 1.0f,
+                                              descriptions.positionsCountDefault, targetGone);
+    }
 
     typedef TCallbackParam<IValueScale, float> Real;
     Real::SCallbacks zoom;
@@ -76,16 +80,16 @@ void PublishScaleProperties(CSkinBuilder& builder, IValueScale* scale, const cha
     zoom.set = &Real::Write<&IValueScale::SetZoom>;
     name = PropertyName(base.GetText(), prefix);
     name.Append("zoom");
-    // The description's minimum is the zoom's own floor, not 0.
     PublishProperty<IValueScale, float>(builder, name.GetText(), scale, zoom, EPropertyAccess::Modifiable,
-                                        ParamTypeReal, 1.0f, maxZoom, scale->GetZoom(), targetGone);
+                                        ParamTypeReal, descriptions.zoomMin, descriptions.zoomMax,
+                                        descriptions.zoomDefault, targetGone);
     Real::SCallbacks offset;
     offset.get = &Real::Read<&IValueScale::GetOffset>;
     offset.set = &Real::Write<&IValueScale::SetOffset>;
     name = PropertyName(base.GetText(), prefix);
     name.Append("offset");
     PublishProperty<IValueScale, float>(builder, name.GetText(), scale, offset, EPropertyAccess::Modifiable,
-                                        ParamTypeReal, 0.0f, 1.0f, scale->GetOffset(), targetGone);
+                                        ParamTypeReal, 0.0f, 1.0f, descriptions.offsetDefault, targetGone);
 }
 
 void PublishSkinWindowProperty(CSkinBuilder& builder)

@@ -60,12 +60,24 @@ TCallbackParam<T, V>* PublishProperty(CSkinBuilder& builder, const char* name, T
 /** id.visible, id.mouse_over (read-only), id.focus and id.opacity of a widget's window, in that order. */
 void PublishWindowProperties(CSkinBuilder& builder, IGUIWindow* window, const char* id);
 
+/** How PublishScaleProperties describes a value scale's objects. */
+struct SScaleDescriptions
+{
+    /** Whether id.<prefix>positions_count is published at all. */
+    bool positionsCount;
+    float positionsCountDefault;
+    float zoomMin;
+    float zoomMax;
+    float zoomDefault;
+    float offsetDefault;
+};
+
 /**
- * id.<prefix>positions_count, id.<prefix>zoom (from 1 up to `maxZoom`) and id.<prefix>offset of a
- * value scale, in that order.
+ * id.<prefix>positions_count (range 0 to 1, when published), id.<prefix>zoom (zoomMin to zoomMax) and
+ * id.<prefix>offset (0 to 1) of a value scale, in that order, with the defaults given.
  */
 void PublishScaleProperties(CSkinBuilder& builder, IValueScale* scale, const char* id, const char* prefix,
-                            float maxZoom, INotifier* targetGone);
+                            const SScaleDescriptions& descriptions, INotifier* targetGone);
 
 /** "window.opacity" ("Window Opacity"): the skin window's opacity, 0 to 1. */
 void PublishSkinWindowProperty(CSkinBuilder& builder);

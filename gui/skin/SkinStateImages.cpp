@@ -1,14 +1,19 @@
 #include "gui/skin/SkinStateImages.h"
 
 #include "core/CFilePath.h"
+#include "core/IMessageLog.h"
 #include "core/TArray.h"
+#include "gui/draw/CGUIBitmap.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/draw/CGUISubBitmap.h"
 #include "gui/draw/CImageFrames.h"
+#include "gui/draw/IGUIDrawContext.h"
 #include "gui/skin/CSkinBuilder.h"
 #include "lang/CXMLLanguageParser.h"
 #include "lang/XMLAttributeReaders.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -36,6 +41,17 @@ std::unique_ptr<IGUIBitmap> Cut(const IGUIBitmap* source, const SGUIRect& rect)
     auto frame = std::make_unique<CGUISubBitmap>(*source);
     frame->SetRect(rect);
     return frame;
+}
+/** The top left of `source`, at most `size`, copied at `at`. */
+void CopyInto(IGUIDrawContext& target, const IGUIBitmap& source, const SGUISize& size, const SGUIPoint& at)
+{
+    const SGUISize own = source.GetSize();
+    const SGUISize copied{std::min(size.width, own.width), std::min(size.height, own.height)};
+    std::unique_ptr<IGUIDrawContext> from(source.CreateDrawContext(nullptr));
+    if (from != nullptr && copied.width > 0 && copied.height > 0)
+    {
+        target.BlitFrom(*from, SGUIPoint{0, 0}, at, copied);
+    }
 }
 } // namespace
 
@@ -73,6 +89,46 @@ SStateImage LoadStateImage(CSkinBuilder& builder, const IXMLAttributeList* attri
 SStateImage LoadImageAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name)
 {
     return LoadStateImage(builder, attributes, {name});
+}
+
+SStateImage StackStateImages(CSkinBuilder& builder, const std::vector<SStateImage>& frames)
+{
+    SStateImage strip;
+    if (frames.empty() || frames.front().image == nullptr)
+    {
+        return strip;
+    }
+    const SGUISize frame = frames.front().image->GetSize();
+    const int64_t count = static_cast<int64_t>(frames.size());
+    if (static_cast<int64_t>(frame.width) * frame.height * count > kMaxStackedPixels)
+    {
+        const std::string text = std::string(builder.GetElementName()) + ": " + std::to_string(count) +
+                                 " frames of " + std::to_string(frame.width) + " x " +
+                                 std::to_string(frame.height) +
+                                 " pixels are too large for one strip; none is shown";
+        builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+        return strip;
+    }
+    const SGUISize size{frame.width, static_cast<int32_t>(frame.height * count)};
+    const bool masks = frames.front().mouseMask != nullptr;
+    strip.image = std::make_unique<CGUIDIBSection>(size, 32);
+    strip.mouseMask = masks ? std::make_unique<CGUIDIBSection>(size, 32) : nullptr;
+    strip.hasAlpha = frames.front().hasAlpha;
+    std::unique_ptr<IGUIDrawContext> pictures(strip.image->CreateDrawContext(nullptr));
+    std::unique_ptr<IGUIDrawContext> mouse(masks ? strip.mouseMask->CreateDrawContext(nullptr) : nullptr);
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        const SGUIPoint at{0, static_cast<int32_t>(i) * frame.height};
+        if (pictures != nullptr && frames[i].image != nullptr)
+        {
+            CopyInto(*pictures, *frames[i].image, frame, at);
+        }
+        if (mouse != nullptr && frames[i].mouseMask != nullptr)
+        {
+            CopyInto(*mouse, *frames[i].mouseMask, frame, at);
+        }
+    }
+    return strip;
 }
 
 bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image)

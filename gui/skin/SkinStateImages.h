@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 class CImageFrames;
 class CSkinBuilder;
@@ -52,6 +53,18 @@ bool SetStateImageStrip(CSkinBuilder& builder, const IXMLAttributeList* attribut
 bool SetStateImageFrame(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
                         std::initializer_list<const char*> parts, int32_t state, int32_t frame,
                         int32_t count);
+
+/** The most pixels StackStateImages makes one strip of (64 MiB of 32-bit pixels). */
+constexpr int64_t kMaxStackedPixels = int64_t(1) << 24;
+
+/**
+ * Frames one above the other in one new image, as a strip of them would
+ * be drawn: each frame takes the first frame's size, and a missing frame
+ * leaves its place empty. The masks are stacked alike when the first frame
+ * has them. No image without a first frame, or, with a warning, when the
+ * strip would hold more than kMaxStackedPixels.
+ */
+SStateImage StackStateImages(CSkinBuilder& builder, const std::vector<SStateImage>& frames);
 
 /** Puts a loaded image into an entry (alpha-blended at 255 or opaque); false without an image. */
 bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image);

@@ -49,18 +49,6 @@ const char* NonEmptyId(const IXMLAttributeList* attributes)
     return id != nullptr && id[0] != '\0' ? id : nullptr;
 }
 
-/** The MODEL elements, made once for every builder of the process. */
-const TElementTable<CModelBuilder>& ModelElements()
-{
-    struct SElements
-    {
-        SElements() { RegisterModelElements(table); }
-        TElementTable<CModelBuilder> table;
-    };
-    static const SElements s_elements;
-    return s_elements.table;
-}
-
 void SetEnabled(IBoolValue& state, bool enabled)
 {
     if (auto* setter = dynamic_cast<IBoolValueSetter*>(&state))
@@ -70,10 +58,22 @@ void SetEnabled(IBoolValue& state, bool enabled)
 }
 } // namespace
 
-CModelBuilder::CModelBuilder(IMessageLog* log, CXMLLanguageParser* parser, IEditorModel* model)
+CModelBuilder::CModelBuilder(IMessageLog* log, CXMLLanguageParser* parser, IEditorModel* model,
+                             const TElementTable<CModelBuilder>& elements)
     : m_registry(log), m_log(log), m_parser(parser), m_model(model)
 {
-    ModelElements().RegisterOn(*m_parser, *this);
+    elements.RegisterOn(*m_parser, *this);
+}
+
+const TElementTable<CModelBuilder>& CModelBuilder::GetModelElements()
+{
+    struct SElements
+    {
+        SElements() { RegisterModelElements(table); }
+        TElementTable<CModelBuilder> table;
+    };
+    static const SElements s_elements;
+    return s_elements.table;
 }
 
 CModelBuilder::~CModelBuilder()
@@ -224,7 +224,12 @@ bool CModelBuilder::ReadConnectionEnds(const IXMLAttributeList* attributes, cons
 void CModelBuilder::ReadEnabledAttribute(const IXMLAttributeList* attributes, IBoolValue& state,
                                          INotifier* targetGone)
 {
-    SetEnabled(state, !AttributeEquals(attributes, "enabled", "false"));
+    const bool off = AttributeEquals(attributes, "enabled", "false");
+    // The older readers call nothing for "false": such a skin relies on the state each object starts in.
+    if (!off || m_enabledAttribute == EEnabledAttribute::SwitchesOff)
+    {
+        SetEnabled(state, !off);
+    }
     const char* id = NonEmptyId(attributes);
     if (id == nullptr)
     {
@@ -278,6 +283,18 @@ void CModelBuilder::PublishRefreshTime(const char* id, IRefreshable* object, con
 
 void CModelBuilder::OnModelStart(const IXMLAttributeList* attributes)
 {
+    ReadRefreshTimes(attributes);
+    m_model->SetName(TextOrEmpty(attributes->GetAttribute("id")));
+
+    auto* ready = dynamic_cast<IBoolValue*>(m_model);
+    typedef TCallbackParam<IBoolValue, bool> P;
+    auto* alive =
+        new P(ready, &P::Read<&IBoolValue::GetValue>, nullptr, &P::Notifier<&IBoolValue::GetChangeNotifier>);
+    PublishMember(nullptr, "alive", alive, ParamTypeBoolean, 1.0f, 0.0f, false);
+}
+
+void CModelBuilder::ReadRefreshTimes(const IXMLAttributeList* attributes)
+{
     int32_t defaultRefresh = -1;
     if (!ReadIntegerAttribute(attributes, "refresh_time_ms", defaultRefresh))
     {
@@ -306,17 +323,9 @@ void CModelBuilder::OnModelStart(const IXMLAttributeList* attributes)
             refreshable->SetRefreshTime(defaultRefresh);
         }
     }
-
-    m_model->SetName(TextOrEmpty(attributes->GetAttribute("id")));
-
-    auto* ready = dynamic_cast<IBoolValue*>(m_model);
-    typedef TCallbackParam<IBoolValue, bool> P;
-    auto* alive =
-        new P(ready, &P::Read<&IBoolValue::GetValue>, nullptr, &P::Notifier<&IBoolValue::GetChangeNotifier>);
-    PublishMember(nullptr, "alive", alive, ParamTypeBoolean, 1.0f, 0.0f, false);
 }
 
-void CModelBuilder::OnModelEnd()
+void CModelBuilder::LinkObjects()
 {
     Log(IMessageLog::LEVEL_INFO, "Linking objects...");
     // Taken out first: a binding never runs twice, whatever it sets off.
@@ -327,6 +336,11 @@ void CModelBuilder::OnModelEnd()
         binder->Resolve();
     }
     binders.clear();
+}
+
+void CModelBuilder::OnModelEnd()
+{
+    LinkObjects();
 
     Log(IMessageLog::LEVEL_INFO, "Storing objects information...");
     struct SFlags

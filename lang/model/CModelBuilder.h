@@ -2,6 +2,7 @@
 
 #include "core/CObjectRegistry.h"
 #include "core/CTextString.h"
+#include "lang/model/EEnabledAttribute.h"
 #include "lang/model/ModelRegistration.h"
 #include "lang/model/TIdBinder.h"
 #include "params/CParamInfo.h"
@@ -20,6 +21,7 @@ class IModifiableParamInfo;
 class INotifier;
 class IRefreshable;
 class IXMLAttributeList;
+template <class B> class TElementTable;
 
 /**
  * Builds the objects of a MODEL file into one editor model: each element
@@ -43,13 +45,18 @@ class CModelBuilder
 {
 public:
     /**
-     * Registers the MODEL elements on the parser. None is owned; the parser's handlers call back into
-     * the builder, so it outlives their use.
+     * Registers the elements of the table (by default the MODEL language's) on the parser. None is
+     * owned; the parser's handlers call back into the builder, so it outlives their use, and the table
+     * outlives the parser's.
      */
-    CModelBuilder(IMessageLog* log, CXMLLanguageParser* parser, IEditorModel* model);
+    CModelBuilder(IMessageLog* log, CXMLLanguageParser* parser, IEditorModel* model,
+                  const TElementTable<CModelBuilder>& elements = GetModelElements());
     CModelBuilder(const CModelBuilder&) = delete;
     CModelBuilder& operator=(const CModelBuilder&) = delete;
     ~CModelBuilder();
+
+    /** The elements of the MODEL language, made once for the process. */
+    static const TElementTable<CModelBuilder>& GetModelElements();
 
     /** Parses the file with MODEL as its root; false (with a level-0 line) when the parser failed. */
     bool ParseModelFile(const char* path);
@@ -69,6 +76,16 @@ public:
     /** The MODEL root's end: resolves the pending links, stores the persistent and exposed objects, cleans.
      */
     void OnModelEnd();
+    /**
+     * The refresh times of the objects registered before parsing: "refresh_time_ms" for all of them,
+     * then id + "_refresh_time" for each one; a value that is missing, not a number or -1 changes
+     * nothing.
+     */
+    void ReadRefreshTimes(const IXMLAttributeList* attributes);
+    /** Logs "Linking objects..." and resolves the pending links in the order they were taken. */
+    void LinkObjects();
+    /** The ';'-separated identifiers filed as persistent since the last Reset. */
+    const char* GetPersistentIds() const { return m_persistentIds.GetText(); }
 
     /** Empties the registry and the persistent and exposed lists, and deletes the pending links. */
     void Reset();
@@ -95,10 +112,11 @@ public:
      */
     bool ReadConnectionEnds(const IXMLAttributeList* attributes, const char*& first, const char*& second);
     /**
-     * Switches an enabled state off only when "enabled" is exactly "false" (on otherwise) and, with a
-     * non-empty "id", publishes it as the switch parameter id + ".enabled". The state's object is also
-     * its IBoolValueSetter (a link's or a window's enabled switch). `targetGone`, when given, is the
-     * notifier of the target's destruction: the published parameter then lets go of it in time.
+     * Switches an enabled state on unless "enabled" is exactly "false", which does what the enabled
+     * rule says, and, with a non-empty "id", publishes it as the switch parameter id + ".enabled". The
+     * state's object is also its IBoolValueSetter (a link's or a window's enabled switch). `targetGone`,
+     * when given, is the notifier of the target's destruction: the published parameter then lets go of
+     * it in time.
      */
     void ReadEnabledAttribute(const IXMLAttributeList* attributes, IBoolValue& state,
                               INotifier* targetGone = nullptr);
@@ -124,6 +142,9 @@ public:
     void PublishMember(const char* id, const char* member, P* parameter, int32_t type, float max,
                        float defaultValue, bool modifiable = true);
 
+    /** What "enabled"="false" does; the current generation's SwitchesOff until set. */
+    void SetEnabledAttribute(EEnabledAttribute rule) { m_enabledAttribute = rule; }
+
     void Log(int32_t level, const char* text);
     void LogError(const char* text);
     /** The element being handled, as the parser reports it. */
@@ -137,6 +158,7 @@ private:
     IMessageLog* m_log;
     CXMLLanguageParser* m_parser;
     IEditorModel* m_model;
+    EEnabledAttribute m_enabledAttribute = EEnabledAttribute::SwitchesOff;
 };
 
 template <class P>

@@ -395,12 +395,15 @@ TEST(CXMLLanguageParserRobustnessTest, TwoThreadsParseDifferentFilesAtTheSameTim
     const int kIterations = 1000;
     std::atomic<int> failures{0};
 
-    auto worker = [&](const std::string& root, const std::vector<std::string>& expected)
+    // As a current model loads on its worker while an older skin loads on the GUI thread: both hold the
+    // library's one initialisation.
+    auto worker =
+        [&](const std::string& root, const std::vector<std::string>& expected, const SXMLDialect* dialect)
     {
         for (int i = 0; i < kIterations; ++i)
         {
             CMessageLog log;
-            CXMLLanguageParser parser(&log);
+            CXMLLanguageParser parser(&log, *dialect);
             CRecordingBuilder builder(parser, {"R", "K"});
             if (!parser.ParseFile(folder.File(root).c_str()) || builder.events != expected)
             {
@@ -408,10 +411,12 @@ TEST(CXMLLanguageParserRobustnessTest, TwoThreadsParseDifferentFilesAtTheSameTim
             }
         }
     };
-    std::thread first(worker, "a.xml", std::vector<std::string>{"R", "K id=a2", "/K", "/R"});
+    std::thread first(worker, "a.xml", std::vector<std::string>{"R", "K id=a2", "/K", "/R"},
+                      &SXMLDialect::Current());
     std::thread second(
         worker, "b.xml",
-        std::vector<std::string>{"R", "K base_type=K id=b", "/K", "K base_type=K id=b", "/K", "/R"});
+        std::vector<std::string>{"R", "K base_type=K id=b", "/K", "K base_type=K id=b", "/K", "/R"},
+        &SXMLDialect::Older());
     first.join();
     second.join();
     EXPECT_EQ(0, failures.load());

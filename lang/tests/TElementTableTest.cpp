@@ -1,5 +1,7 @@
 #include "lang/TElementTable.h"
 
+#include "lang/TWithoutAttributes.h"
+
 #include "lang/tests/XMLTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -26,6 +28,11 @@ public:
     {
         const char* id = attributes->GetAttribute("id");
         journal.events.push_back(m_name + "(" + (id != nullptr ? id : "") + ")");
+        std::unique_ptr<TIterator<const char*>> names(attributes->CreateNameIterator());
+        for (bool more = names->First(); more; more = names->Next())
+        {
+            journal.events.back() += std::string(" ") + names->Current();
+        }
     }
     bool HasEnd() const override { return m_hasEnd; }
     void End(CJournal& journal) const override { journal.events.push_back("/" + m_name); }
@@ -53,7 +60,8 @@ TEST(TElementTableTest, EveryElementIsDispatchedToItsBinderAndOnlyBindersWithAnE
     table.RegisterOn(parser, journal);
     const std::string text = R"(<ROOT id="r"><ITEM id="a"/><ALIAS><ITEM id="b"/></ALIAS><OTHER/></ROOT>)";
     ASSERT_TRUE(parser.ParseText(text.data(), text.size(), "/virtual/skin.xml")) << LinesOf(log).size();
-    EXPECT_THAT(journal.events, ElementsAre("root(r)", "item(a)", "alias()", "item(b)", "/alias", "/root"));
+    EXPECT_THAT(journal.events,
+                ElementsAre("root(r) id", "item(a) id", "alias()", "item(b) id", "/alias", "/root"));
     EXPECT_THAT(LinesOf(log), ElementsAre(LogLines::value_type{2, "Skipping 'OTHER': unknown tag"}));
 }
 
@@ -114,4 +122,21 @@ TEST(TElementTableTest, AnInMemoryDocumentReadsItsNamesInItsVirtualFolderAndStay
     CXMLLanguageParser refusing(&refusedLog);
     EXPECT_FALSE(refusing.ParseText(text.data(), CXMLLanguageParser::kMaxDocumentSize + 1, "/v/skin.xml"));
     EXPECT_EQ(1, CountContaining(refusedLog, 0, "larger than 16 MiB"));
+}
+
+TEST(TElementTableTest, ABinderWithoutSomeAttributesNeverSeesThemAndKeepsItsEnd)
+{
+    TElementTable<CJournal> table;
+    table.Add("KNOB",
+              new TWithoutAttributes<CJournal>(new CRecordingBinder("knob", true), {"loop", "id", "thumb*"}));
+    table.Add("METER", new TWithoutAttributes<CJournal>(new CRecordingBinder("meter", false), {"loop"}));
+
+    CMessageLog log;
+    CXMLLanguageParser parser(&log);
+    CJournal journal;
+    table.RegisterOn(parser, journal);
+    const std::string text =
+        R"(<KNOB id="k" loop="false" thumb="t" thumb_x="x" size="3" thum="t"><METER id="m" loop="1"/></KNOB>)";
+    ASSERT_TRUE(parser.ParseText(text.data(), text.size(), "/virtual/skin.xml"));
+    EXPECT_THAT(journal.events, ElementsAre("knob() size thum", "meter(m) id", "/knob"));
 }

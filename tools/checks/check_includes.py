@@ -38,20 +38,37 @@ ADAPTERS = [
 # The GUI's layers, bottom first: each may use only the layers before it.
 GUI_LAYERS = ["gui/types", "gui/draw", "gui/window", "gui/widgets", "gui/settings", "gui/skin"]
 
+# The GUI parts of the earlier generations, above the skin layer, the early-2007 one written over the older one.
+GENERATION_GUI = ["generations/older/gui", "generations/early2007/gui"]
+
 # (folder, folder it must never use, why); a folder stands for everything below it.
-FORBIDDEN = [("gui", "plugin/dsp", "the GUI links nothing of the DSP")] + [
-    (lower, upper, "the GUI's layers are " + " < ".join(GUI_LAYERS))
-    for i, lower in enumerate(GUI_LAYERS)
-    for upper in GUI_LAYERS[i + 1 :]
-]
+FORBIDDEN = (
+    [("gui", "plugin/dsp", "the GUI links nothing of the DSP")]
+    + [
+        (lower, upper, "the GUI's layers are " + " < ".join(GUI_LAYERS))
+        for i, lower in enumerate(GUI_LAYERS)
+        for upper in GUI_LAYERS[i + 1 :]
+    ]
+    + [(gui, "plugin/dsp", "the GUI links nothing of the DSP") for gui in GENERATION_GUI]
+    + [
+        (lower, upper, "the generations' GUI parts are " + " < ".join(["gui/skin"] + GENERATION_GUI))
+        for i, lower in enumerate(GUI_LAYERS + GENERATION_GUI)
+        for upper in (GUI_LAYERS + GENERATION_GUI)[i + 1 :]
+        if upper in GENERATION_GUI
+    ]
+)
+
+# The generation profiles, which a deliverable's DSP side and its tests read: no GUI at all (their tests
+# included, their own GUI sub-folders excepted).
+GUI_FREE = ["generations/older", "generations/early2007", "generations/older/params", "generations/early2007/params"]
 
 # Folders that only test programs and tools may use.
-TESTS_ONLY = ["platform/headless/driver", "gui/testing"]
+TESTS_ONLY = ["platform/headless/driver", "gui/testing", "gui/skin/testing"]
 TEST_USERS = ["testing", "tools"]
 
 # Folders whose own files (a header and its source counting as one unit) form no include circle. Not
 # yet the drawing core, whose bitmaps make drawing contexts and whose contexts hand out their bitmap.
-CIRCLE_FREE = ["gui/types", "gui/window", "gui/widgets", "gui/settings", "gui/skin"]
+CIRCLE_FREE = ["gui/types", "gui/window", "gui/widgets", "gui/settings", "gui/skin"] + GENERATION_GUI
 
 CLASS = re.compile(r"\b(?:class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::(?!:)\s*([^{;]*))?\{")
 
@@ -114,6 +131,8 @@ def is_test_user(folder):
 
 def layering_problem(mine, theirs):
     """Why folder `mine` must not use folder `theirs`, or None."""
+    if library_folder(mine) in GUI_FREE and any(within(theirs, gui) for gui in ["gui"] + GENERATION_GUI):
+        return f"{mine}/ must not use {theirs}/ (the generation profiles link no GUI)"
     for lower, upper, why in FORBIDDEN:
         if within(mine, lower) and within(theirs, upper):
             return f"{mine}/ must not use {theirs}/ ({why})"

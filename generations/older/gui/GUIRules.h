@@ -12,7 +12,8 @@ namespace older
  * value scales take zooms below 1, map trigger values to integers and an
  * empty range to its maximum; the curve scales and grid take the mouse in
  * the band around their curve. The cursor is set as in the current
- * generation.
+ * generation. The skin reads the value scales the older way and calls
+ * nothing for "enabled"="false".
  */
 const SGenerationRules& GUIRules();
 } // namespace older

@@ -113,10 +113,15 @@ void CCurveGraphElement::Start(CSkinBuilder& builder, const IXMLAttributeList* a
     graph->SetAntiAlias(!AttributeEquals(attributes, "anti_alias", "false"));
     drawable.SetSampleRate(GetFloatAttribute(attributes, "sample_rate", 1.0f));
 
+    const bool antiAlias = m_antiAlias == EAntiAliasProperty::Published;
     SizeAndPlaceGraph(builder, attributes, graph,
-                      [&builder, graph](const char* id)
+                      [&builder, graph, antiAlias](const char* id)
                       {
                           PublishGridExtraPixels(builder, graph, id, graph->GetPartsGoneNotifier());
+                          if (!antiAlias)
+                          {
+                              return;
+                          }
                           typedef TCallbackParam<CCurveGraph, bool> Switch;
                           Switch::SCallbacks antiAlias;
                           antiAlias.get = [](CCurveGraph& target) { return target.IsAntiAlias(); };

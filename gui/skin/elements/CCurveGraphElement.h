@@ -13,9 +13,24 @@ class CSkinBuilder;
 class CCurveGraphElement : public IElementBinder<CSkinBuilder>
 {
 public:
+    /** Whether an id publishes id.anti_alias (the earlier generations' graphs do not). */
+    enum class EAntiAliasProperty
+    {
+        Published,
+        None
+    };
+
+    explicit CCurveGraphElement(EAntiAliasProperty antiAlias = EAntiAliasProperty::Published)
+        : m_antiAlias(antiAlias)
+    {
+    }
+
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
+
+private:
+    EAntiAliasProperty m_antiAlias;
 };
 
 /**

@@ -101,7 +101,7 @@ void CImageParamToggleSwitchElement::Start(CSkinBuilder& builder, const IXMLAttr
     auto* toggle = new CImageParamToggleSwitch(Model(builder).GetFallbackParameter());
     builder.GetSkinWindow().AddOwnedObject(toggle);
     ReadDragControlAttributes<IParamControl>(builder, attributes, toggle->GetControl(), "",
-                                             toggle->GetPartsGoneNotifier());
+                                             toggle->GetPartsGoneNotifier(), m_mapping);
     ApplyWindowAttributes(builder, toggle, attributes, true);
     BindParameterAttribute(builder, attributes, &toggle->GetControl(), &CParamControl::SetParameter);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/skin/EValueMapping.h"
 #include "lang/IElementBinder.h"
 
 class CSkinBuilder;
@@ -21,14 +22,22 @@ public:
 
 /**
  * IMAGE_PARAM_TOGGLE_SWITCH: a momentary switch bound to param_id, with the
- * drag control attributes and one image per state.
+ * drag control attributes (or, in a revision without them, the defaults of
+ * its value mapping) and one image per state.
  */
 class CImageParamToggleSwitchElement : public IElementBinder<CSkinBuilder>
 {
 public:
+    explicit CImageParamToggleSwitchElement(EValueMapping mapping = EValueMapping::Read) : m_mapping(mapping)
+    {
+    }
+
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
+
+private:
+    EValueMapping m_mapping;
 };
 
 /**

@@ -2,6 +2,7 @@
 
 #include "core/IMessageLog.h"
 #include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/CSkinImageFiles.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/SkinAttributes.h"
 #include "gui/skin/SkinBindings.h"
@@ -12,13 +13,18 @@
 #include "gui/widgets/CImageParamLinearMeter.h"
 #include "gui/widgets/CImageParamMeter.h"
 #include "gui/widgets/CImageParamSlider.h"
+#include "lang/CXMLAttributeList.h"
+#include "lang/CXMLLanguageParser.h"
 #include "lang/IXMLAttributeList.h"
 #include "lang/XMLAttributeReaders.h"
 #include "params/IEditorModel.h"
 #include "params/INonModifiableParam.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -35,6 +41,74 @@ INonModifiableParam* ReadOnlyFallback(CSkinBuilder& builder)
 bool IsHorizontal(const IXMLAttributeList* attributes)
 {
     return AttributeEquals(attributes, "orientation", "horizontal");
+}
+
+const struct
+{
+    int32_t state;
+    const char* suffix;
+} kKnobStates[] = {{CWidgetState::Normal, ""},
+                   {CWidgetState::Disabled, "_disabled"},
+                   {CWidgetState::Hover, "_hover"},
+                   {CWidgetState::Focus, "_focus"},
+                   {CWidgetState::Pushed, "_pushed"}};
+
+bool StartsWith(const char* text, const char* start)
+{
+    return strncmp(text, start, strlen(start)) == 0;
+}
+
+/**
+ * The knob's strips made of one file per frame, when the image name is a pattern of the frame number:
+ * every image name (image, its states and masks) has its "%d" replaced in turn by 0 to count - 1. A
+ * pattern that is not a valid one is reported; without a valid image pattern the result is false.
+ */
+bool SetNumberedStrips(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& images,
+                       int32_t count)
+{
+    CXMLLanguageParser& parser = builder.GetParser();
+    CSkinImageFiles names(parser.GetCurrentFolder(), builder.GetResources(), builder.GetLog());
+    CXMLAttributeList frame;
+    frame.CopyFrom(*attributes);
+    std::vector<std::pair<std::string, std::string>> patterns;
+    for (int32_t i = frame.GetCount() - 1; i >= 0; --i)
+    {
+        const std::string name = frame.GetName(i);
+        const std::string value = frame.GetValue(i);
+        CTextString formatted;
+        if (!StartsWith(name.c_str(), "image") || (name != "image" && value.find('%') == std::string::npos))
+        {
+            continue;
+        }
+        if (names.FormatImageName(value.c_str(), 0, formatted))
+        {
+            patterns.emplace_back(name, value);
+        }
+        else if (name == "image")
+        {
+            return false;
+        }
+        else
+        {
+            frame.RemoveAttribute(name.c_str());
+        }
+    }
+    for (const auto& state : kKnobStates)
+    {
+        std::vector<SStateImage> frames;
+        for (int32_t p = 0; p < count; ++p)
+        {
+            for (const auto& pattern : patterns)
+            {
+                CTextString name;
+                names.FormatImageName(pattern.second.c_str(), p, name);
+                frame.SetAttribute(pattern.first.c_str(), name.GetText());
+            }
+            frames.push_back(LoadStateImage(builder, &frame, {"image", state.suffix}));
+        }
+        PutStateImage(images, state.state, StackStateImages(builder, frames));
+    }
+    return true;
 }
 
 /** A decimal count attribute, -1 (continuous) when absent or not a number, at most the positions limit. */
@@ -71,11 +145,14 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
 
     // Whole strips, one entry per widget state: the knob's drawable cuts the frame it shows.
     CImageFrames& images = knob->GetImages();
-    SetStateImage(builder, attributes, images, CWidgetState::Normal, {"image"});
-    SetStateImage(builder, attributes, images, CWidgetState::Disabled, {"image", "_disabled"});
-    SetStateImage(builder, attributes, images, CWidgetState::Hover, {"image", "_hover"});
-    SetStateImage(builder, attributes, images, CWidgetState::Focus, {"image", "_focus"});
-    SetStateImage(builder, attributes, images, CWidgetState::Pushed, {"image", "_pushed"});
+    if (m_files == EFrameFiles::Strips || !AttributeEquals(attributes, "file_mode", "multiple") ||
+        !SetNumberedStrips(builder, attributes, images, count))
+    {
+        for (const auto& state : kKnobStates)
+        {
+            SetStateImage(builder, attributes, images, state.state, {"image", state.suffix});
+        }
+    }
 
     knob->UpdateSizeFromImage();
     PlaceWidget(builder, attributes, knob, knob->GetSize(), false, false, true);

@@ -14,9 +14,27 @@ class CSkinBuilder;
 class CImageParamKnobElement : public IElementBinder<CSkinBuilder>
 {
 public:
+    /** Where each state's frames come from. */
+    enum class EFrameFiles
+    {
+        /** One strip per state. */
+        Strips,
+        /**
+         * One strip per state or, with file_mode "multiple", one file per frame: the frame number
+         * replaces the "%d" of each image name (a name of another form is refused with an error and
+         * the strips are read).
+         */
+        StripsOrNumberedFiles
+    };
+
+    explicit CImageParamKnobElement(EFrameFiles files = EFrameFiles::Strips) : m_files(files) {}
+
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
+
+private:
+    EFrameFiles m_files;
 };
 
 /**

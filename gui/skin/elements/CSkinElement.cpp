@@ -23,8 +23,12 @@ void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     window.SetText(attributes->GetAttribute("name"));
     window.SetAuthor(attributes->GetAttribute("author"));
     window.SetComment(attributes->GetAttribute("comment"));
-    window.SetEngineVersion(CSkinBuilder::kEngineVersion);
+    window.SetEngineVersion(m_rules.engineVersion);
     window.SetLanguageVersion(attributes->GetAttribute("language_version"));
+    if (m_rules.presetsExport)
+    {
+        window.SetPresetsExport(AttributeEquals(attributes, "show_presets_export", "true"));
+    }
     PushElementStyle(builder, attributes);
 
     // The background: a picture (tiled when repeat is "true"), else a colour.
@@ -63,7 +67,7 @@ void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     PlaceWidget(builder, attributes, &window, size, width < 0 && mayFollowContent,
                 height < 0 && mayFollowContent, true);
 
-    const char* opacity = attributes->GetAttribute("window.opacity");
+    const char* opacity = m_rules.windowOpacity ? attributes->GetAttribute("window.opacity") : nullptr;
     if (opacity != nullptr && opacity[0] != '\0')
     {
         const float value = strchr(opacity, '%') != nullptr
@@ -71,15 +75,35 @@ void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
                                 : GetFloatAttribute(attributes, "window.opacity", 1.0f);
         window.SetSkinOpacity(std::min(std::max(value, 0.0f), 1.0f));
     }
-    PublishSkinWindowProperty(builder);
-    builder.GetModelBuilder().OnModelStart(attributes);
+    if (m_rules.windowOpacity)
+    {
+        PublishSkinWindowProperty(builder);
+    }
+    if (m_rules.modelRoot)
+    {
+        builder.GetModelBuilder().OnModelStart(attributes);
+    }
+    else
+    {
+        builder.GetModelBuilder().ReadRefreshTimes(attributes);
+    }
 }
 
 void CSkinElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
-    builder.GetModelBuilder().OnModelEnd();
+    if (m_rules.modelRoot)
+    {
+        builder.GetModelBuilder().OnModelEnd();
+    }
+    else
+    {
+        builder.GetModelBuilder().LinkObjects();
+    }
     builder.PlaceRootLayout();
-    builder.Log(IMessageLog::LEVEL_INFO, "Building widgets...");
+    if (m_rules.logsWidgetBuilding)
+    {
+        builder.Log(IMessageLog::LEVEL_INFO, "Building widgets...");
+    }
     builder.RunPendingCommands();
 }

@@ -211,6 +211,49 @@ TEST_F(SkinAttributesTest, ValueScaleAttributesWithTheirPrefix)
 
 namespace
 {
+/** A scale that keeps the zoom it was last asked for, whatever it takes itself. */
+class CZoomRecordingScale : public CValueScale
+{
+public:
+    using CValueScale::CValueScale;
+    void SetZoom(float zoom) override
+    {
+        asked = zoom;
+        CValueScale::SetZoom(zoom);
+    }
+    float asked = 0.0f;
+};
+} // namespace
+
+TEST_F(SkinAttributesTest, TheOlderValueScaleRulesSetAnyZoomAndReadNoZoomPositionsOrScale)
+{
+    CParamInfo info("gain", ParamTypeReal, 0.0f, 10.0f, 0.0f, "", "");
+    CZoomRecordingScale scale(&info);
+    probe = [&scale](CSkinBuilder& builder, const IXMLAttributeList* attributes)
+    { ReadValueScaleAttributes(builder, attributes, scale, ""); };
+    const std::string text = R"(<SKIN><PROBE zoom="0.5" zoom_positions="false" scale="log"/></SKIN>)";
+
+    SGenerationRules older;
+    older.valueScaleAttributes = SGenerationRules::EValueScaleAttributes::Older;
+    {
+        CSkinParser parser(
+            &log, window.get(), &resources,
+            SSkinLanguage{&SXMLDialect::Current(), &elements, &CModelBuilder::GetModelElements(), &older});
+        const std::string path = Folder() + "/skin.xml";
+        ASSERT_TRUE(parser.ParseText(text.data(), text.size(), path.c_str()));
+    }
+    EXPECT_EQ(0.5f, scale.asked);
+    EXPECT_TRUE(scale.GetZoomPositions());
+    EXPECT_FALSE(scale.IsExponential());
+
+    ASSERT_TRUE(Build(text));
+    EXPECT_EQ(1.0f, scale.asked);
+    EXPECT_FALSE(scale.GetZoomPositions());
+    EXPECT_TRUE(scale.IsExponential());
+}
+
+namespace
+{
 /** A curve binding's axes. */
 class CFakeAxes
 {

@@ -7,6 +7,7 @@
 #include "gui/draw/CGUIResources.h"
 #include "gui/skin/CSkinParser.h"
 #include "gui/skin/elements/SkinElementsRegistration.h"
+#include "gui/skin/testing/SkinDisplayTest.h"
 #include "gui/skin/tests/SkinTestWindow.h"
 #include "gui/testing/DrawingTestSupport.h"
 #include "gui/testing/HeadlessHost.h"
@@ -58,32 +59,21 @@ inline void ShowInDecibels(CCurve& curve, CParamFunctionsComposition& decibels, 
  * created skin window in it; Build parses a skin text standing for a file in
  * `Folder()` with the SKIN elements and PLACEHOLDER.
  */
-class SkinTest : public ::testing::Test
+class SkinTest : public SkinDisplayTest
 {
 protected:
     void SetUp() override
     {
-        headless_host::ResetDisplay(failures);
-        host = headless_host::CreateHostWindow(0, 0, 800, 600);
-        ASSERT_NE(host, nullptr);
+        SkinDisplayTest::SetUp();
         RegisterSkinElements(elements);
         elements.Add("PLACEHOLDER", new CPlaceholderElement(made));
         elements.Add("PROBE", new CProbeElement(probe));
-        window = std::make_unique<CTestSkinWindow>();
-        ASSERT_TRUE(window->CreateChildWindow(host, true, false));
-        std::string pattern = (std::filesystem::temp_directory_path() / "skin-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
     }
 
     void TearDown() override
     {
         made.clear();
-        window.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        headless::Reset();
-        EXPECT_TRUE(failures.empty()) << failures.front();
+        SkinDisplayTest::TearDown();
     }
 
     const std::string& Folder() const { return folder; }
@@ -94,20 +84,6 @@ protected:
         CSkinParser parser(&log, window.get(), &resources, &elements);
         const std::string path = folder + "/skin.xml";
         return parser.ParseText(text.data(), text.size(), path.c_str());
-    }
-
-    /** The lines of the log at one level, in order. */
-    std::vector<std::string> Lines(int32_t level) const
-    {
-        std::vector<std::string> lines;
-        for (const CMessageLogLine& line : log.GetLines())
-        {
-            if (line.level == level)
-            {
-                lines.emplace_back(line.text.GetText());
-            }
-        }
-        return lines;
     }
 
     /** The last widget the skin made, as W; null when there is none or it is another kind. */
@@ -197,14 +173,8 @@ protected:
     /** A parameter the skin's model published and kept (persistent), from the editor model's registry. */
     IParam* Published(const char* id) { return window->model.GetRegistry().GetParameter(id); }
 
-    HWND host = nullptr;
-    std::vector<std::string> failures;
-    std::string folder;
-    CMessageLog log;
-    CGUIResources resources;
     std::vector<CPlaceholderWidget*> made;
     /** What PROBE runs. */
     CProbeElement::Probe probe;
     TElementTable<CSkinBuilder> elements;
-    std::unique_ptr<CTestSkinWindow> window;
 };

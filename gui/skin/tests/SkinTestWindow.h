@@ -1,18 +1,17 @@
 #pragma once
 
-// A skin window as the editor would be one, a placeholder widget of fixed
-// size bound through the common attributes, and a probe element: what the
-// skin tests and the skin fuzzer build skins with.
+// A placeholder widget of fixed size bound through the common attributes,
+// and a probe element: what the skin tests and the skin fuzzer build skins
+// with, into the skin window of CTestSkinWindow.h.
 
 #include "core/IListener.h"
 #include "gui/skin/CSkinBuilder.h"
 #include "gui/skin/CSkinFonts.h"
-#include "gui/skin/ISkinWindow.h"
 #include "gui/skin/SkinAttributes.h"
 #include "gui/skin/SkinBindings.h"
+#include "gui/skin/testing/CTestSkinWindow.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "lang/IXMLAttributeList.h"
-#include "params/CEditorModel.h"
 #include "params/IParam.h"
 
 #include <functional>
@@ -26,52 +25,6 @@ class CCountingListener : public IListener
 public:
     void OnNotify() override { ++count; }
     int count = 0;
-};
-
-/** The editor's part for the skin: it records what the skin tells it and owns what the skin built. */
-class CTestSkinWindow : public CGUIChildWindow, public ISkinWindow
-{
-public:
-    ~CTestSkinWindow() override
-    {
-        // Widgets first: their published objects let go of them as they go.
-        owned.clear();
-        for (const std::string& file : fonts)
-        {
-            CSkinFonts::Release(file.c_str());
-        }
-    }
-
-    void SetAuthor(const char* text) override { author = text != nullptr ? text : "(none)"; }
-    void SetComment(const char* text) override { comment = text != nullptr ? text : "(none)"; }
-    void SetLanguageVersion(const char* text) override
-    {
-        languageVersion = text != nullptr ? text : "(none)";
-    }
-    void SetEngineVersion(const char* text) override { engineVersion = text != nullptr ? text : "(none)"; }
-    void SetShowInfo(bool show) override { showInfo = show; }
-    void SetShowWarnings(bool show) override { showWarnings = show; }
-    void SetBackground(IGUIDrawableElement* drawable) override { background.reset(drawable); }
-    void SetSkinOpacity(float value) override { opacity = value; }
-    float GetSkinOpacity() override { return opacity; }
-    void AddFontFile(const char* path) override { fonts.emplace_back(path); }
-    void AddOwnedObject(IGUIWindow* object) override { owned.emplace_back(object); }
-    void AttachEditNotifiers(IChangeState* control) override { editNotifiers.push_back(control); }
-    IEditorModel* GetEditorModel() override { return &model; }
-    IGUIDrawableElement* GetBackgroundDrawable() override { return background.get(); }
-
-    CEditorModel model;
-    std::string author = "-";
-    std::string comment = "-";
-    std::string languageVersion = "-";
-    std::string engineVersion = "-";
-    bool showInfo = false;
-    bool showWarnings = false;
-    float opacity = 1.0f;
-    std::unique_ptr<IGUIDrawableElement> background;
-    std::vector<std::string> fonts;
-    std::vector<IChangeState*> editNotifiers;
-    std::vector<std::unique_ptr<IGUIWindow>> owned;
 };
 
 /** A widget of fixed size that only records what the skin gave it. */

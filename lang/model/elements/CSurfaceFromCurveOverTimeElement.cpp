@@ -89,7 +89,10 @@ void CSurfaceFromCurveOverTimeElement::Start(CModelBuilder& builder,
     builder.AddBinder(new CSurfaceCurveBinder(registry, surface, attributes->GetAttribute("curve_id"), id,
                                               builder.GetLog()));
     model.AddSurface(surface);
-    builder.PublishRefreshTime(id, surface, "refresh_time_ms");
+    if (m_refresh == ERefreshTimeProperty::Published)
+    {
+        builder.PublishRefreshTime(id, surface, "refresh_time_ms");
+    }
     typedef TCallbackParam<CSurfaceFromCurveOverTime, bool> P;
     auto* paused = new P(surface, &P::Read<&CSurfaceFromCurveOverTime::IsPaused>,
                          &P::Write<&CSurfaceFromCurveOverTime::SetPaused>);

@@ -102,6 +102,27 @@ TEST(CModelBuilderHooksTest, TheEnabledAndReverseReadersPublishTheStatesOfAnyTar
     EXPECT_EQ(0, log.Count());
 }
 
+TEST(CModelBuilderHooksTest, UnderTheOlderRuleFalseCallsNothingAndAnyOtherValueSwitchesOn)
+{
+    CMessageLog log;
+    CXMLLanguageParser parser(&log);
+    CEditorModel model;
+    CModelBuilder builder(&log, &parser, &model);
+    builder.SetEnabledAttribute(EEnabledAttribute::CallsNothing);
+    const CXMLAttributeList off = Attributes({{"enabled", "false"}});
+    const CXMLAttributeList other = Attributes({{"enabled", "no"}});
+    // A widget is made enabled, a link switched off: "false" leaves each as it was made.
+    for (const bool made : {true, false})
+    {
+        CSwitch target;
+        target.on = made;
+        builder.ReadEnabledAttribute(&off, target);
+        EXPECT_EQ(made, target.on);
+        builder.ReadEnabledAttribute(&other, target);
+        EXPECT_TRUE(target.on);
+    }
+}
+
 TEST(CModelBuilderHooksTest, ResetEmptiesTheRegistryTheObjectListsAndThePendingLinks)
 {
     CMessageLog log;

@@ -43,15 +43,25 @@ class LayeringRulesTest(unittest.TestCase):
     def test_reports_exactly_the_broken_rules(self):
         problems = check_includes.check(os.path.join(LAYERS, "boundaries.txt"), LAYERS)
         layers = "gui/types < gui/draw < gui/window < gui/widgets < gui/settings < gui/skin"
+        generations = "gui/skin < generations/older/gui < generations/early2007/gui"
         self.assertEqual(
             sorted(problems),
             [
                 "build file of deliverables/: depends on platform/headless/driver/, but deliverables/ must not "
                 "use platform/headless/driver/ (only tests and tools do)",
+                "build file of generations/older/: depends on gui/types/, but generations/older/ must not use "
+                "gui/types/ (the generation profiles link no GUI)",
+                "build file of generations/older/gui/: depends on generations/early2007/gui/, but "
+                f"generations/older/gui/ must not use generations/early2007/gui/ (the generations' GUI parts are "
+                f"{generations})",
                 "build file of gui/widgets/: depends on plugin/dsp/, but gui/widgets/ must not use plugin/dsp/ "
                 "(the GUI links nothing of the DSP)",
                 'deliverables/Entry.cpp:3: "platform/headless/driver/Driver.h": deliverables/ must not use '
                 "platform/headless/driver/ (only tests and tools do)",
+                'generations/older/Profile.h:3: "gui/types/Types.h": generations/older/ must not use gui/types/ '
+                "(the generation profiles link no GUI)",
+                'generations/older/gui/Language.h:3: "generations/early2007/gui/Language.h": generations/older/gui/ '
+                f"must not use generations/early2007/gui/ (the generations' GUI parts are {generations})",
                 f'gui/draw/Canvas.h:4: "gui/widgets/Knob.h": gui/draw/ must not use gui/widgets/ (the GUI\'s '
                 f"layers are {layers})",
                 'gui/widgets/Knob.h:4: "plugin/dsp/Filter.h": gui/widgets/ must not use plugin/dsp/ (the GUI '
@@ -67,6 +77,8 @@ class LayeringRulesTest(unittest.TestCase):
         # drawing core.
         problems = check_includes.check(os.path.join(LAYERS, "boundaries.txt"), LAYERS)
         self.assertFalse([p for p in problems if "tests/" in p or "Derived.h" in p or "gui/testing" in p])
+        # The early-2007 skin language is written over the older one and the GUI below.
+        self.assertFalse([p for p in problems if p.startswith("generations/early2007/")])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,135 @@
+#include "generations/older/gui/OlderSkinLanguage.h"
+
+#include "generations/older/gui/GUIRules.h"
+#include "gui/skin/CSkinBuilder.h"
+#include "gui/skin/CSkinLanguageTables.h"
+#include "gui/skin/elements/CCellElement.h"
+#include "gui/skin/elements/CColumnElement.h"
+#include "gui/skin/elements/CCurveGraphElement.h"
+#include "gui/skin/elements/CImageElement.h"
+#include "gui/skin/elements/CImageParamButtonElement.h"
+#include "gui/skin/elements/CImageParamKnobElement.h"
+#include "gui/skin/elements/CLayerStackElement.h"
+#include "gui/skin/elements/CLoadFontElement.h"
+#include "gui/skin/elements/CPadElements.h"
+#include "gui/skin/elements/CParamTextElement.h"
+#include "gui/skin/elements/CRowElement.h"
+#include "gui/skin/elements/CTableElement.h"
+#include "gui/skin/elements/CTableRowElement.h"
+#include "gui/skin/elements/CTextElement.h"
+#include "gui/skin/elements/CTooltipElement.h"
+#include "lang/SXMLDialect.h"
+#include "lang/TElementTable.h"
+#include "lang/TWithoutAttributes.h"
+#include "lang/model/CModelBuilder.h"
+
+#include <initializer_list>
+
+namespace older
+{
+namespace
+{
+/**
+ * The element (of the skin or of the model objects) as the older revision reads it: without the
+ * attributes of the current generation that no older element reads, nor `own`. (zoom_positions, scale
+ * and max_zoom of the value scales are the builder's rules.)
+ */
+template <class B>
+IElementBinder<B>* Older(IElementBinder<B>* binder, std::initializer_list<const char*> own = {})
+{
+    auto* older = new TWithoutAttributes<B>(binder, {"margin",
+                                                     "loop",
+                                                     "low_color",
+                                                     "high_color",
+                                                     "surface_id",
+                                                     "param_info_id",
+                                                     "action_id",
+                                                     "language_version",
+                                                     "offscreen_type",
+                                                     "paused",
+                                                     "modify",
+                                                     "diff",
+                                                     "mode",
+                                                     "constraint",
+                                                     "trigger_condition",
+                                                     "trigger_min",
+                                                     "trigger_max",
+                                                     "persistent",
+                                                     "exposed",
+                                                     "object_ids",
+                                                     "alive"});
+    older->Drop(own);
+    return older;
+}
+} // namespace
+
+const CSkinElement::SRules& GetSkinRootRules()
+{
+    static const CSkinElement::SRules s_rules = []
+    {
+        CSkinElement::SRules rules;
+        rules.engineVersion = kLanguageVersion;
+        rules.windowOpacity = false;
+        rules.presetsExport = true;
+        rules.modelRoot = false;
+        rules.logsWidgetBuilding = false;
+        return rules;
+    }();
+    return s_rules;
+}
+
+void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
+{
+    table.Add("SKIN", Older(new CSkinElement(GetSkinRootRules())));
+    table.Add("LOAD_FONT", Older(new CLoadFontElement));
+    table.Add("COLUMN", Older(new CColumnElement));
+    table.Add("ROW", Older(new CRowElement));
+    table.Add("CELL", Older(new CCellElement));
+    table.Add("LAYER_STACK", Older(new CLayerStackElement));
+    table.Add("TABLE", Older(new CTableElement));
+    table.Add("TABLE_ROW", Older(new CTableRowElement));
+    table.Add("IMAGE_GROUP_BOX", Older(new CImageGroupBoxElement));
+    table.Add("TEXT", Older(new CTextElement));
+    table.Add("IMAGE", Older(new CImageElement));
+    table.Add("IMAGE_PARAM_BUTTON", Older(new CImageParamButtonElement));
+    table.Add("IMAGE_PARAM_SLIDER", Older(new CImageParamSliderElement));
+    table.Add("IMAGE_PARAM_METER", Older(new CImageParamMeterElement));
+    table.Add("IMAGE_PARAM_LINEAR_METER",
+              Older(new CImageParamLinearMeterElement, {"thumb_image*", "width", "height"}));
+    table.Add("IMAGE_PARAM_KNOB",
+              Older(new CImageParamKnobElement(CImageParamKnobElement::EFrameFiles::StripsOrNumberedFiles),
+                    {"image_orientation"}));
+    table.Add("XY_PARAM_SCRATCH_PAD", Older(new CXYZParamScratchPadElement, {"width", "height"}));
+    table.Add("PARAM_JOYSTICK", Older(new CXYZImageParamJoystickElement, {"width", "height"}));
+    table.Add("PARAM_TEXT", Older(new CParamTextElement));
+    table.Add("PARAM_TEXT_CONTROL", Older(new CParamTextControlElement));
+    table.Add("PARAM_TOOLTIP", Older(new CParamTooltipElement));
+    table.Add("TOOLTIP", Older(new CTooltipElement));
+    table.Add("CURVE_GRAPH", Older(new CCurveGraphElement(CCurveGraphElement::EAntiAliasProperty::None)));
+    table.Add("CURVE_GRID", Older(new CCurveGridElement));
+    table.Add("CURVE_XSCALE", Older(new CCurveXScaleElement));
+    table.Add("CURVE_YSCALE", Older(new CCurveYScaleElement));
+    // INCLUDE and DEFINE are the reader's directives; IMAGE_ACTIVATE_BUTTON is named but has no binder.
+}
+
+void RegisterModelElements(TElementTable<CModelBuilder>& table)
+{
+    // The model objects of an older skin, in the order the reader registers them; each one's binder
+    // joins with one line here, table.Add("PARAM_LINK", Older<CModelBuilder>(new ...)):
+    //   PARAM_LINK
+    //   PARAM_MULTI_LINK
+    //   PARAM_CONNECTION
+    //   PARAM
+    //   CURVE_FROM_PARAM_OVER_TIME
+    //   CURVE_SUBSET
+    //   PERSISTENT_PARAMS
+    static_cast<void>(table);
+}
+
+const SSkinLanguage& GetSkinLanguage()
+{
+    static const CSkinLanguageTables s_language(SXMLDialect::Older(), GUIRules(), &RegisterSkinElements,
+                                                &RegisterModelElements);
+    return s_language.GetLanguage();
+}
+} // namespace older

@@ -1,0 +1,13 @@
+#pragma once
+
+/** What an "enabled" attribute of "false" does to the object that an element switches on or off. */
+enum class EEnabledAttribute
+{
+    /** Switches it off; any other value, or none, switches it on. */
+    SwitchesOff,
+    /**
+     * Calls nothing, so the object keeps the state it was made with (a widget stays enabled, a link
+     * stays off); any other value, or none, switches it on.
+     */
+    CallsNothing
+};
