@@ -122,6 +122,13 @@ namespace
 class AutomationFuzzDynamics : public ::testing::TestWithParam<const char*>
 {
 };
+
+/** Seconds of sound: the sanitizers' builds run the same blocks twenty times slower, so they take a part. */
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kDynamicsFuzzSeconds = 0.5;
+#else
+constexpr double kDynamicsFuzzSeconds = 10.0;
+#endif
 } // namespace
 
 // The dynamics processors at their hardest: -12 dBFS noise at 192 kHz in blocks of 1, every parameter but
@@ -141,15 +148,15 @@ TEST_P(AutomationFuzzDynamics, LoudNoiseUnderFastAutomationAtAHighRateStaysFinit
     std::mt19937 random(12);
     std::uniform_real_distribution<float> value(0.0f, 1.0f);
     int block = 0;
-    const std::string bad =
-        FirstBadSample(host, Noise(effect->numInputs, static_cast<int>(kRate) * 10, 0.25f, 9), 1,
-                       [&]
-                       {
-                           if (block++ % 3 != 0)
-                               return;
-                           for (const int index : inputs)
-                               effect->setParameter(effect, index, value(random));
-                       });
+    const std::string bad = FirstBadSample(
+        host, Noise(effect->numInputs, static_cast<int>(kRate * kDynamicsFuzzSeconds), 0.25f, 9), 1,
+        [&]
+        {
+            if (block++ % 3 != 0)
+                return;
+            for (const int index : inputs)
+                effect->setParameter(effect, index, value(random));
+        });
     EXPECT_EQ(bad, "");
 }
 

@@ -30,7 +30,8 @@ public:
         kKinds
     };
 
-    /** Inside a catch block: reports the failure of `call` (of `kind`) unless one of that kind was already. */
+    /** Inside a catch block: reports the failure of `call` (of `kind`) unless one of that kind was already.
+     */
     void ReportCurrent(int32_t kind, const char* call) noexcept;
 
 private:
