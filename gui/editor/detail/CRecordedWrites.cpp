@@ -47,30 +47,22 @@ bool CRecordedWrites::WriteString(const char* key, const char* text)
 
 bool CRecordedWrites::WriteDouble(const char* key, double value)
 {
-    SCall call(EKind::Double, key);
-    call.number = value;
-    return Add(std::move(call));
+    return AddValue(EKind::Double, key, [value](SCall& call) { call.number = value; });
 }
 
 bool CRecordedWrites::WriteFloat(const char* key, float value)
 {
-    SCall call(EKind::Float, key);
-    call.single = value;
-    return Add(std::move(call));
+    return AddValue(EKind::Float, key, [value](SCall& call) { call.single = value; });
 }
 
 bool CRecordedWrites::WriteInt(const char* key, int32_t value)
 {
-    SCall call(EKind::Int, key);
-    call.integer = value;
-    return Add(std::move(call));
+    return AddValue(EKind::Int, key, [value](SCall& call) { call.integer = value; });
 }
 
 bool CRecordedWrites::WriteBool(const char* key, bool value)
 {
-    SCall call(EKind::Bool, key);
-    call.integer = value ? 1 : 0;
-    return Add(std::move(call));
+    return AddValue(EKind::Bool, key, [value](SCall& call) { call.integer = value ? 1 : 0; });
 }
 
 bool CRecordedWrites::Write(IOutputArchive& archive) const

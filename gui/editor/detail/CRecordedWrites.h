@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /**
@@ -57,6 +58,13 @@ private:
         std::unique_ptr<CRecordedWrites> object;
     };
     bool Add(SCall call);
+    /** A call of `kind` whose value `set` stores. */
+    template <class TSet> bool AddValue(EKind kind, const char* key, TSet set)
+    {
+        SCall call(kind, key);
+        set(call);
+        return Add(std::move(call));
+    }
 
     std::vector<SCall> m_calls;
 };
