@@ -232,6 +232,7 @@ bool CVSTEffect::ReadStateFor(IInputArchive& archive, EStateReader reader)
     CScopedLock programLock(m_programLock);
     // What the host saw before, so that a read it did not ask for can tell it what moved.
     std::vector<float> before;
+    const std::string nameBefore = m_programName.GetText();
     if (reader == EStateReader::PlugIn)
         for (int32_t i = 0; i < m_hostInputBindings.GetCount(); ++i)
             before.push_back(getParameter(i));
@@ -290,10 +291,16 @@ bool CVSTEffect::ReadStateFor(IInputArchive& archive, EStateReader reader)
     m_hostInputBindings.SetAutomationEnabled(true);
     m_hostOutputBindings.SetAutomationEnabled(true);
     // The host follows what an undo, a redo or a preset of the editor changed, each input as an edit of its
-    // own; its own chunks and programs it knows about already.
+    // own, and shows the program's name and values again; its own chunks and programs it knows about already.
+    bool changed = false;
     for (size_t i = 0; i < before.size(); ++i)
         if (getParameter(static_cast<int32_t>(i)) != before[i])
+        {
             m_hostInputBindings.GetBinding(static_cast<int32_t>(i))->ReportToHost();
+            changed = true;
+        }
+    if (reader == EStateReader::PlugIn && (changed || nameBefore != m_programName.GetText()))
+        callHost(audioMasterUpdateDisplay);
     return true;
 }
 

@@ -806,6 +806,7 @@ TEST_F(EffectFixture, AStateThePlugInSideReadsReachesTheHostAsEditsOfTheInputsIt
                                         { return call.opcode == audioMasterAutomate && call.index == 1; });
     ASSERT_NE(automated, g_calls.end());
     EXPECT_EQ(effect->getParameter(1), automated->opt) << "the host records the restored value";
+    EXPECT_EQ(1, CountCalls(audioMasterUpdateDisplay)) << "and shows the program again";
     g_calls.clear();
     ASSERT_TRUE(undo.Redo());
     EXPECT_EQ(edit, CallsOf(1));
@@ -817,7 +818,8 @@ TEST_F(EffectFixture, AStateThePlugInSideReadsReachesTheHostAsEditsOfTheInputsIt
     g_calls.clear();
     ASSERT_EQ(effect->setChunk(const_cast<char*>(chunk.data()), size, true), 1);
     effect->setProgram(3);
-    EXPECT_EQ(0, CountCalls(audioMasterAutomate) + CountCalls(audioMasterBeginEdit));
+    EXPECT_EQ(0, CountCalls(audioMasterAutomate) + CountCalls(audioMasterBeginEdit) +
+                     CountCalls(audioMasterUpdateDisplay));
 }
 
 TEST_F(EffectFixture, ProgramsSwitchStoreAndNameWithinTheHostsBuffers)
@@ -964,6 +966,46 @@ TEST_F(EffectFixture, ParametersChangeFromAnotherThreadWhileProcessing)
     EXPECT_GT(processed, 0);
     EXPECT_NEAR(blocks.outLeft[63], 0.25f, 1e-6);
     EXPECT_NEAR(blocks.outRight[0], 0.25f, 1e-6);
+}
+
+// A host renames and switches programs on one thread while another reads the names, the chunk and the
+// current program's name: every name read is whole (the threaded sanitizer build sees any race).
+TEST_F(EffectFixture, ProgramChangesAndRenamesWhileAnotherThreadReadsTheNames)
+{
+    CVSTEffect* effect = Make();
+    AEffect* e = effect->getAeffect();
+    std::atomic<int> changes{0};
+    std::atomic<bool> stop{false};
+    std::thread host(
+        [&]
+        {
+            char name[] = "Renamed while read";
+            for (int i = 0; i < 200 || !stop.load(); ++i)
+            {
+                e->dispatcher(e, effSetProgram, 0, i % 4, nullptr, 0.0f);
+                e->dispatcher(e, effSetProgramName, 0, 0, name, 0.0f);
+                changes.fetch_add(1);
+                if (i > 100000)
+                    break;
+            }
+        });
+    std::vector<std::string> wrong;
+    for (int pass = 0; pass < 200 || changes.load() < 200; ++pass)
+    {
+        char text[64] = {};
+        e->dispatcher(e, effGetProgramName, 0, 0, text, 0.0f);
+        const std::string current = text;
+        e->dispatcher(e, effGetProgramNameIndexed, pass % 16, 0, text, 0.0f);
+        void* chunk = nullptr;
+        e->dispatcher(e, effGetChunk, 1, 0, &chunk, 0.0f);
+        for (const std::string& seen : {current, std::string(text)})
+            if (seen != "Renamed while read" && seen != "Default" && seen != "Flat" && seen != "Loud" &&
+                seen != "User" && wrong.size() < 5)
+                wrong.push_back(seen);
+    }
+    stop.store(true);
+    host.join();
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
 }
 
 namespace
