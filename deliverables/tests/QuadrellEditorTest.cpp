@@ -667,6 +667,33 @@ TEST_F(QuadrellEditor, UndoRedoAPresetAndAPadMoveReachTheHostAsEditsOfTheirOwn)
     host.Dispatch(effEditClose);
 }
 
+TEST_F(QuadrellEditor, APresetFileWithNothingOfTheStateInItIsRefusedAndChangesNothing)
+{
+    AEffect* e = host.Effect();
+    e->setParameter(e, 7, 0.75f);
+    char name[] = "Mine";
+    host.Dispatch(effSetProgramName, 0, 0, name);
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    const std::string before = PresetChunk(host);
+    for (const char* text : {"<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset></Preset>\n",
+                             "<Preset><version>1</version><inputParams></inputParams></Preset>"})
+    {
+        const std::string preset = copy->Folder() + "/empty.preset";
+        std::ofstream(preset) << text;
+        const size_t boxes = hooks->askedMessageBoxes().size();
+        hooks->scriptMenuChoice(7);
+        hooks->scriptFileDialogAnswer(preset.c_str());
+        hooks->scriptMessageBoxButton(IDOK);
+        RightClick();
+        ASSERT_EQ(boxes + 1, hooks->askedMessageBoxes().size()) << text;
+        EXPECT_EQ("Load Preset Error: Could not load preset file. Invalid preset file.",
+                  hooks->askedMessageBoxes().back());
+        EXPECT_EQ(before, PresetChunk(host)) << text;
+    }
+    host.Dispatch(effEditClose);
+}
+
 /** A shown window of the active dialog as the hooks describe it. */
 struct SShownEditorWindow
 {
