@@ -174,6 +174,11 @@ set(PROJECT_THREADED_LABEL threaded)
 set(PROJECT_TEST_SHARDS 2 CACHE STRING
   "Processes a test program's cases are split over when its build file names no SHARDS")
 
+if(BUILD_TESTING)
+  # Every test program runs with a temporary per-user folder of its own (testing/TestUserFolder.cpp).
+  add_library(testing_user_folder OBJECT ${PROJECT_SOURCE_DIR}/testing/TestUserFolder.cpp)
+endif()
+
 if(BUILD_TESTING AND NOT SANITIZE AND NOT SANITIZE_THREAD)
   # Fails an unmarked test program that starts a thread (the sanitizers' own
   # runtimes take thread creation over, so only the plain builds check).
@@ -238,7 +243,8 @@ endfunction()
 #   not given), one ctest test "<name>/<i>" each, labelled <name>: a test that
 #   fails names its failing cases. THREADED: its tests start threads, so it is
 #   labelled "threaded" and ThreadSanitizer runs it; a program that starts a
-#   thread without it fails. OPTIMIZED: see project_optimize.
+#   thread without it fails. OPTIMIZED: see project_optimize. Every program
+#   runs with a temporary per-user folder of its own (testing/TestUserFolder.cpp).
 function(project_test name)
   if(NOT BUILD_TESTING)
     return()
@@ -247,7 +253,8 @@ function(project_test name)
   add_executable(${name} ${ARG_SOURCES})
   project_declare_boundary_of_sources("${ARG_SOURCES}" ${ARG_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads
+    testing_user_folder)
   project_test_precompiled_headers(${name} ${ARG_OPTIMIZED})
   # One compilation for several test files. Types of a file's anonymous
   # namespace are no longer those of the main file then, which is no fault.

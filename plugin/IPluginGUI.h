@@ -31,13 +31,14 @@ class IPluginGUI : public virtual IIdleHandler, public virtual IWritable, public
 public:
     /** Binds the editor to the instance's shared parts; null unbinds it. */
     virtual void SetContext(IPluginContext* context) = 0;
-    /** Creates the editor inside the host's window; false only for a null parent. */
+    /** Creates the editor inside the host's window; false when no editor window exists afterwards. */
     virtual bool Open(void* parent) = 0;
     virtual void Close() = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual void SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     /** Invalidates the whole editor so that everything repaints. */
     virtual void RedrawAll() = 0;
+    /** The editor's size; before it opens, the size it would open at. */
     virtual SPluginGUISize* GetSize(SPluginGUISize* size) = 0;
     virtual const char* GetName() const = 0;
     /** Notified when the editor's size changed. */

@@ -18,6 +18,5 @@ const SGenerationProfile Current{"current",
                                  P::EDisplayText::Formatted,
                                  "OUT:",
                                  "Unknown",
-                                 P::EEffectName::Product,
-                                 P::EBindingReport::AutomatedDuringGesture};
+                                 P::EEffectName::Product};
 } // namespace GenerationProfiles

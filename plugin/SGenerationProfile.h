@@ -2,8 +2,8 @@
 
 /**
  * How one deliverable's effect behaves where the framework generations
- * differ: the state record, the program bank, the host's texts, the
- * bindings' host calls and the processing calls. Plain data, passed by the
+ * differ: the state record, the program bank, the host's texts and the
+ * processing calls. Plain data, passed by the
  * deliverable's entry; the effect reads it and has no generation of its own.
  */
 struct SGenerationProfile
@@ -23,14 +23,6 @@ struct SGenerationProfile
         Formatted,
         /** The effect base's plain float-to-text conversion, whatever the description says. */
         Plain,
-    };
-    /** How a value set from the plug-in side reaches the host. */
-    enum class EBindingReport
-    {
-        /** setParameterAutomated inside an edit gesture, setParameter outside. */
-        AutomatedDuringGesture,
-        /** Always setParameterAutomated. */
-        AlwaysAutomated,
     };
     /** Whose description names the effect. */
     enum class EEffectName
@@ -77,7 +69,6 @@ struct SGenerationProfile
     const char* outputNamePrefix;
     const char* unknownParameterName;
     EEffectName effectName;
-    EBindingReport bindingReport;
 };
 
 /** The profile of the current generation; the earlier generations' live under generations/. */

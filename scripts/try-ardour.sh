@@ -4,7 +4,7 @@
 # test (CI does not run it). Run as root from the repository folder after a
 # release build:
 #
-#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER]]
+#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER [undo]]]
 #
 # It installs ardour, jackd2 (its dummy driver is the audio engine), xvfb,
 # xdotool and imagemagick when they are missing, lays the built library and
@@ -15,11 +15,17 @@
 # the audio system (JACK), the mixer, the master bus's plug-in selector, and
 # the plug-in, which Ardour opens with its editor. The screenshot is
 # OUT-FOLDER/ardour.png; Ardour's output is in OUT-FOLDER/ardour.log.
+#
+# With "undo" it then drags the mid channel's Pre knob up, undoes that with
+# the editor's own Undo button and saves the session after each step: Ardour's
+# control of the parameter (as the saved session holds it) has to follow the
+# undo back to where it started (screenshots dragged.png and undone.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
 out=${2:-out/try-ardour}
+mode=${3:-}
 library="$build/deliverables/quadrell_ms.so"
 if [ ! -f "$library" ]; then
   echo "try-ardour: $library is missing (build first: cmake --build $build)" >&2
@@ -123,3 +129,31 @@ import -window root "$out/ardour.png"
 editor=$(xdotool search --onlyvisible --name "Torvane" | head -n1)
 echo "try-ardour: the editor window: $(xdotool getwindowname "$editor") $(xdotool getwindowgeometry "$editor" | tr '\n' ' ')"
 echo "try-ardour: screenshot in $out/ardour.png"
+[ "$mode" = undo ] || exit 0
+
+# Saves through the Session menu; prints Ardour's value of the "Pre (M)" control as the session holds it.
+save_and_read() {
+  click 29 12 1.5
+  click 42 113 3
+  grep -o '<Controllable name="Pre (M)"[^>]*' "$out/session/quadrell.ardour" | grep -o 'value="[^"]*"' |
+    cut -d'"' -f2
+}
+start=$(save_and_read)
+# The knob under "Pre" of the mid channel, dragged up; then the Undo button of the skin's top row.
+xdotool mousemove 926 543 mousedown 1
+for dy in 10 20 30 40 50 60; do
+  xdotool mousemove 926 $((543 - dy))
+  sleep 0.2
+done
+xdotool mouseup 1
+sleep 2
+import -window root "$out/dragged.png"
+dragged=$(save_and_read)
+click 1124 202 3
+import -window root "$out/undone.png"
+undone=$(save_and_read)
+echo "try-ardour: Ardour's Pre (M): ${start:-?} at the start, ${dragged:-?} after the drag, ${undone:-?} after the undo"
+if [ -z "$start" ] || [ "$dragged" = "$start" ] || [ "$undone" != "$start" ]; then
+  echo "try-ardour: Ardour's control did not follow the drag and the undo; see $out/dragged.png, $out/undone.png" >&2
+  exit 1
+fi

@@ -119,6 +119,53 @@ INSTANTIATE_TEST_SUITE_P(Built, AutomationFuzz, ::testing::ValuesIn(kBuiltDelive
 
 namespace
 {
+class AutomationFuzzDynamics : public ::testing::TestWithParam<const char*>
+{
+};
+
+/** Seconds of sound: the sanitizers' builds run the same blocks twenty times slower, so they take a part. */
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kDynamicsFuzzSeconds = 0.5;
+#else
+constexpr double kDynamicsFuzzSeconds = 10.0;
+#endif
+} // namespace
+
+// The dynamics processors at their hardest: -12 dBFS noise at 192 kHz in blocks of 1, every parameter but
+// Bypass at a new value every third block, for 10 s of sound. Whatever the settings stack (gains of up to
+// 100 dB, curves and feedback detectors that expand by 120 dB more), every sample comes out finite and below
+// kLimit.
+TEST_P(AutomationFuzzDynamics, LoudNoiseUnderFastAutomationAtAHighRateStaysFiniteAndBounded)
+{
+    CPluginHost host;
+    ASSERT_TRUE(host.Load(BuiltDeliverablePath(GetParam()))) << host.Error();
+    AEffect* effect = host.Effect();
+    constexpr float kRate = 192000.0f;
+    host.SetSampleRate(kRate);
+    host.SetBlockSize(1);
+    std::vector<int> inputs = InputParameters(host);
+    inputs.erase(inputs.begin());
+    std::mt19937 random(12);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    int block = 0;
+    const std::string bad = FirstBadSample(
+        host, Noise(effect->numInputs, static_cast<int>(kRate * kDynamicsFuzzSeconds), 0.25f, 9), 1,
+        [&]
+        {
+            if (block++ % 3 != 0)
+                return;
+            for (const int index : inputs)
+                effect->setParameter(effect, index, value(random));
+        });
+    EXPECT_EQ(bad, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dynamics, AutomationFuzzDynamics, ::testing::Values("brenmoor_st", "brenmoor_mono"),
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
+
+namespace
+{
 struct SBand
 {
     const char* edition;

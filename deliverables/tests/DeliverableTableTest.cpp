@@ -164,6 +164,10 @@ TEST_P(DeliverableTable, ProgramAndBankChunksRoundTrip)
     const std::string bank = Chunk(first, false);
     ASSERT_FALSE(program.empty());
     ASSERT_FALSE(bank.empty());
+    // Given back to the same instance, the bank comes out byte for byte, the counts of a factory bank
+    // included.
+    ASSERT_TRUE(SetChunk(first, bank, false));
+    EXPECT_EQ(Chunk(first, false), bank);
 
     CPluginHost fromProgram;
     Load(fromProgram);

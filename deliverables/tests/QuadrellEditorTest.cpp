@@ -8,6 +8,7 @@
 #include "DeliverableTestSupport.h"
 #include "deliverables/tests/editor/HeadlessHostHooks.h"
 
+#include "platform/WinUserModal.h"
 #include "platform/headless/driver/Headless.h"
 #include "plugin/vst/VstInterface.h"
 
@@ -17,14 +18,17 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -322,6 +326,8 @@ TEST_F(QuadrellEditor, TheStateHoldsTheEditorsRecordAndARecordNamingAnotherSkinR
     host.calls.clear();
     ASSERT_EQ(1, host.Dispatch(effSetChunk, 1, static_cast<intptr_t>(other.size() + 1),
                                const_cast<char*>(other.c_str())));
+    EXPECT_TRUE(Calls(host, audioMasterSizeWindow).empty()) << "no skin is built inside the host's call";
+    Idle(host);
     const std::vector<CHostEvent> sizes = Calls(host, audioMasterSizeWindow);
     ASSERT_EQ(1u, sizes.size());
     EXPECT_EQ(140, sizes[0].index);
@@ -404,6 +410,288 @@ TEST_F(QuadrellEditor, SavePresetThenLoadPresetOnAFreshInstanceRestoresBypassAnd
         EXPECT_NEAR(saved[static_cast<size_t>(index)], fresh->getParameter(fresh, index), 1e-6f)
             << host.ParameterName(index);
     host2.Dispatch(effEditClose);
+}
+
+/** The state `chunk` holds with its editor record naming `skin` (relative to the data folder). */
+std::string WithSkin(const std::string& chunk, const std::string& skin)
+{
+    return std::regex_replace(chunk, std::regex("<useDefault>1</useDefault>"),
+                              "<useDefault>0</useDefault><skinFile>" + skin + "</skinFile>");
+}
+
+/** The host's edit calls (begin, automate, end) for parameter `index`, in order. */
+std::vector<int32_t> EditsOf(const CPluginHost& host, int32_t index)
+{
+    std::vector<int32_t> edits;
+    for (const CHostEvent& call : host.calls)
+        if (call.index == index && (call.opcode == audioMasterBeginEdit ||
+                                    call.opcode == audioMasterAutomate || call.opcode == audioMasterEndEdit))
+            edits.push_back(call.opcode);
+    return edits;
+}
+
+const std::vector<int32_t> kOneEdit{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit};
+
+TEST_F(QuadrellEditor, AnOpenThatLeavesNoEditorWindowAnswersZero)
+{
+    EXPECT_EQ(0, host.Dispatch(effEditOpen, 0, 0, nullptr));
+    int unknown = 0;
+    EXPECT_EQ(0, host.Dispatch(effEditOpen, 0, 0, &unknown)) << "a window id the host never had";
+    // No skin at all can be built: the boxes of the chain, then nothing opened.
+    std::ofstream(copy->DataFolder() + "/Skins/default.xml") << "<SKIN";
+    hooks->scriptMessageBoxButton(IDOK);
+    hooks->scriptMessageBoxButton(IDOK);
+    hooks->scriptFileDialogCancel();
+    hooks->scriptMessageBoxButton(IDOK);
+    hooks->scriptMessageBoxButton(IDOK);
+    EXPECT_EQ(0, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(hooks->capture(hostWindow, &width, &height).empty()) << "nothing of it in the host's window";
+    std::ofstream(copy->DataFolder() + "/Skins/default.xml") << EditorTestSkin("Factory", 200, 120);
+    EXPECT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    host.Dispatch(effEditClose);
+}
+
+// The host closes the plug-in from the first box of the fall-back chain that a skin named by a chunk, a
+// program, an undo step or a preset file starts (the sanitizer builds see any use of what it freed): the
+// chain runs from the editor's own idle call, after the host's call that named the skin has answered.
+TEST_F(QuadrellEditor, TheHostClosingThePluginInTheFirstBoxOfAFallBackChainTouchesNothingDeleted)
+{
+    std::ofstream(copy->DataFolder() + "/Skins/broken.xml") << "<SKIN name=\"Broken\"><IMAGE_PARAM_KNOB";
+    const std::string preset = copy->Folder() + "/broken.preset";
+    enum class ETrigger
+    {
+        Chunk,
+        Program,
+        Undo,
+        Preset
+    };
+    for (const ETrigger trigger : {ETrigger::Chunk, ETrigger::Program, ETrigger::Undo, ETrigger::Preset})
+    {
+        SCOPED_TRACE(static_cast<int>(trigger));
+        if (host.Effect() == nullptr)
+            Load(host, "quadrell_ms");
+        const std::string broken = WithSkin(PresetChunk(host), "Skins/broken.xml");
+        const std::string fine = PresetChunk(host);
+        if (trigger == ETrigger::Undo)
+        {
+            // Two steps taken before the editor opens: undoing the second names the broken skin.
+            ASSERT_EQ(1, host.Dispatch(effSetChunk, 1, static_cast<intptr_t>(broken.size() + 1),
+                                       const_cast<char*>(broken.c_str())));
+            ASSERT_EQ(1, host.Dispatch(effSetChunk, 1, static_cast<intptr_t>(fine.size() + 1),
+                                       const_cast<char*>(fine.c_str())));
+        }
+        if (trigger == ETrigger::Program)
+        {
+            char* bank = nullptr;
+            const intptr_t size = host.Dispatch(effGetChunk, 0, 0, &bank);
+            std::string text(bank, static_cast<size_t>(size - 1));
+            const size_t program = text.find("<Preset1>");
+            const size_t flag = text.find("<useDefault>1</useDefault>", program);
+            ASSERT_NE(std::string::npos, flag);
+            text.replace(flag, std::string("<useDefault>1</useDefault>").size(),
+                         "<useDefault>0</useDefault><skinFile>Skins/broken.xml</skinFile>");
+            ASSERT_EQ(1, host.Dispatch(effSetChunk, 0, static_cast<intptr_t>(text.size() + 1), &text[0]));
+        }
+        if (trigger == ETrigger::Preset)
+            std::ofstream(preset) << broken;
+        ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+        Idle(host);
+        if (trigger == ETrigger::Undo)
+            hooks->scriptMenuChoice(4);
+        if (trigger == ETrigger::Preset)
+        {
+            hooks->scriptMenuChoice(7);
+            hooks->scriptFileDialogAnswer(preset.c_str());
+        }
+        const size_t boxes = hooks->askedMessageBoxes().size();
+        hooks->scriptIdleAction([](void* plugin) { static_cast<CPluginHost*>(plugin)->Unload(); }, &host);
+        if (trigger == ETrigger::Chunk)
+        {
+            EXPECT_EQ(1, host.Dispatch(effSetChunk, 1, static_cast<intptr_t>(broken.size() + 1),
+                                       const_cast<char*>(broken.c_str())));
+        }
+        if (trigger == ETrigger::Program)
+            host.Dispatch(effSetProgram, 0, 1);
+        EXPECT_EQ(boxes, hooks->askedMessageBoxes().size()) << "no box inside the host's call";
+        if (trigger == ETrigger::Undo || trigger == ETrigger::Preset)
+            RightClick();
+        else
+            Idle(host);
+        EXPECT_EQ(nullptr, host.Effect());
+        EXPECT_EQ(0, hooks->pendingScriptSteps());
+        ASSERT_GT(hooks->askedMessageBoxes().size(), boxes);
+        EXPECT_EQ(0u, hooks->askedMessageBoxes()[boxes].rfind("Skin Parsing Error: ", 0))
+            << hooks->askedMessageBoxes()[boxes];
+    }
+}
+
+// A host that sets chunks and programs on a thread of its own while its audio thread plays: the editor's
+// record follows at once, and its skin once the editor's thread has pumped (the threaded sanitizer build
+// sees any race between the three threads).
+TEST_F(QuadrellEditor, ChunksAndProgramsFromAnotherThreadReachTheEditorWhenItsThreadPumps)
+{
+    AEffect* e = host.Effect();
+    const std::string other = WithSkin(PresetChunk(host), "Skins/other.xml");
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    host.Dispatch(effMainsChanged, 0, 1);
+    std::atomic<bool> playing{true};
+    std::thread audio(
+        [&]
+        {
+            std::vector<std::vector<float>> buffers(4, std::vector<float>(64, 0.25f));
+            float* channels[4] = {buffers[0].data(), buffers[1].data(), buffers[2].data(), buffers[3].data()};
+            while (playing.load())
+                host.ProcessBlock(channels, channels + 2, 64);
+        });
+    // Each step of the host's thread, then the editor's thread pumps, then the host reads the chunk.
+    struct SStep
+    {
+        std::function<void()> call;
+        const char* skin;
+        int width;
+    };
+    const std::vector<SStep> steps = {
+        {[&] {
+             host.Dispatch(effSetChunk, 1, static_cast<intptr_t>(other.size() + 1),
+                           const_cast<char*>(other.c_str()));
+         },
+         "<skinFile>Skins/other.xml</skinFile>", 140},
+        {[&] { host.Dispatch(effSetProgram, 0, 1); }, "<useDefault>1</useDefault>", 200},
+        {[&] { host.Dispatch(effSetProgram, 0, 0); }, "<skinFile>Skins/other.xml</skinFile>", 140},
+    };
+    for (const SStep& step : steps)
+    {
+        std::promise<std::string> called;
+        std::promise<void> pumped;
+        std::promise<std::string> read;
+        std::thread hostThread(
+            [&]
+            {
+                step.call();
+                called.set_value(PresetChunk(host));
+                pumped.get_future().wait();
+                read.set_value(PresetChunk(host));
+            });
+        // The record is the chunk's before the editor's thread did anything; the skin follows its idle call.
+        const std::string before = called.get_future().get();
+        Idle(host);
+        pumped.set_value();
+        const std::string after = read.get_future().get();
+        hostThread.join();
+        EXPECT_NE(std::string::npos, before.find(step.skin)) << step.skin;
+        EXPECT_NE(std::string::npos, after.find(step.skin)) << step.skin;
+        ERect* rect = nullptr;
+        host.Dispatch(effEditGetRect, 0, 0, &rect);
+        ASSERT_NE(nullptr, rect);
+        EXPECT_EQ(step.width, rect->right) << step.skin;
+    }
+    playing.store(false);
+    audio.join();
+    host.Dispatch(effMainsChanged, 0, 0);
+    host.Dispatch(effEditClose);
+    (void)e;
+}
+
+// What the editor changes outside a drag reaches the host as edits of their own, so the host's controls (and
+// what it saves) follow: an undo, a redo, a preset file and the XY pad's moves.
+TEST_F(QuadrellEditor, UndoRedoAPresetAndAPadMoveReachTheHostAsEditsOfTheirOwn)
+{
+    AEffect* e = host.Effect();
+    // The mid channel's pre gain, a real value.
+    const int32_t kPre = 7;
+    ASSERT_EQ("Pre (M)", host.ParameterName(kPre));
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    const float before = e->getParameter(e, 1);
+    // A knob drag on input 1, the knob in the middle of the 200 x 120 skin.
+    hooks->advanceTime(1000);
+    hooks->mouseMove(200, 160);
+    hooks->mouseButton(false, true);
+    hooks->pumpUntilIdle();
+    hooks->mouseMove(200, 120);
+    hooks->pumpUntilIdle();
+    hooks->mouseButton(false, false);
+    hooks->pumpUntilIdle();
+    const float dragged = e->getParameter(e, 1);
+    ASSERT_NE(before, dragged);
+
+    host.calls.clear();
+    hooks->scriptMenuChoice(4);
+    RightClick();
+    EXPECT_EQ(before, e->getParameter(e, 1));
+    EXPECT_EQ(kOneEdit, EditsOf(host, 1)) << "undo";
+    EXPECT_TRUE(EditsOf(host, kPre).empty());
+    host.calls.clear();
+    hooks->scriptMenuChoice(5);
+    RightClick();
+    EXPECT_EQ(dragged, e->getParameter(e, 1));
+    EXPECT_EQ(kOneEdit, EditsOf(host, 1)) << "redo";
+    const auto automated = std::find_if(host.calls.begin(), host.calls.end(),
+                                        [](const CHostEvent& call)
+                                        { return call.opcode == audioMasterAutomate && call.index == 1; });
+    ASSERT_NE(host.calls.end(), automated);
+    EXPECT_EQ(dragged, automated->opt) << "the host records the value the redo restored";
+
+    const std::string preset = copy->Folder() + "/two.preset";
+    e->setParameter(e, kPre, 0.25f);
+    hooks->scriptMenuChoice(8);
+    hooks->scriptFileDialogAnswer(preset.c_str());
+    RightClick();
+    e->setParameter(e, kPre, 0.75f);
+    host.calls.clear();
+    hooks->scriptMenuChoice(7);
+    hooks->scriptFileDialogAnswer(preset.c_str());
+    RightClick();
+    EXPECT_NEAR(0.25f, e->getParameter(e, kPre), 1e-6f);
+    EXPECT_EQ(kOneEdit, EditsOf(host, kPre)) << "preset";
+    EXPECT_TRUE(EditsOf(host, 1).empty());
+
+    // A skin with an XY pad on inputs 1 and 7: the pad sets both as it is moved over, without a gesture.
+    std::ofstream(copy->DataFolder() + "/Skins/pad.xml")
+        << "<SKIN name=\"Pad\" width=\"120\" height=\"120\"><XY_PARAM_PAD x_param_id=\"input1\" "
+           "y_param_id=\"input7\" width=\"100\" height=\"100\"/></SKIN>";
+    const std::string pad = WithSkin(PresetChunk(host), "Skins/pad.xml");
+    ASSERT_EQ(1, host.Dispatch(effSetChunk, 1, static_cast<intptr_t>(pad.size() + 1),
+                               const_cast<char*>(pad.c_str())));
+    Idle(host);
+    hooks->mouseMove(180, 180);
+    hooks->pumpUntilIdle();
+    host.calls.clear();
+    hooks->mouseMove(130, 170);
+    hooks->pumpUntilIdle();
+    EXPECT_EQ(kOneEdit, EditsOf(host, 1)) << "pad x";
+    EXPECT_EQ(kOneEdit, EditsOf(host, kPre)) << "pad y";
+    host.Dispatch(effEditClose);
+}
+
+TEST_F(QuadrellEditor, APresetFileWithNothingOfTheStateInItIsRefusedAndChangesNothing)
+{
+    AEffect* e = host.Effect();
+    e->setParameter(e, 7, 0.75f);
+    char name[] = "Mine";
+    host.Dispatch(effSetProgramName, 0, 0, name);
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    const std::string before = PresetChunk(host);
+    for (const char* text : {"<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<Preset></Preset>\n",
+                             "<Preset><version>1</version><inputParams></inputParams></Preset>"})
+    {
+        const std::string preset = copy->Folder() + "/empty.preset";
+        std::ofstream(preset) << text;
+        const size_t boxes = hooks->askedMessageBoxes().size();
+        hooks->scriptMenuChoice(7);
+        hooks->scriptFileDialogAnswer(preset.c_str());
+        hooks->scriptMessageBoxButton(IDOK);
+        RightClick();
+        ASSERT_EQ(boxes + 1, hooks->askedMessageBoxes().size()) << text;
+        EXPECT_EQ("Load Preset Error: Could not load preset file. Invalid preset file.",
+                  hooks->askedMessageBoxes().back());
+        EXPECT_EQ(before, PresetChunk(host)) << text;
+    }
+    host.Dispatch(effEditClose);
 }
 
 /** A shown window of the active dialog as the hooks describe it. */
@@ -626,6 +914,15 @@ protected:
 TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSettings100MsLater)
 {
     const SQuadrellEditionEditor& edition = GetParam();
+    const std::string picture = std::string(EDITOR_PICTURES_DIR) + "/" + edition.library + ".png";
+    headless::Image expected;
+    ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
+    // A host that sizes its window before it opens the editor is told the size the editor opens at.
+    ERect* before = nullptr;
+    ASSERT_EQ(1, host.Dispatch(effEditGetRect, 0, 0, &before));
+    ASSERT_NE(nullptr, before);
+    EXPECT_EQ(expected.width, before->right - before->left);
+    EXPECT_EQ(expected.height, before->bottom - before->top);
     ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
     // Built without a line in its log: no report of the parse (nor of a fall-back) was shown.
     EXPECT_THAT(hooks->askedMessageBoxes(), ::testing::IsEmpty());
@@ -633,13 +930,11 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
 
     // The README's picture, taken again on demand.
     const headless::Image shown = Shown();
-    const std::string picture = std::string(EDITOR_PICTURES_DIR) + "/" + edition.library + ".png";
     if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
     {
         EXPECT_TRUE(headless::WritePng(shown, picture));
+        ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
     }
-    headless::Image expected;
-    ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
     ASSERT_EQ(expected.width, shown.width);
     ASSERT_EQ(expected.height, shown.height);
     const int differing = EditorDifferingPixels(shown, expected);

@@ -19,8 +19,7 @@ constexpr P Profile(const char* name, P::EProcessing processing)
              P::EDisplayText::Plain,
              "OUT:",
              "Unknown",
-             P::EEffectName::Product,
-             P::EBindingReport::AlwaysAutomated};
+             P::EEffectName::Product};
 }
 } // namespace
 

@@ -19,8 +19,7 @@ constexpr P Profile(const char* name, const char* midiOutputKey)
              P::EDisplayText::Plain,
              "OUT::",
              "Unknown Parameter",
-             P::EEffectName::Module,
-             P::EBindingReport::AlwaysAutomated};
+             P::EEffectName::Module};
 }
 } // namespace
 

@@ -4,15 +4,18 @@
 #include "core/IInputArchive.h"
 #include "core/IInvoker.h"
 #include "core/IOutputArchive.h"
+#include "core/ISerializable.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/draw/IGUIDrawable.h"
 #include "gui/editor/AboutBox.h"
 #include "gui/editor/CEditorMenu.h"
 #include "gui/editor/PresetFiles.h"
 #include "gui/editor/ShellPages.h"
+#include "gui/editor/detail/CRecordedWrites.h"
 #include "gui/settings/SettingsLaunchers.h"
 #include "gui/skin/CSkinFonts.h"
 #include "gui/skin/ReportSkinParseResult.h"
+#include "gui/skin/SkinDeclaredSize.h"
 #include "gui/window/CGUIOpenFileDialog.h"
 #include "gui/window/GUIWindowHelpers.h"
 #include "params/IChangeState.h"
@@ -60,9 +63,9 @@ void CPluginEditor::CWindowTimerSource::RemoveTimer(IListener*& listener, bool d
     m_window.GetTimers().Remove(listener, deleteIt);
 }
 
-CPluginEditor::CPluginEditor()
-    : m_guiInvoker(GetInvoker()), m_editorModel(&m_timer, m_guiInvoker),
-      m_mouseHandler(*this, CGUIMessageWindow::GetMouseHandler())
+CPluginEditor::CPluginEditor(KeptValuesFactory newKeptValues)
+    : m_guiInvoker(GetInvoker()), m_editorModel(&m_timer, m_guiInvoker), m_newKeptValues(newKeptValues),
+      m_keptValues(newKeptValues()), m_mouseHandler(*this, CGUIMessageWindow::GetMouseHandler())
 {
     m_dataFolder = CFilePath::GetModuleDataFolder();
     GetSizeNotifier()->AddListener(&m_ownSizeCallback);
@@ -74,6 +77,8 @@ CPluginEditor::~CPluginEditor()
     // of the skin goes here.
     m_alive.End();
     m_guiInvoker->Revoke(&m_menuCommand);
+    m_guiInvoker->Revoke(&m_applyCommand);
+    m_guiInvoker->Revoke(&m_refreshCommand);
     GetSizeNotifier()->RemoveListener(&m_ownSizeCallback);
     UnloadSkin();
     m_background.reset();
@@ -218,6 +223,8 @@ bool CPluginEditor::ShowMessage(IGUIWindow* owner, const char* text, const char*
 
 void CPluginEditor::TakeUndoSnapshot()
 {
+    // The commands that record a step changed the record too.
+    RefreshRecordSnapshot();
     if (IUndoHistory* history = m_context.GetUndoHistory())
     {
         history->TakeSnapshot();
@@ -236,6 +243,7 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
         return false;
     }
     const CLivenessWatch alive = WatchLife();
+    m_guiThread = std::this_thread::get_id();
     m_log.Clear();
     ++m_creating;
     const bool created = CreateChildWindow(parent->GetHandle(), true, false);
@@ -251,7 +259,18 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
         return false;
     }
     m_log.Clear();
-    return created && IsCreated() && parent->IsCreated();
+    const bool ok = created && IsCreated() && parent->IsCreated();
+    if (ok)
+    {
+        m_builtPath.Assign(m_skinPath);
+        m_builtSize = GetSize();
+    }
+    // A record another thread left while the windows changed: its post went with the window it was made for.
+    if (HasPendingRecord())
+    {
+        m_guiInvoker->Post(&m_applyCommand, false);
+    }
+    return ok;
 }
 
 bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
@@ -260,6 +279,24 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
     {
         return false;
     }
+    const CLivenessWatch alive = WatchLife();
+    TakePendingRecord();
+    const bool opened = OpenWithFallback(parent, visible);
+    if (!alive.IsAlive())
+    {
+        return false;
+    }
+    if (opened)
+    {
+        // The skin built is the one the record names, with its kept values.
+        m_reloadPending = false;
+    }
+    RefreshRecordSnapshot();
+    return opened;
+}
+
+bool CPluginEditor::OpenWithFallback(IGUIWindow* parent, bool visible)
+{
     const CLivenessWatch alive = WatchLife();
     if (m_skinPath.GetLength() == 0 || m_useGlobalSkin)
     {
@@ -386,6 +423,8 @@ bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
     HWND top = GetTopLevelHandle(this);
     m_wasLayered = top != nullptr && (::GetWindowLongPtrA(top, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
     m_opacity = 1.0f;
+    // A refresh posted to the window that went is gone with it.
+    m_refreshPosted = false;
     UnloadSkin();
     const bool defaultResult = CGUIMessageWindow::GetWindowHandler()->OnCreate(event);
     SetSize(kNoSkinSize);
@@ -403,7 +442,8 @@ bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
     }
     if (ok)
     {
-        ApplySkinState();
+        ApplySkinState(*m_keptValues);
+        m_applyPending = false;
         SubscribeToEditorModel();
         m_skinBuilt = true;
     }
@@ -414,26 +454,30 @@ bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
 void CPluginEditor::OnDestroy(CGUIMessage& message)
 {
     // Only a skin that was built holds values worth keeping: a failed build would overwrite them with
-    // whatever part of it got registered.
-    if (IsCreated() && m_skinBuilt)
+    // whatever part of it got registered, and a skin that has not been given a record's values yet would
+    // overwrite those.
+    if (IsCreated() && m_skinBuilt && !m_applyPending)
     {
-        CaptureSkinState();
+        CaptureSkinState(*m_keptValues);
     }
     SetTopLevelLayered(m_wasLayered);
     CGUIMessageWindow::GetWindowHandler()->OnDestroy(message);
     UnloadSkin();
+    RefreshRecordSnapshot();
 }
 
 void CPluginEditor::SubscribeToEditorModel()
 {
     m_editorModel.GetRegisteredObjectsChangeNotifier()->AddListener(&m_modelChangeCallback);
     m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_stateChangedCallback);
+    m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_keptValuesCallback);
 }
 
 void CPluginEditor::UnsubscribeFromEditorModel()
 {
     m_editorModel.GetRegisteredObjectsChangeNotifier()->RemoveListener(&m_modelChangeCallback);
     m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_stateChangedCallback);
+    m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_keptValuesCallback);
 }
 
 void CPluginEditor::UnloadSkin()
@@ -466,39 +510,109 @@ void CPluginEditor::SetContext(IPluginContext* context)
     m_context.CopyFrom(context);
     BindContext();
     GetGlobalSkinPath(m_skinPath);
+    RefreshRecordSnapshot();
+}
+
+bool CPluginEditor::OnEditorThread() const
+{
+    const std::thread::id gui = m_guiThread.load();
+    return gui == std::thread::id() || gui == std::this_thread::get_id();
+}
+
+std::shared_ptr<const CRecordedWrites> CPluginEditor::RecordKeptValues(const ISerializable& values) const
+{
+    auto recorded = std::make_shared<CRecordedWrites>();
+    WriteRecordState(*recorded, values);
+    return recorded;
+}
+
+bool CPluginEditor::HasPendingRecord() const
+{
+    const std::lock_guard<std::mutex> lock(m_recordLock);
+    return m_pendingRecord != nullptr;
+}
+
+void CPluginEditor::RefreshRecordSnapshot()
+{
+    if (HasPendingRecord())
+    {
+        // The snapshot already stands for the record that waits.
+        return;
+    }
+    if (m_skinBuilt && IsCreated() && !m_applyPending)
+    {
+        CaptureSkinState(*m_keptValues);
+    }
+    std::shared_ptr<const CRecordedWrites> kept = RecordKeptValues(*m_keptValues);
+    const std::lock_guard<std::mutex> lock(m_recordLock);
+    if (m_pendingRecord == nullptr)
+    {
+        m_snapshot.useGlobal = m_useGlobalSkin;
+        m_snapshot.skinPath.Assign(m_skinPath);
+        m_snapshot.kept = std::move(kept);
+    }
+}
+
+void CPluginEditor::RefreshPostedSnapshot()
+{
+    m_refreshPosted = false;
+    RefreshRecordSnapshot();
+}
+
+void CPluginEditor::OnKeptValuesChanged()
+{
+    if (!m_refreshPosted.exchange(true))
+    {
+        m_guiInvoker->Post(&m_refreshCommand, false);
+    }
 }
 
 bool CPluginEditor::WriteState(IOutputArchive& archive) const
 {
-    if (m_skinBuilt && const_cast<CPluginEditor*>(this)->IsCreated())
+    if (OnEditorThread())
     {
-        const_cast<CPluginEditor*>(this)->CaptureSkinState();
+        const_cast<CPluginEditor*>(this)->RefreshRecordSnapshot();
+    }
+    SRecordSnapshot snapshot;
+    {
+        const std::lock_guard<std::mutex> lock(m_recordLock);
+        snapshot.useGlobal = m_snapshot.useGlobal;
+        snapshot.skinPath.Assign(m_snapshot.skinPath);
+        snapshot.kept = m_snapshot.kept;
     }
     bool result = archive.WriteInt("version", GetRecordVersion());
-    result = archive.WriteBool("useDefault", m_useGlobalSkin) && result;
-    if (!m_useGlobalSkin)
+    result = archive.WriteBool("useDefault", snapshot.useGlobal) && result;
+    if (!snapshot.useGlobal)
     {
-        CTextString relative(m_skinPath);
-        CFilePath::MakeRelative(relative, m_dataFolder.GetText());
-        result = archive.WriteString("skinFile", relative.GetText()) && result;
+        CFilePath::MakeRelative(snapshot.skinPath, m_dataFolder.GetText());
+        result = archive.WriteString("skinFile", snapshot.skinPath.GetText()) && result;
     }
-    return WriteRecordState(archive) && result;
+    if (snapshot.kept == nullptr)
+    {
+        // Read on another thread before the editor made a record of its own: the values of no skin.
+        snapshot.kept = RecordKeptValues(*m_newKeptValues());
+    }
+    return snapshot.kept->Write(archive) && result;
 }
 
-bool CPluginEditor::ReadState(IInputArchive& archive)
+CPluginEditor::SRecord CPluginEditor::ParseRecord(IInputArchive& archive, bool& result) const
 {
-    const bool oldUseGlobal = m_useGlobalSkin;
-    const CTextString oldPath(m_skinPath);
+    SRecord record;
+    {
+        const std::lock_guard<std::mutex> lock(m_recordLock);
+        record.useGlobal = m_snapshot.useGlobal;
+        record.skinPath.Assign(m_snapshot.skinPath);
+    }
     int32_t version = 0;
-    bool useGlobal = m_useGlobalSkin;
+    bool useGlobal = record.useGlobal;
     const bool versionRead = archive.ReadInt("version", version);
     const bool flagRead = archive.ReadBool("useDefault", useGlobal);
-    bool result = versionRead && flagRead;
+    result = versionRead && flagRead;
     if (flagRead)
     {
-        m_useGlobalSkin = useGlobal;
+        record.useGlobal = useGlobal;
     }
-    if (result && !m_useGlobalSkin)
+    if (result && !record.useGlobal)
     {
         char* text = nullptr;
         const bool pathRead = archive.ReadString("skinFile", text);
@@ -508,31 +622,157 @@ bool CPluginEditor::ReadState(IInputArchive& archive)
         {
             CTextString path(owned.get() != nullptr ? owned.get() : "");
             CFilePath::MakeAbsolute(path, m_dataFolder.GetText());
-            m_skinPath.Assign(path);
+            record.skinPath.Assign(path);
         }
     }
-    if (m_useGlobalSkin)
+    if (record.useGlobal)
     {
-        GetGlobalSkinPath(m_skinPath);
+        GetGlobalSkinPath(record.skinPath);
     }
-    if (IsCreated() && (oldUseGlobal != m_useGlobalSkin || !oldPath.Equals(m_skinPath)))
+    record.kept = m_newKeptValues();
+    if (!ReadRecordState(archive, version, *record.kept))
     {
-        const CLivenessWatch alive = WatchLife();
-        Open(GetParent(), GetVisible());
-        if (!alive.IsAlive())
+        record.kept.reset();
+    }
+    return record;
+}
+
+bool CPluginEditor::ReadState(IInputArchive& archive)
+{
+    bool result = false;
+    SRecord record = ParseRecord(archive, result);
+    if (OnEditorThread() && !m_applying && !IsCreated())
+    {
+        // No skin to follow it: the record is the editor's at once, and an older one another thread left is
+        // superseded.
         {
-            return false;
+            const std::lock_guard<std::mutex> lock(m_recordLock);
+            m_pendingRecord.reset();
         }
+        TakeRecord(std::move(record));
+        RefreshRecordSnapshot();
+        return result;
     }
-    ReadRecordState(archive, version);
-    if (m_skinBuilt)
+    // The skin follows from the GUI thread's queue, outside this call (and its thread): what it runs may end
+    // with the plug-in closed.
+    std::shared_ptr<const CRecordedWrites> kept =
+        record.kept != nullptr ? RecordKeptValues(*record.kept) : nullptr;
     {
-        // Restoring a state marks nothing as changed.
-        m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_stateChangedCallback);
-        ApplySkinState();
-        m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_stateChangedCallback);
+        const std::lock_guard<std::mutex> lock(m_recordLock);
+        m_snapshot.useGlobal = record.useGlobal;
+        m_snapshot.skinPath.Assign(record.skinPath);
+        if (kept != nullptr)
+        {
+            m_snapshot.kept = std::move(kept);
+        }
+        m_pendingRecord = std::make_unique<SRecord>(std::move(record));
     }
+    m_guiInvoker->Post(&m_applyCommand, false);
     return result;
+}
+
+void CPluginEditor::TakeRecord(SRecord record)
+{
+    const bool skinChanged = record.useGlobal != m_useGlobalSkin || !record.skinPath.Equals(m_skinPath);
+    m_useGlobalSkin = record.useGlobal;
+    m_skinPath.Assign(record.skinPath);
+    if (record.kept != nullptr)
+    {
+        m_keptValues = std::move(record.kept);
+    }
+    if (IsCreated())
+    {
+        m_reloadPending = m_reloadPending || skinChanged;
+        m_applyPending = true;
+        m_guiInvoker->Post(&m_applyCommand, false);
+    }
+}
+
+bool CPluginEditor::TakePendingRecord()
+{
+    std::unique_ptr<SRecord> pending;
+    {
+        const std::lock_guard<std::mutex> lock(m_recordLock);
+        pending = std::move(m_pendingRecord);
+    }
+    if (pending == nullptr)
+    {
+        return false;
+    }
+    TakeRecord(std::move(*pending));
+    return true;
+}
+
+void CPluginEditor::ApplyRecord()
+{
+    // A record that comes while the fall-back chain of an earlier one shows its boxes is taken by that run,
+    // once its chain is over.
+    if (m_applying)
+    {
+        return;
+    }
+    const CLivenessWatch alive = WatchLife();
+    m_applying = true;
+    TakePendingRecord();
+    while (m_applyPending && IsCreated())
+    {
+        if (m_reloadPending)
+        {
+            m_reloadPending = false;
+            Open(GetParent(), GetVisible());
+            if (!alive.IsAlive())
+            {
+                return;
+            }
+        }
+        else
+        {
+            // Restoring a state marks nothing as changed.
+            m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_stateChangedCallback);
+            if (m_skinBuilt)
+            {
+                ApplySkinState(*m_keptValues);
+            }
+            m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_stateChangedCallback);
+            m_applyPending = false;
+        }
+        TakePendingRecord();
+    }
+    // Without a window the next build gives the skin the values.
+    m_applyPending = false;
+    m_reloadPending = false;
+    m_applying = false;
+    RefreshRecordSnapshot();
+}
+
+SGUISize CPluginEditor::GetOpeningSize()
+{
+    if (IsCreated())
+    {
+        return GetSize();
+    }
+    TakePendingRecord();
+    CTextString path(m_skinPath);
+    if (path.GetLength() == 0 || m_useGlobalSkin)
+    {
+        GetGlobalSkinPath(path);
+    }
+    const bool built = m_builtSize.width > 0 && m_builtSize.height > 0;
+    if (built && path.Equals(m_builtPath))
+    {
+        return m_builtSize;
+    }
+    if (!path.Equals(m_declaredPath))
+    {
+        m_declaredPath.Assign(path);
+        m_declaredSize = SGUISize{};
+        ReadSkinDeclaredSize(path.GetText(), m_declaredSize);
+    }
+    if (m_declaredSize.width > 0 && m_declaredSize.height > 0)
+    {
+        return m_declaredSize;
+    }
+    return built ? m_builtSize : GetSize();
 }
 
 void CPluginEditor::OnModelChanged()
@@ -714,11 +954,16 @@ void CPluginEditor::UseGlobalSkin()
     IGUIWindow* parent = GetParent();
     if (parent == nullptr)
     {
+        RefreshRecordSnapshot();
         return;
     }
     const CTextString previousPath(m_skinPath);
     GetGlobalSkinPath(m_skinPath);
-    if (!m_skinPath.Equals(previousPath))
+    if (m_skinPath.Equals(previousPath))
+    {
+        RefreshRecordSnapshot();
+    }
+    else
     {
         const CLivenessWatch alive = WatchLife();
         Open(parent, true);

@@ -17,12 +17,16 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CEditorMenu;
+class CRecordedWrites;
 class IInputArchive;
 class IOutputArchive;
+class ISerializable;
 
 /**
  * The skinned editor window of one plug-in instance, a child of the GUI
@@ -41,12 +45,22 @@ class IOutputArchive;
  * Modal loops (menus, dialogs, message boxes) may end with the editor
  * deleted underneath them (the host closed the plug-in): every operation
  * checks its liveness token after each modal return and then touches
- * nothing of the editor. GUI thread only, except where said otherwise.
+ * nothing of the editor. GUI thread only (the thread that creates its
+ * native window), except where said otherwise.
+ *
+ * The record reaches the host's calls on any thread: ReadState takes a
+ * record over and leaves what it names (another skin, the kept values) to a
+ * command on the GUI thread's queue, so no skin is built and no message box
+ * shown inside a host's call; WriteState writes the last record the GUI
+ * thread made (or the one just read), never the live skin.
  */
 class CPluginEditor : public CGUIChildWindow, public ISkinWindow
 {
 public:
-    CPluginEditor();
+    /** Makes an empty object of the values a generation keeps of a skin; any thread. */
+    typedef std::unique_ptr<ISerializable> (*KeptValuesFactory)();
+
+    explicit CPluginEditor(KeptValuesFactory newKeptValues);
     ~CPluginEditor() override;
 
     /**
@@ -63,10 +77,25 @@ public:
     void UnloadSkin();
     /** Binds the editor to an instance's shared parts (copied); null unbinds it. */
     void SetContext(IPluginContext* context);
-    /** The editor record ("version", "useDefault", "skinFile", the generation's state). */
+    /**
+     * The editor record ("version", "useDefault", "skinFile", the
+     * generation's state). Any thread: on the GUI thread the values of the
+     * built skin are taken first; elsewhere the record is the one the GUI
+     * thread last made, or the last one read.
+     */
     bool WriteState(IOutputArchive& archive) const;
-    /** Reads the editor record; a changed skin is loaded in place when the window exists. */
+    /**
+     * Reads the editor record. Any thread; runs no modal loop: while the
+     * window exists (or on another thread) the record waits for a command on
+     * the GUI thread's queue, which loads a changed skin in place (with its
+     * fall-back chain) and gives the skin the kept values.
+     */
     bool ReadState(IInputArchive& archive);
+    /**
+     * The size the editor has, or would open at: the last skin built, when it is the one that would open,
+     * else that skin's declared size (its SKIN element's width and height, read without building it).
+     */
+    SGUISize GetOpeningSize();
     void GetGlobalSkinPath(CTextString& path) const;
     void GetFactorySkinPath(CTextString& path) const;
     /** Stores and saves the global skin path; nothing without global preferences. */
@@ -157,16 +186,20 @@ protected:
     // What a generation does its own way.
     /** Loads the skin file into this window, which is being created; true when the skin parsed. */
     virtual bool LoadSkin(const char* path) = 0;
-    /** Takes the values of the built skin's objects that the editor keeps. */
-    virtual void CaptureSkinState() = 0;
-    /** Gives a skin just built (or restored) the kept values; its changes are not followed meanwhile. */
-    virtual void ApplySkinState() = 0;
+    /** Takes the values of the built skin's objects that the editor keeps into `values`. */
+    virtual void CaptureSkinState(ISerializable& values) = 0;
+    /** Gives a skin just built (or restored) the kept `values`; its changes are not followed meanwhile. */
+    virtual void ApplySkinState(const ISerializable& values) = 0;
     /** The record's version. */
     virtual int32_t GetRecordVersion() const = 0;
-    /** The record's values after "skinFile". */
-    virtual bool WriteRecordState(IOutputArchive& archive) const = 0;
-    /** Reads the kept values from a record of this version. */
-    virtual bool ReadRecordState(IInputArchive& archive, int32_t version) = 0;
+    /** Writes the kept `values` as the record's values after "skinFile". Any thread. */
+    virtual bool WriteRecordState(IOutputArchive& archive, const ISerializable& values) const = 0;
+    /**
+     * Reads the kept values of a record of this version into `values` (an
+     * empty object of the factory's); false when the record holds none, so
+     * that the values kept so far stay. Any thread.
+     */
+    virtual bool ReadRecordState(IInputArchive& archive, int32_t version, ISerializable& values) const = 0;
     /** Subscribes to what the new context offers (the context record is already copied). */
     virtual void BindContext() = 0;
     /** Lets go of what BindContext took. */
@@ -182,6 +215,8 @@ protected:
     CLivenessWatch WatchLife() const { return m_alive.Watch(); }
     /** Records an undo snapshot when the context has an undo history. */
     void TakeUndoSnapshot();
+    /** The values kept of the skin (the last taken, or the last read). */
+    const ISerializable& GetKeptValues() const { return *m_keptValues; }
     /** A message box owned by `owner`'s native window; false when the editor was deleted meanwhile. */
     bool ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon);
 
@@ -193,6 +228,22 @@ protected:
     TMemberCallback<CPluginEditor> m_stateChangedCallback{this, &CPluginEditor::OnStateChanged};
 
 private:
+    /** A record read: the skin it names and the values it keeps (none when it held none). */
+    struct SRecord
+    {
+        bool useGlobal = true;
+        CTextString skinPath;
+        std::unique_ptr<ISerializable> kept;
+    };
+    /** The record as host calls on any thread read it. */
+    struct SRecordSnapshot
+    {
+        bool useGlobal = true;
+        CTextString skinPath;
+        /** WriteRecordState of the kept values, as written then. */
+        std::shared_ptr<const CRecordedWrites> kept;
+    };
+
     class CWindowHandler : public CGUIDefaultWindowHandler
     {
     public:
@@ -218,6 +269,25 @@ private:
 
     bool BuildSkin(CGUICreateEvent& event);
     void OnDestroy(CGUIMessage& message);
+    /** The fall-back chain of Open. */
+    bool OpenWithFallback(IGUIWindow* parent, bool visible);
+    /** Any thread: the record in `archive`, over the last one made or read; `result` as ReadState answers. */
+    SRecord ParseRecord(IInputArchive& archive, bool& result) const;
+    /** GUI thread: the record's skin and values become the editor's; a window that exists follows later. */
+    void TakeRecord(SRecord record);
+    /** GUI thread: takes the record another thread left; false when there was none. */
+    bool TakePendingRecord();
+    bool HasPendingRecord() const;
+    /** GUI thread, from the queue: loads the skin a record named and gives the skin its kept values. */
+    void ApplyRecord();
+    /** GUI thread: the snapshot from the editor's own record (none while a record waits to be taken). */
+    void RefreshRecordSnapshot();
+    void RefreshPostedSnapshot();
+    /** Any thread: the kept values changed; the snapshot follows from the GUI thread's queue. */
+    void OnKeptValuesChanged();
+    std::shared_ptr<const CRecordedWrites> RecordKeptValues(const ISerializable& values) const;
+    /** The calling thread is the one that creates the windows (any thread before the first window). */
+    bool OnEditorThread() const;
     /** Creates the native window in `parent` (which builds the skin), then shows the parse report. */
     bool CreateIn(IGUIWindow* parent);
     void PostContextMenu();
@@ -233,6 +303,28 @@ private:
     void SetTopLevelLayered(bool layered);
 
     CLiveness m_alive;
+    const KeptValuesFactory m_newKeptValues;
+    /** GUI thread. */
+    std::unique_ptr<ISerializable> m_keptValues;
+    /** The thread that created the native window last; none before. */
+    std::atomic<std::thread::id> m_guiThread{};
+    /** Guards the snapshot and the record that waits to be taken. */
+    mutable std::mutex m_recordLock;
+    SRecordSnapshot m_snapshot;
+    std::unique_ptr<SRecord> m_pendingRecord;
+    // GUI thread: a record was taken whose values (and skin) the built skin does not have yet.
+    bool m_applyPending = false;
+    bool m_reloadPending = false;
+    bool m_applying = false;
+    std::atomic<bool> m_refreshPosted{false};
+    TMethodCommand<CPluginEditor> m_applyCommand{this, &CPluginEditor::ApplyRecord};
+    TMethodCommand<CPluginEditor> m_refreshCommand{this, &CPluginEditor::RefreshPostedSnapshot};
+    TMemberCallback<CPluginEditor> m_keptValuesCallback{this, &CPluginEditor::OnKeptValuesChanged};
+    /** The last skin built and its size; the last declared size read. */
+    CTextString m_builtPath;
+    SGUISize m_builtSize;
+    CTextString m_declaredPath;
+    SGUISize m_declaredSize;
     CMessageLog m_log;
     std::vector<IGUIWindow*> m_ownedObjects;
     std::vector<std::string> m_fontFiles;

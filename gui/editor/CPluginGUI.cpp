@@ -86,14 +86,22 @@ bool CPluginGUI::Open(void* parent)
     m_hostChild.SetVisible(false);
     if (!m_hostChild.CreateIn(host))
     {
-        return true;
+        DestroyWindows();
+        return false;
     }
     m_editor->GetSettledSizeNotifier()->AddListener(&m_sizeCallback);
     const CLivenessWatch alive = m_alive.Watch();
     m_editor->Open(&m_hostChild, true);
     if (!alive.IsAlive())
     {
-        return true;
+        return false;
+    }
+    if (!m_editor->IsCreated())
+    {
+        // Not even the factory skin was built (or the host's window went meanwhile): the host is told that
+        // no editor opened, and nothing of it stays in the host's window.
+        Close();
+        return false;
     }
     FitToEditor();
     m_hostChild.BringToTop();
@@ -189,7 +197,7 @@ SPluginGUISize* CPluginGUI::GetSize(SPluginGUISize* size)
 {
     if (size != nullptr)
     {
-        const SGUISize own = m_editor->GetSize();
+        const SGUISize own = m_editor->GetOpeningSize();
         *size = SPluginGUISize{own.width, own.height};
     }
     return size;
@@ -199,8 +207,10 @@ void CPluginGUI::OnIdle()
 {
     // A whole skin's paints (after an open, or the full redraw) outnumber what one bounded pass dispatches:
     // left to the next idle calls, the host's window would show the editor painted in part for 40 ms or
-    // more. A pass that stopped at its bound finishes them.
-    if (RunHostIdle() >= kHostIdleMessageLimit)
+    // more. A pass that stopped at its bound finishes them. The pass may run a modal loop (a skin a record
+    // named goes through its fall-back chain), in which the host may close the plug-in.
+    const CLivenessWatch alive = m_alive.Watch();
+    if (RunHostIdle() >= kHostIdleMessageLimit && alive.IsAlive())
     {
         FinishPaints();
     }

@@ -38,8 +38,9 @@ public:
      * Creates the host child window and the editor inside the host's window
      * (which it reaches through AttachHostWindow); when both windows still
      * exist from an earlier open, they move into the new host window
-     * without reloading the skin. False only for a host window that is null
-     * or unknown.
+     * without reloading the skin. False, with no window left, when no editor
+     * window exists afterwards: a host window that is null or unknown, or not
+     * even the factory skin could be built.
      */
     bool Open(void* parent) override;
     /** Destroys the windows (the editor keeps its values and unloads its skin); the objects stay. */
@@ -47,6 +48,7 @@ public:
     void SetVisible(bool visible) override;
     void SetRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void RedrawAll() override;
+    /** The editor's size; before an open, the size it would open at (CPluginEditor::GetOpeningSize). */
     SPluginGUISize* GetSize(SPluginGUISize* size) override;
     const char* GetName() const override { return ""; }
     INotifier* GetSizeNotifier() override { return m_editor->GetSettledSizeNotifier(); }

@@ -9,7 +9,15 @@
 
 #include <vector>
 
-CStandardEditor::CStandardEditor()
+namespace
+{
+std::unique_ptr<ISerializable> NewGUIState()
+{
+    return std::make_unique<CGUIState>();
+}
+} // namespace
+
+CStandardEditor::CStandardEditor() : CPluginEditor(&NewGUIState)
 {
     m_openMenu.GetItem().SetName("OpenMenu");
     m_loadPreset.GetItem().SetName("LoadPreset");
@@ -60,25 +68,30 @@ bool CStandardEditor::LoadSkin(const char* path)
                         &m_modelChangeCallback, &m_stateChangedCallback);
 }
 
-void CStandardEditor::CaptureSkinState()
+void CStandardEditor::CaptureSkinState(ISerializable& values)
 {
-    m_editorModel.CollectGUIState(m_guiState);
+    m_editorModel.CollectGUIState(static_cast<CGUIState&>(values));
 }
 
-void CStandardEditor::ApplySkinState()
+void CStandardEditor::ApplySkinState(const ISerializable& values)
 {
-    m_editorModel.ApplyGUIState(m_guiState);
+    m_editorModel.ApplyGUIState(static_cast<const CGUIState&>(values));
 }
 
-bool CStandardEditor::WriteRecordState(IOutputArchive& archive) const
+bool CStandardEditor::WriteRecordState(IOutputArchive& archive, const ISerializable& values) const
 {
-    return archive.WriteObject("state", m_guiState);
+    return archive.WriteObject("state", values);
 }
 
-bool CStandardEditor::ReadRecordState(IInputArchive& archive, int32_t version)
+bool CStandardEditor::ReadRecordState(IInputArchive& archive, int32_t version, ISerializable& values) const
 {
-    // The first records kept the state's lists beside their own keys.
-    return version >= 2 ? archive.ReadObject("state", m_guiState) : m_guiState.Read(archive);
+    if (version >= 2)
+    {
+        return archive.ReadObject("state", values);
+    }
+    // The first records kept the state's lists beside their own keys; what of them could be read applies.
+    values.Read(archive);
+    return true;
 }
 
 void CStandardEditor::BindContext()
@@ -89,8 +102,11 @@ void CStandardEditor::BindContext()
         m_boundLoader->GetChangeNotifier()->AddListener(&m_modelChangeCallback);
         m_boundLoader->GetStateChangeNotifier()->AddListener(&m_stateChangedCallback);
     }
-    if (m_context.GetUndoHistory() != nullptr)
+    m_boundHistory = m_context.GetUndoHistory();
+    if (m_boundHistory != nullptr)
     {
+        m_boundHistory->GetUndoNotifier()->AddListener(&m_undoChangedCallback);
+        m_boundHistory->GetRedoNotifier()->AddListener(&m_redoChangedCallback);
         m_undo = std::make_unique<COptionHolder<CStandardEditor>>(
             m_guiInvoker, this, &CStandardEditor::RunUndo, &CStandardEditor::CanUndo,
             &CStandardEditor::GetUndoNotifier);
@@ -110,6 +126,14 @@ void CStandardEditor::UnbindContext()
         m_boundLoader->GetStateChangeNotifier()->RemoveListener(&m_stateChangedCallback);
         m_boundLoader = nullptr;
     }
+    if (m_boundHistory != nullptr)
+    {
+        m_boundHistory->GetUndoNotifier()->RemoveListener(&m_undoChangedCallback);
+        m_boundHistory->GetRedoNotifier()->RemoveListener(&m_redoChangedCallback);
+        m_boundHistory = nullptr;
+    }
+    m_guiInvoker->Revoke(&m_undoChangedCommand);
+    m_guiInvoker->Revoke(&m_redoChangedCommand);
     m_redo.reset();
     m_undo.reset();
 }
@@ -162,16 +186,4 @@ bool CStandardEditor::CanRedo()
 {
     IUndoHistory* history = m_context.GetUndoHistory();
     return history != nullptr && history->CanRedo();
-}
-
-INotifier* CStandardEditor::GetUndoNotifier()
-{
-    IUndoHistory* history = m_context.GetUndoHistory();
-    return history != nullptr ? history->GetUndoNotifier() : nullptr;
-}
-
-INotifier* CStandardEditor::GetRedoNotifier()
-{
-    IUndoHistory* history = m_context.GetUndoHistory();
-    return history != nullptr ? history->GetRedoNotifier() : nullptr;
 }

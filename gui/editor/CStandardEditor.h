@@ -8,6 +8,7 @@
 #include <memory>
 
 class IModelLoader;
+class IUndoHistory;
 
 /**
  * The editor of the current framework generation: skins load through
@@ -26,15 +27,16 @@ public:
     /** The "Undo" and "Redo" actions; null until a context with an undo history is bound. */
     COptionHolder<CStandardEditor>* GetUndoHolder() { return m_undo.get(); }
     COptionHolder<CStandardEditor>* GetRedoHolder() { return m_redo.get(); }
-    const CGUIState& GetGUIState() const { return m_guiState; }
+    /** The values kept of the skin's objects. */
+    const CGUIState& GetGUIState() const { return static_cast<const CGUIState&>(GetKeptValues()); }
 
 protected:
     bool LoadSkin(const char* path) override;
-    void CaptureSkinState() override;
-    void ApplySkinState() override;
+    void CaptureSkinState(ISerializable& values) override;
+    void ApplySkinState(const ISerializable& values) override;
     int32_t GetRecordVersion() const override { return 2; }
-    bool WriteRecordState(IOutputArchive& archive) const override;
-    bool ReadRecordState(IInputArchive& archive, int32_t version) override;
+    bool WriteRecordState(IOutputArchive& archive, const ISerializable& values) const override;
+    bool ReadRecordState(IInputArchive& archive, int32_t version, ISerializable& values) const override;
     void BindContext() override;
     void UnbindContext() override;
     void AddEditEntries(CEditorMenu& menu) override;
@@ -44,10 +46,14 @@ private:
     void RunRedo();
     bool CanUndo();
     bool CanRedo();
-    INotifier* GetUndoNotifier();
-    INotifier* GetRedoNotifier();
+    INotifier* GetUndoNotifier() { return &m_undoChanged; }
+    INotifier* GetRedoNotifier() { return &m_redoChanged; }
+    /** Any thread (a host's chunk or program takes a step too): the actions hear of it on the GUI thread. */
+    void OnUndoChanged() { m_guiInvoker->Post(&m_undoChangedCommand, false); }
+    void OnRedoChanged() { m_guiInvoker->Post(&m_redoChangedCommand, false); }
+    void NotifyUndoChanged() { m_undoChanged.Trigger(); }
+    void NotifyRedoChanged() { m_redoChanged.Trigger(); }
 
-    CGUIState m_guiState;
     // The named actions the skin may trigger. The menu and a preset load may rebuild or delete the widget
     // that triggered them: those two run from the GUI thread's queue.
     TAction<CPluginEditor> m_openMenu{this, &CPluginEditor::ShowContextMenu, EActionTiming::Deferred,
@@ -60,6 +66,14 @@ private:
     TAction<CPluginEditor> m_openWebsite{this, &CPluginEditor::OpenWebsite, EActionTiming::Immediate};
     /** The loader whose notifiers the change callbacks follow. */
     IModelLoader* m_boundLoader = nullptr;
+    /** The history whose notifiers reach the Undo and Redo actions through the GUI thread's queue. */
+    IUndoHistory* m_boundHistory = nullptr;
+    CListenerList m_undoChanged;
+    CListenerList m_redoChanged;
+    TMemberCallback<CStandardEditor> m_undoChangedCallback{this, &CStandardEditor::OnUndoChanged};
+    TMemberCallback<CStandardEditor> m_redoChangedCallback{this, &CStandardEditor::OnRedoChanged};
+    TMethodCommand<CStandardEditor> m_undoChangedCommand{this, &CStandardEditor::NotifyUndoChanged};
+    TMethodCommand<CStandardEditor> m_redoChangedCommand{this, &CStandardEditor::NotifyRedoChanged};
     std::unique_ptr<COptionHolder<CStandardEditor>> m_undo;
     std::unique_ptr<COptionHolder<CStandardEditor>> m_redo;
 };

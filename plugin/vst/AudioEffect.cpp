@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -15,7 +16,18 @@ AudioEffect* EffectOf(AEffect* e)
     return e ? static_cast<AudioEffect*>(e->object) : nullptr;
 }
 
-// The C entry points: no exception ever crosses into the host; a call that throws answers 0.
+// The C entry points: no exception ever crosses into the host; a call that throws answers 0, and the first
+// failure of each kind of call leaves its line on standard error.
+
+/** "dispatcher opcode N" for the failure line. */
+void ReportDispatchFailure(AudioEffect& effect, int32_t opcode) noexcept
+{
+    char call[48];
+    std::snprintf(call, sizeof(call), "dispatcher opcode %d", static_cast<int>(opcode));
+    const int32_t kind =
+        opcode >= 0 && opcode < CHostCallFailureSet::kOpcodes ? opcode : CHostCallFailureSet::kOpcodes - 1;
+    effect.GetCallFailures().ReportCurrent(kind, call);
+}
 
 intptr_t DispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
@@ -30,6 +42,7 @@ intptr_t DispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value
         }
         catch (...)
         {
+            ReportDispatchFailure(*effect, opcode);
         }
         delete effect;
         return 1;
@@ -40,55 +53,63 @@ intptr_t DispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value
     }
     catch (...)
     {
+        ReportDispatchFailure(*effect, opcode);
         return 0;
     }
 }
 
 void ProcessEntry(AEffect* e, float** inputs, float** outputs, int32_t sampleFrames)
 {
+    AudioEffect* effect = EffectOf(e);
     try
     {
-        if (AudioEffect* effect = EffectOf(e))
+        if (effect)
             effect->process(inputs, outputs, sampleFrames);
     }
     catch (...)
     {
+        effect->GetCallFailures().ReportCurrent(CHostCallFailureSet::kProcess, "process");
     }
 }
 
 void ProcessReplacingEntry(AEffect* e, float** inputs, float** outputs, int32_t sampleFrames)
 {
+    AudioEffect* effect = EffectOf(e);
     try
     {
-        if (AudioEffect* effect = EffectOf(e))
+        if (effect)
             effect->processReplacing(inputs, outputs, sampleFrames);
     }
     catch (...)
     {
+        effect->GetCallFailures().ReportCurrent(CHostCallFailureSet::kProcessReplacing, "processReplacing");
     }
 }
 
 void SetParameterEntry(AEffect* e, int32_t index, float value)
 {
+    AudioEffect* effect = EffectOf(e);
     try
     {
-        if (AudioEffect* effect = EffectOf(e))
+        if (effect)
             effect->setParameter(index, value);
     }
     catch (...)
     {
+        effect->GetCallFailures().ReportCurrent(CHostCallFailureSet::kSetParameter, "setParameter");
     }
 }
 
 float GetParameterEntry(AEffect* e, int32_t index)
 {
+    AudioEffect* effect = EffectOf(e);
     try
     {
-        AudioEffect* effect = EffectOf(e);
         return effect ? effect->getParameter(index) : 0.0f;
     }
     catch (...)
     {
+        effect->GetCallFailures().ReportCurrent(CHostCallFailureSet::kGetParameter, "getParameter");
         return 0.0f;
     }
 }

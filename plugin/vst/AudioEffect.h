@@ -1,4 +1,5 @@
 #pragma once
+#include "plugin/vst/HostCallFailures.h"
 #include "plugin/vst/VstInterface.h"
 #include <cmath>
 
@@ -103,6 +104,8 @@ public:
     AEffEditor* getEditor() const { return editor; }
 
     AEffect* getAeffect() { return &cEffect; }
+    /** The kinds of host call whose failure this effect reported (the C entry points report them). */
+    CHostCallFailureSet& GetCallFailures() { return m_callFailures; }
     audioMasterCallback getAudioMaster() const { return audioMaster; }
     int32_t getNumPrograms() const { return numPrograms; }
     int32_t getNumParams() const { return numParams; }
@@ -121,4 +124,7 @@ protected:
     int32_t numParams;
     int32_t curProgram = 0;
     AEffect cEffect;
+
+private:
+    CHostCallFailureSet m_callFailures;
 };

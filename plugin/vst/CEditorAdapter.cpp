@@ -62,20 +62,25 @@ intptr_t CEditorAdapter::getRect(ERect** rect)
 intptr_t CEditorAdapter::open(void* parent)
 {
     systemWindow = parent;
-    if (m_gui)
+    if (!m_gui)
+        return 0;
+    const CLivenessWatch alive = m_alive.Watch();
+    const bool opened = m_gui->Open(parent);
+    if (!alive.IsAlive())
+        return 0;
+    if (!opened)
     {
-        const CLivenessWatch alive = m_alive.Watch();
-        m_gui->Open(parent);
-        if (!alive.IsAlive())
-            return 0;
-        m_gui->SetVisible(true);
+        // No editor window exists: the host must not wait for one.
+        m_isOpen = false;
+        m_redrawDone = false;
+        return 0;
     }
+    m_gui->SetVisible(true);
     m_idleCount = 0;
     m_redrawDone = false;
     m_isOpen = true;
     // The sizes the editor went through while it opened, as one.
-    if (m_gui)
-        OnSizeChanged();
+    OnSizeChanged();
     return 1;
 }
 

@@ -31,32 +31,48 @@ void CHostParamBinding::SetValue(float value)
 {
     const IParamInfo& info = *GetInfo();
     const float normalized = NormalizeToRange(value, info.GetMin(), info.GetMax());
-    // The earlier generations report every value set from the plug-in side as automation.
-    const bool always =
-        m_effect->GetProfile().bindingReport == SGenerationProfile::EBindingReport::AlwaysAutomated;
-    if (m_automationEnabled.load(std::memory_order_relaxed) && (m_editing || always))
-        m_effect->setParameterAutomated(m_hostIndex, normalized);
-    else
+    if (!m_automationEnabled.load(std::memory_order_relaxed))
+    {
         m_effect->setParameter(m_hostIndex, normalized);
+    }
+    else if (m_editing.load(std::memory_order_relaxed))
+    {
+        m_effect->setParameterAutomated(m_hostIndex, normalized);
+    }
+    else
+    {
+        // Outside a gesture the host still records the value, as an edit of its own.
+        m_effect->beginEdit(m_hostIndex);
+        m_effect->setParameterAutomated(m_hostIndex, normalized);
+        m_effect->endEdit(m_hostIndex);
+    }
     // The effect only marked the change (setParameter may come from the audio thread); this caller is
     // not on it, so whoever set the value sees its listeners run before it goes on.
     DeliverValueChange();
 }
 
+void CHostParamBinding::ReportToHost()
+{
+    const bool framed = !m_editing.load(std::memory_order_relaxed);
+    if (framed)
+        m_effect->beginEdit(m_hostIndex);
+    m_effect->AnnounceToHost(m_hostIndex);
+    if (framed)
+        m_effect->endEdit(m_hostIndex);
+}
+
 void CHostParamBinding::BeginChange()
 {
-    if (m_editing)
+    if (m_editing.exchange(true))
         return;
-    m_editing = true;
     m_effect->beginEdit(m_hostIndex);
     m_beginNotifier.Trigger();
 }
 
 void CHostParamBinding::EndChange()
 {
-    if (!m_editing)
+    if (!m_editing.exchange(false))
         return;
-    m_editing = false;
     m_effect->endEdit(m_hostIndex);
     m_endNotifier.Trigger();
 }

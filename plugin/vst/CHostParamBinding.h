@@ -13,16 +13,19 @@ class IParamInfoList;
 
 /**
  * One host parameter seen as a parameter object in the description's own
- * units: setting it converts to the host's 0..1 and goes through the
- * effect, inside an edit gesture (or always, as the generation's profile
- * says) as automation.
+ * units: setting it converts to the host's 0..1 and goes through the effect
+ * as automation, so the host follows every value the plug-in side sets:
+ * inside an edit gesture as one of its values, outside one (a pad, a key)
+ * framed by a begin and an end edit of its own. While a state is read the
+ * values reach the effect only.
  *
  * Value listeners never run on the audio thread: a change made there (or on
  * any thread the host may automate from) is only marked, without a lock,
- * and reaches the listeners when the effect delivers its pending changes on
- * its idle calls, once however often the value changed meanwhile; GetValue
- * then reads the latest value. A value set through SetValue (the editor's or
- * the model's side, never the audio thread) notifies at once.
+ * and reaches the listeners when the effect delivers its pending changes (on
+ * the host's idle calls and from the worker thread every few milliseconds),
+ * once however often the value changed meanwhile; GetValue then reads the
+ * latest value. A value set through SetValue (the editor's or the model's
+ * side, never the audio thread) notifies at once.
  */
 class CHostParamBinding : public IParam
 {
@@ -38,11 +41,17 @@ public:
     void SetValue(float value) override;
     void BeginChange() override;
     void EndChange() override;
-    bool IsChanging() const override { return m_editing; }
+    bool IsChanging() const override { return m_editing.load(std::memory_order_relaxed); }
     INotifier* GetChangeNotifier() override { return &m_valueNotifier; }
     INotifier* GetBeginChangeNotifier() override { return &m_beginNotifier; }
     INotifier* GetEndChangeNotifier() override { return &m_endNotifier; }
 
+    /**
+     * Tells the host the current value as automation, framed by a begin and
+     * an end edit unless a gesture is open: for a change the plug-in side
+     * made without going through SetValue (a state it read).
+     */
+    void ReportToHost();
     /** Off while a state document is read, so restored values are not recorded as automation. */
     void SetAutomationEnabled(bool enabled) { m_automationEnabled = enabled; }
     int32_t GetHostIndex() const { return m_hostIndex; }
@@ -63,7 +72,8 @@ private:
     CDeferredListenerList m_valueNotifier;
     CLockedListenerList m_beginNotifier;
     CLockedListenerList m_endNotifier;
-    bool m_editing = false;
+    /** A gesture is open: set on the editor's thread, read by a model's links on the worker too. */
+    std::atomic<bool> m_editing{false};
 };
 
 /** One binding per description of a list; binding k has host index first + k. */

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
 {
+constexpr const char* kPresetCountKey = "PresetCount";
+constexpr const char* kUserSlotCountKey = "UserSlotCount";
+
 /** Reads only the program name of an entry. */
 class CProgramNameRecord : public IReadable
 {
@@ -62,10 +66,10 @@ bool CProgramBank::LoadFile(const char* path)
     // Both counts come from a file: each is bounded before they are added.
     int32_t count = m_baseCount;
     int32_t presetCount = 0;
-    if (m_document.ReadInt("PresetCount", presetCount) && presetCount >= 0)
+    if (m_document.ReadInt(kPresetCountKey, presetCount) && presetCount >= 0)
         count = std::min(presetCount, kMaxPrograms);
     int32_t userSlots = 0;
-    if (m_document.ReadInt("UserSlotCount", userSlots) && userSlots >= 0)
+    if (m_document.ReadInt(kUserSlotCountKey, userSlots) && userSlots >= 0)
         count += std::min(userSlots, kMaxPrograms);
     m_count = std::min(std::max(count, 1), kMaxPrograms);
     // A factory file without a readable program counts as missing, like an unreadable one.
@@ -151,11 +155,19 @@ bool CProgramBank::LoadChunk(const char* text, size_t size)
     CXMLArchive document("Presets");
     if (!document.LoadText(text, size) || !HasReadableProgram(document))
         return false;
-    // The programs a host can reach are all the bank keeps: a later chunk is no larger than a saved one.
+    // The programs a host can reach are all the bank keeps: a later chunk is no larger than a saved one. The
+    // counts a factory bank carries stay where they were (the program count itself does not change), so the
+    // bank comes back to the host as it was saved.
     std::vector<bool> kept(static_cast<size_t>(m_count), false);
+    bool presetCountKept = false;
+    bool userSlotCountKept = false;
     document.RetainKeys(
-        [&kept](const char* key)
+        [&](const char* key)
         {
+            if (std::strcmp(key, kPresetCountKey) == 0)
+                return !std::exchange(presetCountKept, true);
+            if (std::strcmp(key, kUserSlotCountKey) == 0)
+                return !std::exchange(userSlotCountKept, true);
             const int32_t program = ProgramOfKey(key);
             if (program < 0 || program >= static_cast<int32_t>(kept.size()) || kept[program])
                 return false;

@@ -50,8 +50,9 @@ public:
      * Replaces the document by the bank chunk `text` (a host's, so anything):
      * false, with the bank unchanged, when it is longer than a document may be,
      * does not parse or holds no readable program entry. Of the rest only the
-     * first entry of each program of the count is kept; entries past the count
-     * and anything else in the document are dropped.
+     * first entry of each program of the count and the first "PresetCount" and
+     * "UserSlotCount" are kept (the count stays as it is); entries past the
+     * count and anything else in the document are dropped.
      */
     bool LoadChunk(const char* text, size_t size);
     /** The document as text (new[]; the caller deletes it). */

@@ -129,7 +129,7 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
     m_context.curveEntries = &m_curveEntries;
     m_context.modelLoader = m_modelLoader.get();
     m_context.effectState = this;
-    m_context.undoHistory = m_profile->undo ? &m_undo : nullptr;
+    m_context.undoHistory = m_profile->undo ? &m_lockedUndo : nullptr;
     m_context.midiMappings = &m_midiMappings;
     m_context.globalSettings = m_services.globalSettings;
     m_context.midiInputDefaultFlag = &m_useInputDefaults;
@@ -371,6 +371,11 @@ void CVSTEffect::setParameterAutomated(int32_t index, float value)
 {
     // The host records the value the effect took, not the one it was offered.
     setParameter(index, value);
+    AnnounceToHost(index);
+}
+
+void CVSTEffect::AnnounceToHost(int32_t index)
+{
     callHost(audioMasterAutomate, index, 0, nullptr, getParameter(index));
 }
 

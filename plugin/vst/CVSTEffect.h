@@ -8,6 +8,7 @@
 #include "core/CXMLArchive.h"
 #include "core/ISerializable.h"
 #include "plugin/CCurveEntryArray.h"
+#include "plugin/CLockedUndoHistory.h"
 #include "plugin/CMIDIMappingSet.h"
 #include "plugin/CPluginContext.h"
 #include "plugin/CUndoHistory.h"
@@ -26,6 +27,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CGlobalSettings;
@@ -53,10 +55,14 @@ class IProductPaths;
  * Listeners of the bindings, the curve entries and the last MIDI event never
  * run on the audio thread, nor on a host thread that may be it (setParameter):
  * there a change is only marked, without a lock, and DeliverNotifications
- * hands the marked changes to the listeners on the host's idle calls, each
- * once with its latest value. Changes made where waiting is allowed (state
- * reads, the hand-over while suspended, resume, a binding's SetValue)
- * notify at once.
+ * hands the marked changes to the listeners, each once with its latest value,
+ * on the host's idle calls and every kDeliveryPeriodMs from the process's
+ * worker thread. Changes made where waiting is allowed (state reads, the
+ * hand-over while suspended, resume, a binding's SetValue) notify at once.
+ *
+ * Programs, chunks and the state document may come from several host threads
+ * at once: the program name, the bank and the current program are kept under
+ * one lock, which the audio thread never takes.
  */
 class CVSTEffect : public AudioEffectX, public virtual ISerializable, private COutputReporter::ISink
 {
@@ -156,7 +162,17 @@ public:
     bool Write(IOutputArchive& archive) const override { return WriteState(archive); }
     bool Read(IInputArchive& archive) override { return ReadState(archive); }
     bool WriteState(IOutputArchive& archive) const;
+    /**
+     * Reads a state the plug-in side hands in (the editor's undo, redo and
+     * preset files): the host hears of every input it changed, each as an
+     * edit of its own (begin, automate, end). A document without a readable
+     * input value is refused (false) with nothing changed; a missing
+     * "progName" keeps the current name. Runs no modal loop: the editor
+     * loads the skin the state names later, on its own thread.
+     */
     bool ReadState(IInputArchive& archive);
+    /** The host's value of input or output `index` as automation (after a change the host did not make). */
+    void AnnounceToHost(int32_t index);
 
     const SGenerationProfile& GetProfile() const { return *m_profile; }
     /** Installs the editor adapter (owned: deleted with the effect) and sets the has-editor flag. */
@@ -176,6 +192,25 @@ public:
     float GetCurrentInput(int32_t k) const { return m_currentInputs[k].load(std::memory_order_relaxed); }
 
 private:
+    /** Who asked for a state to be read. */
+    enum class EStateReader
+    {
+        /** A chunk or a program: the host knows what it set. */
+        Host,
+        /** The editor (undo, redo, a preset file): the host is told what changed. */
+        PlugIn,
+    };
+    /** A bank entry read for the host (a program change, a bank chunk). */
+    class CHostStateReader : public IReadable
+    {
+    public:
+        explicit CHostStateReader(CVSTEffect& effect) : m_effect(effect) {}
+        bool Read(IInputArchive& archive) override;
+
+    private:
+        CVSTEffect& m_effect;
+    };
+    bool ReadStateFor(IInputArchive& archive, EStateReader reader);
     /** Which host processing call a block came through. */
     enum class EBlockCall
     {
@@ -241,6 +276,7 @@ private:
     void BuildBank();
     /** Takes a name from outside: converted to UTF-8 and cut to the host's program name size. */
     void AssignProgramName(const char* name);
+    std::string GetProgramNameText() const;
     void OnInputCCDefaultsChanged();
     void OnOutputCCDefaultsChanged();
 
@@ -276,6 +312,8 @@ private:
      */
     uint32_t m_inputWritesRead = 0;
     bool m_inputsSettled = false;
+    /** Guards the bank, the program name and the current program against host calls on other threads. */
+    mutable CCriticalSection m_programLock;
     CProgramBank m_bank;
     CTextString m_programName;
     IDSPModule* m_product;
@@ -318,6 +356,8 @@ private:
     IPluginGUI* m_gui;
     std::unique_ptr<AEffEditor> m_editorAdapter;
     CUndoHistory m_undo;
+    /** The history as the editor reaches it: under the program lock, like the host's program calls. */
+    CLockedUndoHistory m_lockedUndo{m_undo, m_programLock};
     /** The process's worker, which delivers the marked changes every kDeliveryPeriodMs. */
     static constexpr int32_t kDeliveryPeriodMs = 20;
     CWorkerThreadHolder m_worker;

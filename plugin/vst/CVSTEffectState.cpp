@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -86,6 +87,13 @@ public:
 private:
     float* m_values;
     std::vector<bool>& m_read;
+};
+
+/** Reads nothing: asks only whether an object is there. */
+class CObjectPresence : public IReadable
+{
+public:
+    bool Read(IInputArchive&) override { return true; }
 };
 
 void CopyRecord(const IMIDICCSetting& from, IMIDICCSetting& to)
@@ -163,7 +171,7 @@ bool CVSTEffect::WriteState(IOutputArchive& archive) const
         inputs[k] = m_currentInputs[k].load(std::memory_order_relaxed);
 
     bool result = archive.WriteInt("version", 1);
-    result = archive.WriteString("progName", m_programName.GetText()) && result;
+    result = archive.WriteString("progName", GetProgramNameText().c_str()) && result;
     result = archive.WriteBool("bypass", IsBypassed()) && result;
     result = archive.WriteObject("inputParams", CInputValuesWriter(inputs.data(), m_inputCount)) && result;
     CVSTEffect& self = const_cast<CVSTEffect&>(*this);
@@ -188,27 +196,59 @@ bool CVSTEffect::WriteState(IOutputArchive& archive) const
 
 bool CVSTEffect::ReadState(IInputArchive& archive)
 {
+    return ReadStateFor(archive, EStateReader::PlugIn);
+}
+
+bool CVSTEffect::CHostStateReader::Read(IInputArchive& archive)
+{
+    return m_effect.ReadStateFor(archive, EStateReader::Host);
+}
+
+bool CVSTEffect::ReadStateFor(IInputArchive& archive, EStateReader reader)
+{
+    // What the state holds of its own is read first: a document without any of it (an empty preset, one with
+    // a version alone, another document) holds no state and is refused before anything changes.
+    std::vector<float> values(static_cast<size_t>(m_inputCount));
+    std::vector<bool> read(static_cast<size_t>(m_inputCount), false);
+    CInputValuesReader valuesReader(values.data(), read);
+    archive.ReadObject("inputParams", valuesReader);
+    char* nameText = nullptr;
+    const bool named = archive.ReadString("progName", nameText);
+    const std::unique_ptr<char[]> name(nameText);
+    bool bypass = IsBypassed();
+    const bool bypassRead = archive.ReadBool("bypass", bypass);
+    bool useInputDefaults = true;
+    const bool inputDefaultsRead = archive.ReadBool("MIDIInputDefault", useInputDefaults);
+    bool useOutputDefaults = true;
+    const bool outputDefaultsRead = archive.ReadBool("MIDIOutputDefault", useOutputDefaults);
+    CObjectPresence anything;
+    const bool holdsState = named || bypassRead || inputDefaultsRead || outputDefaultsRead ||
+                            std::find(read.begin(), read.end(), true) != read.end() ||
+                            archive.ReadObject("MIDIInputSettings", anything) ||
+                            archive.ReadObject(m_profile->midiOutputKey, anything);
+    if (!holdsState)
+        return false;
+
+    CScopedLock programLock(m_programLock);
+    // What the host saw before, so that a read it did not ask for can tell it what moved.
+    std::vector<float> before;
+    const std::string nameBefore = m_programName.GetText();
+    if (reader == EStateReader::PlugIn)
+        for (int32_t i = 0; i < m_hostInputBindings.GetCount(); ++i)
+            before.push_back(getParameter(i));
+
     m_hostInputBindings.SetAutomationEnabled(false);
     m_hostOutputBindings.SetAutomationEnabled(false);
     // From before the inputs change until after the model's own values: no model link moves a value this
     // state holds.
     m_modelLoader->BeginStateRestore();
 
-    int32_t version = 1;
-    archive.ReadInt("version", version);
-
-    char* name = nullptr;
-    AssignProgramName(archive.ReadString("progName", name) ? name : "");
-    delete[] name;
-
-    bool bypass = IsBypassed();
-    if (archive.ReadBool("bypass", bypass))
+    // A state without a name keeps the current one.
+    if (named)
+        AssignProgramName(name != nullptr ? name.get() : "");
+    if (bypassRead)
         m_bypass.store(bypass, std::memory_order_relaxed);
 
-    std::vector<float> values(static_cast<size_t>(m_inputCount));
-    std::vector<bool> read(static_cast<size_t>(m_inputCount), false);
-    CInputValuesReader reader(values.data(), read);
-    archive.ReadObject("inputParams", reader);
     for (int32_t k = 0; k < m_inputCount; ++k)
         if (read[k])
             SetCurrentInput(k, SanitizeInput(values[k], *m_hostInputList.GetAt(k + 1)));
@@ -218,16 +258,12 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
     for (int32_t i = 0; i < m_hostInputBindings.GetCount(); ++i)
         m_hostInputBindings.GetBinding(i)->NotifyValueChanged();
 
-    bool useInputDefaults = true;
-    archive.ReadBool("MIDIInputDefault", useInputDefaults);
     m_useInputDefaults.SetValue(useInputDefaults);
     if (!useInputDefaults)
     {
         CMappingsReader mappings(m_midiMappings.GetInputMappings());
         archive.ReadObject("MIDIInputSettings", mappings);
     }
-    bool useOutputDefaults = true;
-    archive.ReadBool("MIDIOutputDefault", useOutputDefaults);
     m_useOutputDefaults.SetValue(useOutputDefaults);
     if (!useOutputDefaults)
     {
@@ -246,12 +282,25 @@ bool CVSTEffect::ReadState(IInputArchive& archive)
     // layer reads it.
     if (m_profile->modelRecord)
         archive.ReadObject("model", *m_modelLoader);
+    // The editor takes its record over here and loads what it names later, on its own thread: no skin, box
+    // or dialog runs inside this read.
     if (m_gui)
         archive.ReadObject("GUI", *m_gui);
     m_modelLoader->EndStateRestore();
 
     m_hostInputBindings.SetAutomationEnabled(true);
     m_hostOutputBindings.SetAutomationEnabled(true);
+    // The host follows what an undo, a redo or a preset of the editor changed, each input as an edit of its
+    // own, and shows the program's name and values again; its own chunks and programs it knows about already.
+    bool changed = false;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (getParameter(static_cast<int32_t>(i)) != before[i])
+        {
+            m_hostInputBindings.GetBinding(static_cast<int32_t>(i))->ReportToHost();
+            changed = true;
+        }
+    if (reader == EStateReader::PlugIn && (changed || nameBefore != m_programName.GetText()))
+        callHost(audioMasterUpdateDisplay);
     return true;
 }
 
@@ -268,10 +317,11 @@ void CVSTEffect::StoreProgram(int32_t program)
 
 void CVSTEffect::LoadProgram(int32_t program)
 {
-    if (!m_bank.Load(program, *this) && !m_profile->keepStateOnMissingProgram)
+    CHostStateReader reader(*this);
+    if (!m_bank.Load(program, reader) && !m_profile->keepStateOnMissingProgram)
     {
         ResetToDefaults();
-        m_programName.Assign("User");
+        AssignProgramName("User");
     }
 }
 
@@ -280,7 +330,7 @@ void CVSTEffect::ResetToDefaults()
     for (int32_t k = 0; k < m_inputCount; ++k)
         SetCurrentInput(k, m_hostInputList.GetAt(k + 1)->GetDefault());
     m_bypass.store(false, std::memory_order_relaxed);
-    m_programName.Assign("Default");
+    AssignProgramName("Default");
 }
 
 void CVSTEffect::LoadOrBuildBank()
@@ -305,7 +355,7 @@ void CVSTEffect::BuildBank()
     int32_t program = 0;
     if (numPrograms >= 1)
     {
-        m_programName.Assign("Default");
+        AssignProgramName("Default");
         StoreProgram(program++);
     }
     const IPresetList& presets = m_product->GetPresets();
@@ -321,13 +371,14 @@ void CVSTEffect::BuildBank()
         StoreProgram(program++);
     }
     ResetToDefaults();
-    m_programName.Assign("User");
+    AssignProgramName("User");
     while (program < numPrograms)
         StoreProgram(program++);
 }
 
 void CVSTEffect::setProgram(int32_t program)
 {
+    CScopedLock lock(m_programLock);
     const int32_t previous = curProgram;
     StoreProgram(previous);
     curProgram = (program >= 0 && program < numPrograms) ? program : 0;
@@ -343,16 +394,25 @@ void CVSTEffect::setProgramName(char* name)
 
 void CVSTEffect::AssignProgramName(const char* name)
 {
-    m_programName.Assign(SanitizeProgramName(name).c_str());
+    const std::string text = SanitizeProgramName(name);
+    CScopedLock lock(m_programLock);
+    m_programName.Assign(text.c_str());
+}
+
+std::string CVSTEffect::GetProgramNameText() const
+{
+    CScopedLock lock(m_programLock);
+    return m_programName.GetText();
 }
 
 void CVSTEffect::getProgramName(char* name)
 {
-    CopyProgramName(name, m_programName.GetText());
+    CopyProgramName(name, GetProgramNameText().c_str());
 }
 
 bool CVSTEffect::getProgramNameIndexed(int32_t, int32_t index, char* text)
 {
+    CScopedLock lock(m_programLock);
     if (index == curProgram)
     {
         CopyProgramName(text, m_programName.GetText());
@@ -364,6 +424,7 @@ bool CVSTEffect::getProgramNameIndexed(int32_t, int32_t index, char* text)
 
 int32_t CVSTEffect::getChunk(void** data, bool isPreset)
 {
+    CScopedLock lock(m_programLock);
     StoreProgram(curProgram);
     m_chunkBuffer.Assign("");
     char* text = nullptr;
@@ -388,6 +449,7 @@ int32_t CVSTEffect::setChunk(void* data, int32_t byteSize, bool isPreset)
 {
     if (!data || byteSize <= 0)
         return 0;
+    CScopedLock lock(m_programLock);
     const char* text = static_cast<const char*>(data);
     // Longer than any document of this system: refused before it costs time or memory.
     if (!CXMLArchive::FitsDocument(text, static_cast<size_t>(byteSize)))
@@ -407,7 +469,7 @@ int32_t CVSTEffect::setChunk(void* data, int32_t byteSize, bool isPreset)
     CXMLArchive document("Preset");
     if (!document.LoadText(text, static_cast<size_t>(byteSize)))
         return 0;
-    if (!ReadState(document))
+    if (!ReadStateFor(document, EStateReader::Host))
         return 0;
     TakeUndoSnapshot();
     return 1;

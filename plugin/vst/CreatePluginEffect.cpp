@@ -4,6 +4,7 @@
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/vst/CEditorAdapter.h"
 #include "plugin/vst/CVSTEffect.h"
+#include "plugin/vst/HostCallFailures.h"
 
 #include <memory>
 
@@ -25,6 +26,7 @@ AEffect* CreatePluginEffect(const IConstValueArray* setupValues, IDSPModule* pro
     }
     catch (...)
     {
+        HostCallFailures::Report("CreatePluginEffect", HostCallFailures::CurrentMessage());
         // Nothing owns the product and the editor yet.
         delete product;
         delete gui;
@@ -54,6 +56,7 @@ AEffect* CreatePluginEffect(const IConstValueArray* setupValues, IDSPModule* pro
     }
     catch (...)
     {
+        HostCallFailures::Report("CreatePluginEffect", HostCallFailures::CurrentMessage());
         delete effect;
         return nullptr;
     }

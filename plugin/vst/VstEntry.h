@@ -1,7 +1,8 @@
 #pragma once
+#include "plugin/vst/HostCallFailures.h"
 #include "plugin/vst/VstInterface.h"
 
-/** Calls a library's effect factory; any exception becomes a null answer. */
+/** Calls a library's effect factory; any exception becomes a null answer, with its line on standard error. */
 template <class TCreate> AEffect* CallVstEntry(TCreate createEffect, audioMasterCallback host) noexcept
 {
     try
@@ -10,6 +11,7 @@ template <class TCreate> AEffect* CallVstEntry(TCreate createEffect, audioMaster
     }
     catch (...)
     {
+        HostCallFailures::Report("the plug-in's entry", HostCallFailures::CurrentMessage());
         return nullptr;
     }
 }

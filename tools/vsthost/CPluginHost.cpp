@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -209,6 +210,8 @@ void CPluginHost::SendMidi(const std::vector<CHostMidiMessage>& messages)
 intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                  float opt)
 {
+    // Plug-ins call back from the audio thread and the GUI thread, and a host may call them from others.
+    const std::lock_guard<std::mutex> lock(m_recordLock);
     switch (opcode)
     {
     case audioMasterVersion:

@@ -6,6 +6,7 @@
 #include "plugin/vst/VstInterface.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ public:
     /// Sends MIDI events to the plug-in (effProcessEvents).
     void SendMidi(const std::vector<CHostMidiMessage>& messages);
 
-    // What the plug-in told the host.
+    // What the plug-in told the host, recorded from whatever thread it called on; read them while no other
+    // thread calls the plug-in.
     std::vector<CHostEvent> calls;
     std::vector<CHostMidiMessage> midiOut;
     intptr_t version = 2400;
@@ -78,4 +80,5 @@ private:
     std::string m_error;
     float m_sampleRate = 44100.0f;
     int32_t m_blockSize = 1024;
+    std::mutex m_recordLock;
 };

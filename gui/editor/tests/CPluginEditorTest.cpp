@@ -143,12 +143,12 @@ TEST_F(PluginEditorTest, WithoutEvenTheFactorySkinTheOpenFailsAfterItsLastMessag
     headless::ScriptFileDialogCancel();
     for (int box = 0; box < 2; ++box)
         headless::ScriptMessageBoxButton(IDOK);
-    EXPECT_TRUE(gui->Open(hostWindow)) << "only a null host window fails the open";
+    EXPECT_FALSE(gui->Open(hostWindow)) << "no editor window exists afterwards";
     EXPECT_THAT(ChainMessages(),
                 ElementsAre("Error: Could not load skin. Please choose a valid skin file.",
                             "Error: Could not load factory default skin. Please reinstall the software."));
     EXPECT_FALSE(Editor().IsCreated());
-    EXPECT_EQ((SGUISize{20, 20}), gui->GetHostChildWindow().GetSize());
+    EXPECT_FALSE(gui->GetHostChildWindow().IsCreated()) << "nothing of it stays in the host's window";
     EXPECT_FALSE(gui->Open(nullptr));
 }
 
@@ -158,6 +158,32 @@ TEST_F(PluginEditorTest, ASkinWithoutASizeLeavesTheEditorAtTwentyByTwenty)
     OpenGUI();
     ASSERT_TRUE(Editor().IsCreated());
     EXPECT_EQ((SGUISize{20, 20}), Editor().GetSize());
+}
+
+// A host may size its window before the first open: the size is the declared one of the skin that would
+// open, read without building it, then the size of the skin last built.
+TEST_F(PluginEditorTest, BeforeItOpensTheEditorAnswersTheSizeOfTheSkinThatWouldOpen)
+{
+    gui = std::make_unique<CPluginGUI>();
+    gui->SetContext(&context);
+    SPluginGUISize size{};
+    auto sizeOf = [this, &size]
+    {
+        gui->GetSize(&size);
+        return SGUISize{size.width, size.height};
+    };
+    EXPECT_EQ((SGUISize{160, 100}), sizeOf()) << "the global skin";
+    EXPECT_FALSE(Editor().IsCreated()) << "nothing was built";
+    ASSERT_TRUE(gui->Read(*PresetSkinRecord(SkinPath("other.xml"))));
+    EXPECT_EQ((SGUISize{140, 90}), sizeOf()) << "the skin a record names";
+    WriteSkin("unsized.xml", KnobSkin("Unsized", 0, 0));
+    ASSERT_TRUE(gui->Read(*PresetSkinRecord(SkinPath("unsized.xml"))));
+    EXPECT_EQ((SGUISize{0, 0}), sizeOf()) << "a skin that declares no size";
+    ASSERT_TRUE(gui->Read(*PresetSkinRecord(SkinPath("other.xml"))));
+    ASSERT_TRUE(gui->Open(hostWindow));
+    gui->Close();
+    WriteSkin("other.xml", KnobSkin("Other", 150, 95));
+    EXPECT_EQ((SGUISize{140, 90}), sizeOf()) << "the skin last built";
 }
 
 TEST_F(PluginEditorTest, TheRecordRoundTripsAndARecordNamingAnotherSkinReloadsItInPlace)
@@ -232,6 +258,7 @@ TEST_F(PluginEditorTest, TheGUIStateSurvivesAReopenAndReadsFromBothRecordVersion
         else
             state.Write(record);
         EXPECT_TRUE(plugin.Read(record));
+        headless::PumpUntilIdle();
         EXPECT_EQ(static_cast<float>(version + 2), xValue()) << version;
     }
     EXPECT_EQ(0, undo.snapshots) << "a restored state is no edit";
@@ -363,8 +390,8 @@ TEST_F(PluginEditorTest, UseGlobalSkinFromThePresetSkinReloadsAndRecordsOneSnaps
 {
     CPluginGUI& plugin = OpenGUI();
     ASSERT_TRUE(plugin.Read(*PresetSkinRecord(SkinPath("other.xml"))));
-    ASSERT_EQ("Other", Editor().GetSkinName());
     headless::PumpUntilIdle();
+    ASSERT_EQ("Other", Editor().GetSkinName());
     headless::ScriptMenuChoice(2);
     RightClick(Editor().GetScreenPosition().x + 5, Editor().GetScreenPosition().y + 5);
     EXPECT_EQ("Global", Editor().GetSkinName());
@@ -470,6 +497,7 @@ TEST_F(PluginEditorTest, TheOpacityMarksTheHostWindowLayeredAndClosingGivesItsSt
     EXPECT_TRUE(layered()) << "alpha 35";
     // The skin's window goes (another skin replaces it): the host window gets back the style it had.
     ASSERT_TRUE(plugin.Read(*PresetSkinRecord(SkinPath("other.xml"))));
+    headless::PumpUntilIdle();
     EXPECT_FALSE(layered());
     EXPECT_EQ(1.0f, Editor().GetSkinOpacity());
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,40 @@ TEST(AudioEffect, RoutingToEffectOperations)
                                                "processEvents",
                                                "close"};
     EXPECT_EQ(log, expected);
+}
+
+// A host call that throws is answered as a soft failure, and its reason is said once per kind of call and
+// instance: what a host's log then holds.
+TEST(AudioEffect, ACallThatThrowsAnswersZeroAndSaysWhyOncePerKindOfCall)
+{
+    struct CThrowingEffect : AudioEffectX
+    {
+        CThrowingEffect() : AudioEffectX(RecordingHost, 1, 1) {}
+        int32_t getChunk(void**, bool) override { throw std::runtime_error("no memory for the chunk"); }
+        void processReplacing(float**, float**, int32_t) override { throw 7; }
+        float getParameter(int32_t) override { throw std::runtime_error("lost"); }
+    };
+    const std::string chunkLine =
+        "Torvane Audio plug-in: dispatcher opcode 23 failed: no memory for the chunk\n";
+    for (int instance = 0; instance < 2; ++instance)
+    {
+        auto* effect = new CThrowingEffect;
+        AEffect* e = effect->getAeffect();
+        void* data = nullptr;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(0, Dispatch(e, effGetChunk, 0, 0, &data));
+        EXPECT_EQ(0, Dispatch(e, effGetChunk, 1, 0, &data));
+        e->processReplacing(e, nullptr, nullptr, 1);
+        e->processReplacing(e, nullptr, nullptr, 1);
+        EXPECT_EQ(0.0f, e->getParameter(e, 0));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(chunkLine +
+                      "Torvane Audio plug-in: processReplacing failed: an exception of unknown type\n" +
+                      "Torvane Audio plug-in: getParameter failed: lost\n",
+                  said)
+            << "instance " << instance;
+        EXPECT_EQ(1, Dispatch(e, effClose));
+    }
 }
 
 TEST(AudioEffect, EditorOpcodesGoToTheEditor)

@@ -88,6 +88,17 @@ int CountCalls(int32_t opcode, int32_t index = -1)
     return n;
 }
 
+/** The host's edit calls (begin, automate, end) for parameter `index`, in order. */
+std::vector<int32_t> CallsOf(int32_t index)
+{
+    std::vector<int32_t> opcodes;
+    for (const EffectHostCall& call : g_calls)
+        if (call.index == index && (call.opcode == audioMasterBeginEdit ||
+                                    call.opcode == audioMasterAutomate || call.opcode == audioMasterEndEdit))
+            opcodes.push_back(call.opcode);
+    return opcodes;
+}
+
 /** Temporary data and user folders, and the library services over them. */
 class EffectFixture : public ::testing::Test
 {
@@ -742,6 +753,75 @@ TEST_F(EffectFixture, ChunkValuesAreClampedAndNaNTakesTheDefault)
     EXPECT_FLOAT_EQ(effect->GetCurrentInput(1), 1.0f);
 }
 
+// A state document has to hold something of its own: refused, it changes nothing, neither as a chunk nor as
+// a preset the editor reads.
+TEST_F(EffectFixture, AStateWithNothingOfItsOwnIsRefusedAndOneWithoutANameKeepsTheName)
+{
+    CVSTEffect* effect = Make();
+    effect->setProgram(2);
+    effect->setParameter(0, 1.0f);
+    effect->setParameter(2, 0.25f);
+    void* data = nullptr;
+    const int32_t size = effect->getChunk(&data, true);
+    const std::string before(static_cast<const char*>(data), static_cast<size_t>(size));
+    for (const char* empty : {"<Preset></Preset>", "<Preset><version>1</version></Preset>",
+                              "<Preset><version>1</version><inputParams></inputParams></Preset>"})
+    {
+        EXPECT_EQ(effect->setChunk(const_cast<char*>(empty), static_cast<int32_t>(std::strlen(empty)), true),
+                  0)
+            << empty;
+        CXMLArchive document("Preset");
+        ASSERT_TRUE(document.LoadText(empty, std::strlen(empty)));
+        EXPECT_FALSE(effect->ReadState(document)) << empty;
+        data = nullptr;
+        const int32_t now = effect->getChunk(&data, true);
+        EXPECT_EQ(before, std::string(static_cast<const char*>(data), static_cast<size_t>(now))) << empty;
+    }
+    const std::string unnamed = "<Preset><inputParams><param0>7</param0></inputParams></Preset>";
+    EXPECT_EQ(effect->setChunk(const_cast<char*>(unnamed.data()), static_cast<int32_t>(unnamed.size()), true),
+              1);
+    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 7.0f);
+    EXPECT_EQ(ProgramName(effect, 2), "Loud");
+    EXPECT_TRUE(effect->IsBypassed()) << "a state without Bypass keeps it";
+}
+
+// What the editor reads (undo, redo, a preset) moves the host's controls: each changed input as an edit of
+// its own. What the host hands in itself (chunks, programs) it knows already.
+TEST_F(EffectFixture, AStateThePlugInSideReadsReachesTheHostAsEditsOfTheInputsItChanged)
+{
+    CVSTEffect* effect = Make();
+    IUndoHistory& undo = effect->GetUndoHistory();
+    undo.TakeSnapshot();
+    effect->setParameter(1, 0.9f);
+    effect->setParameter(0, 1.0f);
+    undo.TakeSnapshot();
+    g_calls.clear();
+    ASSERT_TRUE(undo.Undo());
+    const std::vector<int32_t> edit{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit};
+    EXPECT_EQ(edit, CallsOf(0));
+    EXPECT_EQ(edit, CallsOf(1));
+    EXPECT_TRUE(CallsOf(2).empty()) << "an input the undo left alone";
+    const auto automated = std::find_if(g_calls.begin(), g_calls.end(),
+                                        [](const EffectHostCall& call)
+                                        { return call.opcode == audioMasterAutomate && call.index == 1; });
+    ASSERT_NE(automated, g_calls.end());
+    EXPECT_EQ(effect->getParameter(1), automated->opt) << "the host records the restored value";
+    EXPECT_EQ(1, CountCalls(audioMasterUpdateDisplay)) << "and shows the program again";
+    g_calls.clear();
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(edit, CallsOf(1));
+
+    void* data = nullptr;
+    const int32_t size = effect->getChunk(&data, true);
+    const std::string chunk(static_cast<const char*>(data), static_cast<size_t>(size));
+    ASSERT_TRUE(undo.Undo());
+    g_calls.clear();
+    ASSERT_EQ(effect->setChunk(const_cast<char*>(chunk.data()), size, true), 1);
+    effect->setProgram(3);
+    EXPECT_EQ(0, CountCalls(audioMasterAutomate) + CountCalls(audioMasterBeginEdit) +
+                     CountCalls(audioMasterUpdateDisplay));
+}
+
 TEST_F(EffectFixture, ProgramsSwitchStoreAndNameWithinTheHostsBuffers)
 {
     CVSTEffect* effect = Make();
@@ -886,6 +966,46 @@ TEST_F(EffectFixture, ParametersChangeFromAnotherThreadWhileProcessing)
     EXPECT_GT(processed, 0);
     EXPECT_NEAR(blocks.outLeft[63], 0.25f, 1e-6);
     EXPECT_NEAR(blocks.outRight[0], 0.25f, 1e-6);
+}
+
+// A host renames and switches programs on one thread while another reads the names, the chunk and the
+// current program's name: every name read is whole (the threaded sanitizer build sees any race).
+TEST_F(EffectFixture, ProgramChangesAndRenamesWhileAnotherThreadReadsTheNames)
+{
+    CVSTEffect* effect = Make();
+    AEffect* e = effect->getAeffect();
+    std::atomic<int> changes{0};
+    std::atomic<bool> stop{false};
+    std::thread host(
+        [&]
+        {
+            char name[] = "Renamed while read";
+            for (int i = 0; i < 200 || !stop.load(); ++i)
+            {
+                e->dispatcher(e, effSetProgram, 0, i % 4, nullptr, 0.0f);
+                e->dispatcher(e, effSetProgramName, 0, 0, name, 0.0f);
+                changes.fetch_add(1);
+                if (i > 100000)
+                    break;
+            }
+        });
+    std::vector<std::string> wrong;
+    for (int pass = 0; pass < 200 || changes.load() < 200; ++pass)
+    {
+        char text[64] = {};
+        e->dispatcher(e, effGetProgramName, 0, 0, text, 0.0f);
+        const std::string current = text;
+        e->dispatcher(e, effGetProgramNameIndexed, pass % 16, 0, text, 0.0f);
+        void* chunk = nullptr;
+        e->dispatcher(e, effGetChunk, 1, 0, &chunk, 0.0f);
+        for (const std::string& seen : {current, std::string(text)})
+            if (seen != "Renamed while read" && seen != "Default" && seen != "Flat" && seen != "Loud" &&
+                seen != "User" && wrong.size() < 5)
+                wrong.push_back(seen);
+    }
+    stop.store(true);
+    host.join();
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
 }
 
 namespace
@@ -1078,30 +1198,31 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndIdleOrWorkerDeliversThem)
     EXPECT_EQ(static_cast<float>(controls[2]), eventListener.values.back());
 }
 
-TEST_F(EffectFixture, EarlierGenerationsReportEveryBindingChangeAsAutomation)
+TEST_F(EffectFixture, EveryBindingChangeReachesTheHostAsAnEditFramedByItsOwnGestureOrOne)
 {
-    struct Case
+    for (const SGenerationProfile* profile :
+         {&GenerationProfiles::Current, &early2007::AnalyzerProfile, &older::DecemberProfile})
     {
-        const SGenerationProfile* profile;
-        int automatedOutsideGesture;
-    };
-    for (const Case& c : {Case{&GenerationProfiles::Current, 0}, Case{&early2007::AnalyzerProfile, 1},
-                          Case{&older::DecemberProfile, 1}})
-    {
-        m_services.profile = c.profile;
+        m_services.profile = profile;
         CVSTEffect* effect = Make();
-        g_calls.clear();
         CHostParamBinding* gain = effect->GetHostInputBindings().GetBinding(1);
+        // Outside a gesture (a pad, a key): an edit of its own.
+        g_calls.clear();
         gain->SetValue(20.0f);
-        EXPECT_EQ(c.automatedOutsideGesture, CountCalls(audioMasterAutomate, 1)) << c.profile->name;
-        EXPECT_FLOAT_EQ(0.75f, effect->getParameter(1)) << c.profile->name;
-        // Inside a gesture every generation automates, framed by the host's edit calls.
+        EXPECT_EQ((std::vector<int32_t>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}),
+                  CallsOf(1))
+            << profile->name;
+        EXPECT_FLOAT_EQ(0.75f, effect->getParameter(1)) << profile->name;
+        // Inside a gesture, the values between its begin and end.
+        g_calls.clear();
         gain->BeginChange();
         gain->SetValue(-20.0f);
+        gain->SetValue(-10.0f);
         gain->EndChange();
-        EXPECT_EQ(c.automatedOutsideGesture + 1, CountCalls(audioMasterAutomate, 1)) << c.profile->name;
-        EXPECT_EQ(1, CountCalls(audioMasterBeginEdit, 1)) << c.profile->name;
-        EXPECT_EQ(1, CountCalls(audioMasterEndEdit, 1)) << c.profile->name;
+        EXPECT_EQ((std::vector<int32_t>{audioMasterBeginEdit, audioMasterAutomate, audioMasterAutomate,
+                                        audioMasterEndEdit}),
+                  CallsOf(1))
+            << profile->name;
     }
 }
 

@@ -362,6 +362,7 @@ public:
         for (int32_t c = 0; c < Channels; ++c)
         {
             Channel& ch = m_channels[c];
+            samples[c] = Ceiled(samples[c]);
             ch.outputMeter.Process(samples[c]);
             const float e = ch.outputMeter.GetEnvelope();
             ch.maxOutput = e > ch.maxOutput ? e : ch.maxOutput;
@@ -517,7 +518,8 @@ public:
 
     /**
      * Apply's steps after the gain, four at a time: w = x * gain (flushed),
-     * the output detectors' input, and the dry/wet blend with post gain.
+     * the output detectors' input, and the dry/wet blend with post gain, held
+     * at the output's ceiling.
      */
     void Blend(const float* x, const float* gain, const float* dry, int32_t count, float dryWet,
                float postGain, float* w, float* y) const
@@ -525,6 +527,7 @@ public:
         typedef dynamicsgain::TLanes<4> L;
         const L::Ints magnitude = L::Ints{} + 0x7fffffff;
         const L::Floats smallest = L::Broadcast(1.17549435e-38f);
+        const L::Floats highest = L::Broadcast(kMaxOutput);
         int32_t i = 0;
         for (; i + 4 <= count; i += 4)
         {
@@ -539,7 +542,10 @@ public:
             const L::Floats kept = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(wv) & magnitude);
             const L::Floats wet = L::Select(kept > L::Floats{}, xv * (gv * m_totalMakeup), L::Floats{});
             const L::Floats yv = (dv * (1.0f - dryWet) + wet * dryWet) * postGain;
-            std::memcpy(y + i, &yv, sizeof yv);
+            // The levels reach it only finite (the inputs are bounded, the gains limited): a hold, no
+            // silence.
+            const L::Floats ceiled = L::Select(yv > highest, highest, L::Select(yv < -highest, -highest, yv));
+            std::memcpy(y + i, &ceiled, sizeof ceiled);
         }
         for (; i < count; ++i)
         {
@@ -550,7 +556,7 @@ public:
             }
             w[i] = v;
             const float wet = std::fabs(v) > 0.0f ? x[i] * (gain[i] * m_totalMakeup) : 0.0f;
-            y[i] = (dry[i] * (1.0f - dryWet) + wet * dryWet) * postGain;
+            y[i] = Ceiled((dry[i] * (1.0f - dryWet) + wet * dryWet) * postGain);
         }
     }
 
@@ -645,6 +651,7 @@ public:
             {
                 y = Apply(ch, x, Detect(ch, side), s) * postGain;
             }
+            y = Ceiled(y);
             ch.outputMeter.Process(y);
             const float e = ch.outputMeter.GetEnvelope();
             ch.maxOutput = e > ch.maxOutput ? e : ch.maxOutput;
@@ -725,6 +732,12 @@ public:
 
 private:
     static constexpr float kMaxInput = 1.0e6f;
+    /**
+     * The most a sample leaves with: 60 dB over full scale, the top of the total gain the module reports.
+     * Pre-gain, the curve's gain (up to 120 dB, and a feedback detector that expands runs to it), makeup,
+     * automatic gain and post gain would otherwise stack to far beyond any level a host can use.
+     */
+    static constexpr float kMaxOutput = 1.0e3f;
     /** A floor for design frequencies, in Hz, below the lowest cut the parameters offer (5 Hz). */
     static constexpr double kLowestFrequency = 1.0;
     /** Filters stay below 0.49 times their running rate. */
@@ -734,11 +747,14 @@ private:
      * Non-finite host samples count as silence, so no recursive state ever holds them;
      * absurd finite levels are held at +120 dBFS.
      */
-    [[gnu::always_inline]] static float Bounded(float x)
+    [[gnu::always_inline]] static float Bounded(float x) { return HeldAt(x, kMaxInput); }
+    /** What leaves the module: finite, and held at kMaxOutput. */
+    [[gnu::always_inline]] static float Ceiled(float y) { return HeldAt(y, kMaxOutput); }
+    [[gnu::always_inline]] static float HeldAt(float x, float bound)
     {
-        if (!(std::fabs(x) <= kMaxInput))
+        if (!(std::fabs(x) <= bound))
         {
-            return !std::isfinite(x) ? 0.0f : (x > 0.0f ? kMaxInput : -kMaxInput);
+            return !std::isfinite(x) ? 0.0f : (x > 0.0f ? bound : -bound);
         }
         return x;
     }

@@ -677,6 +677,25 @@ TEST_F(QuadrellX11Host, TheContextMenuIsAPopupWhosePresetSettingsDialogClosesWit
     EXPECT_TRUE(CloseEditor());
 }
 
+// A host that hands the editor no window, or one that is gone, is told that nothing opened; the editor opens
+// in a real window afterwards.
+TEST_F(QuadrellX11Host, AnOpenInAWindowThatIsGoneOrNullAnswersThatNothingOpened)
+{
+    const ::Window gone = CreateHostWindow(20, 20, 200, 200);
+    XDestroyWindow(HostDisplay(), gone);
+    XSync(HostDisplay(), False);
+    for (const ::Window window : {gone, ::Window{0}})
+    {
+        intptr_t opened = 1;
+        ASSERT_TRUE(m_host.Do(
+            [&] {
+                opened = Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window)));
+            }));
+        EXPECT_EQ(0, opened) << window;
+    }
+    EXPECT_TRUE(OpenEditor(0));
+}
+
 TEST_F(QuadrellX11Host, ClosingAndReopeningAndClosingUnderTheMenuLeaveNoWindowThreadOrConnection)
 {
     Display* display = HostDisplay();
