@@ -262,6 +262,28 @@ void CModelBuilder::ReadReverseAttribute(const IXMLAttributeList* attributes, co
     PublishMember(id, name.c_str(), member, ParamTypeBoolean, 1.0f, state.GetState() ? 1.0f : 0.0f);
 }
 
+void CModelBuilder::ReadMilliseconds(const IXMLAttributeList* attributes, const char* name, int32_t max,
+                                     int32_t& ms)
+{
+    int32_t read = ms;
+    if (!ReadIntegerAttribute(attributes, name, read) || (read > 0 && read <= max))
+    {
+        ms = read;
+        return;
+    }
+    std::string message = std::string(ElementName()) + ": " + name + "=\"" + attributes->GetAttribute(name);
+    if (read <= 0)
+    {
+        message += "\" is not a positive number of milliseconds, " + std::to_string(ms) + " is used.";
+    }
+    else
+    {
+        ms = max;
+        message += "\" is longer than " + std::to_string(max) + " ms, " + std::to_string(max) + " is used.";
+    }
+    Log(IMessageLog::LEVEL_WARNING, message.c_str());
+}
+
 void CModelBuilder::ReadRefreshTimeAttribute(const IXMLAttributeList* attributes, IRefreshable* object,
                                              const char* name)
 {

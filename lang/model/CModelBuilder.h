@@ -2,6 +2,7 @@
 
 #include "core/CObjectRegistry.h"
 #include "core/CTextString.h"
+#include "lang/IXMLAttributeList.h"
 #include "lang/model/EEnabledAttribute.h"
 #include "lang/model/ModelRegistration.h"
 #include "lang/model/TIdBinder.h"
@@ -20,7 +21,6 @@ class IMessageLog;
 class IModifiableParamInfo;
 class INotifier;
 class IRefreshable;
-class IXMLAttributeList;
 template <class B> class TElementTable;
 
 /**
@@ -126,10 +126,24 @@ public:
      */
     void ReadReverseAttribute(const IXMLAttributeList* attributes, const char* prefix, IBoolState& state,
                               INotifier* targetGone = nullptr);
+    /**
+     * A period or duration in whole milliseconds, read as ReadIntegerAttribute reads it: a missing or
+     * unreadable attribute leaves `ms`; 0 or less is refused with a warning and leaves `ms`; above `max` it
+     * becomes `max`, with a warning.
+     */
+    void ReadMilliseconds(const IXMLAttributeList* attributes, const char* name, int32_t max, int32_t& ms);
     /** Sets the refresh time from the attribute; the member is published later by PublishRefreshTime. */
     void ReadRefreshTimeAttribute(const IXMLAttributeList* attributes, IRefreshable* object,
                                   const char* name);
     void PublishRefreshTime(const char* id, IRefreshable* object, const char* name);
+    /** "name" and "comment" into an object's description (a curve's, a surface's); an absent one clears. */
+    template <class I> static void ReadNameAndComment(const IXMLAttributeList* attributes, I& info)
+    {
+        const char* name = attributes->GetAttribute("name");
+        const char* comment = attributes->GetAttribute("comment");
+        info.SetName(name != nullptr ? name : "");
+        info.SetComment(comment != nullptr ? comment : "");
+    }
     /** Files `id` among the persistent and the exposed objects as "persistent" and "exposed" ask. */
     void ReadPersistenceAttributes(const char* id, const IXMLAttributeList* attributes);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CObjectRegistry.h"
 #include "params/IAction.h"
 #include "params/ICurve.h"
 #include "params/ICurveInfo.h"
@@ -11,7 +12,6 @@
 #include "params/ISurface.h"
 #include "params/ISurfaceInfo.h"
 
-class CObjectRegistry;
 class IParamInfo;
 
 /**
@@ -130,4 +130,21 @@ inline bool RegisterAction(const char* id, IAction* action, CObjectRegistry& reg
     ModelRegistration::SObjectParts parts;
     parts.action = action;
     return ModelRegistration::RegisterParts(registry, id, parts, nullptr, nullptr, 0);
+}
+
+/**
+ * Registers a new object with `registration` (one of the functions above). When `id` is taken, the
+ * registry reports it and the object is deleted: false, and nothing may refer to the object.
+ */
+template <class T>
+bool RegisterOrDelete(bool (*registration)(const char*, T*, CObjectRegistry&), const char* id, T* object,
+                      CObjectRegistry& registry)
+{
+    const bool taken = registry.Find(id) != nullptr;
+    registration(id, object, registry);
+    if (taken)
+    {
+        delete object;
+    }
+    return !taken;
 }

@@ -1,6 +1,7 @@
 #include "generations/early2007/gui/Early2007SkinLanguage.h"
 
 #include "generations/early2007/gui/GUIRules.h"
+#include "generations/older/gui/CParamConnectionElement.h"
 #include "generations/older/gui/OlderSkinLanguage.h"
 #include "gui/skin/CSkinBuilder.h"
 #include "gui/skin/CSkinLanguageTables.h"
@@ -25,7 +26,12 @@
 #include "lang/TWithoutAttributes.h"
 #include "lang/model/CModelBuilder.h"
 #include "lang/model/elements/CCurveElement.h"
+#include "lang/model/elements/CCurveFromParamOverTimeElement.h"
 #include "lang/model/elements/CCurveLinkElement.h"
+#include "lang/model/elements/CParamElement.h"
+#include "lang/model/elements/CParamLinkElement.h"
+#include "lang/model/elements/CParamMultiLinkElement.h"
+#include "lang/model/elements/CPersistentObjectsElement.h"
 #include "lang/model/elements/CSurfaceFromCurveOverTimeElement.h"
 #include "lang/model/elements/CSurfaceValueParamElement.h"
 
@@ -99,16 +105,23 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
 void RegisterModelElements(TElementTable<CModelBuilder>& table)
 {
     typedef CModelBuilder M;
-    // PARAM_LINK, PARAM_MULTI_LINK and PARAM_CONNECTION join here, one table.Add line each.
+    CParamLinkElement::SRules link;
+    link.modeProperty = false;
+    table.Add("PARAM_LINK", Early<M>(new CParamLinkElement(link)));
+    table.Add("PARAM_MULTI_LINK", Early<M>(new CParamMultiLinkElement));
+    table.Add("PARAM_CONNECTION", Early<M>(new older::CParamConnectionElement));
     table.Add("CURVE_LINK", Early<M>(new CCurveLinkElement));
-    // PARAM joins here.
+    table.Add("PARAM", Early<M>(new CParamElement));
     table.Add("CURVE", Early<M>(new CCurveElement));
-    // CURVE_FROM_PARAM_OVER_TIME joins here.
+    CCurveFromParamOverTimeElement::SRules overTime;
+    overTime.refreshTimeProperty = false;
+    overTime.checkedTimes = true;
+    table.Add("CURVE_FROM_PARAM_OVER_TIME", Early<M>(new CCurveFromParamOverTimeElement(overTime)));
     table.Add("SURFACE_FROM_CURVE_OVER_TIME",
               Early<M>(new CSurfaceFromCurveOverTimeElement(
                   CSurfaceFromCurveOverTimeElement::ERefreshTimeProperty::None)));
     table.Add("SURFACE_VALUE_PARAM", Early<M>(new CSurfaceValueParamElement));
-    // PERSISTENT_PARAMS joins here.
+    table.Add("PERSISTENT_PARAMS", Early<M>(new CPersistentObjectsElement));
 }
 
 const SSkinLanguage& GetSkinLanguage()

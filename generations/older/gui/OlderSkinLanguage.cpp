@@ -1,6 +1,10 @@
 #include "generations/older/gui/OlderSkinLanguage.h"
 
+#include "generations/older/gui/CParamConnectionElement.h"
 #include "generations/older/gui/GUIRules.h"
+#include "generations/older/gui/detail/CCurveFromParamOverTimeElement.h"
+#include "generations/older/gui/detail/CCurveSubsetElement.h"
+#include "generations/older/params/OlderLinkRules.h"
 #include "gui/skin/CSkinBuilder.h"
 #include "gui/skin/CSkinLanguageTables.h"
 #include "gui/skin/elements/CCellElement.h"
@@ -22,6 +26,10 @@
 #include "lang/TElementTable.h"
 #include "lang/TWithoutAttributes.h"
 #include "lang/model/CModelBuilder.h"
+#include "lang/model/elements/CParamElement.h"
+#include "lang/model/elements/CParamLinkElement.h"
+#include "lang/model/elements/CParamMultiLinkElement.h"
+#include "lang/model/elements/CPersistentObjectsElement.h"
 
 #include <initializer_list>
 
@@ -114,16 +122,28 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
 
 void RegisterModelElements(TElementTable<CModelBuilder>& table)
 {
-    // The model objects of an older skin, in the order the reader registers them; each one's binder
-    // joins with one line here, table.Add("PARAM_LINK", Older<CModelBuilder>(new ...)):
-    //   PARAM_LINK
-    //   PARAM_MULTI_LINK
-    //   PARAM_CONNECTION
-    //   PARAM
-    //   CURVE_FROM_PARAM_OVER_TIME
-    //   CURVE_SUBSET
-    //   PERSISTENT_PARAMS
-    static_cast<void>(table);
+    typedef CModelBuilder M;
+    CParamLinkElement::SRules link;
+    link.links = LinkRules;
+    link.ends = ELinkEnds::TargetsFirst;
+    link.modeProperty = false;
+    table.Add("PARAM_LINK", Older<M>(new CParamLinkElement(link)));
+    CParamMultiLinkElement::SRules multiLink;
+    multiLink.links = LinkRules;
+    multiLink.ends = ELinkEnds::TargetsFirst;
+    multiLink.endsRequired = false;
+    multiLink.muxOtherwise = &CParamMultiLink::MuxMax;
+    multiLink.responseCurve = true;
+    table.Add("PARAM_MULTI_LINK", Older<M>(new CParamMultiLinkElement(multiLink), {"normalized"}));
+    table.Add("PARAM_CONNECTION", Older<M>(new CParamConnectionElement));
+    CParamElement::SRules param;
+    param.valueSet = CParameter::EValueSetNotification::EverySet;
+    param.reportsEmptyId = false;
+    table.Add("PARAM", Older<M>(new CParamElement(param)));
+    table.Add("CURVE_FROM_PARAM_OVER_TIME", Older<M>(new CCurveFromParamOverTimeElement));
+    table.Add("CURVE_SUBSET",
+              Older<M>(new CCurveSubsetElement, {"x_name", "x_comment", "y_name", "y_comment"}));
+    table.Add("PERSISTENT_PARAMS", Older<M>(new CPersistentObjectsElement));
 }
 
 const SSkinLanguage& GetSkinLanguage()

@@ -18,30 +18,40 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
     auto* curve = new CCurveFromParamOverTime(
         dynamic_cast<INonModifiableParam*>(model.GetFallbackParameter()), model.GetContext());
     int32_t duration = 5000;
-    ReadIntegerAttribute(attributes, "duration_ms", duration);
-    curve->SetDuration(static_cast<float>(duration));
-    builder.ReadRefreshTimeAttribute(attributes, curve, "refresh_time_ms");
-    const char* comment = attributes->GetAttribute("comment");
-    const char* name = attributes->GetAttribute("name");
-    curve->GetCurveInfo().SetComment(comment != nullptr ? comment : "");
-    curve->GetCurveInfo().SetName(name != nullptr ? name : "");
+    if (m_rules.checkedTimes)
+    {
+        builder.ReadMilliseconds(attributes, "duration_ms",
+                                 static_cast<int32_t>(CCurveFromParamOverTime::kMaxDurationMs), duration);
+        int32_t refresh = curve->GetRefreshTime();
+        builder.ReadMilliseconds(attributes, "refresh_time_ms", CCurveFromParamOverTime::kMaxRefreshMs,
+                                 refresh);
+        curve->SetDuration(static_cast<float>(duration));
+        curve->SetRefreshTime(refresh);
+    }
+    else
+    {
+        ReadIntegerAttribute(attributes, "duration_ms", duration);
+        curve->SetDuration(static_cast<float>(duration));
+        builder.ReadRefreshTimeAttribute(attributes, curve, "refresh_time_ms");
+    }
+    CModelBuilder::ReadNameAndComment(attributes, curve->GetCurveInfo());
     curve->SetPaused(AttributeEquals(attributes, "paused", "true"));
 
     // Registered before any member is published, so that a refused curve leaves nothing pointing at it.
     CObjectRegistry& registry = builder.GetRegistry();
-    if (registry.Find(id) != nullptr)
+    if (!RegisterOrDelete(&RegisterNonModifiableCurve<CCurveFromParamOverTime>, id, curve, registry))
     {
-        RegisterNonModifiableCurve(id, curve, registry);
-        delete curve;
         return;
     }
-    RegisterNonModifiableCurve(id, curve, registry);
     builder.ReadPersistenceAttributes(id, attributes);
     builder.AddBinder(NewIdBinder(registry, curve, &CCurveFromParamOverTime::SetParameter,
                                   &CObjectRegistry::GetNonModifiableParameter,
                                   attributes->GetAttribute("param_id")));
     model.AddCurve(curve);
-    builder.PublishRefreshTime(id, curve, "refresh_time_ms");
+    if (m_rules.refreshTimeProperty)
+    {
+        builder.PublishRefreshTime(id, curve, "refresh_time_ms");
+    }
     typedef TCallbackParam<CCurveFromParamOverTime, bool> P;
     auto* paused = new P(curve, &P::Read<&CCurveFromParamOverTime::IsPaused>,
                          &P::Write<&CCurveFromParamOverTime::SetPaused>);

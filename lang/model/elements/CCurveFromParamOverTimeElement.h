@@ -8,5 +8,24 @@ class CModelBuilder;
 class CCurveFromParamOverTimeElement : public IElementBinder<CModelBuilder>
 {
 public:
+    /** Where an earlier generation's element differs; default-constructed, the current one's. */
+    struct SRules
+    {
+        /** With an "id", the refresh period is published as id.refresh_time_ms. */
+        bool refreshTimeProperty = true;
+        /**
+         * "duration_ms" and "refresh_time_ms" of 0 or less are refused with a warning and the defaults
+         * kept, longer ones than the recorder takes are limited with a warning; otherwise the recorder
+         * limits what it is given.
+         */
+        bool checkedTimes = false;
+    };
+
+    CCurveFromParamOverTimeElement() = default;
+    explicit CCurveFromParamOverTimeElement(const SRules& rules) : m_rules(rules) {}
+
     void Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const override;
+
+private:
+    SRules m_rules;
 };

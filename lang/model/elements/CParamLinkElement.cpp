@@ -16,12 +16,16 @@ void CParamLinkElement::Start(CModelBuilder& builder, const IXMLAttributeList* a
         return;
     }
     auto* link = new CParamLink;
+    link->SetRules(m_rules.links);
     builder.GetEditorModel().AddParamLink(link);
     CObjectRegistry& registry = builder.GetRegistry();
-    builder.AddBinder(NewIdBinder(registry, link, &CParamLink::SetSource,
-                                  &CObjectRegistry::GetNonModifiableParameter, from));
-    builder.AddBinder(
-        NewIdBinder(registry, link, &CParamLink::SetTarget, &CObjectRegistry::GetParameter, to));
+    IIdBinder* source = NewIdBinder(registry, link, &CParamLink::SetSource,
+                                    &CObjectRegistry::GetNonModifiableParameter, from);
+    IIdBinder* target =
+        NewIdBinder(registry, link, &CParamLink::SetTarget, &CObjectRegistry::GetParameter, to);
+    const bool sourceFirst = m_rules.ends == ELinkEnds::SourcesFirst;
+    builder.AddBinder(sourceFirst ? source : target);
+    builder.AddBinder(sourceFirst ? target : source);
 
     link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
     link->SetDiffMode(AttributeEquals(attributes, "mode", "diff"));
@@ -34,7 +38,7 @@ void CParamLinkElement::Start(CModelBuilder& builder, const IXMLAttributeList* a
     link->SetNormalized(AttributeEquals(attributes, "normalized", "true"));
 
     const char* id = attributes->GetAttribute("id");
-    if (id != nullptr && id[0] != '\0')
+    if (m_rules.modeProperty && id != nullptr && id[0] != '\0')
     {
         typedef TCallbackParam<CParamLink, bool> P;
         auto* mode = new P(link, &P::Read<&CParamLink::GetDiffMode>, &P::Write<&CParamLink::SetDiffMode>);

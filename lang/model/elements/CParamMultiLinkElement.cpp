@@ -4,34 +4,56 @@
 #include "lang/IXMLAttributeList.h"
 #include "lang/XMLAttributeReaders.h"
 #include "lang/model/CModelBuilder.h"
-#include "params/CParamMultiLink.h"
+#include "params/ResponseCurves.h"
+
+namespace
+{
+/** One binding per ';'-separated id, in the order written. */
+template <class I>
+void BindEach(CModelBuilder& builder, CParamMultiLink* link, void (CParamMultiLink::*add)(I*),
+              I* (CObjectRegistry::*lookup)(const char*) const, const char* ids)
+{
+    CTextTokenizer tokens(ids, ';');
+    for (tokens.Next(); !tokens.IsAtEnd(); tokens.Next())
+    {
+        builder.AddBinder(NewIdBinder(builder.GetRegistry(), link, add, lookup, tokens.GetToken().GetText()));
+    }
+}
+} // namespace
 
 void CParamMultiLinkElement::Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const
 {
     auto* link = new CParamMultiLink;
+    link->SetRules(m_rules.links);
     builder.GetEditorModel().AddParamMultiLink(link);
-    CObjectRegistry& registry = builder.GetRegistry();
-    const char* from = nullptr;
-    const char* to = nullptr;
-    if (builder.ReadLinkEnds(attributes, from, to))
+    const char* from = attributes->GetAttribute("from");
+    const char* to = attributes->GetAttribute("to");
+    if (!m_rules.endsRequired || builder.ReadLinkEnds(attributes, from, to))
     {
-        CTextTokenizer sources(from, ';');
-        for (sources.Next(); !sources.IsAtEnd(); sources.Next())
+        auto bindTargets = [&]
+        { BindEach(builder, link, &CParamMultiLink::AddTarget, &CObjectRegistry::GetParameter, to); };
+        if (m_rules.ends == ELinkEnds::TargetsFirst)
         {
-            builder.AddBinder(NewIdBinder(registry, link, &CParamMultiLink::AddSource,
-                                          &CObjectRegistry::GetNonModifiableParameter,
-                                          sources.GetToken().GetText()));
+            bindTargets();
         }
-        CTextTokenizer targets(to, ';');
-        for (targets.Next(); !targets.IsAtEnd(); targets.Next())
+        BindEach(builder, link, &CParamMultiLink::AddSource, &CObjectRegistry::GetNonModifiableParameter,
+                 from);
+        if (m_rules.ends == ELinkEnds::SourcesFirst)
         {
-            builder.AddBinder(NewIdBinder(registry, link, &CParamMultiLink::AddTarget,
-                                          &CObjectRegistry::GetParameter, targets.GetToken().GetText()));
+            bindTargets();
         }
         builder.ReadReverseAttribute(attributes, "", *link);
         builder.ReadEnabledAttribute(attributes, *link);
     }
-    link->SetMuxFunction(CParamMultiLink::FindMuxFunction(attributes->GetAttribute("mux_function")));
+    link->SetMuxFunction(
+        CParamMultiLink::FindMuxFunction(attributes->GetAttribute("mux_function"), m_rules.muxOtherwise));
+    if (m_rules.responseCurve)
+    {
+        IParamFunction* response = nullptr;
+        IParamFunction* inverse = nullptr;
+        GetResponseCurveFunctions(ParseResponseFunctionName(attributes, "response_curve"), response, inverse);
+        link->SetResponseFunction(response);
+    }
     link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
     link->SetNormalized(AttributeEquals(attributes, "normalized", "true"));
     float value = 0.0f;

@@ -1,0 +1,40 @@
+#include "generations/older/gui/detail/CCurveFromParamOverTimeElement.h"
+
+#include "generations/older/params/CCurveFromParamOverTime.h"
+#include "lang/IXMLAttributeList.h"
+#include "lang/model/CModelBuilder.h"
+
+namespace older
+{
+void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const
+{
+    const char* id = attributes->GetAttribute("id");
+    if (id == nullptr || id[0] == '\0')
+    {
+        return;
+    }
+    IEditorModel& model = builder.GetEditorModel();
+    auto* curve = new CCurveFromParamOverTime(dynamic_cast<INonModifiableParam*>(model.GetFallbackParameter()),
+                                              model.GetContext());
+    // A skin's defaults, which are not the recorder's own.
+    int32_t duration = 5000;
+    builder.ReadMilliseconds(attributes, "duration_ms", static_cast<int32_t>(CRecordedValues::kMaxDurationMs),
+                             duration);
+    curve->SetDuration(duration);
+    int32_t refresh = 50;
+    builder.ReadMilliseconds(attributes, "refresh_time_ms", CCurveFromParamOverTime::kMaxRefreshMs, refresh);
+    curve->SetRefreshTime(refresh);
+    CModelBuilder::ReadNameAndComment(attributes, curve->GetCurveInfo());
+    CObjectRegistry& registry = builder.GetRegistry();
+    // A refused curve is gone: nothing may bind it.
+    if (!RegisterOrDelete(&RegisterNonModifiableCurve<CCurveFromParamOverTime>, id, curve, registry))
+    {
+        return;
+    }
+    builder.AddBinder(NewIdBinder(registry, curve, &CCurveFromParamOverTime::SetParameter,
+                                  &CObjectRegistry::GetNonModifiableParameter,
+                                  attributes->GetAttribute("param_id")));
+    model.AddCurve(curve);
+    model.AddDetachable(curve);
+}
+} // namespace older
