@@ -1,14 +1,11 @@
 #pragma once
 
-#include "core/CListenerList.h"
+#include "lang/model/CPolledMirror.h"
 #include "params/INonModifiableCurve.h"
-#include "params/IRefreshable.h"
 
-#include <atomic>
 #include <cstdint>
 
 class ICurveEntry;
-class IListener;
 class IParamFunction;
 class ITimerSource;
 
@@ -17,16 +14,15 @@ class ITimerSource;
  * function, taken anew at the first refresh after the entry changed, on the
  * thread of its timer source, so that readers on that thread never see a
  * function that the DSP side replaces. Change gestures and pausing as in
- * CDSPOutputParam.
+ * CPolledMirror.
  */
-class CDSPOutputCurve : public virtual INonModifiableCurve, public IRefreshable
+class CDSPOutputCurve : public virtual INonModifiableCurve, public CPolledMirror
 {
 public:
     static constexpr int32_t kDefaultRefreshMs = 100;
 
-    CDSPOutputCurve(ICurveEntry* source, ITimerSource* timer);
-    CDSPOutputCurve(const CDSPOutputCurve&) = delete;
-    CDSPOutputCurve& operator=(const CDSPOutputCurve&) = delete;
+    /** The source and the timer source are not owned and must outlive the mirror. */
+    CDSPOutputCurve(ICurveEntry* source, ITimerSource* timer, int32_t refreshMs = kDefaultRefreshMs);
     ~CDSPOutputCurve() override;
 
     ICurveInfo* GetInfo() override;
@@ -38,33 +34,12 @@ public:
     INotifier* GetEndChangeNotifier() override { return &m_endListeners; }
     bool IsChanging() const override { return m_lastChanging.load(); }
 
-    void SetRefreshTime(int32_t ms) override;
-    int32_t GetRefreshTime() const override { return m_refreshMs.load(); }
-
-    bool IsPaused() const { return !m_active.load(); }
-    void SetPaused(bool paused) { m_active.store(!paused); }
-
-    void Refresh();
+protected:
+    void OnValueTaken() override { TakeFunction(); }
 
 private:
-    void OnSourceBegin() { m_pendingChanging.store(true); }
-    void OnSourceEnd() { m_pendingChanging.store(false); }
-    void OnSourceValue() { m_curveChanged.store(true); }
     void TakeFunction();
 
-    CListenerList m_valueListeners;
-    CListenerList m_beginListeners;
-    CListenerList m_endListeners;
-    std::atomic<bool> m_curveChanged{false};
-    std::atomic<bool> m_lastChanging;
-    std::atomic<bool> m_pendingChanging;
     IParamFunction* m_function = nullptr;
     ICurveEntry* m_source;
-    ITimerSource* m_timer;
-    IListener* m_beginHook = nullptr;
-    IListener* m_endHook = nullptr;
-    IListener* m_valueHook = nullptr;
-    IListener* m_refreshHook = nullptr;
-    std::atomic<bool> m_active{true};
-    std::atomic<int32_t> m_refreshMs{kDefaultRefreshMs};
 };
