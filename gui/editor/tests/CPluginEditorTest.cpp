@@ -4,7 +4,7 @@
 // happens when the host closes the editor or the plug-in while a menu, a
 // dialog or a message box is up.
 
-#include "gui/editor/tests/EditorTestSupport.h"
+#include "gui/editor/testing/EditorTestSupport.h"
 
 #include "core/IListener.h"
 #include "gui/editor/CPluginEditor.h"
