@@ -178,6 +178,36 @@ inline std::vector<std::string> MessageBoxes()
     return boxes;
 }
 
+/** The menu as the host's user saw it: a line per item, "-" for separators. */
+inline std::vector<std::string> MenuLines(const wm::MenuRequest& request)
+{
+    std::vector<std::string> lines;
+    for (const wm::MenuItem& item : request.items)
+    {
+        if ((item.type & MFT_SEPARATOR) != 0)
+        {
+            lines.push_back("-");
+            continue;
+        }
+        std::string line = item.text;
+        if ((item.state & MFS_CHECKED) != 0)
+            line += " [checked]";
+        if ((item.state & MFS_GRAYED) != 0)
+            line += " [grey]";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/** A right click at this screen position, and what it makes the editor do. */
+inline void RightClick(int x, int y)
+{
+    headless::MouseMove(x, y);
+    headless::MouseDown(headless::MouseButton::Right);
+    headless::MouseUp(headless::MouseButton::Right);
+    headless::PumpUntilIdle();
+}
+
 /** A skin of this name and size (none for 0) with a knob on input 1 in its middle. */
 inline std::string KnobSkin(const std::string& name, int width, int height)
 {
