@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /** A 24-bit BMP of `height` rows of `width` pixels, each row a shade of its own. */
@@ -191,6 +192,44 @@ protected:
             }
         }
         return lines;
+    }
+    /** A left-button drag from (x, y) 40 pixels up, in steps of 10, each step pumped. */
+    void DragUp(int x, int y)
+    {
+        hooks->mouseMove(x, y);
+        hooks->mouseButton(false, true);
+        hooks->pumpUntilIdle();
+        for (int dy = 10; dy <= 40; dy += 10)
+        {
+            hooks->mouseMove(x, y - dy);
+            hooks->pumpUntilIdle();
+        }
+        hooks->mouseButton(false, false);
+        hooks->pumpUntilIdle();
+    }
+    /**
+     * Whether the host's edit calls (begin, automate, end) since its calls were cleared are one gesture on
+     * parameter `index`: a begin, at least one automate, an end, and no other edit call.
+     */
+    static ::testing::AssertionResult IsOneGesture(const CPluginHost& of, int32_t index)
+    {
+        std::vector<std::pair<int32_t, int32_t>> edits;
+        for (const CHostEvent& call : of.calls)
+            if (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterAutomate ||
+                call.opcode == audioMasterEndEdit)
+                edits.emplace_back(call.opcode, call.index);
+        bool one = edits.size() >= 3 &&
+                   edits.front() == std::make_pair(int32_t{audioMasterBeginEdit}, index) &&
+                   edits.back() == std::make_pair(int32_t{audioMasterEndEdit}, index);
+        for (size_t i = 1; one && i + 1 < edits.size(); ++i)
+            one = edits[i] == std::make_pair(int32_t{audioMasterAutomate}, index);
+        if (one)
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        failure << "edit calls (opcode, parameter):";
+        for (const auto& edit : edits)
+            failure << " (" << edit.first << ", " << edit.second << ")";
+        return failure;
     }
     std::string PresetChunk(CPluginHost& of) const
     {

@@ -128,29 +128,8 @@ TEST_P(GenerationEditorHost, AKnobDragReachesTheHostAsOneGestureAndTheChunkHolds
     // the host window's (100, 100).
     host.calls.clear();
     hooks->advanceTime(1000);
-    hooks->mouseMove(190, 160);
-    hooks->mouseButton(false, true);
-    hooks->pumpUntilIdle();
-    for (int dy = 10; dy <= 40; dy += 10)
-    {
-        hooks->mouseMove(190, 160 - dy);
-        hooks->pumpUntilIdle();
-    }
-    hooks->mouseButton(false, false);
-    hooks->pumpUntilIdle();
-    std::vector<int32_t> edits;
-    for (const CHostEvent& call : host.calls)
-        if (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterEndEdit ||
-            call.opcode == audioMasterAutomate)
-        {
-            EXPECT_EQ(1, call.index);
-            edits.push_back(call.opcode);
-        }
-    ASSERT_GE(edits.size(), 3u);
-    EXPECT_EQ(audioMasterBeginEdit, edits.front());
-    EXPECT_EQ(audioMasterEndEdit, edits.back());
-    for (size_t i = 1; i + 1 < edits.size(); ++i)
-        EXPECT_EQ(audioMasterAutomate, edits[i]);
+    DragUp(190, 160);
+    EXPECT_TRUE(IsOneGesture(host, 1));
     const float dragged = host.Effect()->getParameter(host.Effect(), 1);
     EXPECT_GT(dragged, 0.5f);
 

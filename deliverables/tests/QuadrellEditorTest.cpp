@@ -96,26 +96,8 @@ TEST_F(QuadrellEditor, AKnobDragIsOneEditGestureOnItsParameterAndOneUndoStep)
     // The knob sits in the middle of the 200 x 120 skin, at the host window's (190, 150).
     host.calls.clear();
     hooks->advanceTime(1000);
-    hooks->mouseMove(200, 160);
-    hooks->mouseButton(false, true);
-    hooks->pumpUntilIdle();
-    for (int dy = 10; dy <= 40; dy += 10)
-    {
-        hooks->mouseMove(200, 160 - dy);
-        hooks->pumpUntilIdle();
-    }
-    hooks->mouseButton(false, false);
-    hooks->pumpUntilIdle();
-    std::vector<std::pair<int32_t, int32_t>> edits;
-    for (const CHostEvent& call : host.calls)
-        if (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterEndEdit ||
-            call.opcode == audioMasterAutomate)
-            edits.emplace_back(call.opcode, call.index);
-    ASSERT_GE(edits.size(), 3u);
-    EXPECT_EQ(std::make_pair(int32_t{audioMasterBeginEdit}, int32_t{1}), edits.front());
-    EXPECT_EQ(std::make_pair(int32_t{audioMasterEndEdit}, int32_t{1}), edits.back());
-    for (size_t i = 1; i + 1 < edits.size(); ++i)
-        EXPECT_EQ(std::make_pair(int32_t{audioMasterAutomate}, int32_t{1}), edits[i]);
+    DragUp(200, 160);
+    EXPECT_TRUE(IsOneGesture(host, 1));
     EXPECT_GT(host.Effect()->getParameter(host.Effect(), 1), 0.0f);
 
     hooks->scriptMenuDismiss();

@@ -48,10 +48,11 @@ class CTestCurves : public ICurveEntryArray
 {
 public:
     int32_t GetCount() const override { return 1; }
-    ICurveEntry* GetAt(int32_t index) override { return index == 0 ? &entry : nullptr; }
+    ICurveEntry* GetAt(int32_t index) override { return index == 0 ? first : nullptr; }
 
     CCurveInfo info;
     CCurveEntry entry{&info};
+    ICurveEntry* const first = &entry;
 };
 
 std::string RecordText(const CXMLArchive& archive)
