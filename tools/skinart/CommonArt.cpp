@@ -139,7 +139,6 @@ CPicture PushButton(bool pushed)
     return picture;
 }
 
-
 /** A meter's lit bar: green, yellow in the top quarter, red in the top tenth; unlit segments otherwise. */
 CPicture MeterBar(bool lit, bool compression)
 {
@@ -219,7 +218,6 @@ CPicture ResponseGrid(int width, int height)
     }
     return picture;
 }
-
 
 /** An action button's face: a rounded box with a drawn glyph; hover lightens it, pushed darkens it. */
 CPicture ActionButton(EIcon icon, int state)
