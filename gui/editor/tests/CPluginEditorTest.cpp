@@ -19,6 +19,7 @@
 #include "gui/window/IGUIWindowIterator.h"
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -97,6 +98,33 @@ TEST_F(PluginEditorTest, AFreshInstanceOpensTheGlobalSkinAtItsSizeAndSavesItAsTh
     CTextString stored;
     reread.GetSkinFile(stored);
     EXPECT_STREQ(SkinPath("global.xml").c_str(), stored.GetText());
+}
+
+TEST_F(PluginEditorTest, GlobalPreferencesThatAreNoRegularFileAreToldAndLeftAlone)
+{
+    const std::string prefs = paths->GetGlobalPrefsPath();
+    const std::function<void()> makers[] = {
+        // A FIFO would block the save, and with it the host's open call, for ever.
+        [&] { ASSERT_EQ(0, mkfifo(prefs.c_str(), 0600)); },
+        [&] { std::filesystem::create_directories(prefs); },
+        [&] { std::filesystem::create_symlink("/dev/null", prefs); },
+    };
+    for (const auto& make : makers)
+    {
+        std::filesystem::remove_all(prefs);
+        make();
+        headless::ScriptMessageBoxButton(IDOK);
+        OpenGUI();
+        EXPECT_TRUE(Editor().IsCreated());
+        EXPECT_EQ("Global", Editor().GetSkinName());
+        EXPECT_THAT(MessageBoxes(), ElementsAre("Error: Could not save the global preferences: '" + prefs +
+                                                "' is not a regular file."));
+        EXPECT_FALSE(std::filesystem::is_regular_file(prefs));
+        gui.reset();
+        headless::Reset();
+        headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
+        hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
+    }
 }
 
 TEST_F(PluginEditorTest, ABrokenPresetSkinACancelledChooserAndABrokenGlobalSkinEndWithTheFactorySkin)
