@@ -416,7 +416,7 @@ bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
         return false;
     }
     const bool loaded = LoadSkin(m_skinPath.GetText());
-    const bool ok = defaultResult && loaded && m_log.CountLevel(0) == 0;
+    const bool ok = defaultResult && loaded && m_log.Count(0) == 0;
     const SGUISize size = GetSize();
     if (size.width == 0 || size.height == 0)
     {

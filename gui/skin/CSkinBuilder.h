@@ -87,7 +87,7 @@ public:
      * Adds an item to the open container, which owns it, and makes it the
      * open container. Without an open container the item is the root to
      * come. A table that has no row yet cannot take a cell: the item is
-     * kept (not placed) until the build ends, with a warning.
+     * kept (not placed) until the build ends, silently.
      */
     void OpenLayout(IGUILayoutContainer* item, const LayoutPlacement& placement);
     /** The table that TABLE_ROW adds rows to; null when none is open. */

@@ -24,7 +24,7 @@ void Show(IGUIWindow* window, const std::string& text, const char* caption, UINT
 
 void ReportSkinParseResult(IGUIWindow* window, CMessageLog& log, bool showWarnings, bool showInfo)
 {
-    if (log.CountLevel(IMessageLog::LEVEL_ERROR) > 0)
+    if (log.Count(IMessageLog::LEVEL_ERROR) > 0)
     {
         std::string text = "There were errors while parsing the skin:";
         for (const CMessageLogLine& line : log.GetLines())
@@ -45,7 +45,7 @@ void ReportSkinParseResult(IGUIWindow* window, CMessageLog& log, bool showWarnin
         Show(window, text, "Skin Parsing Error", MB_ICONERROR);
         return;
     }
-    if (log.CountLevel(IMessageLog::LEVEL_WARNING) == 0 || !showWarnings)
+    if (log.Count(IMessageLog::LEVEL_WARNING) == 0 || !showWarnings)
     {
         log.Add(IMessageLog::LEVEL_INFO, "Skin parsing successful", 0);
         if (!showInfo)

@@ -273,8 +273,8 @@ void ReadFontAttributes(const IXMLAttributeList* attributes, IFont& font)
             font.SetQuality(quality.kind);
         }
     }
-    // Whole turns change nothing; what is left stays within the range a font record holds.
-    font.SetEscapement(std::fmod(GetFloatAttribute(attributes, "font_escapement", 0.0f), 360.0f));
+    // As written: the font keeps within what its record holds.
+    font.SetEscapement(GetFloatAttribute(attributes, "font_escapement", 0.0f));
 }
 
 void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes)

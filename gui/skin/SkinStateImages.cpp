@@ -1,6 +1,7 @@
 #include "gui/skin/SkinStateImages.h"
 
 #include "core/CFilePath.h"
+#include "core/IMessageLog.h"
 #include "core/TArray.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/draw/CGUISubBitmap.h"
@@ -8,7 +9,10 @@
 #include "gui/skin/CSkinBuilder.h"
 #include "lang/CXMLLanguageParser.h"
 #include "lang/XMLAttributeReaders.h"
+#include "params/CValueFormatter.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
@@ -73,6 +77,23 @@ SStateImage LoadStateImage(CSkinBuilder& builder, const IXMLAttributeList* attri
 SStateImage LoadImageAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name)
 {
     return LoadStateImage(builder, attributes, {name});
+}
+
+bool FormatFrameName(CSkinBuilder& builder, const char* pattern, int32_t frame, CTextString& name)
+{
+    char buffer[512];
+    const int length = CValueFormatter::IsSafeIntegerFormat(pattern)
+                           ? std::snprintf(buffer, sizeof(buffer), pattern, static_cast<int>(frame))
+                           : -1;
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(buffer))
+    {
+        const std::string text = std::string(builder.GetElementName()) + ", '" + (pattern ? pattern : "") +
+                                 "' : Invalid image name format. No image loaded.";
+        builder.Log(IMessageLog::LEVEL_ERROR, text.c_str());
+        return false;
+    }
+    name.Assign(buffer);
+    return true;
 }
 
 bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image)

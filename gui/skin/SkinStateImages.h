@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CTextString.h"
 #include "gui/draw/IGUIBitmap.h"
 
 #include <cstdint>
@@ -52,6 +53,17 @@ bool SetStateImageStrip(CSkinBuilder& builder, const IXMLAttributeList* attribut
 bool SetStateImageFrame(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
                         std::initializer_list<const char*> parts, int32_t state, int32_t frame,
                         int32_t count);
+
+/**
+ * The file name of one frame from a name that holds a frame number
+ * placeholder ("knob%d.bmp", "knob%03d.bmp"), for the elements that name
+ * their frames' files so. The name is a format from outside: it is used
+ * only when it holds exactly one integer conversion with bounded flags,
+ * width and precision, and gives a name of at most 511 bytes; otherwise an
+ * error line naming the element and the text is logged and the result is
+ * false.
+ */
+bool FormatFrameName(CSkinBuilder& builder, const char* pattern, int32_t frame, CTextString& name);
 
 /** Puts a loaded image into an entry (alpha-blended at 255 or opaque); false without an image. */
 bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image);

@@ -360,7 +360,7 @@ TEST(CXMLLanguageParserRobustnessTest, ExpansionBombsStopAtTheBudget)
         CRecordingBuilder builder(parser, {"R"});
         EXPECT_FALSE(parser.ParseFile(path.c_str())) << path;
         EXPECT_EQ(1, CountContaining(log, 0, "Expansion limit reached")) << path;
-        EXPECT_EQ(1, log.CountLevel(0)) << path;
+        EXPECT_EQ(1, log.Count(0)) << path;
     }
 }
 

@@ -112,10 +112,10 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     SetStateImage(builder, attributes, bar, 2, {"image", "_hover"});
     SetStateImage(builder, attributes, bar, 3, {"image", "_focus"});
     CImageFrames& selected = slider->GetSelectedImages();
-    SetStateImage(builder, attributes, selected, 1, {"image_selected"});
-    SetStateImage(builder, attributes, selected, 0, {"image_selected", "_disabled"});
-    SetStateImage(builder, attributes, selected, 2, {"image_selected", "_hover"});
-    SetStateImage(builder, attributes, selected, 3, {"image_selected", "_focus"});
+    SetStateImage(builder, attributes, selected, 1, {"image", "_selected"});
+    SetStateImage(builder, attributes, selected, 0, {"image", "_selected", "_disabled"});
+    SetStateImage(builder, attributes, selected, 2, {"image", "_selected", "_hover"});
+    SetStateImage(builder, attributes, selected, 3, {"image", "_selected", "_focus"});
     CImageFrames& thumb = slider->GetThumbImages();
     SetStateImage(builder, attributes, thumb, 1, {"thumb_image"});
     SetStateImage(builder, attributes, thumb, 0, {"thumb_image", "_disabled"});
@@ -196,8 +196,8 @@ void CImageParamLinearMeterElement::Start(CSkinBuilder& builder, const IXMLAttri
 
     SetStateImage(builder, attributes, meter->GetBarImages(), 1, {"image"});
     SetStateImage(builder, attributes, meter->GetBarImages(), 0, {"image", "_disabled"});
-    SetStateImage(builder, attributes, meter->GetSelectedImages(), 1, {"image_selected"});
-    SetStateImage(builder, attributes, meter->GetSelectedImages(), 0, {"image_selected", "_disabled"});
+    SetStateImage(builder, attributes, meter->GetSelectedImages(), 1, {"image", "_selected"});
+    SetStateImage(builder, attributes, meter->GetSelectedImages(), 0, {"image", "_selected", "_disabled"});
     SetStateImage(builder, attributes, meter->GetThumbImages(), 1, {"thumb_image"});
     SetStateImage(builder, attributes, meter->GetThumbImages(), 0, {"thumb_image", "_disabled"});
     meter->UpdateSizeFromImage();

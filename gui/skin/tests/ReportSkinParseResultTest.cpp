@@ -109,7 +109,7 @@ TEST_F(ReportSkinParseResultTest, WhatEachReportListsFollowsTheLevelsAndTheSkins
             EXPECT_EQ(nullptr, boxes[0].owner);
         }
         // Without errors, and without warnings to show, the log learns that the skin was parsed.
-        const bool successful = report.CountLevel(0) == 0 && (report.CountLevel(1) == 0 || !c.showWarnings);
+        const bool successful = report.Count(0) == 0 && (report.Count(1) == 0 || !c.showWarnings);
         EXPECT_EQ(successful,
                   std::string(report.GetLines().back().text.GetText()) == "Skin parsing successful");
     }

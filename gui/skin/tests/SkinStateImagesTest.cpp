@@ -152,3 +152,41 @@ TEST_F(SkinStateImagesTest, AStripIsCutIntoFramesWhoseRemainderIsNeverShown)
         EXPECT_FALSE(untouched.HasEntry(frame));
     }
 }
+
+TEST_F(SkinStateImagesTest, FrameNamesComeOnlyFromOneBoundedIntegerPlaceholder)
+{
+    const struct
+    {
+        const char* pattern;
+        int32_t frame;
+        /** Null: refused with an error line. */
+        const char* expected;
+    } cases[] = {
+        {"knob%d.bmp", 12, "knob12.bmp"}, {"knob%03d.bmp", 7, "knob007.bmp"}, {"knob.bmp", 7, nullptr},
+        {"knob%s.bmp", 7, nullptr},       {"knob%d%d.bmp", 7, nullptr},       {"knob%n.bmp", 7, nullptr},
+        {"knob%ld.bmp", 7, nullptr},      {"knob%999999d.bmp", 7, nullptr},   {"knob%400d.bmp", 7, nullptr},
+    };
+    std::vector<std::string> names;
+    probe = [&](CSkinBuilder& builder, const IXMLAttributeList*)
+    {
+        for (const auto& c : cases)
+        {
+            CTextString name("untouched");
+            names.push_back(FormatFrameName(builder, c.pattern, c.frame, name) ? name.GetText() : "-");
+        }
+    };
+    ASSERT_TRUE(Build("<SKIN><PROBE/></SKIN>"));
+    std::vector<std::string> expected;
+    std::vector<std::string> errors;
+    for (const auto& c : cases)
+    {
+        expected.push_back(c.expected != nullptr ? c.expected : "-");
+        if (c.expected == nullptr)
+        {
+            errors.push_back(std::string("PROBE, '") + c.pattern +
+                             "' : Invalid image name format. No image loaded.");
+        }
+    }
+    EXPECT_EQ(expected, names);
+    EXPECT_EQ(errors, Lines(0));
+}
