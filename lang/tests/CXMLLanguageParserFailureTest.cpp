@@ -193,5 +193,7 @@ TEST(CXMLLanguageParserFailureTest, OnlyRegularFilesOfAtMost16MiBAreRead)
     EXPECT_EQ((std::vector<std::string>{"R", "K", "/K", "/R"}), builder.events)
         << "nothing of either is read";
     EXPECT_EQ(1, CountContaining(log, 0, "folder.xml: file does not exist"));
+    // Refused before it is read, with the limit that was reached.
+    EXPECT_EQ(1, CountContaining(log, 0, "Document file too large (17 MB, the limit is 16 MB): "));
     EXPECT_EQ(2, log.Count(0));
 }
