@@ -443,6 +443,9 @@ void CPluginEditor::OnDestroy(CGUIMessage& message)
     SetTopLevelLayered(m_wasLayered);
     CGUIMessageWindow::GetWindowHandler()->OnDestroy(message);
     UnloadSkin();
+    // A closed editor holds no decoded pictures: the cache lets go of what no other editor still shows.
+    m_background.reset();
+    CGUIResources::GetInstance().Purge(false);
 }
 
 void CPluginEditor::SubscribeToEditorModel()

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "gui/draw/CFont.h"
+#include "gui/draw/CImageBudget.h"
 #include "gui/types/GUITypes.h"
 #include "gui/window/IGUILayoutContainer.h"
 #include "lang/TElementTable.h"
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class CGUIResources;
@@ -65,6 +68,10 @@ public:
     CXMLLanguageParser& GetParser() { return *m_parser; }
     IMessageLog* GetLog() const { return m_log; }
     CGUIResources& GetResources() { return *m_resources; }
+    /** The decoded pixels the skin's pictures may take together; one budget per build. */
+    CImageBudget& GetImageBudget() { return m_imageBudget; }
+    /** True the first time a key is asked for in this build: each unusable file is told once. */
+    bool FirstReportOf(const std::string& key) { return m_reported.insert(key).second; }
     ISkinWindow& GetSkinWindow() { return *m_skinWindow; }
     CModelBuilder& GetModelBuilder() { return *m_modelBuilder; }
     /** Where objects are found and published by identifier: the model builder's registry. */
@@ -136,4 +143,6 @@ private:
     std::vector<std::unique_ptr<IGUILayoutContainer>> m_unplaced;
     std::unique_ptr<IGUILayoutContainer> m_rootLayout;
     std::unique_ptr<CFont> m_tooltipFont;
+    CImageBudget m_imageBudget;
+    std::set<std::string> m_reported;
 };

@@ -22,7 +22,13 @@ class IXMLAttributeList;
  * (parts + "_mouse" "_mask", else the alpha mask). Files are found in the
  * folder of the document being parsed, exactly or without regard to case,
  * and loaded through the resource cache. A missing image leaves its entry
- * as it was; nothing is logged here.
+ * as it was.
+ *
+ * Every picture is checked from its header before it is decoded and
+ * charged to the skin's image budget (CSkinBuilder::GetImageBudget): one
+ * that is missing, not a BMP file (a PNG, say), corrupt, truncated or over
+ * the budget is not used, with one warning per file naming it and why. A
+ * mask that cannot be used leaves its picture opaque, with its warning.
  */
 struct SStateImage
 {

@@ -7,6 +7,7 @@
 #include "gui/editor/tests/EditorTestSupport.h"
 
 #include "core/IListener.h"
+#include "gui/draw/CGUIResources.h"
 #include "gui/editor/CPluginEditor.h"
 #include "gui/settings/CSettingsDialog.h"
 #include "gui/window/GUIWindowHelpers.h"
@@ -125,6 +126,24 @@ TEST_F(PluginEditorTest, GlobalPreferencesThatAreNoRegularFileAreToldAndLeftAlon
         headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
         hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
     }
+}
+
+TEST_F(PluginEditorTest, AClosedEditorHoldsNoDecodedPicture)
+{
+    ASSERT_TRUE(
+        drawing_test::WriteBmp24(SkinPath("back.bmp"), 300, 200, [](int x, int) { return x * 100u; }));
+    WriteSkin("global.xml",
+              R"(<SKIN name="Pictures" background_image="back.bmp">)"
+              R"(<IMAGE_PARAM_KNOB param_id="input1" image="knob.bmp" images_count="16"/></SKIN>)");
+    const int32_t before = CGUIResources::GetInstance().GetEntryCount();
+    OpenGUI();
+    ASSERT_EQ("Pictures", Editor().GetSkinName());
+    EXPECT_LT(before, CGUIResources::GetInstance().GetEntryCount());
+    // The host's close call: the editor object stays, its pictures go.
+    gui->Close();
+    EXPECT_EQ(before, CGUIResources::GetInstance().GetEntryCount());
+    OpenGUI();
+    EXPECT_EQ("Pictures", Editor().GetSkinName());
 }
 
 TEST_F(PluginEditorTest, ABrokenPresetSkinACancelledChooserAndABrokenGlobalSkinEndWithTheFactorySkin)
