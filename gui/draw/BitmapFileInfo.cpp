@@ -104,7 +104,8 @@ SBitmapFileInfo Describe(const unsigned char* head, ssize_t length)
 
 uint64_t SBitmapFileInfo::DecodedBytes() const
 {
-    return kind == EBitmapFile::Bitmap ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u : 0u;
+    return kind == EBitmapFile::Bitmap ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u
+                                       : 0u;
 }
 
 SBitmapFileInfo ReadBitmapFileInfo(const char* path)

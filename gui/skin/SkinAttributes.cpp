@@ -198,28 +198,85 @@ private:
     IGUIWindow* m_window;
     IGUIWindow* m_parent;
 };
+
+/** The attribute as a pixel count; false when absent or no number can be read. */
+bool ReadPixelNumber(const IXMLAttributeList* attributes, const char* name, int64_t& value)
+{
+    int32_t integer = 0;
+    if (!ReadIntegerAttribute(attributes, name, integer))
+    {
+        return false;
+    }
+    value = integer;
+    // A number written as a real ("1e9", "12.5") is taken whole, truncated, rather than up to its first
+    // character that is no digit.
+    const char* text = attributes->GetAttribute(name);
+    char* end = nullptr;
+    const long long read = std::strtoll(text, &end, 10);
+    value = read;
+    if (*end == '.' || *end == 'e' || *end == 'E')
+    {
+        float real = 0.0f;
+        switch (ReadFloatAttribute(attributes, name, real))
+        {
+        case EAttributeNumber::Read:
+            value = static_cast<int64_t>(std::min(std::max(static_cast<double>(real), -9.0e18), 9.0e18));
+            break;
+        case EAttributeNumber::NotFinite:
+            value = read < 0 || (read == 0 && std::strchr(text, '-') != nullptr) ? INT64_MIN : INT64_MAX;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+int32_t ClampPixels(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                    int64_t value, int64_t low)
+{
+    const int32_t used = ClampInteger(value, low, SkinLimits::kMaxPixels);
+    if (used != value)
+    {
+        WarnOutOfRange(builder, attributes, name, std::to_string(used).c_str());
+    }
+    return used;
+}
 } // namespace
+
+void WarnOutOfRange(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                    const char* used)
+{
+    const char* text = attributes->GetAttribute(name);
+    const std::string line = std::string(builder.GetElementName()) + ", " + name + " '" +
+                             (text != nullptr ? text : "") + "': out of range, using " + used;
+    builder.Log(IMessageLog::LEVEL_WARNING, line.c_str());
+}
+
+int32_t ReadSizeAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name)
+{
+    int64_t value = -1;
+    if (!ReadPixelNumber(attributes, name, value) || value == -1)
+    {
+        return -1;
+    }
+    return ClampPixels(builder, attributes, name, value, 0);
+}
+
+int32_t ReadPixelAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                           int32_t defaultValue, int32_t low)
+{
+    int64_t value = defaultValue;
+    if (!ReadPixelNumber(attributes, name, value))
+    {
+        return defaultValue;
+    }
+    return ClampPixels(builder, attributes, name, value, low);
+}
 
 float Percent(float value)
 {
     return static_cast<float>(static_cast<double>(value) / 100.0);
-}
-
-int32_t ReadSizeAttribute(const IXMLAttributeList* attributes, const char* name)
-{
-    int32_t value = -1;
-    if (!ReadIntegerAttribute(attributes, name, value) || value < 0)
-    {
-        return -1;
-    }
-    return std::min(value, SkinLimits::kMaxPixels);
-}
-
-int32_t ReadPixelAttribute(const IXMLAttributeList* attributes, const char* name, int32_t defaultValue)
-{
-    int32_t value = defaultValue;
-    ReadIntegerAttribute(attributes, name, value);
-    return ClampInteger(value, -SkinLimits::kMaxPixels, SkinLimits::kMaxPixels);
 }
 
 void ReadFontAttributes(const IXMLAttributeList* attributes, IFont& font)
@@ -421,15 +478,15 @@ void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContai
                            ReadAlignment(attributes, "internal_v_align", "top", "bottom"));
 }
 
-LayoutPlacement ReadLayoutPlacement(const IXMLAttributeList* attributes)
+LayoutPlacement ReadLayoutPlacement(CSkinBuilder& builder, const IXMLAttributeList* attributes)
 {
     LayoutPlacement placement;
     placement.hAlign = ReadAlignment(attributes, "h_align", "left", "right");
     placement.vAlign = ReadAlignment(attributes, "v_align", "top", "bottom");
     placement.hasHPosition = attributes->GetAttribute("h_position") != nullptr;
-    placement.hPosition = ReadPixelAttribute(attributes, "h_position", 0);
+    placement.hPosition = ReadPixelAttribute(builder, attributes, "h_position", 0, -SkinLimits::kMaxPixels);
     placement.hasVPosition = attributes->GetAttribute("v_position") != nullptr;
-    placement.vPosition = ReadPixelAttribute(attributes, "v_position", 0);
+    placement.vPosition = ReadPixelAttribute(builder, attributes, "v_position", 0, -SkinLimits::kMaxPixels);
     placement.relativeWidth = ReadRelativeSize(attributes, "width");
     placement.relativeHeight = ReadRelativeSize(attributes, "height");
     return placement;
@@ -447,10 +504,10 @@ void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGU
     {
         orientation = 2;
     }
-    const int32_t margin = ReadPixelAttribute(attributes, "margin", 0);
-    const int32_t hMargin = ReadPixelAttribute(attributes, "h_margin", margin);
-    const int32_t vMargin = ReadPixelAttribute(attributes, "v_margin", margin);
-    const int32_t spacing = ReadPixelAttribute(attributes, "spacing", 0);
+    const int32_t margin = ReadPixelAttribute(builder, attributes, "margin", 0);
+    const int32_t hMargin = ReadPixelAttribute(builder, attributes, "h_margin", margin);
+    const int32_t vMargin = ReadPixelAttribute(builder, attributes, "v_margin", margin);
+    const int32_t spacing = ReadPixelAttribute(builder, attributes, "spacing", 0);
     auto* layout = new CGUIWindowLayout(window, hMargin, vMargin, spacing, orientation);
     layout->SetAutoWidth(autoWidth);
     layout->SetAutoHeight(autoHeight);
@@ -464,7 +521,7 @@ void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGU
     {
         builder.AddPendingCommand(new CCreateWindowCommand(window, builder.GetParentWindow()));
     }
-    builder.OpenLayout(layout, ReadLayoutPlacement(attributes));
+    builder.OpenLayout(layout, ReadLayoutPlacement(builder, attributes));
     builder.PushParentWindow(window);
 }
 

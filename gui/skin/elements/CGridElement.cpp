@@ -36,8 +36,8 @@ template <class Publish>
 void SizeAndPlace(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* widget,
                   Publish publish)
 {
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     const SGUISize size{width < 0 ? 0 : width, height < 0 ? 0 : height};
     widget->SetSize(size);
     publish();
@@ -115,8 +115,8 @@ void CRulerElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attrib
     ruler->SetTextColor(ReadGridColor(attributes, "color", builder.GetTextColor()));
     const bool vertical = IsVertical(attributes);
     labels.SetOrientation(vertical ? CRulerDrawable::Vertical : CRulerDrawable::Horizontal);
-    const int32_t margin = ReadPixelAttribute(attributes, "margin", 0);
-    labels.SetMargin(ReadPixelAttribute(attributes, vertical ? "v_margin" : "h_margin", margin));
+    const int32_t margin = ReadPixelAttribute(builder, attributes, "margin", 0);
+    labels.SetMargin(ReadPixelAttribute(builder, attributes, vertical ? "v_margin" : "h_margin", margin));
     labels.SetCenterLabels(AttributeEquals(attributes, vertical ? "text_v_align" : "text_h_align", "center"));
     labels.SetFont(&builder.GetFont());
 

@@ -44,6 +44,27 @@ int32_t ReadPositionsCount(const IXMLAttributeList* attributes)
     ReadIntegerAttribute(attributes, "positions_count", count);
     return std::min(count, SkinLimits::kMaxPositionsCount);
 }
+/**
+ * Margins that leave no pixel of the slider's bar would turn its range
+ * backwards: the whole bar is used then, with a warning.
+ */
+void KeepSliderRange(CSkinBuilder& builder, CImageParamSlider& slider)
+{
+    CImageBarDrawable& bar = slider.GetTrackDrawable().GetBar();
+    const SGUISize size = bar.GetSize();
+    const int64_t length = bar.IsHorizontal() ? size.width : size.height;
+    if (length < 1 || length - bar.GetMarginBefore() - bar.GetMarginAfter() >= 1)
+    {
+        return;
+    }
+    const std::string text = std::string(builder.GetElementName()) + ", margin_before '" +
+                             std::to_string(bar.GetMarginBefore()) + "' and margin_after '" +
+                             std::to_string(bar.GetMarginAfter()) + "' leave no pixel of the " +
+                             std::to_string(length) + "-pixel bar; using the whole bar";
+    builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+    slider.SetMarginBefore(0);
+    slider.SetMarginAfter(0);
+}
 } // namespace
 
 void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
@@ -60,11 +81,11 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
 
     ReadDragControlAttributes<IParamControl>(builder, attributes, knob->GetControl(), "",
                                              knob->GetPartsGoneNotifier());
-    int32_t pixels = -1;
-    if (ReadIntegerAttribute(attributes, "pixel_range", pixels) && pixels != -1)
+    const int32_t pixels =
+        ReadPixelAttribute(builder, attributes, "pixel_range", -1, -SkinLimits::kMaxPixels);
+    if (pixels != -1)
     {
-        knob->SetPixelRange(
-            static_cast<float>(std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels)));
+        knob->SetPixelRange(static_cast<float>(pixels));
     }
     knob->SetHorizontal(IsHorizontal(attributes));
     knob->GetKnobDrawable().SetHorizontal(AttributeEquals(attributes, "image_orientation", "horizontal"));
@@ -98,12 +119,12 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     slider->SetHorizontal(IsHorizontal(attributes));
     ReadDragControlAttributes<IParamControl>(builder, attributes, slider->GetControl(), "",
                                              slider->GetPartsGoneNotifier());
-    slider->SetMarginBefore(ReadPixelAttribute(attributes, "margin_before", 0));
-    slider->SetMarginAfter(ReadPixelAttribute(attributes, "margin_after", 0));
-    slider->SetImageCenterX(ReadPixelAttribute(attributes, "v_center", -1));
-    slider->SetImageCenterY(ReadPixelAttribute(attributes, "h_center", -1));
-    slider->SetThumbCenterX(ReadPixelAttribute(attributes, "thumb_v_center", -1));
-    slider->SetThumbCenterY(ReadPixelAttribute(attributes, "thumb_h_center", -1));
+    slider->SetMarginBefore(ReadPixelAttribute(builder, attributes, "margin_before", 0));
+    slider->SetMarginAfter(ReadPixelAttribute(builder, attributes, "margin_after", 0));
+    slider->SetImageCenterX(ReadPixelAttribute(builder, attributes, "v_center", -1, -1));
+    slider->SetImageCenterY(ReadPixelAttribute(builder, attributes, "h_center", -1, -1));
+    slider->SetThumbCenterX(ReadPixelAttribute(builder, attributes, "thumb_v_center", -1, -1));
+    slider->SetThumbCenterY(ReadPixelAttribute(builder, attributes, "thumb_h_center", -1, -1));
 
     // The slider's image index: 0 disabled, 1 normal, 2 hover, 3 focus.
     CImageFrames& bar = slider->GetBarImages();
@@ -123,6 +144,7 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     SetStateImage(builder, attributes, thumb, 3, {"thumb_image", "_focus"});
 
     slider->UpdateSizeFromImage();
+    KeepSliderRange(builder, *slider);
     PlaceWidget(builder, attributes, slider, slider->GetSize(), false, false, true);
 }
 
@@ -191,8 +213,8 @@ void CImageParamLinearMeterElement::Start(CSkinBuilder& builder, const IXMLAttri
 
     meter->SetHorizontal(IsHorizontal(attributes));
     ReadMeterAttributes(builder, attributes, meter->GetParamValue(), meter->GetPartsGoneNotifier());
-    meter->SetMarginBefore(ReadPixelAttribute(attributes, "margin_before", 0));
-    meter->SetMarginAfter(ReadPixelAttribute(attributes, "margin_after", 0));
+    meter->SetMarginBefore(ReadPixelAttribute(builder, attributes, "margin_before", 0));
+    meter->SetMarginAfter(ReadPixelAttribute(builder, attributes, "margin_after", 0));
 
     SetStateImage(builder, attributes, meter->GetBarImages(), 1, {"image"});
     SetStateImage(builder, attributes, meter->GetBarImages(), 0, {"image", "_disabled"});
@@ -202,8 +224,8 @@ void CImageParamLinearMeterElement::Start(CSkinBuilder& builder, const IXMLAttri
     SetStateImage(builder, attributes, meter->GetThumbImages(), 0, {"thumb_image", "_disabled"});
     meter->UpdateSizeFromImage();
 
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     if (width >= 0 || height >= 0)
     {
         const SGUISize bar = meter->GetTrackDrawable().GetBar().GetSize();

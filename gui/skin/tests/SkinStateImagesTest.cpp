@@ -245,7 +245,7 @@ TEST_F(SkinStateImagesTest, TheSkinsPicturesTogetherStayWithinTheBudget)
 {
     // 4 MiB of pixels each: sixteen fit in 64 MiB, the others do not; a picture used again costs nothing
     // more.
-    std::string skin = "<SKIN>";
+    std::string skin = "<SKIN><LAYER_STACK>";
     for (int i = 0; i < 20; ++i)
     {
         const std::string name = "big" + std::to_string(i) + ".bmp";
@@ -255,7 +255,7 @@ TEST_F(SkinStateImagesTest, TheSkinsPicturesTogetherStayWithinTheBudget)
     uint64_t charged = 0;
     probe = [&charged](CSkinBuilder& builder, const IXMLAttributeList*)
     { charged = builder.GetImageBudget().GetCharged(); };
-    ASSERT_TRUE(Build(skin + "<PROBE/></SKIN>"));
+    ASSERT_TRUE(Build(skin + "</LAYER_STACK><PROBE/></SKIN>"));
     EXPECT_EQ(CImageBudget::kDefaultBytes, charged);
     ASSERT_EQ(4u, Lines(1).size());
     EXPECT_EQ("IMAGE, 'big16.bmp': the skin's images would take more than 64 MiB; image not loaded",
