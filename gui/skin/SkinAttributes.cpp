@@ -19,13 +19,16 @@
 #include "params/CParamFunctionValue.h"
 #include "params/CValueFormatter.h"
 #include "params/CValueScale.h"
+#include "params/IParamInfo.h"
 #include "params/IParamTextFormatter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -197,6 +200,44 @@ public:
 private:
     IGUIWindow* m_window;
     IGUIWindow* m_parent;
+};
+
+/**
+ * Run when the skin ends, once the scale's binding is resolved: a log scale
+ * over a range that touches or crosses 0 maps linearly (CValueScale), which
+ * the skin is told.
+ */
+class CCheckLogScaleCommand : public ICommand
+{
+public:
+    CCheckLogScaleCommand(CSkinBuilder& builder, IValueScale& scale, std::string where)
+        : m_builder(builder), m_scale(scale), m_where(std::move(where))
+    {
+    }
+    void Run() override
+    {
+        const IParamInfo* info = m_scale.GetParamInfo();
+        if (info == nullptr)
+        {
+            return;
+        }
+        const float min = info->GetMin();
+        const float max = info->GetMax();
+        if (min != 0.0f && max / min > 0.0f)
+        {
+            return;
+        }
+        char range[80];
+        std::snprintf(range, sizeof(range), "%g to %g", static_cast<double>(min), static_cast<double>(max));
+        const std::string text = m_where + ": the range of '" + info->GetName() + "' (" + range +
+                                 ") touches or crosses 0; using a linear scale";
+        m_builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+    }
+
+private:
+    CSkinBuilder& m_builder;
+    IValueScale& m_scale;
+    std::string m_where;
 };
 
 /** The attribute as a pixel count; false when absent or no number can be read. */
@@ -435,7 +476,14 @@ void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
     scale.SetOffset(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "offset").c_str(), 0.0f),
                           -SkinLimits::kMaxOffset, SkinLimits::kMaxOffset));
     scale.SetZoomPositions(!AttributeEquals(attributes, Prefixed(prefix, "zoom_positions").c_str(), "false"));
-    scale.SetExponential(AttributeEquals(attributes, Prefixed(prefix, "scale").c_str(), "log"));
+    const std::string scaleName = Prefixed(prefix, "scale");
+    const bool logarithm = AttributeEquals(attributes, scaleName.c_str(), "log");
+    scale.SetExponential(logarithm);
+    if (logarithm)
+    {
+        builder.AddPendingCommand(new CCheckLogScaleCommand(
+            builder, scale, std::string(builder.GetElementName()) + ", " + scaleName + " 'log'"));
+    }
     if (const char* id = NonEmptyId(attributes))
     {
         const float maxZoom =

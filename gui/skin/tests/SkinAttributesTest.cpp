@@ -178,6 +178,13 @@ TEST_F(SkinAttributesTest, ValueScaleAttributesWithTheirPrefix)
     EXPECT_EQ(0.5f, scale.GetOffset());
     EXPECT_FALSE(scale.GetZoomPositions());
     EXPECT_TRUE(scale.IsExponential());
+    // Over a range from 0 the scale maps linearly, which the skin is told once its bindings are known.
+    EXPECT_FALSE(scale.MapsLogarithmically());
+    EXPECT_EQ(
+        std::vector<std::string>{"PROBE, x_scale 'log': the range of 'gain' (0 to 10) touches or crosses 0; "
+                                 "using a linear scale"},
+        Lines(1));
+    log.Clear();
 
     // Out of range: clamped, never used as given.
     ASSERT_TRUE(

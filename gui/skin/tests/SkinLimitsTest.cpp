@@ -74,7 +74,8 @@ TEST_F(SkinLimitsTest, AbsurdSizesMarginsAndCountsAreClampedWithAWarningEach)
         {"margins larger than the bar",
          R"(<SKIN><PARAM id="p"/><IMAGE_PARAM_SLIDER param_id="p" image="bar.bmp" thumb_image="thumb.bmp" margin_before="15" margin_after="15"/></SKIN>)",
          {10, 20},
-         {"IMAGE_PARAM_SLIDER, margin_before '15' and margin_after '15' leave no pixel of the 20-pixel bar; using "
+         {"IMAGE_PARAM_SLIDER, margin_before '15' and margin_after '15' leave no pixel of the 20-pixel bar; "
+          "using "
           "the whole bar"},
          {}},
     };
