@@ -52,8 +52,8 @@ void ManyChildWindows(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
-        HWND root = CreateWindowExA(0, ChildClass(), "root", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1600,
-                                    1600, nullptr, nullptr, nullptr, nullptr);
+        HWND root = CreateWindowExA(0, ChildClass(), "root", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                    1600, 1600, nullptr, nullptr, nullptr, nullptr);
         std::vector<HWND> children;
         children.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
@@ -62,7 +62,8 @@ void ManyChildWindows(benchmark::State& state)
             const int column = i % 100;
             const int row = i / 100;
             children.push_back(CreateWindowExA(0, ChildClass(), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                               column * 16, row * 16, 20, 20, root, nullptr, nullptr, nullptr));
+                                               column * 16, row * 16, 20, 20, root, nullptr, nullptr,
+                                               nullptr));
         }
         PumpAll();
         // A repaint of every child, as when the editor is shown again.

@@ -240,6 +240,26 @@ private:
     std::string m_where;
 };
 
+/**
+ * A real attribute within low..high: the default when absent or not a
+ * number; NaN, an infinity or a value outside is the default or the nearest
+ * bound, with a warning.
+ */
+float ReadRealAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                        float defaultValue, float low, float high)
+{
+    float value = defaultValue;
+    const EAttributeNumber read = ReadFloatAttribute(attributes, name, value);
+    float used = read == EAttributeNumber::Read ? std::min(std::max(value, low), high) : defaultValue;
+    if (read == EAttributeNumber::NotFinite || (read == EAttributeNumber::Read && used != value))
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%g", static_cast<double>(used));
+        WarnOutOfRange(builder, attributes, name, text);
+    }
+    return used;
+}
+
 /** The attribute as a pixel count; false when absent or no number can be read. */
 bool ReadPixelNumber(const IXMLAttributeList* attributes, const char* name, int64_t& value)
 {
@@ -313,6 +333,22 @@ int32_t ReadPixelAttribute(CSkinBuilder& builder, const IXMLAttributeList* attri
         return defaultValue;
     }
     return ClampPixels(builder, attributes, name, value, low);
+}
+
+int32_t ReadCountAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                           int32_t defaultValue, int32_t low, int32_t high)
+{
+    int32_t value = defaultValue;
+    if (!ReadIntegerAttribute(attributes, name, value))
+    {
+        return defaultValue;
+    }
+    const int32_t used = std::min(std::max(value, low), high);
+    if (used != value)
+    {
+        WarnOutOfRange(builder, attributes, name, std::to_string(used).c_str());
+    }
+    return used;
 }
 
 float Percent(float value)
@@ -464,17 +500,19 @@ void ReadValueFormatAttributes(CSkinBuilder& builder, const IXMLAttributeList* a
 void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, IValueScale& scale,
                               IBoolState& reverse, const char* prefix, INotifier* targetGone)
 {
-    int32_t count = -1;
-    if (ReadIntegerAttribute(attributes, Prefixed(prefix, "positions_count").c_str(), count) && count != -1)
+    const std::string countName = Prefixed(prefix, "positions_count");
+    const int32_t count = ReadCountAttribute(builder, attributes, countName.c_str(), -1, INT32_MIN,
+                                             SkinLimits::kMaxPositionsCount);
+    if (count != -1)
     {
-        scale.SetPositionsCount(std::min(count, SkinLimits::kMaxPositionsCount));
+        scale.SetPositionsCount(count);
     }
     scale.SetResponseCurve(ParseResponseFunctionName(attributes, Prefixed(prefix, "response_curve").c_str()));
     builder.GetModelBuilder().ReadReverseAttribute(attributes, prefix, reverse, targetGone);
-    scale.SetZoom(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "zoom").c_str(), 1.0f), 1.0f,
-                        SkinLimits::kMaxZoom));
-    scale.SetOffset(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "offset").c_str(), 0.0f),
-                          -SkinLimits::kMaxOffset, SkinLimits::kMaxOffset));
+    scale.SetZoom(ReadRealAttribute(builder, attributes, Prefixed(prefix, "zoom").c_str(), 1.0f, 1.0f,
+                                    SkinLimits::kMaxZoom));
+    scale.SetOffset(ReadRealAttribute(builder, attributes, Prefixed(prefix, "offset").c_str(), 0.0f,
+                                      -SkinLimits::kMaxOffset, SkinLimits::kMaxOffset));
     scale.SetZoomPositions(!AttributeEquals(attributes, Prefixed(prefix, "zoom_positions").c_str(), "false"));
     const std::string scaleName = Prefixed(prefix, "scale");
     const bool logarithm = AttributeEquals(attributes, scaleName.c_str(), "log");

@@ -67,6 +67,12 @@ int32_t ReadSizeAttribute(CSkinBuilder& builder, const IXMLAttributeList* attrib
  */
 int32_t ReadPixelAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
                            int32_t defaultValue, int32_t low = 0);
+/**
+ * A count attribute (subdivisions, positions): the default when absent or
+ * not a number, else within low..high, clamped with a warning.
+ */
+int32_t ReadCountAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                           int32_t defaultValue, int32_t low, int32_t high);
 /** The warning of a value that a reader clamped: "<ELEMENT>, <name> '<text>': out of range, using <used>". */
 void WarnOutOfRange(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
                     const char* used);

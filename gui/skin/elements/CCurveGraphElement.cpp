@@ -145,12 +145,7 @@ void CCurveGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     drawable.SetGridPen(main, ReadPenStyleAttribute(attributes, "pen_style"));
     drawable.SetSubdivisionPen(ReadColour(attributes, "subdiv_color", main),
                                ReadPenStyleAttribute(attributes, "subdiv_pen_style"));
-    int32_t xCount = 0;
-    int32_t yCount = 0;
-    ReadIntegerAttribute(attributes, "x_subdiv_count", xCount);
-    ReadIntegerAttribute(attributes, "y_subdiv_count", yCount);
-    drawable.SetSubdivisionCount(CGridDrawable::XAxis, xCount);
-    drawable.SetSubdivisionCount(CGridDrawable::YAxis, yCount);
+    ReadSubdivisionCounts(builder, attributes, drawable);
 
     SizeAndPlaceGraph(builder, attributes, grid,
                       [&builder, grid](const char* id)

@@ -58,6 +58,16 @@ int32_t ReadPenStyleAttribute(const IXMLAttributeList* attributes, const char* n
     return 0;
 }
 
+void ReadSubdivisionCounts(CSkinBuilder& builder, const IXMLAttributeList* attributes, CGridDrawable& lines)
+{
+    lines.SetSubdivisionCount(
+        CGridDrawable::XAxis,
+        ReadCountAttribute(builder, attributes, "x_subdiv_count", 0, 0, CGridDrawable::kMaxSubdivisions));
+    lines.SetSubdivisionCount(
+        CGridDrawable::YAxis,
+        ReadCountAttribute(builder, attributes, "y_subdiv_count", 0, 0, CGridDrawable::kMaxSubdivisions));
+}
+
 void CGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
 {
     PushElementStyle(builder, attributes);
@@ -78,12 +88,7 @@ void CGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     lines.SetGridPen(main, ReadPenStyleAttribute(attributes, "pen_style"));
     lines.SetSubdivisionPen(ReadGridColor(attributes, "subdiv_color", main),
                             ReadPenStyleAttribute(attributes, "subdiv_pen_style"));
-    int32_t xCount = 0;
-    ReadIntegerAttribute(attributes, "x_subdiv_count", xCount);
-    lines.SetSubdivisionCount(CGridDrawable::XAxis, xCount);
-    int32_t yCount = 0;
-    ReadIntegerAttribute(attributes, "y_subdiv_count", yCount);
-    lines.SetSubdivisionCount(CGridDrawable::YAxis, yCount);
+    ReadSubdivisionCounts(builder, attributes, lines);
 
     SizeAndPlace(builder, attributes, grid,
                  [&]()
