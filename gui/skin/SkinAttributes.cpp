@@ -21,6 +21,7 @@
 #include "params/CValueScale.h"
 #include "params/IParamInfo.h"
 #include "params/IParamTextFormatter.h"
+#include "platform/WinUser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -296,7 +297,11 @@ bool ReadPixelNumber(const IXMLAttributeList* attributes, const char* name, int6
 int32_t ClampPixels(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
                     int64_t value, int64_t low)
 {
-    const int32_t used = ClampInteger(value, low, SkinLimits::kMaxPixels);
+    const SGUISize screen = SkinLimits::ScreenSize();
+    const int32_t high = std::strcmp(name, "width") == 0    ? screen.width
+                         : std::strcmp(name, "height") == 0 ? screen.height
+                                                            : std::max(screen.width, screen.height);
+    const int32_t used = ClampInteger(value, std::max<int64_t>(low, -high), high);
     if (used != value)
     {
         WarnOutOfRange(builder, attributes, name, std::to_string(used).c_str());
@@ -349,6 +354,12 @@ int32_t ReadCountAttribute(CSkinBuilder& builder, const IXMLAttributeList* attri
         WarnOutOfRange(builder, attributes, name, std::to_string(used).c_str());
     }
     return used;
+}
+
+SGUISize SkinLimits::ScreenSize()
+{
+    const auto side = [](int pixels) { return std::min(std::max(pixels, 1), SkinLimits::kMaxPixels); };
+    return SGUISize{side(GetSystemMetrics(SM_CXSCREEN)), side(GetSystemMetrics(SM_CYSCREEN))};
 }
 
 float Percent(float value)

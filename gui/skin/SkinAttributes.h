@@ -30,12 +30,16 @@ class IXMLAttributeList;
  */
 namespace SkinLimits
 {
-/**
- * The largest editor a screen shows, 8192 × 8192: sizes, margins,
- * spacings and fixed positions in pixels lie within ±kMaxPixels, and so does
- * the skin's size once laid out.
- */
+/** The largest editor any screen shows: 8192 × 8192. */
 constexpr int32_t kMaxPixels = 8192;
+/**
+ * What the screen shows, within kMaxPixels a side: sizes lie within it
+ * (widths within its width, heights within its height), margins,
+ * spacings, positions and pixel ranges within its larger side, and so does
+ * the skin's size once laid out. An editor larger than the screen could
+ * not be seen, and its pixels would cost hundreds of megabytes.
+ */
+SGUISize ScreenSize();
 /** Relative sizes ("50%") lie within 0..kMaxRelativeSize (times the container's size). */
 constexpr float kMaxRelativeSize = 100.0f;
 /** Font heights and widths lie within ±kMaxFontSize. */
@@ -54,7 +58,7 @@ float Percent(float value);
 
 /**
  * A size attribute (width, height): -1 when absent, not a number or -1;
- * else within 0..kMaxPixels. Read as a decimal integer, or whole when
+ * else within 0 and the screen (SkinLimits::ScreenSize). Read as a decimal integer, or whole when
  * written as a real ("1e9" is a billion, not 1). A value out of range is
  * clamped with a warning naming the element, the attribute and the value
  * used.
@@ -62,7 +66,7 @@ float Percent(float value);
 int32_t ReadSizeAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name);
 /**
  * A pixel attribute (margin, spacing, position, centre): the default when
- * absent or not a number, else within `low`..kMaxPixels, clamped as sizes
+ * absent or not a number, else within `low` and the screen's larger side, clamped as sizes
  * are, with a warning.
  */
 int32_t ReadPixelAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,

@@ -94,10 +94,10 @@ void CSkinElement::End(CSkinBuilder& builder) const
     // However large its content, an editor is no larger than a screen shows.
     ISkinWindow& window = builder.GetSkinWindow();
     const SGUISize size = window.GetSize();
-    if (size.width > SkinLimits::kMaxPixels || size.height > SkinLimits::kMaxPixels)
+    const SGUISize screen = SkinLimits::ScreenSize();
+    if (size.width > screen.width || size.height > screen.height)
     {
-        const SGUISize clamped{std::min(size.width, SkinLimits::kMaxPixels),
-                               std::min(size.height, SkinLimits::kMaxPixels)};
+        const SGUISize clamped{std::min(size.width, screen.width), std::min(size.height, screen.height)};
         window.SetSize(clamped);
         const std::string text = "SKIN: the skin is " + std::to_string(size.width) + " x " +
                                  std::to_string(size.height) + " pixels, more than a screen shows; using " +

@@ -8,8 +8,9 @@
 #include <vector>
 
 // Sizes, margins and counts that a screen cannot show: each is clamped to
-// what it can, with a warning that names the attribute and the value used,
-// and a skin of no size fails like a broken one.
+// what it can (the test display is 1920 x 1080), with a warning that names
+// the attribute and the value used, and a skin of no size fails like a
+// broken one.
 
 namespace
 {
@@ -31,8 +32,8 @@ TEST_F(SkinLimitsTest, AbsurdSizesMarginsAndCountsAreClampedWithAWarningEach)
         // Read whole, not as the 1 before the exponent.
         {"real-valued size",
          R"(<SKIN width="1e9" height="1e9"/>)",
-         {8192, 8192},
-         {"SKIN, width '1e9': out of range, using 8192", "SKIN, height '1e9': out of range, using 8192"},
+         {1920, 1080},
+         {"SKIN, width '1e9': out of range, using 1920", "SKIN, height '1e9': out of range, using 1080"},
          {}},
         {"huge negative margin",
          R"(<SKIN><COLUMN margin="-2147483648"><PLACEHOLDER width="30" height="20"/></COLUMN></SKIN>)",
@@ -41,14 +42,14 @@ TEST_F(SkinLimitsTest, AbsurdSizesMarginsAndCountsAreClampedWithAWarningEach)
          {}},
         {"element larger than a screen",
          R"(<SKIN><PLACEHOLDER width="32767" height="40000"/></SKIN>)",
-         {8192, 8192},
-         {"PLACEHOLDER, width '32767': out of range, using 8192",
-          "PLACEHOLDER, height '40000': out of range, using 8192"},
+         {1920, 1080},
+         {"PLACEHOLDER, width '32767': out of range, using 1920",
+          "PLACEHOLDER, height '40000': out of range, using 1080"},
          {}},
         {"content larger than a screen",
-         R"(<SKIN><ROW><PLACEHOLDER width="5000" height="10"/><PLACEHOLDER width="5000" height="10"/></ROW></SKIN>)",
-         {8192, 10},
-         {"SKIN: the skin is 10000 x 10 pixels, more than a screen shows; using 8192 x 10"},
+         R"(<SKIN><ROW><PLACEHOLDER width="1500" height="10"/><PLACEHOLDER width="1500" height="10"/></ROW></SKIN>)",
+         {1920, 10},
+         {"SKIN: the skin is 3000 x 10 pixels, more than a screen shows; using 1920 x 10"},
          {}},
         // The editor shows such a skin's size as 20 x 20 when it builds at all; this one does not.
         {"no size",
