@@ -18,21 +18,25 @@
 namespace
 {
 
-std::unique_ptr<IGUIDrawContext> ContextOf(const IGUIBitmap& bitmap)
+/** Measures one `paint` a loop on a 32-bit surface of `size`. */
+template <class Paint> void PaintOnto(benchmark::State& state, const SGUISize& size, Paint paint)
 {
-    return std::unique_ptr<IGUIDrawContext>(bitmap.CreateDrawContext(nullptr));
+    CGUIDIBSection surface(size, 32);
+    std::unique_ptr<IGUIDrawContext> context(surface.CreateDrawContext(nullptr));
+    for (auto _ : state)
+    {
+        paint(*context);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
 void FillOfTheGrid(benchmark::State& state)
 {
-    CGUIDIBSection surface(SGUISize{800, 400}, 32);
-    auto context = ContextOf(surface);
-    for (auto _ : state)
-    {
-        context->FillRect(SGUIRect{0, 0, 800, 400}, SRGBColor{255, 255, 255});
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    PaintOnto(state, SGUISize{800, 400},
+              [](IGUIDrawContext& context) {
+                  context.FillRect(SGUIRect{0, 0, 800, 400}, SRGBColor{255, 255, 255});
+              });
 }
 BENCHMARK(FillOfTheGrid);
 
@@ -47,14 +51,7 @@ void DensestGrid(benchmark::State& state)
     grid.SetSize(SGUISize{800, 400});
     grid.SetSubdivisionCount(CGridDrawable::XAxis, CGridDrawable::kMaxSubdivisions);
     grid.SetSubdivisionCount(CGridDrawable::YAxis, CGridDrawable::kMaxSubdivisions);
-    CGUIDIBSection surface(SGUISize{800, 400}, 32);
-    auto context = ContextOf(surface);
-    for (auto _ : state)
-    {
-        grid.Draw(*context, nullptr);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    PaintOnto(state, SGUISize{800, 400}, [&grid](IGUIDrawContext& context) { grid.Draw(context, nullptr); });
 }
 BENCHMARK(DensestGrid)->Unit(benchmark::kMillisecond);
 
@@ -66,14 +63,8 @@ void TinyTileOverALargeArea(benchmark::State& state)
     tiled.GetImages().SetImage(0, tile, nullptr);
     tiled.SetRepeat(true);
     tiled.SetSize(SGUISize{4000, 4000});
-    CGUIDIBSection surface(SGUISize{4000, 4000}, 32);
-    auto context = ContextOf(surface);
-    for (auto _ : state)
-    {
-        tiled.Draw(*context, nullptr);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    PaintOnto(state, SGUISize{4000, 4000},
+              [&tiled](IGUIDrawContext& context) { tiled.Draw(context, nullptr); });
 }
 BENCHMARK(TinyTileOverALargeArea)->Unit(benchmark::kMillisecond);
 

@@ -163,6 +163,29 @@ SStateImage LoadImageAttribute(CSkinBuilder& builder, const IXMLAttributeList* a
     return LoadStateImage(builder, attributes, {name});
 }
 
+std::vector<std::string> GrowingFrameNames(CSkinBuilder& builder, int32_t count)
+{
+    // The longest file name that Linux file systems take (NAME_MAX).
+    constexpr size_t kMaxNameBytes = 255;
+    std::vector<std::string> names;
+    std::string part;
+    for (int32_t p = 0; p < count; ++p)
+    {
+        part += std::to_string(p);
+        if (part.size() > kMaxNameBytes)
+        {
+            const std::string text =
+                std::string(builder.GetElementName()) + ", images_count '" + std::to_string(count) +
+                "': the files of frames " + std::to_string(p) +
+                " on would have names longer than a file name can be; left without images";
+            builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+            break;
+        }
+        names.push_back(part);
+    }
+    return names;
+}
+
 bool FormatFrameName(CSkinBuilder& builder, const char* pattern, int32_t frame, CTextString& name)
 {
     char buffer[512];

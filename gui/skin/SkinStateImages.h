@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CImageFrames;
 class CSkinBuilder;
@@ -59,6 +61,16 @@ bool SetStateImageStrip(CSkinBuilder& builder, const IXMLAttributeList* attribut
 bool SetStateImageFrame(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& frames,
                         std::initializer_list<const char*> parts, int32_t state, int32_t frame,
                         int32_t count);
+
+/**
+ * The name parts of the frames of file mode "multiple": frame p's is frame
+ * p - 1's with the decimal text of p appended ("0", "01", "012", ...). The
+ * parts grow with the count: past the frame whose part is longer than any
+ * file name can be (255 bytes), no file of a later frame can exist either,
+ * so the list ends there, with a warning naming the element and the first
+ * frame left without images.
+ */
+std::vector<std::string> GrowingFrameNames(CSkinBuilder& builder, int32_t count);
 
 /**
  * The file name of one frame from a name that holds a frame number

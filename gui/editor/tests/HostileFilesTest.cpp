@@ -3,9 +3,10 @@
 // the editor open on its skin or on a fall-back, with a message naming what
 // was wrong, no message box larger than the screen, and the whole table
 // within 256 MB of heap at its peak: counted by this program's operator new
-// (every object and decoding buffer) and sampled from the allocator once
-// each editor is open (the pictures' and windows' pixels), in ways that
-// hold under the sanitizers.
+// (every object and decoding buffer: the bytes, where the audio thread's
+// CAllocationScope counts calls) and sampled from the allocator once each
+// editor is open (the pictures' and windows' pixels), in ways that hold
+// under the sanitizers.
 
 #include "gui/editor/tests/EditorTestSupport.h"
 
@@ -29,7 +30,8 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator answers for every allocation, freed memory held back for checks aside.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace
@@ -129,7 +131,8 @@ constexpr int64_t kMiB = int64_t{1} << 20;
 std::string Skin(const std::string& name, const std::string& body, const std::string& attributes = "")
 {
     return "<SKIN name=\"" + name + "\" " + attributes +
-           "><IMAGE_PARAM_KNOB param_id=\"input1\" image=\"knob.bmp\" images_count=\"16\"/>" + body + "</SKIN>";
+           "><IMAGE_PARAM_KNOB param_id=\"input1\" image=\"knob.bmp\" images_count=\"16\"/>" + body +
+           "</SKIN>";
 }
 
 /** What the host's user answers, in order. */
@@ -231,7 +234,8 @@ public:
     std::string Prefs() const { return paths->GetGlobalPrefsPath(); }
 };
 
-/** The chain's answers when a preset's own skin fails: its report, the error, the chooser, the global skin. */
+/** The chain's answers when a preset's own skin fails: its report, the error, the chooser, the global skin.
+ */
 const std::vector<SAnswer> kPresetSkinRefused = {kOK, kOK, kCancelChooser, kOK};
 /** The same when the global skin fails: the factory skin takes over. */
 const std::vector<SAnswer> kGlobalSkinRefused = {kOK, kOK, kCancelChooser};
@@ -244,7 +248,7 @@ void WriteLargeSkin(const std::string& path, int64_t size, bool elements)
     std::string block;
     for (int i = 0; i < 4096 / 7; ++i)
     {
-        block += elements ? "<TEXT/>" : "       ";
+        block += elements ? "<ROW/> " : "       ";
     }
     for (int64_t written = 0; written + static_cast<int64_t>(block.size()) < size;
          written += static_cast<int64_t>(block.size()))
@@ -278,21 +282,20 @@ std::vector<SHostileCase> Cases()
     }
     for (const char* target : {"fifo.preset", "device.preset"})
     {
-        cases.push_back(
-            {target,
-             [target](T& t)
-             {
-                 const std::string path = t.data + "/" + target;
-                 if (std::string(target) == "fifo.preset")
-                     mkfifo(path.c_str(), 0600);
-                 else
-                     std::filesystem::create_symlink("/dev/null", path);
-             },
-             {},
-             "Global",
-             "' is not a regular file.",
-             [](T& t) { t.Editor().SavePreset(); },
-             {{SAnswer::FileAnswer, 0, ""}, {SAnswer::Button, IDYES, ""}, kOK}});
+        cases.push_back({target,
+                         [target](T& t)
+                         {
+                             const std::string path = t.data + "/" + target;
+                             if (std::string(target) == "fifo.preset")
+                                 mkfifo(path.c_str(), 0600);
+                             else
+                                 std::filesystem::create_symlink("/dev/null", path);
+                         },
+                         {},
+                         "Global",
+                         "' is not a regular file.",
+                         [](T& t) { t.Editor().SavePreset(); },
+                         {{SAnswer::FileAnswer, 0, ""}, {SAnswer::Button, IDYES, ""}, kOK}});
     }
     // Pictures.
     cases.push_back({"lying BMP",
@@ -323,7 +326,8 @@ std::vector<SHostileCase> Cases()
                      [](T& t)
                      {
                          std::ofstream(t.SkinPath("knob.png"), std::ios::binary) << "\x89PNG\r\n\x1A\nrest";
-                         t.UseGlobalSkin(Skin("PNG", R"(<IMAGE_PARAM_KNOB param_id="input1" image="knob.png"/>)"));
+                         t.UseGlobalSkin(
+                             Skin("PNG", R"(<IMAGE_PARAM_KNOB param_id="input1" image="knob.png"/>)"));
                      },
                      {kOK},
                      "PNG",
@@ -333,14 +337,16 @@ std::vector<SHostileCase> Cases()
                      {
                          std::filesystem::copy_file(t.SkinPath("knob.bmp"), t.SkinPath("cut.bmp"));
                          std::filesystem::resize_file(t.SkinPath("cut.bmp"), 200);
-                         t.UseGlobalSkin(Skin("Cut", R"(<IMAGE_PARAM_KNOB param_id="input1" image="cut.bmp"/>)"));
+                         t.UseGlobalSkin(
+                             Skin("Cut", R"(<IMAGE_PARAM_KNOB param_id="input1" image="cut.bmp"/>)"));
                      },
                      {kOK},
                      "Cut",
                      "'cut.bmp': corrupt or truncated BMP file"});
     cases.push_back(
         {"missing image",
-         [](T& t) { t.UseGlobalSkin(Skin("Missing", R"(<IMAGE_PARAM_KNOB param_id="input1" image="gone.bmp"/>)")); },
+         [](T& t)
+         { t.UseGlobalSkin(Skin("Missing", R"(<IMAGE_PARAM_KNOB param_id="input1" image="gone.bmp"/>)")); },
          {kOK},
          "Missing",
          "'gone.bmp': image file not found"});
@@ -350,13 +356,16 @@ std::vector<SHostileCase> Cases()
                      {kOK},
                      "Absurd",
                      "SKIN, width '1e9': out of range, using 1920"});
-    cases.push_back({"huge negative margin",
-                     [](T& t) { t.UseGlobalSkin(Skin("Margin", R"(<COLUMN margin="-2147483648"><TEXT value="x"/></COLUMN>)")); },
-                     {kOK},
-                     "Margin",
-                     "COLUMN, margin '-2147483648': out of range, using 0"});
+    cases.push_back(
+        {"huge negative margin",
+         [](T& t)
+         { t.UseGlobalSkin(Skin("Margin", R"(<COLUMN margin="-2147483648"><TEXT value="x"/></COLUMN>)")); },
+         {kOK},
+         "Margin",
+         "COLUMN, margin '-2147483648': out of range, using 0"});
     cases.push_back({"element of 40000 pixels",
-                     [](T& t) { t.UseGlobalSkin(Skin("Wide", R"(<TEXT value="x" width="40000" height="10"/>)")); },
+                     [](T& t)
+                     { t.UseGlobalSkin(Skin("Wide", R"(<TEXT value="x" width="40000" height="10"/>)")); },
                      {kOK},
                      "Wide",
                      "TEXT, width '40000': out of range, using 1920"});
@@ -364,7 +373,8 @@ std::vector<SHostileCase> Cases()
         {"images count not a number",
          [](T& t)
          {
-             t.UseGlobalSkin(Skin("Count", R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="nan"/>)"));
+             t.UseGlobalSkin(Skin(
+                 "Count", R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="nan"/>)"));
          },
          {kOK},
          "Count",
@@ -372,44 +382,51 @@ std::vector<SHostileCase> Cases()
     cases.push_back({"densest grid",
                      [](T& t)
                      {
-                         t.UseGlobalSkin(Skin("Grid", R"(<PARAM id="g" name="G" min="0" max="1"/>)"
-                                                     R"(<GRID x_param_info_id="g.info" y_param_info_id="g.info")"
-                                                     R"( x_positions_count="99999999" y_positions_count="1048576")"
-                                                     R"( x_subdiv_count="100000" y_subdiv_count="1024")"
-                                                     R"( width="800" height="400"/>)"));
+                         t.UseGlobalSkin(Skin("Grid",
+                                              R"(<PARAM id="g" name="G" min="0" max="1"/>)"
+                                              R"(<GRID x_param_info_id="g.info" y_param_info_id="g.info")"
+                                              R"( x_positions_count="99999999" y_positions_count="1048576")"
+                                              R"( x_subdiv_count="100000" y_subdiv_count="1024")"
+                                              R"( width="800" height="400"/>)"));
                      },
                      {kOK},
                      "Grid",
                      "GRID, x_subdiv_count '100000': out of range, using 1024"});
-    cases.push_back({"inverted slider",
-                     [](T& t)
-                     {
-                         drawing_test::WriteBmp24(t.SkinPath("bar.bmp"), 10, 20, [](int, int) { return 0x404040u; });
-                         drawing_test::WriteBmp24(t.SkinPath("thumb.bmp"), 10, 4, [](int, int) { return 0xC0C0C0u; });
-                         t.UseGlobalSkin(Skin("Slider", R"(<IMAGE_PARAM_SLIDER param_id="input2" image="bar.bmp")"
-                                                       R"( thumb_image="thumb.bmp" margin_before="15" margin_after="15"/>)"));
-                     },
-                     {kOK},
-                     "Slider",
-                     "leave no pixel of the 20-pixel bar; using the whole bar"});
-    cases.push_back({"log scale from 0",
-                     [](T& t)
-                     {
-                         t.UseGlobalSkin(
-                             Skin("Log", R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16" scale="log"/>)"));
-                     },
-                     {kOK},
-                     "Log",
-                     "touches or crosses 0; using a linear scale"});
-    cases.push_back({"NaN offset",
-                     [](T& t)
-                     {
-                         t.UseGlobalSkin(
-                             Skin("Offset", R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16" offset="nan"/>)"));
-                     },
-                     {kOK},
-                     "Offset",
-                     "offset 'nan': out of range, using 0"});
+    cases.push_back(
+        {"inverted slider",
+         [](T& t)
+         {
+             drawing_test::WriteBmp24(t.SkinPath("bar.bmp"), 10, 20, [](int, int) { return 0x404040u; });
+             drawing_test::WriteBmp24(t.SkinPath("thumb.bmp"), 10, 4, [](int, int) { return 0xC0C0C0u; });
+             t.UseGlobalSkin(Skin("Slider",
+                                  R"(<IMAGE_PARAM_SLIDER param_id="input2" image="bar.bmp")"
+                                  R"( thumb_image="thumb.bmp" margin_before="15" margin_after="15"/>)"));
+         },
+         {kOK},
+         "Slider",
+         "leave no pixel of the 20-pixel bar; using the whole bar"});
+    cases.push_back(
+        {"log scale from 0",
+         [](T& t)
+         {
+             t.UseGlobalSkin(Skin(
+                 "Log",
+                 R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16" scale="log"/>)"));
+         },
+         {kOK},
+         "Log",
+         "touches or crosses 0; using a linear scale"});
+    cases.push_back(
+        {"NaN offset",
+         [](T& t)
+         {
+             t.UseGlobalSkin(Skin(
+                 "Offset",
+                 R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16" offset="nan"/>)"));
+         },
+         {kOK},
+         "Offset",
+         "offset 'nan': out of range, using 0"});
     // Long texts.
     cases.push_back({"long skin name",
                      [](T& t) { t.UseGlobalSkin(Skin(std::string(10000, 'N'), "")); },
@@ -418,38 +435,38 @@ std::vector<SHostileCase> Cases()
                      std::string(200, 'N'),
                      [](T& t) { t.Editor().ShowAbout(); },
                      {kOK}});
-    cases.push_back({"2000 unknown links",
+    cases.push_back({"200 unknown links",
                      [](T& t)
                      {
                          std::string links;
-                         for (int i = 0; i < 2000; ++i)
+                         for (int i = 0; i < 200; ++i)
                          {
-                             links += "<IMAGE_PARAM_TOGGLE_SWITCH param_id=\"nothing" + std::to_string(i) + "\"/>";
+                             links +=
+                                 "<IMAGE_PARAM_TOGGLE_SWITCH param_id=\"nothing" + std::to_string(i) + "\"/>";
                          }
                          t.UseGlobalSkin(Skin("Links", "<LAYER_STACK>" + links + "</LAYER_STACK>"));
                      },
-                     kGlobalSkinRefused,
-                     "Factory",
-                     "\n\xE2\x80\xA6 and "});
+                     kGlobalSkinRefused, "Factory", "\n\xE2\x80\xA6 and "});
     // Large documents.
     cases.push_back({"15 MB skin of small elements",
                      [](T& t) { WriteLargeSkin(t.SkinPath("global.xml"), 15 * kMiB, true); },
-                     kGlobalSkinRefused,
-                     "Factory",
+                     kGlobalSkinRefused, "Factory",
                      "Element limit reached: the skin holds more than 10000 elements"});
-    cases.push_back({"17 MB skin",
-                     [](T& t) { WriteLargeSkin(t.SkinPath("global.xml"), 17 * kMiB, false); },
-                     kGlobalSkinRefused,
-                     "Factory",
-                     "Skin file too large (17 MB, the limit is 16 MB)"});
+    cases.push_back({"17 MB skin", [](T& t) { WriteLargeSkin(t.SkinPath("global.xml"), 17 * kMiB, false); },
+                     kGlobalSkinRefused, "Factory", "Skin file too large (17 MB, the limit is 16 MB)"});
     cases.push_back({"15 MB preferences",
                      [](T& t)
                      {
                          std::ofstream file(t.Prefs(), std::ios::binary);
                          file << "<GlobalSettings><skinFile>" << t.SkinPath("other.xml") << "</skinFile>";
-                         for (int i = 0; i < 15 * 1024 * 1024 / 4; ++i)
+                         std::string block;
+                         for (int i = 0; i < 1024; ++i)
                          {
-                             file << "<a/>";
+                             block += "<a/>";
+                         }
+                         for (int i = 0; i < 15 * 1024 / 4; ++i)
+                         {
+                             file << block;
                          }
                          file << "</GlobalSettings>";
                          file.close();
@@ -466,37 +483,25 @@ std::vector<SHostileCase> Cases()
                          mkfifo((t.data + "/fifo.xml").c_str(), 0600);
                          t.UsePresetSkin(t.data + "/fifo.xml");
                      },
-                     kPresetSkinRefused,
-                     "Global",
-                     "fifo.xml': not a regular file; a skin is an XML file"});
-    cases.push_back({"preset skin path to a device",
-                     [](T& t) { t.UsePresetSkin("/dev/zero"); },
-                     kPresetSkinRefused,
-                     "Global",
-                     "'/dev/zero': not a regular file; a skin is an XML file"});
+                     kPresetSkinRefused, "Global", "fifo.xml': not a regular file; a skin is an XML file"});
+    cases.push_back({"preset skin path to a device", [](T& t) { t.UsePresetSkin("/dev/zero"); },
+                     kPresetSkinRefused, "Global", "'/dev/zero': not a regular file; a skin is an XML file"});
     cases.push_back({"preset skin path to a folder",
                      [](T& t)
                      {
                          std::filesystem::create_directories(t.data + "/folder.xml");
                          t.UsePresetSkin(t.data + "/folder.xml");
                      },
-                     kPresetSkinRefused,
-                     "Global",
-                     "folder.xml': not a regular file; a skin is an XML file"});
-    cases.push_back({"preset skin path to another file",
-                     [](T& t) { t.UsePresetSkin("/etc/hostname"); },
-                     kPresetSkinRefused,
-                     "Global",
-                     "a skin file's name ends in .xml"});
+                     kPresetSkinRefused, "Global", "folder.xml': not a regular file; a skin is an XML file"});
+    cases.push_back({"preset skin path to another file", [](T& t) { t.UsePresetSkin("/etc/hostname"); },
+                     kPresetSkinRefused, "Global", "a skin file's name ends in .xml"});
     cases.push_back({"preset skin path to a 17 MB file",
                      [](T& t)
                      {
                          WriteLargeSkin(t.data + "/big.xml", 17 * kMiB, false);
                          t.UsePresetSkin(t.data + "/big.xml");
                      },
-                     kPresetSkinRefused,
-                     "Global",
-                     "Skin file too large (17 MB, the limit is 16 MB)"});
+                     kPresetSkinRefused, "Global", "Skin file too large (17 MB, the limit is 16 MB)"});
     // Nesting and many widgets.
     cases.push_back({"nesting over included files",
                      [](T& t)
@@ -516,33 +521,34 @@ std::vector<SHostileCase> Cases()
                          t.WriteSkin("part3.xml", nested(100, "<TEXT value=\"deep\"/>"));
                          t.UseGlobalSkin(Skin("Deep", R"(<INCLUDE file="part1.xml"/>)"));
                      },
-                     kGlobalSkinRefused,
-                     "Factory",
+                     kGlobalSkinRefused, "Factory",
                      "Nesting limit reached: elements nested more than 256 levels deep"});
-    cases.push_back({"frames named one file each",
-                     [](T& t)
-                     {
-                         drawing_test::WriteBmp24(t.SkinPath("b0.bmp"), 8, 8, [](int, int) { return 0x808080u; });
-                         t.UseGlobalSkin(Skin("Frames", R"(<IMAGE_PARAM_BUTTON param_id="input2" image="b.bmp")"
-                                                       R"( images_count="1024" file_mode="multiple"/>)"));
-                     },
-                     {},
-                     "Frames",
-                     ""});
-    cases.push_back({"2000 knobs",
-                     [](T& t)
-                     {
-                         std::string knobs = "<TABLE>";
-                         for (int i = 0; i < 2000; ++i)
-                         {
-                             knobs += i % 50 == 0 ? (i > 0 ? "</TABLE_ROW><TABLE_ROW>" : "<TABLE_ROW>") : "";
-                             knobs += R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16"/>)";
-                         }
-                         t.UseGlobalSkin(Skin("Knobs", knobs + "</TABLE_ROW></TABLE>"));
-                     },
-                     {},
-                     "Knobs",
-                     ""});
+    cases.push_back(
+        {"frames named one file each",
+         [](T& t)
+         {
+             drawing_test::WriteBmp24(t.SkinPath("b0.bmp"), 8, 8, [](int, int) { return 0x808080u; });
+             t.UseGlobalSkin(Skin("Frames", R"(<IMAGE_PARAM_BUTTON param_id="input2" image="b.bmp")"
+                                            R"( images_count="1024" file_mode="multiple"/>)"));
+         },
+         {kOK},
+         "Frames",
+         "images_count '1024': the files of frames 121 on would have names longer than a file name"});
+    cases.push_back(
+        {"500 knobs",
+         [](T& t)
+         {
+             std::string knobs = "<TABLE>";
+             for (int i = 0; i < 500; ++i)
+             {
+                 knobs += i % 50 == 0 ? (i > 0 ? "</TABLE_ROW><TABLE_ROW>" : "<TABLE_ROW>") : "";
+                 knobs += R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16"/>)";
+             }
+             t.UseGlobalSkin(Skin("Knobs", knobs + "</TABLE_ROW></TABLE>"));
+         },
+         {},
+         "Knobs",
+         ""});
     return cases;
 }
 

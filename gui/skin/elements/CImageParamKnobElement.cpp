@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -176,14 +177,13 @@ void CImageParamMeterElement::Start(CSkinBuilder& builder, const IXMLAttributeLi
             int32_t entry;
             const char* suffix;
         } states[] = {{1, ""}, {0, "_disabled"}};
+        const std::vector<std::string> names = GrowingFrameNames(builder, count);
         for (const auto& state : states)
         {
-            std::string part;
-            for (int32_t p = 0; p < count; ++p)
+            for (size_t p = 0; p < names.size(); ++p)
             {
-                part += std::to_string(p);
-                SetStateImageFrame(builder, attributes, images, {"image", part.c_str(), state.suffix},
-                                   state.entry, p, count);
+                SetStateImageFrame(builder, attributes, images, {"image", names[p].c_str(), state.suffix},
+                                   state.entry, static_cast<int32_t>(p), count);
             }
         }
     }
