@@ -566,6 +566,7 @@ TEST_F(HostileFilesTest, EveryCaseEndsWithAnOpenEditorAToldProblemAndNoBoxLarger
         Restart();
         c.prepare(*this);
         Answer(c.answers);
+        const int64_t beforeOpen = AllocatedBytes();
         Open();
         sample();
         ASSERT_TRUE(gui != nullptr && Editor().IsCreated()) << ::testing::PrintToString(MessageBoxes());
@@ -596,9 +597,10 @@ TEST_F(HostileFilesTest, EveryCaseEndsWithAnOpenEditorAToldProblemAndNoBoxLarger
             EXPECT_LE(box.size.cy, screen.height) << box.caption;
         }
         EXPECT_TRUE(said) << c.said << "\n" << ::testing::PrintToString(MessageBoxes());
-        // A closed editor holds no picture.
+        // A closed editor holds no picture: the memory falls back to within 10 MB of what it was before.
         gui->Close();
         EXPECT_EQ(0, CGUIResources::GetInstance().GetEntryCount());
+        EXPECT_LT(AllocatedBytes() - beforeOpen, 10 * kMiB) << "held after the editor closed";
         EXPECT_LT(s_peakBytes.load() - before, 256 * kMiB) << "peak of objects so far";
         EXPECT_LT(sampledPeak, 256 * kMiB) << "peak held with an editor open so far";
     }
