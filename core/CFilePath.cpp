@@ -18,6 +18,8 @@
 namespace
 {
 const char kSeparator = '/';
+/** The longest file name that Linux file systems take (NAME_MAX). */
+constexpr size_t kMaxNameBytes = 255;
 
 bool Exists(const std::string& path)
 {
@@ -340,6 +342,14 @@ bool CFilePath::FindExisting(const char* path, CTextString& found)
             components.push_back(text.substr(position, end - position));
         }
         position = end + 1;
+    }
+    // No file system names a file so long: a folder scan for it would find nothing, at a cost.
+    for (const std::string& component : components)
+    {
+        if (component.size() > kMaxNameBytes)
+        {
+            return false;
+        }
     }
     std::string resolved = IsAbsolute(text.c_str()) ? "/" : "";
     size_t first = 0;

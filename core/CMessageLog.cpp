@@ -23,14 +23,14 @@ void CMessageLog::Clear()
     m_lines.clear();
 }
 
-int32_t CMessageLog::CountLevel(int32_t level) const
+int32_t CMessageLog::Count(int32_t level) const
 {
     return static_cast<int32_t>(std::count_if(m_lines.begin(), m_lines.end(),
                                               [level](const CMessageLogLine& line)
                                               { return line.level == level; }));
 }
 
-int32_t CMessageLog::Count() const
+int32_t CMessageLog::CountAll() const
 {
     return static_cast<int32_t>(m_lines.size());
 }

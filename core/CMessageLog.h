@@ -24,8 +24,10 @@ public:
     void Add(int32_t level, const char* text, uint32_t detail = 0) override;
     void RemoveLevel(int32_t level);
     void Clear();
-    int32_t CountLevel(int32_t level) const;
-    int32_t Count() const;
+    /** The lines of one level. */
+    int32_t Count(int32_t level) const;
+    /** Every line, whatever its level. */
+    int32_t CountAll() const;
 
     /** The lines in order of arrival; valid until the log changes. */
     const CMessageLogLine& GetLine(int32_t index) const { return m_lines[static_cast<size_t>(index)]; }

@@ -1,5 +1,6 @@
 #include "core/CXMLArchive.h"
 
+#include "core/FileWriting.h"
 #include "core/detail/XMLText.h"
 
 #include <cerrno>
@@ -152,21 +153,19 @@ bool CXMLArchive::SaveText(char*& text) const
     return true;
 }
 
-bool CXMLArchive::SaveFile(const char* path) const
+bool CXMLArchive::SaveFile(const char* path, EFileWrite* outcome) const
 {
-    if (GetElement() == nullptr || path == nullptr)
+    EFileWrite result = EFileWrite::Failed;
+    if (GetElement() != nullptr && path != nullptr)
     {
-        return false;
+        const std::string printed = XMLText::Print(*m_document, XMLText::EForm::Printed);
+        result = WriteFileReplacing(path, printed.data(), printed.size());
     }
-    std::string printed = XMLText::Print(*m_document, XMLText::EForm::Printed);
-    FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
+    if (outcome != nullptr)
     {
-        return false;
+        *outcome = result;
     }
-    bool written = std::fwrite(printed.data(), 1, printed.size(), file) == printed.size();
-    bool closed = std::fclose(file) == 0;
-    return written && closed;
+    return result == EFileWrite::Written;
 }
 
 void CXMLArchive::Swap(CXMLArchive& other)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CXMLArchiveNode.h"
+#include "core/FileWriting.h"
 
 #include <memory>
 
@@ -49,8 +50,12 @@ public:
     const char* GetRootName() const;
     /** The stream form in a new zero-terminated text (new[], owned by the caller). */
     bool SaveText(char*& text) const;
-    /** The printed form, written to the file. */
-    bool SaveFile(const char* path) const;
+    /**
+     * The printed form, written to the file as WriteFileReplacing does: only
+     * a regular file (or none) at the path is replaced, whole or not at all.
+     * `outcome`, when given, tells why a save failed.
+     */
+    bool SaveFile(const char* path, EFileWrite* outcome = nullptr) const;
 
 private:
     bool LoadPrepared(const std::string& text);

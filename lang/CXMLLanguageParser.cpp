@@ -8,6 +8,7 @@
 #include "lang/detail/CXercesSession.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,15 @@ CTextString Join(const TArray<const char*>& parts, int32_t first, int32_t count)
         }
     }
     return joined;
+}
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+    {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
 }
 
 CTextString Concatenate(const char* first, const char* second, const char* third = nullptr,
@@ -280,17 +290,22 @@ bool CXMLLanguageParser::ParseDocumentInSession(const char* path, const char* co
     if (content != nullptr)
     {
         resolved = m_currentFile;
-        if (size > kMaxDocumentSize)
-        {
-            Report(IMessageLog::LEVEL_ERROR,
-                   Concatenate(text, ": the document is larger than 16 MiB").GetText());
-            m_currentFile = savedFile;
-            return false;
-        }
     }
     else if (!ResolveFile(text, resolved))
     {
         Report(IMessageLog::LEVEL_ERROR, Concatenate(text, ": file does not exist").GetText());
+        m_currentFile = savedFile;
+        return false;
+    }
+    // Refused before a byte is parsed, with the limit that was reached.
+    struct stat info;
+    const uint64_t bytes = content != nullptr                     ? size
+                           : stat(resolved.GetText(), &info) == 0 ? static_cast<uint64_t>(info.st_size)
+                                                                  : 0;
+    if (bytes > kMaxDocumentSize)
+    {
+        ReportTooLarge(text, bytes);
+        m_failed = true;
         m_currentFile = savedFile;
         return false;
     }
@@ -492,7 +507,7 @@ bool CXMLLanguageParser::FindPathAttribute(const IXMLAttributeList* attributes,
 
 void CXMLLanguageParser::StartElement(const char* tag, CXMLAttributeList* attributes)
 {
-    if (m_stopped || tag == nullptr)
+    if (m_stopped || tag == nullptr || !CountElementStart())
     {
         return;
     }
@@ -598,6 +613,10 @@ void CXMLLanguageParser::EndElement(const char* tag)
     if (m_stopped || tag == nullptr)
     {
         return;
+    }
+    if (m_definitionDepth == 0)
+    {
+        --m_elementDepth;
     }
     if (m_templateMode && strcmp(tag, kTemplateTag) != 0)
     {
@@ -865,7 +884,7 @@ bool CXMLLanguageParser::ChargeElement(const char* tag, const CXMLAttributeList&
     return Charge(kElementCost + strlen(tag) + attributes.GetTextSize());
 }
 
-void CXMLLanguageParser::StopParse()
+void CXMLLanguageParser::StopParse(const char* why)
 {
     if (m_stopped)
     {
@@ -875,10 +894,56 @@ void CXMLLanguageParser::StopParse()
     m_failed = true;
     if (m_log != nullptr)
     {
-        m_log->Add(IMessageLog::LEVEL_ERROR,
-                   "Expansion limit reached: includes, templates and references produce more than 16 MiB of "
-                   "elements, attributes and messages; the rest of the file is ignored");
+        m_log->Add(
+            IMessageLog::LEVEL_ERROR,
+            why != nullptr
+                ? why
+                : "Expansion limit reached: includes, templates and references produce more than 16 MiB "
+                  "of elements, attributes and messages; the rest of the file is ignored");
     }
+}
+
+bool CXMLLanguageParser::CountElementStart()
+{
+    // An element that a base_type definition hands on to its base is the same element.
+    if (m_definitionDepth > 0)
+    {
+        return true;
+    }
+    // The whole document tree counts, across included files and replayed templates: each file's reader
+    // bounds only its own nesting.
+    if (++m_elementDepth > kMaxElementDepth)
+    {
+        StopParse("Nesting limit reached: elements nested more than 256 levels deep (included files and "
+                  "templates counted); the rest of the file is ignored");
+        return false;
+    }
+    if (++m_elementCount > kMaxElements)
+    {
+        const std::string text = "Element limit reached: the " + LowerCase(DocumentKind()) +
+                                 " holds more than " + std::to_string(kMaxElements) +
+                                 " elements (included files and templates counted); the rest is ignored";
+        StopParse(text.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string CXMLLanguageParser::DocumentKind() const
+{
+    // "SKIN" gives "Skin", "MODEL" "Model".
+    const std::string kind =
+        LowerCase(m_rootElementName.GetLength() > 0 ? m_rootElementName.GetText() : "DOCUMENT");
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0]))) + kind.substr(1);
+}
+
+void CXMLLanguageParser::ReportTooLarge(const char* path, uint64_t bytes)
+{
+    constexpr uint64_t kMiB = uint64_t(1) << 20;
+    const std::string text = DocumentKind() + " file too large (" +
+                             std::to_string((bytes + kMiB - 1) / kMiB) + " MB, the limit is " +
+                             std::to_string(kMaxDocumentSize / kMiB) + " MB): " + path;
+    Report(IMessageLog::LEVEL_ERROR, text.c_str());
 }
 
 void CXMLLanguageParser::Report(int32_t level, const char* text)
@@ -903,6 +968,8 @@ void CXMLLanguageParser::ResetParseState()
     m_openDocuments.clear();
     m_openTemplates.clear();
     m_definitionDepth = 0;
+    m_elementDepth = 0;
+    m_elementCount = 0;
     m_budget = kExpansionBudget;
     m_stopped = false;
     m_failed = false;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class CXMLDocumentReader;
@@ -34,7 +35,11 @@ class IMessageLog;
  * kMaxNesting deep and never into themselves (each refusal is one level-0
  * line), and the elements, attributes and messages that one ParseFile
  * produces are limited to kExpansionBudget bytes, past which the parse stops
- * with a level-0 line.
+ * with a level-0 line; so does it past kMaxElements elements or
+ * kMaxElementDepth levels of the whole tree. A document larger than
+ * kMaxDocumentSize is refused before it is read, with the line "Skin file
+ * too large (17 MB, the limit is 16 MB): " and its name ("Model" for a
+ * model: the root element's name).
  *
  * A parser is built for one load and used by one thread from construction to
  * destruction; parsers on different threads may run at the same time.
@@ -44,6 +49,16 @@ class CXMLLanguageParser : public IXMLElementSink
 public:
     static constexpr int32_t kMaxNesting = 32;
     static constexpr size_t kExpansionBudget = size_t(16) << 20;
+    /** The deepest the elements of one parse may nest, included files and replayed templates counted. */
+    static constexpr int32_t kMaxElementDepth = 256;
+    /**
+     * The most elements one parse reads, included files and replayed
+     * templates counted: each may become a widget or a model object, so a
+     * file of many small elements must stop long before the expansion
+     * budget would. The system's skins and models hold at most a few
+     * hundred.
+     */
+    static constexpr int32_t kMaxElements = 10000;
 
     /**
      * The log is not owned and must outlive the parser. The dialect (copied) chooses the directives,
@@ -194,7 +209,13 @@ private:
     /** Takes `cost` bytes from the budget; false (the parse then stops) when they are not there. */
     bool Charge(size_t cost);
     bool ChargeElement(const char* tag, const CXMLAttributeList& attributes);
-    void StopParse();
+    /** Stops the parse with the level-0 line `why` (the expansion limit's when null). */
+    void StopParse(const char* why = nullptr);
+    /** Counts an element of the tree; false (the parse then stops) past the depth or element bound. */
+    bool CountElementStart();
+    /** What the documents are, from the root element's name: "Skin", "Model", "Document". */
+    std::string DocumentKind() const;
+    void ReportTooLarge(const char* path, uint64_t bytes);
     void Report(int32_t level, const char* text);
     void ResetParseState();
     /** Whether the tag is a directive that the dialect lets a DEFINE block record as a definition. */
@@ -224,6 +245,8 @@ private:
     std::vector<CTextString> m_openDocuments;
     std::vector<const CXMLTemplate*> m_openTemplates;
     int32_t m_definitionDepth = 0;
+    int32_t m_elementDepth = 0;
+    int32_t m_elementCount = 0;
     size_t m_budget = kExpansionBudget;
     bool m_stopped = false;
     bool m_failed = false;

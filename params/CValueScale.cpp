@@ -6,6 +6,7 @@
 #include "params/TParamFunction.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -21,6 +22,23 @@ int32_t Trunc(float value)
         return INT32_MAX;
     }
     return static_cast<int32_t>(value);
+}
+/**
+ * Nothing that is not a number leaves the scale for a value object or its
+ * caches: NaN (a value outside what the mapping takes) becomes `instead`,
+ * an infinity the largest float of its sign, which every user clamps.
+ */
+float Finite(float value, float instead)
+{
+    if (std::isnan(value))
+    {
+        return instead;
+    }
+    if (std::isinf(value))
+    {
+        return value > 0.0f ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+    }
+    return value;
 }
 } // namespace
 
@@ -101,7 +119,11 @@ void CValueScale::Update()
     const float range = m_max - m_min;
     m_rangeReciprocal = range != 0.0f ? 1.0f / range : 0.0f;
     m_logBaseReciprocal = 0.0f;
-    if (m_min != 0.0f)
+    m_base = 1.0f;
+    // A logarithm needs a range on one side of 0: one that touches or crosses it maps linearly, so that
+    // no NaN comes out of the mapping.
+    m_logarithmic = m_min != 0.0f && m_max / m_min > 0.0f && std::isfinite(m_max / m_min);
+    if (m_logarithmic)
     {
         m_base = m_max / m_min;
         if (m_base != 1.0f)
@@ -172,7 +194,7 @@ void CValueScale::SetZoom(float zoom)
     // allowed, the zooms that would divide by zero or flip the window (0 and below) and infinite ones.
     if (m_rules.zoom == SValueScaleRules::EZoom::AtLeastOne)
     {
-        m_zoom = zoom < 1.0f || std::isnan(zoom) ? 1.0f : zoom;
+        m_zoom = zoom >= 1.0f && std::isfinite(zoom) ? zoom : 1.0f;
     }
     else
     {
@@ -186,6 +208,11 @@ void CValueScale::SetZoom(float zoom)
 
 void CValueScale::SetOffset(float offset)
 {
+    // Like a NaN zoom, a NaN or infinite offset would poison every position.
+    if (!std::isfinite(offset))
+    {
+        offset = 0.0f;
+    }
     if (offset == m_offset)
     {
         return;
@@ -243,19 +270,20 @@ float CValueScale::GetDefaultPosition(bool clamp)
     return PositionFromValue(m_info != nullptr ? m_info->GetDefault() : 0.0f, clamp);
 }
 
+bool CValueScale::MapsLogarithmically() const
+{
+    return m_exponential && m_logarithmic;
+}
+
 float CValueScale::Normalise(float value) const
 {
-    if (!m_exponential)
+    if (!MapsLogarithmically())
     {
         if (m_max == m_min && m_rules.emptyRange == SValueScaleRules::EEmptyRange::Maximum)
         {
             return m_max;
         }
         return (value - m_min) * m_rangeReciprocal;
-    }
-    if (m_min == 0.0f)
-    {
-        return 0.0f;
     }
     return std::log(value / m_min) * m_logBaseReciprocal;
 }
@@ -275,6 +303,12 @@ float CValueScale::PositionFromValue(float value, bool clamp)
         y = n > 1 ? static_cast<float>(k) / static_cast<float>(n - 1) : static_cast<float>(k);
     }
     float p = y * m_zoom - m_zoomOffset;
+    if (std::isnan(p))
+    {
+        // A value outside what the mapping takes stands at the start; an infinite one beyond an end, which
+        // clamping (as every value object asks) brings back.
+        p = 0.0f;
+    }
     if (clamp)
     {
         if (!(p < 1.0f))
@@ -302,7 +336,8 @@ float CValueScale::ValueFromPosition(float position)
         y = 0.0f;
     }
     const float u = m_reverse ? m_forward->GetValue(1.0f - y) : m_forward->GetValue(y);
-    float v = m_exponential ? std::pow(m_base, u) * m_min : m_min + (m_max - m_min) * u;
+    float v = MapsLogarithmically() ? std::pow(m_base, u) * m_min : m_min + (m_max - m_min) * u;
+    v = Finite(v, m_min);
     const int32_t type = m_info != nullptr ? m_info->GetType() : ParamTypeReal;
     const bool likeBoolean =
         type == ParamTypeBoolean ||

@@ -40,7 +40,10 @@ struct SValueScaleRules
 /**
  * The position/value mapping over a parameter description (not owned). The
  * scale follows every change of its description: the cached range and the
- * positions count are recomputed on each notification. Its IBoolState is the
+ * positions count are recomputed on each notification. Whatever it is
+ * given (a NaN value, position or offset, a log scale over a range through
+ * 0), it gives no NaN position and no NaN or infinite value; only an
+ * infinite value's position, unclamped, is infinite. Its IBoolState is the
  * reverse flag. GUI-free: widgets, bindings and the derived value objects
  * hold one. No lock; the owner's thread only.
  */
@@ -63,6 +66,12 @@ public:
     void SetResponseCurve(int32_t curve) override;
     void SetExponential(bool exponential) override;
     bool IsExponential() const { return m_exponential; }
+    /**
+     * Whether positions map to values by a logarithm: asked for, and the
+     * range lies on one side of 0. A range that touches or crosses 0 maps
+     * linearly, whatever was asked.
+     */
+    bool MapsLogarithmically() const;
     /** Stored by the rules' zoom rule (at least 1 at first). */
     void SetZoom(float zoom) override;
     float GetZoom() const override { return m_zoom; }
@@ -122,6 +131,8 @@ private:
     float m_rangeReciprocal = 0.0f;
     float m_logBaseReciprocal = 0.0f;
     float m_base = 1.0f;
+    /** The range lies on one side of 0, so a logarithm can map it. */
+    bool m_logarithmic = false;
     float m_zoomOffset = 0.0f;
     float m_inverseZoom = 1.0f;
     TMemberCallback<CValueScale> m_updateCallback{this, &CValueScale::Update};

@@ -378,6 +378,7 @@ constexpr UINT DT_EXPANDTABS = 0x00000040;
 constexpr UINT DT_NOCLIP = 0x00000100;
 constexpr UINT DT_CALCRECT = 0x00000400;
 constexpr UINT DT_NOPREFIX = 0x00000800;
+constexpr UINT DT_EDITCONTROL = 0x00002000;
 
 // System colours; a class background of (HBRUSH)(COLOR_x + 1) paints with that colour.
 constexpr int COLOR_SCROLLBAR = 0;
@@ -579,7 +580,8 @@ int ReleaseDC(HWND hwnd, HDC hdc);
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 /**
  * Draws text in the rectangle with the DT_ flags: alignment, single line or
- * line breaks ("\n", and at word ends with DT_WORDBREAK), "&" prefixes
+ * line breaks ("\n", and at word ends with DT_WORDBREAK; with
+ * DT_EDITCONTROL too, a word wider than the line breaks inside), "&" prefixes
  * (unless DT_NOPREFIX: "&&" gives "&", a single "&" underlines the next
  * character), DT_CALCRECT (measures and adjusts the rectangle, draws
  * nothing). Returns the height of the text.

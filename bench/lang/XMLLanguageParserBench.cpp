@@ -120,7 +120,7 @@ void BM_ParseSkinWithIncludesAndTemplates(benchmark::State& state)
             parser.RegisterStartHandler(tag, new CCountingHandler(count));
         }
         parser.m_rootElementName.Assign("SKIN");
-        if (!parser.ParseFile(root.c_str()) || log.Count() != log.CountLevel(IMessageLog::LEVEL_INFO))
+        if (!parser.ParseFile(root.c_str()) || log.CountAll() != log.Count(IMessageLog::LEVEL_INFO))
         {
             state.SkipWithError("the benchmark skin did not parse cleanly");
             break;

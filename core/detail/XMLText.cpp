@@ -507,11 +507,17 @@ bool AppendWideReference(const char* bytes, size_t length, size_t& i, std::strin
     return true;
 }
 
-bool IsNestingWithin(const char* p, int limit)
+bool IsNestingWithin(const char* p, int limit, size_t maxNodes)
 {
     int depth = 0;
+    // Every markup item and every text between them becomes one node of TinyXML's tree.
+    size_t nodes = 0;
     while (p != nullptr && *p != '\0')
     {
+        if (++nodes > maxNodes)
+        {
+            return false;
+        }
         if (*p != '<')
         {
             if (depth == 0)
@@ -645,7 +651,7 @@ bool Parse(const std::string& text, TiXmlDocument& document)
     // whatever the process locale is (this thread only).
     static const locale_t s_cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     document.Clear();
-    if (!IsNestingWithin(text.c_str(), kMaxDepth))
+    if (!IsNestingWithin(text.c_str(), kMaxDepth, kMaxNodes))
     {
         return false;
     }

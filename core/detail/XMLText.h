@@ -36,10 +36,20 @@ bool Prepare(const char* bytes, size_t length, std::string& out);
 constexpr int kMaxDepth = 256;
 
 /**
+ * The most nodes (elements, texts, comments) a document may have. TinyXML
+ * spends well over a hundred bytes on each, so a cap in bytes alone would
+ * let 16 MiB of tiny elements take gigabytes; the system's largest
+ * documents (banks of programs with every mapping set) hold a few ten
+ * thousand.
+ */
+constexpr size_t kMaxNodes = size_t(1) << 18;
+
+/**
  * Parses prepared text byte by byte (TinyXML's legacy reading, so that
  * neither UTF-8 nor Latin-1 bytes are altered) with white space kept.
  * True when the text parsed and holds an element; documents nested deeper
- * than kMaxDepth fail before TinyXML sees them.
+ * than kMaxDepth or of more than kMaxNodes nodes fail before TinyXML sees
+ * them, at the cost of one scan.
  */
 bool Parse(const std::string& text, TiXmlDocument& document);
 } // namespace XMLText

@@ -80,7 +80,7 @@ TEST(CObjectRegistryTest, DuplicateKeepsTheFirstAndDestroysAnOwnedSecond)
     EXPECT_FALSE(registry.Register("a", new CFakeEntry(&destroyed), true));
     EXPECT_EQ(1, destroyed);
     EXPECT_EQ(first, registry.Find("a"));
-    ASSERT_EQ(1, log.Count());
+    ASSERT_EQ(1, log.CountAll());
     EXPECT_EQ(0, log.GetLine(0).level);
     EXPECT_STREQ("'a' : this object identifier already exists, use another identifier.",
                  log.GetLine(0).text.GetText());
@@ -144,7 +144,7 @@ TEST(CObjectRegistryTest, TypedLookupsAndTheirMessages)
 
     EXPECT_EQ(&curve, registry.GetCurve("x"));
     EXPECT_EQ(&param, registry.GetParameter("p"));
-    EXPECT_EQ(0, log.Count());
+    EXPECT_EQ(0, log.CountAll());
 
     struct Case
     {
@@ -171,7 +171,7 @@ TEST(CObjectRegistryTest, TypedLookupsAndTheirMessages)
     {
         log.Clear();
         EXPECT_EQ(nullptr, c.lookup()) << c.message;
-        ASSERT_EQ(1, log.Count()) << c.message;
+        ASSERT_EQ(1, log.CountAll()) << c.message;
         EXPECT_EQ(0, log.GetLine(0).level);
         EXPECT_STREQ(c.message, log.GetLine(0).text.GetText());
     }

@@ -872,3 +872,90 @@ TEST(CXMLArchiveTest, OnlyRegularFilesOfAtMost16MiBAreRead)
     EXPECT_TRUE(archive.HasKey("a"));
     std::filesystem::remove_all(folder);
 }
+
+TEST(CXMLArchiveTest, DocumentsOfTooManyNodesAreRefusedBeforeParsing)
+{
+    // Megabytes of tiny elements would cost TinyXML hundreds of bytes each; documents of this system hold a
+    // few ten thousand nodes.
+    auto elements = [](int count)
+    {
+        std::string text = "<R><v>1</v>";
+        for (int i = 0; i < count; ++i)
+        {
+            text += "<a/>";
+        }
+        return text + "</R>";
+    };
+    CXMLArchive archive("R");
+    EXPECT_TRUE(LoadString(archive, elements(100000)));
+    EXPECT_FALSE(LoadString(archive, elements(300000)));
+    EXPECT_FALSE(archive.HasKey("v"));
+    std::string texts = "<R>";
+    for (int i = 0; i < 150000; ++i)
+    {
+        texts += "<b>x</b>";
+    }
+    EXPECT_FALSE(LoadString(archive, texts + "</R>"));
+}
+
+TEST(CXMLArchiveTest, SavingReplacesOnlyRegularFilesAndWholly)
+{
+    const std::string folder = TempPath("saving");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "/sub");
+    const std::string fifo = folder + "/fifo.pref";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = folder + "/device.pref";
+    std::filesystem::create_symlink("/dev/null", device);
+    const std::string old = folder + "/old.pref";
+    WriteFileBytes(old, "old bytes");
+    ASSERT_EQ(chmod(old.c_str(), 0640), 0);
+    const std::string link = folder + "/link.pref";
+    std::filesystem::create_symlink(old, link);
+
+    CXMLArchive archive("R");
+    ASSERT_TRUE(archive.WriteInt("v", 7));
+    const std::string printed = kDeclaration + "\n<R>\n    <v>7</v>\n</R>\n";
+    const struct
+    {
+        std::string path;
+        EFileWrite outcome;
+    } cases[] = {
+        // Nothing is opened where something else than a regular file is: a FIFO would block the save.
+        {fifo, EFileWrite::NotARegularFile},
+        {device, EFileWrite::NotARegularFile},
+        {folder + "/sub", EFileWrite::NotARegularFile},
+        {folder + "/missing/new.pref", EFileWrite::Failed},
+        {folder + "/new.pref", EFileWrite::Written},
+        {old, EFileWrite::Written},
+    };
+    for (const auto& c : cases)
+    {
+        EFileWrite outcome = EFileWrite::Written;
+        EXPECT_EQ(c.outcome == EFileWrite::Written, archive.SaveFile(c.path.c_str(), &outcome)) << c.path;
+        EXPECT_EQ(c.outcome, outcome) << c.path;
+    }
+    EXPECT_EQ(printed, FileBytes(folder + "/new.pref"));
+    EXPECT_EQ(printed, FileBytes(old));
+    struct stat status = {};
+    ASSERT_EQ(stat(old.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+
+    // Through a link the link's target is replaced and the link stays.
+    ASSERT_TRUE(archive.WriteInt("v", 8));
+    EXPECT_TRUE(archive.SaveFile(link.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(FileBytes(old).find("<v>8</v>"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // No temporary file is left behind, whatever happened.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"device.pref", "fifo.pref", "link.pref", "new.pref",
+                                               "old.pref", "sub"}));
+    std::filesystem::remove_all(folder);
+}

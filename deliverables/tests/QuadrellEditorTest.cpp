@@ -16,9 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +31,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
@@ -81,6 +87,47 @@ TEST_F(QuadrellEditor, OpensAtItsSkinsSizeRepaintsOnceOnTheFourthIdleAndReloadsI
     ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, second));
     ASSERT_EQ(1u, Calls(host, audioMasterSizeWindow).size());
     EXPECT_EQ(180, Calls(host, audioMasterSizeWindow)[0].index);
+    host.Dispatch(effEditClose);
+}
+
+TEST_F(QuadrellEditor, AFIFOInPlaceOfTheGlobalPreferencesNeitherBlocksTheOpenCallNorGoesUntold)
+{
+    const std::string folder = copy->Folder() + "/config/Torvane Audio/quadrell_ms";
+    fs::create_directories(folder);
+    const std::string prefs = folder + "/global.pref";
+    fs::remove(prefs);
+    ASSERT_EQ(0, mkfifo(prefs.c_str(), 0600));
+    // Saving the preferences used to open the FIFO for writing, which waits for a reader for ever: should it
+    // block again, the watchdog opens the FIFO to let the call go, and the test fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool returned = false;
+    bool blocked = false;
+    std::thread watchdog(
+        [&]
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!done.wait_for(lock, std::chrono::seconds(20), [&] { return returned; }))
+            {
+                blocked = true;
+                const int reader = open(prefs.c_str(), O_RDONLY | O_NONBLOCK);
+                done.wait(lock, [&] { return returned; });
+                close(reader);
+            }
+        });
+    hooks->scriptMessageBoxButton(1 /* OK */);
+    const intptr_t opened = host.Dispatch(effEditOpen, 0, 0, hostWindow);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        returned = true;
+    }
+    done.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(blocked) << "effEditOpen blocked on the FIFO";
+    EXPECT_EQ(1, opened);
+    EXPECT_THAT(hooks->askedMessageBoxes(), ElementsAre("Error: Could not save the global preferences: '" +
+                                                        prefs + "' is not a regular file."));
+    EXPECT_TRUE(fs::is_fifo(prefs));
     host.Dispatch(effEditClose);
 }
 

@@ -4,6 +4,9 @@
 #include "gui/draw/IGUIBitmap.h"
 #include "gui/draw/IGUIDrawContext.h"
 
+#include "gui/draw/CGUIBitmap.h"
+
+#include <algorithm>
 #include <cmath>
 
 class CImageFrames::Entry
@@ -18,14 +21,59 @@ public:
                           const SGUIPoint& destination) const = 0;
     virtual void Draw(IGUIDrawContext& context, const SGUIPoint& destination) const = 0;
     virtual bool IsTransparent() const = 0;
+    /** Draws `part` of the picture that `source` holds (the image or its pattern) as the entry draws. */
+    virtual void Transfer(IGUIDrawContext& context, const IGUIDrawContext& source, const SGUIRect& part,
+                          const SGUIPoint& destination) const = 0;
 
     const IGUIBitmap* GetImage() const { return m_image.get(); }
     const IGUIBitmap* GetMask() const { return m_mask.get(); }
+    /** What tiling repeats: the image, or for a small one its pattern, made on first use. */
+    const IGUIBitmap& GetTile() const;
 
 protected:
     std::unique_ptr<IGUIBitmap> m_image;
     std::unique_ptr<IGUIBitmap> m_mask;
+
+private:
+    mutable std::unique_ptr<IGUIBitmap> m_pattern;
 };
+
+const IGUIBitmap& CImageFrames::Entry::GetTile() const
+{
+    const SGUISize tile = m_image->GetSize();
+    if ((tile.width >= kPatternSide && tile.height >= kPatternSide) || tile.width <= 0 || tile.height <= 0)
+    {
+        return *m_image;
+    }
+    if (m_pattern == nullptr)
+    {
+        // Whole tiles only, so that the pattern repeats like the image; its pixels copied as they are
+        // (alpha included), doubling what is there already rather than one tile at a time.
+        const SGUISize size{tile.width * ((kPatternSide + tile.width - 1) / tile.width),
+                            tile.height * ((kPatternSide + tile.height - 1) / tile.height)};
+        auto pattern = std::make_unique<CGUIDIBSection>(size, 32);
+        std::unique_ptr<IGUIDrawContext> target(pattern->CreateDrawContext(nullptr));
+        std::unique_ptr<IGUIDrawContext> source(m_image->CreateDrawContext(nullptr));
+        if (target == nullptr || source == nullptr)
+        {
+            return *m_image;
+        }
+        target->BlitFrom(*source, SGUIPoint{0, 0}, SGUIPoint{0, 0}, tile);
+        for (int32_t width = tile.width; width < size.width; width *= 2)
+        {
+            target->BlitFrom(*target, SGUIPoint{0, 0}, SGUIPoint{width, 0},
+                             SGUISize{std::min(width, size.width - width), tile.height});
+        }
+        for (int32_t height = tile.height; height < size.height; height *= 2)
+        {
+            target->BlitFrom(*target, SGUIPoint{0, 0}, SGUIPoint{0, height},
+                             SGUISize{size.width, std::min(height, size.height - height)});
+        }
+        target.reset();
+        m_pattern = std::move(pattern);
+    }
+    return *m_pattern;
+}
 
 namespace
 {
@@ -47,6 +95,11 @@ public:
         DrawBitmap(context, *m_image, destination);
     }
     bool IsTransparent() const override { return false; }
+    void Transfer(IGUIDrawContext& context, const IGUIDrawContext& source, const SGUIRect& part,
+                  const SGUIPoint& destination) const override
+    {
+        context.BlitFrom(source, SGUIPoint{part.x, part.y}, destination, SGUISize{part.width, part.height});
+    }
 };
 
 class AlphaEntry : public CImageFrames::Entry
@@ -65,6 +118,12 @@ public:
         DrawBitmapBlended(context, *m_image, destination, m_alpha);
     }
     bool IsTransparent() const override { return true; }
+    void Transfer(IGUIDrawContext& context, const IGUIDrawContext& source, const SGUIRect& part,
+                  const SGUIPoint& destination) const override
+    {
+        context.AlphaBlendFrom(source, SGUIPoint{part.x, part.y}, destination,
+                               SGUISize{part.width, part.height}, m_alpha);
+    }
 
 private:
     uint8_t m_alpha;
@@ -183,6 +242,52 @@ bool CImageFrames::DrawPart(int32_t index, IGUIDrawContext& context, const SGUIR
         return false;
     }
     entry->DrawPart(context, part, destination);
+    return true;
+}
+
+bool CImageFrames::DrawTiled(int32_t index, IGUIDrawContext& context, const SGUIRect& area) const
+{
+    const Entry* entry = At(index);
+    if (entry == nullptr)
+    {
+        return false;
+    }
+    const IGUIBitmap& tile = entry->GetTile();
+    const SGUISize size = tile.GetSize();
+    std::unique_ptr<IGUIDrawContext> source(tile.CreateDrawContext(nullptr));
+    if (size.width <= 0 || size.height <= 0 || source == nullptr)
+    {
+        return true;
+    }
+    // x mod n, non-negative also left of or above the origin.
+    const auto modulo = [](int32_t x, int32_t n)
+    {
+        const int32_t r = x % n;
+        return r < 0 ? r + n : r;
+    };
+    int32_t y = area.y;
+    int32_t height = area.height;
+    int32_t sy = modulo(area.y, size.height);
+    int32_t rowHeight = std::min(height, size.height - sy);
+    while (height >= 1)
+    {
+        int32_t x = area.x;
+        int32_t width = area.width;
+        int32_t sx = modulo(area.x, size.width);
+        int32_t columnWidth = std::min(width, size.width - sx);
+        while (width > 0)
+        {
+            entry->Transfer(context, *source, SGUIRect{sx, sy, columnWidth, rowHeight}, SGUIPoint{x, y});
+            x += columnWidth;
+            width -= columnWidth;
+            sx = 0;
+            columnWidth = std::min(width, size.width);
+        }
+        y += rowHeight;
+        height -= rowHeight;
+        sy = 0;
+        rowHeight = std::min(height, size.height);
+    }
     return true;
 }
 

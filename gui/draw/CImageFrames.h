@@ -45,6 +45,16 @@ public:
     bool DrawPart(int32_t index, IGUIDrawContext& context, const SGUIRect& part,
                   const SGUIPoint& destination) const;
     bool Draw(int32_t index, IGUIDrawContext& context, const SGUIPoint& destination) const;
+    /**
+     * Repeats entry `index` over `area`, the image's top left corner at the
+     * origin and every multiple of its size: each pixel once, in few
+     * transfers however small the image (a small one is first repeated
+     * into a pattern of at least kPatternSide pixels a side, kept with the
+     * entry). False for an empty slot or an index outside.
+     */
+    bool DrawTiled(int32_t index, IGUIDrawContext& context, const SGUIRect& area) const;
+    /** The side below which a tiled image is drawn through its pattern. */
+    static constexpr int32_t kPatternSide = 128;
     /** True also for an empty slot or an index outside: nothing covers the area. */
     bool IsTransparent(int32_t index) const;
     bool HasEntry(int32_t index) const;

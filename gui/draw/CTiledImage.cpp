@@ -25,34 +25,7 @@ void CTiledImage::Draw(IGUIDrawContext& context, const SGUIRect* rect)
         m_images.DrawPart(0, context, area, SGUIPoint{area.x, area.y});
         return;
     }
-    const SGUISize image = GetImageSize();
-    if (image.width <= 0 || image.height <= 0 || !m_images.HasEntry(0))
-    {
-        return;
-    }
-    int32_t y = area.y;
-    int32_t height = area.height;
-    int32_t sy = Modulo(area.y, image.height);
-    int32_t rowHeight = std::min(height, image.height - sy);
-    while (height >= 1)
-    {
-        int32_t x = area.x;
-        int32_t width = area.width;
-        int32_t sx = Modulo(area.x, image.width);
-        int32_t columnWidth = std::min(width, image.width - sx);
-        while (width > 0)
-        {
-            m_images.DrawPart(0, context, SGUIRect{sx, sy, columnWidth, rowHeight}, SGUIPoint{x, y});
-            x += columnWidth;
-            width -= columnWidth;
-            sx = 0;
-            columnWidth = std::min(width, image.width);
-        }
-        y += rowHeight;
-        height -= rowHeight;
-        sy = 0;
-        rowHeight = std::min(height, image.height);
-    }
+    m_images.DrawTiled(0, context, area);
 }
 
 bool CTiledImage::HitTest(const SGUIPoint& point)

@@ -4,6 +4,7 @@
 #include "core/IInputArchive.h"
 #include "core/IInvoker.h"
 #include "core/IOutputArchive.h"
+#include "core/IProductPaths.h"
 #include "core/ISerializable.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/draw/IGUIDrawable.h"
@@ -27,6 +28,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -206,13 +208,32 @@ void CPluginEditor::GetFactorySkinPath(CTextString& path) const
     }
 }
 
-void CPluginEditor::SetGlobalSkinPath(const char* path)
+bool CPluginEditor::SetGlobalSkinPath(const char* path)
 {
-    if (IGlobalSettings* global = m_context.GetGlobalSettings())
+    IGlobalSettings* global = m_context.GetGlobalSettings();
+    if (global == nullptr)
     {
-        global->SetSkinFile(path != nullptr ? path : "");
-        global->Save();
+        return true;
     }
+    global->SetSkinFile(path != nullptr ? path : "");
+    if (global->Save())
+    {
+        return true;
+    }
+    // Only what is in the way is told: a missing per-user folder is no fault of the user's.
+    const IProductPaths* paths = m_context.GetProductPaths();
+    const char* file = paths != nullptr ? paths->GetGlobalPrefsPath() : "";
+    struct stat status
+    {
+    };
+    if (file == nullptr || file[0] == '\0' || ::stat(file, &status) != 0 || S_ISREG(status.st_mode))
+    {
+        return true;
+    }
+    const std::string text =
+        std::string("Could not save the global preferences: '") + file + "' is not a regular file.";
+    return ShowMessage(IsCreated() ? static_cast<IGUIWindow*>(this) : GetParent(), text.c_str(), "Error",
+                       MB_ICONERROR);
 }
 
 bool CPluginEditor::ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon)
@@ -365,9 +386,9 @@ bool CPluginEditor::OpenWithFallback(IGUIWindow* parent, bool visible)
             return false;
         }
     }
-    if (m_useGlobalSkin)
+    if (m_useGlobalSkin && !SetGlobalSkinPath(m_skinPath.GetText()))
     {
-        SetGlobalSkinPath(m_skinPath.GetText());
+        return false;
     }
     return true;
 }
@@ -435,7 +456,7 @@ bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
         return false;
     }
     const bool loaded = LoadSkin(m_skinPath.GetText());
-    const bool ok = defaultResult && loaded && m_log.CountLevel(0) == 0;
+    const bool ok = defaultResult && loaded && m_log.Count(0) == 0;
     const SGUISize size = GetSize();
     if (size.width == 0 || size.height == 0)
     {
@@ -465,6 +486,9 @@ void CPluginEditor::OnDestroy(CGUIMessage& message)
     CGUIMessageWindow::GetWindowHandler()->OnDestroy(message);
     UnloadSkin();
     RefreshRecordSnapshot();
+    // A closed editor holds no decoded pictures: the cache lets go of what no other editor still shows.
+    m_background.reset();
+    CGUIResources::GetInstance().Purge(false);
 }
 
 void CPluginEditor::SubscribeToEditorModel()

@@ -107,8 +107,13 @@ public:
     SGUISize GetOpeningSize();
     void GetGlobalSkinPath(CTextString& path) const;
     void GetFactorySkinPath(CTextString& path) const;
-    /** Stores and saves the global skin path; nothing without global preferences. */
-    void SetGlobalSkinPath(const char* path);
+    /**
+     * Stores and saves the global skin path; nothing without global
+     * preferences. A preferences file refused because something other than
+     * a regular file is at its path is told in a message box; false when the
+     * editor was deleted while it was up.
+     */
+    bool SetGlobalSkinPath(const char* path);
 
     // The context menu and its commands.
     void ShowContextMenu();

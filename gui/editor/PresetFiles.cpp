@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -46,10 +47,18 @@ bool ReadPresetFile(const char* path, ISerializable& state)
     return false;
 }
 
-bool WritePresetFile(const char* path, const ISerializable& state)
+bool WritePresetFile(const char* path, const ISerializable& state, EFileWrite* outcome)
 {
     CXMLArchive document(kRootName);
-    return state.Write(document) && document.SaveFile(path);
+    if (!state.Write(document))
+    {
+        if (outcome != nullptr)
+        {
+            *outcome = EFileWrite::Failed;
+        }
+        return false;
+    }
+    return document.SaveFile(path, outcome);
 }
 
 EPresetFileResult LoadPreset(IGUIWindow& owner, IPluginContext& context)
@@ -94,10 +103,15 @@ EPresetFileResult SavePreset(IGUIWindow& owner, IPluginContext& context)
     {
         return EPresetFileResult::Cancelled;
     }
-    if (!WritePresetFile(path.get(), *state))
+    EFileWrite outcome = EFileWrite::Failed;
+    if (!WritePresetFile(path.get(), *state, &outcome))
     {
-        MessageBoxA(owner.GetHandle(), "Could not save preset file.", "Save Preset Error",
-                    MB_OK | MB_ICONERROR);
+        std::string text = "Could not save preset file.";
+        if (outcome == EFileWrite::NotARegularFile)
+        {
+            text += std::string("\n'") + path.get() + "' is not a regular file.";
+        }
+        MessageBoxA(owner.GetHandle(), text.c_str(), "Save Preset Error", MB_OK | MB_ICONERROR);
         return EPresetFileResult::Failed;
     }
     return EPresetFileResult::Done;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileWriting.h"
+
 class IGUIWindow;
 class IPluginContext;
 class ISerializable;
@@ -26,9 +28,11 @@ bool ReadPresetFile(const char* path, ISerializable& state);
 
 /**
  * Writes `state` as a preset file. Nothing is written when the state cannot
- * write itself whole (an existing file then stays as it was).
+ * write itself whole, or when something other than a regular file is at the
+ * path (an existing file then stays as it was); `outcome`, when given, tells
+ * which.
  */
-bool WritePresetFile(const char* path, const ISerializable& state);
+bool WritePresetFile(const char* path, const ISerializable& state, EFileWrite* outcome = nullptr);
 
 /**
  * "Load Preset...": the open dialog "Load Preset" for "*.preset" files owned
@@ -46,7 +50,8 @@ EPresetFileResult LoadPreset(IGUIWindow& owner, IPluginContext& context);
  * "Save Preset...": the save dialog "Save Preset As" for "*.preset" files
  * (default extension "preset"), which asks before it replaces an existing
  * file, then WritePresetFile of the context's effect state. A failure shows
- * "Could not save preset file." in an error message box. The effect state is
+ * "Could not save preset file." in an error message box (naming the path when
+ * it is not a regular file). The effect state is
  * never changed. GUI thread.
  */
 EPresetFileResult SavePreset(IGUIWindow& owner, IPluginContext& context);

@@ -95,10 +95,8 @@ void CSkinBuilder::OpenLayout(IGUILayoutContainer* item, const LayoutPlacement& 
         auto* table = dynamic_cast<CGUITableLayout*>(open);
         if (table != nullptr && table->GetRowCount() == 0)
         {
-            // A table drops (and deletes) a cell that comes before its first row.
-            std::string text =
-                std::string(GetElementName()) + ": outside any TABLE_ROW of its TABLE, not placed";
-            Log(IMessageLog::LEVEL_WARNING, text.c_str());
+            // A table drops (and deletes) a cell that comes before its first row; like every layout matter
+            // it is silent.
             m_unplaced.emplace_back(item);
         }
         else

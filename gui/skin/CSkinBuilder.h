@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/draw/CFont.h"
+#include "gui/draw/CImageBudget.h"
 #include "gui/skin/SGenerationRules.h"
 #include "gui/types/GUITypes.h"
 #include "gui/window/IGUILayoutContainer.h"
@@ -8,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class CGUIResources;
@@ -66,6 +69,10 @@ public:
     CXMLLanguageParser& GetParser() { return *m_parser; }
     IMessageLog* GetLog() const { return m_log; }
     CGUIResources& GetResources() { return *m_resources; }
+    /** The decoded pixels the skin's pictures may take together; one budget per build. */
+    CImageBudget& GetImageBudget() { return m_imageBudget; }
+    /** True the first time a key is asked for in this build: each unusable file is told once. */
+    bool FirstReportOf(const std::string& key) { return m_reported.insert(key).second; }
     ISkinWindow& GetSkinWindow() { return *m_skinWindow; }
     CModelBuilder& GetModelBuilder() { return *m_modelBuilder; }
     /**
@@ -94,7 +101,7 @@ public:
      * Adds an item to the open container, which owns it, and makes it the
      * open container. Without an open container the item is the root to
      * come. A table that has no row yet cannot take a cell: the item is
-     * kept (not placed) until the build ends, with a warning.
+     * kept (not placed) until the build ends, silently.
      */
     void OpenLayout(IGUILayoutContainer* item, const LayoutPlacement& placement);
     /** The table that TABLE_ROW adds rows to; null when none is open. */
@@ -144,4 +151,6 @@ private:
     std::unique_ptr<IGUILayoutContainer> m_rootLayout;
     std::unique_ptr<CFont> m_tooltipFont;
     SGenerationRules m_generationRules;
+    CImageBudget m_imageBudget;
+    std::set<std::string> m_reported;
 };

@@ -5,6 +5,7 @@
 #include "core/CTextString.h"
 #include "core/IDynamicObject.h"
 #include "core/IInvoker.h"
+#include "core/IMessageLog.h"
 #include "core/TIterator.h"
 #include "gui/skin/CSkinParser.h"
 #include "gui/skin/ISkinWindow.h"
@@ -20,6 +21,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace
@@ -145,11 +149,46 @@ void PublishModel(IEditorModel& model, IEditorModel& editorModel, CObjectRegistr
 }
 } // namespace
 
+bool IsAcceptableSkinFile(const char* path, std::string& problem)
+{
+    const std::string name = path != nullptr ? path : "";
+    struct stat status = {};
+    if (name.empty() || ::stat(name.c_str(), &status) != 0)
+    {
+        problem = "'" + name + "': file does not exist";
+        return false;
+    }
+    if (!S_ISREG(status.st_mode))
+    {
+        // A FIFO would block the parse, a device would never end.
+        problem = "'" + name + "': not a regular file; a skin is an XML file";
+        return false;
+    }
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        strcasecmp(name.c_str() + dot, ".xml") != 0)
+    {
+        problem = "'" + name + "': a skin file's name ends in .xml";
+        return false;
+    }
+    return true;
+}
+
 bool LoadSkinFile(CGUIResources* cache, const std::vector<SSkinAction>& actions, const char* skinPath,
                   ISkinWindow* window, IPluginContext* context, IMessageLog* log,
                   const std::vector<IEditorModel*>& models, IListener* modelChangeListener,
                   IListener* stateChangedListener, const SSkinLoadOptions& options)
 {
+    std::string problem;
+    if (!IsAcceptableSkinFile(skinPath, problem))
+    {
+        if (log != nullptr)
+        {
+            log->Add(IMessageLog::LEVEL_ERROR, problem.c_str(), 0);
+        }
+        return false;
+    }
     // The parser, the model builder on the editor model and the skin builder, undone in reverse order.
     CSkinParser parser(log, window, cache,
                        options.language != nullptr ? *options.language : CSkinParser::GetCurrentLanguage());

@@ -3,6 +3,7 @@
 #include "lang/model/DSPParameterBinding.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CGUIResources;
@@ -37,6 +38,15 @@ struct SSkinLoadOptions
 };
 
 /**
+ * Whether `path` may be read as a skin: skins come from outside (a chunk's
+ * or a preset's record, a downloaded folder), so only a regular file whose
+ * name ends in ".xml" (in any case) is one; its size and includes are the
+ * parser's to check (at most 16 MiB, includes inside its folder tree).
+ * When it may not, `problem` says why, naming the file.
+ */
+bool IsAcceptableSkinFile(const char* path, std::string& problem);
+
+/**
  * Builds a skin file into the skin window. Before the parse, the skin's
  * registry receives what widgets may bind to: the plug-in's inputs,
  * outputs and output curves (talking to the effect directly, each input's
@@ -51,8 +61,9 @@ struct SSkinLoadOptions
  * which outlives them, and stay attached to their objects until the editor
  * model deletes them, which must happen before the models go. Without a
  * resource cache the process-wide one is used. False, with "Fatal error:
- * skin parsing failed" in the log, when the skin does not parse. GUI
- * thread.
+ * skin parsing failed" in the log, when the skin does not parse; false,
+ * with the problem at level 0 and nothing read, for a path that is no
+ * acceptable skin file (IsAcceptableSkinFile). GUI thread.
  */
 bool LoadSkinFile(CGUIResources* cache, const std::vector<SSkinAction>& actions, const char* skinPath,
                   ISkinWindow* window, IPluginContext* context, IMessageLog* log,

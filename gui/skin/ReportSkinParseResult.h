@@ -10,6 +10,8 @@ class IGUIWindow;
  * skin asks, its warnings and info lines, in the order they came; else
  * "Skin Parsing Warning" when warnings are shown; else "Skin Parsing Info"
  * when info is shown. Without errors it first adds "Skin parsing
- * successful" (info) to the log. Modal; GUI thread.
+ * successful" (info) to the log. A box lists at most the lines a screen
+ * shows, each cut at 200 characters, then "… and N more"; the log keeps
+ * them all. Modal; GUI thread.
  */
 void ReportSkinParseResult(IGUIWindow* window, CMessageLog& log, bool showWarnings, bool showInfo);

@@ -20,13 +20,17 @@
 #include "params/CParamFunctionValue.h"
 #include "params/CValueFormatter.h"
 #include "params/CValueScale.h"
+#include "params/IParamInfo.h"
 #include "params/IParamTextFormatter.h"
+#include "platform/WinUser.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -199,28 +203,169 @@ private:
     IGUIWindow* m_window;
     IGUIWindow* m_parent;
 };
+
+/**
+ * Run when the skin ends, once the scale's binding is resolved: a log scale
+ * over a range that touches or crosses 0 maps linearly (CValueScale), which
+ * the skin is told.
+ */
+class CCheckLogScaleCommand : public ICommand
+{
+public:
+    CCheckLogScaleCommand(CSkinBuilder& builder, IValueScale& scale, std::string where)
+        : m_builder(builder), m_scale(scale), m_where(std::move(where))
+    {
+    }
+    void Run() override
+    {
+        const IParamInfo* info = m_scale.GetParamInfo();
+        if (info == nullptr)
+        {
+            return;
+        }
+        const float min = info->GetMin();
+        const float max = info->GetMax();
+        if (min != 0.0f && max / min > 0.0f)
+        {
+            return;
+        }
+        char range[80];
+        std::snprintf(range, sizeof(range), "%g to %g", static_cast<double>(min), static_cast<double>(max));
+        const std::string text = m_where + ": the range of '" + info->GetName() + "' (" + range +
+                                 ") touches or crosses 0; using a linear scale";
+        m_builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+    }
+
+private:
+    CSkinBuilder& m_builder;
+    IValueScale& m_scale;
+    std::string m_where;
+};
+
+/**
+ * A real attribute within low..high: the default when absent or not a
+ * number; NaN, an infinity or a value outside is the default or the nearest
+ * bound, with a warning.
+ */
+float ReadRealAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                        float defaultValue, float low, float high)
+{
+    float value = defaultValue;
+    const EAttributeNumber read = ReadFloatAttribute(attributes, name, value);
+    float used = read == EAttributeNumber::Read ? std::min(std::max(value, low), high) : defaultValue;
+    if (read == EAttributeNumber::NotFinite || (read == EAttributeNumber::Read && used != value))
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%g", static_cast<double>(used));
+        WarnOutOfRange(builder, attributes, name, text);
+    }
+    return used;
+}
+
+/** The attribute as a pixel count; false when absent or no number can be read. */
+bool ReadPixelNumber(const IXMLAttributeList* attributes, const char* name, int64_t& value)
+{
+    int32_t integer = 0;
+    if (!ReadIntegerAttribute(attributes, name, integer))
+    {
+        return false;
+    }
+    value = integer;
+    // A number written as a real ("1e9", "12.5") is taken whole, truncated, rather than up to its first
+    // character that is no digit.
+    const char* text = attributes->GetAttribute(name);
+    char* end = nullptr;
+    const long long read = std::strtoll(text, &end, 10);
+    value = read;
+    if (*end == '.' || *end == 'e' || *end == 'E')
+    {
+        float real = 0.0f;
+        switch (ReadFloatAttribute(attributes, name, real))
+        {
+        case EAttributeNumber::Read:
+            value = static_cast<int64_t>(std::min(std::max(static_cast<double>(real), -9.0e18), 9.0e18));
+            break;
+        case EAttributeNumber::NotFinite:
+            value = read < 0 || (read == 0 && std::strchr(text, '-') != nullptr) ? INT64_MIN : INT64_MAX;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+int32_t ClampPixels(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                    int64_t value, int64_t low)
+{
+    const SGUISize screen = SkinLimits::ScreenSize();
+    const int32_t high = std::strcmp(name, "width") == 0    ? screen.width
+                         : std::strcmp(name, "height") == 0 ? screen.height
+                                                            : std::max(screen.width, screen.height);
+    const int32_t used = ClampInteger(value, std::max<int64_t>(low, -high), high);
+    if (used != value)
+    {
+        WarnOutOfRange(builder, attributes, name, std::to_string(used).c_str());
+    }
+    return used;
+}
 } // namespace
+
+void WarnOutOfRange(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                    const char* used)
+{
+    const char* text = attributes->GetAttribute(name);
+    const std::string line = std::string(builder.GetElementName()) + ", " + name + " '" +
+                             (text != nullptr ? text : "") + "': out of range, using " + used;
+    builder.Log(IMessageLog::LEVEL_WARNING, line.c_str());
+}
+
+int32_t ReadSizeAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name)
+{
+    int64_t value = -1;
+    if (!ReadPixelNumber(attributes, name, value) || value == -1)
+    {
+        return -1;
+    }
+    return ClampPixels(builder, attributes, name, value, 0);
+}
+
+int32_t ReadPixelAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                           int32_t defaultValue, int32_t low)
+{
+    int64_t value = defaultValue;
+    if (!ReadPixelNumber(attributes, name, value))
+    {
+        return defaultValue;
+    }
+    return ClampPixels(builder, attributes, name, value, low);
+}
+
+int32_t ReadCountAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                           int32_t defaultValue, int32_t low, int32_t high)
+{
+    int32_t value = defaultValue;
+    if (!ReadIntegerAttribute(attributes, name, value))
+    {
+        return defaultValue;
+    }
+    const int32_t used = std::min(std::max(value, low), high);
+    if (used != value)
+    {
+        WarnOutOfRange(builder, attributes, name, std::to_string(used).c_str());
+    }
+    return used;
+}
+
+SGUISize SkinLimits::ScreenSize()
+{
+    const auto side = [](int pixels) { return std::min(std::max(pixels, 1), SkinLimits::kMaxPixels); };
+    return SGUISize{side(GetSystemMetrics(SM_CXSCREEN)), side(GetSystemMetrics(SM_CYSCREEN))};
+}
 
 float Percent(float value)
 {
     return static_cast<float>(static_cast<double>(value) / 100.0);
-}
-
-int32_t ReadSizeAttribute(const IXMLAttributeList* attributes, const char* name)
-{
-    int32_t value = -1;
-    if (!ReadIntegerAttribute(attributes, name, value) || value < 0)
-    {
-        return -1;
-    }
-    return std::min(value, SkinLimits::kMaxPixels);
-}
-
-int32_t ReadPixelAttribute(const IXMLAttributeList* attributes, const char* name, int32_t defaultValue)
-{
-    int32_t value = defaultValue;
-    ReadIntegerAttribute(attributes, name, value);
-    return ClampInteger(value, -SkinLimits::kMaxPixels, SkinLimits::kMaxPixels);
 }
 
 void ReadFontAttributes(const IXMLAttributeList* attributes, IFont& font)
@@ -274,8 +419,8 @@ void ReadFontAttributes(const IXMLAttributeList* attributes, IFont& font)
             font.SetQuality(quality.kind);
         }
     }
-    // Whole turns change nothing; what is left stays within the range a font record holds.
-    font.SetEscapement(std::fmod(GetFloatAttribute(attributes, "font_escapement", 0.0f), 360.0f));
+    // As written: the font keeps within what its record holds.
+    font.SetEscapement(GetFloatAttribute(attributes, "font_escapement", 0.0f));
 }
 
 void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes)
@@ -371,22 +516,31 @@ void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
 {
     const bool older =
         builder.GetGenerationRules().valueScaleAttributes == SGenerationRules::EValueScaleAttributes::Older;
-    int32_t count = -1;
-    if (ReadIntegerAttribute(attributes, Prefixed(prefix, "positions_count").c_str(), count) && count != -1)
+    const std::string countName = Prefixed(prefix, "positions_count");
+    const int32_t count = ReadCountAttribute(builder, attributes, countName.c_str(), -1, INT32_MIN,
+                                             SkinLimits::kMaxPositionsCount);
+    if (count != -1)
     {
-        scale.SetPositionsCount(std::min(count, SkinLimits::kMaxPositionsCount));
+        scale.SetPositionsCount(count);
     }
     scale.SetResponseCurve(ParseResponseFunctionName(attributes, Prefixed(prefix, "response_curve").c_str()));
     builder.GetModelBuilder().ReadReverseAttribute(attributes, prefix, reverse, targetGone);
-    scale.SetZoom(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "zoom").c_str(), 1.0f),
-                        older ? -SkinLimits::kMaxZoom : 1.0f, SkinLimits::kMaxZoom));
-    scale.SetOffset(Clamp(GetFloatAttribute(attributes, Prefixed(prefix, "offset").c_str(), 0.0f),
-                          -SkinLimits::kMaxOffset, SkinLimits::kMaxOffset));
+    scale.SetZoom(ReadRealAttribute(builder, attributes, Prefixed(prefix, "zoom").c_str(), 1.0f,
+                                    older ? -SkinLimits::kMaxZoom : 1.0f, SkinLimits::kMaxZoom));
+    scale.SetOffset(ReadRealAttribute(builder, attributes, Prefixed(prefix, "offset").c_str(), 0.0f,
+                                      -SkinLimits::kMaxOffset, SkinLimits::kMaxOffset));
     if (!older)
     {
         scale.SetZoomPositions(
             !AttributeEquals(attributes, Prefixed(prefix, "zoom_positions").c_str(), "false"));
-        scale.SetExponential(AttributeEquals(attributes, Prefixed(prefix, "scale").c_str(), "log"));
+        const std::string scaleName = Prefixed(prefix, "scale");
+        const bool logarithm = AttributeEquals(attributes, scaleName.c_str(), "log");
+        scale.SetExponential(logarithm);
+        if (logarithm)
+        {
+            builder.AddPendingCommand(new CCheckLogScaleCommand(
+                builder, scale, std::string(builder.GetElementName()) + ", " + scaleName + " 'log'"));
+        }
     }
     const char* id = NonEmptyId(attributes);
     if (id == nullptr)
@@ -447,15 +601,15 @@ void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContai
                            ReadAlignment(attributes, "internal_v_align", "top", "bottom"));
 }
 
-LayoutPlacement ReadLayoutPlacement(const IXMLAttributeList* attributes)
+LayoutPlacement ReadLayoutPlacement(CSkinBuilder& builder, const IXMLAttributeList* attributes)
 {
     LayoutPlacement placement;
     placement.hAlign = ReadAlignment(attributes, "h_align", "left", "right");
     placement.vAlign = ReadAlignment(attributes, "v_align", "top", "bottom");
     placement.hasHPosition = attributes->GetAttribute("h_position") != nullptr;
-    placement.hPosition = ReadPixelAttribute(attributes, "h_position", 0);
+    placement.hPosition = ReadPixelAttribute(builder, attributes, "h_position", 0, -SkinLimits::kMaxPixels);
     placement.hasVPosition = attributes->GetAttribute("v_position") != nullptr;
-    placement.vPosition = ReadPixelAttribute(attributes, "v_position", 0);
+    placement.vPosition = ReadPixelAttribute(builder, attributes, "v_position", 0, -SkinLimits::kMaxPixels);
     placement.relativeWidth = ReadRelativeSize(attributes, "width");
     placement.relativeHeight = ReadRelativeSize(attributes, "height");
     return placement;
@@ -473,10 +627,10 @@ void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGU
     {
         orientation = 2;
     }
-    const int32_t margin = ReadPixelAttribute(attributes, "margin", 0);
-    const int32_t hMargin = ReadPixelAttribute(attributes, "h_margin", margin);
-    const int32_t vMargin = ReadPixelAttribute(attributes, "v_margin", margin);
-    const int32_t spacing = ReadPixelAttribute(attributes, "spacing", 0);
+    const int32_t margin = ReadPixelAttribute(builder, attributes, "margin", 0);
+    const int32_t hMargin = ReadPixelAttribute(builder, attributes, "h_margin", margin);
+    const int32_t vMargin = ReadPixelAttribute(builder, attributes, "v_margin", margin);
+    const int32_t spacing = ReadPixelAttribute(builder, attributes, "spacing", 0);
     auto* layout = new CGUIWindowLayout(window, hMargin, vMargin, spacing, orientation);
     ApplyGenerationRules(builder.GetGenerationRules(), *layout);
     layout->SetAutoWidth(autoWidth);
@@ -491,7 +645,7 @@ void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGU
     {
         builder.AddPendingCommand(new CCreateWindowCommand(window, builder.GetParentWindow()));
     }
-    builder.OpenLayout(layout, ReadLayoutPlacement(attributes));
+    builder.OpenLayout(layout, ReadLayoutPlacement(builder, attributes));
     builder.PushParentWindow(window);
 }
 

@@ -26,12 +26,20 @@ class IXMLAttributeList;
  * the cursor and value-format readers say so (warnings).
  *
  * Numbers that become sizes, positions and counts are clamped to the
- * limits below before use.
+ * limits below before use; sizes and pixel counts with a warning.
  */
 namespace SkinLimits
 {
-/** Sizes, margins, spacings and fixed positions in pixels lie within ±kMaxPixels. */
-constexpr int32_t kMaxPixels = 32767;
+/** The largest editor any screen shows: 8192 × 8192. */
+constexpr int32_t kMaxPixels = 8192;
+/**
+ * What the screen shows, within kMaxPixels a side: sizes lie within it
+ * (widths within its width, heights within its height), margins,
+ * spacings, positions and pixel ranges within its larger side, and so does
+ * the skin's size once laid out. An editor larger than the screen could
+ * not be seen, and its pixels would cost hundreds of megabytes.
+ */
+SGUISize ScreenSize();
 /** Relative sizes ("50%") lie within 0..kMaxRelativeSize (times the container's size). */
 constexpr float kMaxRelativeSize = 100.0f;
 /** Font heights and widths lie within ±kMaxFontSize. */
@@ -49,11 +57,29 @@ constexpr float kMaxOffset = 1.0e6f;
 float Percent(float value);
 
 /**
- * An integer size attribute: -1 when absent, not a number or negative, else at most kMaxPixels.
+ * A size attribute (width, height): -1 when absent, not a number or -1;
+ * else within 0 and the screen (SkinLimits::ScreenSize). Read as a decimal integer, or whole when
+ * written as a real ("1e9" is a billion, not 1). A value out of range is
+ * clamped with a warning naming the element, the attribute and the value
+ * used.
  */
-int32_t ReadSizeAttribute(const IXMLAttributeList* attributes, const char* name);
-/** An integer pixel attribute (margin, spacing, position): the default when absent or not a number. */
-int32_t ReadPixelAttribute(const IXMLAttributeList* attributes, const char* name, int32_t defaultValue);
+int32_t ReadSizeAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name);
+/**
+ * A pixel attribute (margin, spacing, position, centre): the default when
+ * absent or not a number, else within `low` and the screen's larger side, clamped as sizes
+ * are, with a warning.
+ */
+int32_t ReadPixelAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                           int32_t defaultValue, int32_t low = 0);
+/**
+ * A count attribute (subdivisions, positions): the default when absent or
+ * not a number, else within low..high, clamped with a warning.
+ */
+int32_t ReadCountAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                           int32_t defaultValue, int32_t low, int32_t high);
+/** The warning of a value that a reader clamped: "<ELEMENT>, <name> '<text>': out of range, using <used>". */
+void WarnOutOfRange(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                    const char* used);
 
 /**
  * Applies font_face, font_height, font_width, font_weight,
@@ -126,7 +152,7 @@ void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContai
  * v_position (present even when unreadable, then 0), and width and height
  * as percentages ("50%" gives 0.5; anything else none).
  */
-LayoutPlacement ReadLayoutPlacement(const IXMLAttributeList* attributes);
+LayoutPlacement ReadLayoutPlacement(CSkinBuilder& builder, const IXMLAttributeList* attributes);
 
 /**
  * The last call of every widget element: gives the widget a window layout

@@ -4,6 +4,9 @@
 #include "gui/skin/SkinAttributes.h"
 #include "lang/CXMLLanguageParser.h"
 #include "lang/IElementHandler.h"
+#include "lang/XMLAttributeReaders.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -19,12 +22,15 @@ public:
             return;
         }
         m_seen = true;
-        const int32_t width = ReadSizeAttribute(attributes, "width");
-        const int32_t height = ReadSizeAttribute(attributes, "height");
-        m_declared = width > 0 && height > 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        m_declared = ReadIntegerAttribute(attributes, "width", width) &&
+                     ReadIntegerAttribute(attributes, "height", height) && width > 0 && height > 0;
         if (m_declared)
         {
-            m_size = SGUISize{width, height};
+            // The build clamps the editor to what a screen shows; the declared size answers alike.
+            const SGUISize screen = SkinLimits::ScreenSize();
+            m_size = SGUISize{std::min(width, screen.width), std::min(height, screen.height)};
         }
     }
 

@@ -3,16 +3,20 @@
 #include "core/CFilePath.h"
 #include "core/IMessageLog.h"
 #include "core/TArray.h"
+#include "gui/draw/BitmapFileInfo.h"
 #include "gui/draw/CGUIBitmap.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/draw/CGUISubBitmap.h"
+#include "gui/draw/CImageBudget.h"
 #include "gui/draw/CImageFrames.h"
 #include "gui/draw/IGUIDrawContext.h"
 #include "gui/skin/CSkinBuilder.h"
 #include "lang/CXMLLanguageParser.h"
 #include "lang/XMLAttributeReaders.h"
+#include "params/CValueFormatter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,65 @@ CTextString OnDisk(const CTextString& path)
 {
     CTextString found;
     return CFilePath::FindExisting(path.GetText(), found) ? found : path;
+}
+
+/**
+ * One line per file and skin for a picture that is not used: the element,
+ * the file (within the skin's folder when it lies there) and why.
+ */
+void ReportImage(CSkinBuilder& builder, const char* path, const char* why)
+{
+    if (!builder.FirstReportOf(path))
+    {
+        return;
+    }
+    CTextString shown(path);
+    if (!CFilePath::MakeRelative(shown, builder.GetParser().GetRootFolder()))
+    {
+        shown.Assign(path);
+    }
+    const std::string text = std::string(builder.GetElementName()) + ", '" + shown.GetText() + "': " + why;
+    builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+}
+
+std::string BudgetText(const CImageBudget& budget)
+{
+    return "the skin's images would take more than " + std::to_string(budget.GetLimit() >> 20) +
+           " MiB; image not loaded";
+}
+
+/**
+ * Whether the picture may be decoded: a BMP file whose header the decoder
+ * takes, within what is left of the skin's image budget. Read from the
+ * header only, so that nothing is decoded that would be refused.
+ */
+bool Admit(CSkinBuilder& builder, const char* path, SBitmapFileInfo& info)
+{
+    info = ReadBitmapFileInfo(path);
+    if (info.kind != EBitmapFile::Bitmap)
+    {
+        ReportImage(builder, path, DescribeBitmapFileProblem(info.kind));
+        return false;
+    }
+    if (!builder.GetImageBudget().Charge(path, info.DecodedBytes()))
+    {
+        ReportImage(builder, path, BudgetText(builder.GetImageBudget()).c_str());
+        return false;
+    }
+    return true;
+}
+
+/** A picture combined with its mask is a picture of its own, charged under the pair. */
+bool ChargeOrReport(CSkinBuilder& builder, const char* path, const char* maskPath,
+                    const SBitmapFileInfo& picture)
+{
+    const std::string key = std::string(path) + "<+>" + maskPath;
+    if (builder.GetImageBudget().Charge(key, picture.DecodedBytes()))
+    {
+        return true;
+    }
+    ReportImage(builder, maskPath, BudgetText(builder.GetImageBudget()).c_str());
+    return false;
 }
 
 /** A sub-bitmap over `rect` of the source, or null without a source. */
@@ -76,12 +139,35 @@ SStateImage LoadStateImage(CSkinBuilder& builder, const IXMLAttributeList* attri
         loaded.hasAlpha = parser.FileExists(maskFile.GetText());
     }
     CGUIResources& resources = builder.GetResources();
-    loaded.image.reset(
-        resources.GetMaskedBitmap(imageFile.GetText(), loaded.hasAlpha ? maskFile.GetText() : ""));
+    SBitmapFileInfo picture;
+    if (imageFile.GetLength() > 0 && Admit(builder, imageFile.GetText(), picture))
+    {
+        SBitmapFileInfo mask;
+        loaded.hasAlpha = loaded.hasAlpha && Admit(builder, maskFile.GetText(), mask) &&
+                          ChargeOrReport(builder, imageFile.GetText(), maskFile.GetText(), picture);
+        const char* maskPath = loaded.hasAlpha ? maskFile.GetText() : "";
+        loaded.image.reset(resources.GetMaskedBitmap(imageFile.GetText(), maskPath));
+        if (loaded.image == nullptr)
+        {
+            ReportImage(builder, imageFile.GetText(), "corrupt or truncated BMP file");
+            loaded.hasAlpha = false;
+        }
+        else if (loaded.hasAlpha && !resources.HasEntry(maskPath))
+        {
+            // The cache masks with what it could decode; a mask it could not is no mask.
+            ReportImage(builder, maskPath, "corrupt or truncated BMP file");
+        }
+    }
     CTextString mouseFile("");
-    if (parser.FindPathAttribute(attributes, names, TArray<const char*>(2, s_mouseMask), mouseFile))
+    SBitmapFileInfo mouse;
+    if (parser.FindPathAttribute(attributes, names, TArray<const char*>(2, s_mouseMask), mouseFile) &&
+        Admit(builder, OnDisk(mouseFile).GetText(), mouse))
     {
         loaded.mouseMask.reset(resources.GetBitmap(OnDisk(mouseFile).GetText()));
+        if (loaded.mouseMask == nullptr)
+        {
+            ReportImage(builder, OnDisk(mouseFile).GetText(), "corrupt or truncated BMP file");
+        }
     }
     return loaded;
 }
@@ -129,6 +215,46 @@ SStateImage StackStateImages(CSkinBuilder& builder, const std::vector<SStateImag
         }
     }
     return strip;
+}
+
+std::vector<std::string> GrowingFrameNames(CSkinBuilder& builder, int32_t count)
+{
+    // The longest file name that Linux file systems take (NAME_MAX).
+    constexpr size_t kMaxNameBytes = 255;
+    std::vector<std::string> names;
+    std::string part;
+    for (int32_t p = 0; p < count; ++p)
+    {
+        part += std::to_string(p);
+        if (part.size() > kMaxNameBytes)
+        {
+            const std::string text =
+                std::string(builder.GetElementName()) + ", images_count '" + std::to_string(count) +
+                "': the files of frames " + std::to_string(p) +
+                " on would have names longer than a file name can be; left without images";
+            builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+            break;
+        }
+        names.push_back(part);
+    }
+    return names;
+}
+
+bool FormatFrameName(CSkinBuilder& builder, const char* pattern, int32_t frame, CTextString& name)
+{
+    char buffer[512];
+    const int length = CValueFormatter::IsSafeIntegerFormat(pattern)
+                           ? std::snprintf(buffer, sizeof(buffer), pattern, static_cast<int>(frame))
+                           : -1;
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(buffer))
+    {
+        const std::string text = std::string(builder.GetElementName()) + ", '" + (pattern ? pattern : "") +
+                                 "' : Invalid image name format. No image loaded.";
+        builder.Log(IMessageLog::LEVEL_ERROR, text.c_str());
+        return false;
+    }
+    name.Assign(buffer);
+    return true;
 }
 
 bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image)

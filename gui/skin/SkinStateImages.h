@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/CTextString.h"
 #include "gui/draw/IGUIBitmap.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CImageFrames;
@@ -22,7 +24,13 @@ class IXMLAttributeList;
  * (parts + "_mouse" "_mask", else the alpha mask). Files are found in the
  * folder of the document being parsed, exactly or without regard to case,
  * and loaded through the resource cache. A missing image leaves its entry
- * as it was; nothing is logged here.
+ * as it was.
+ *
+ * Every picture is checked from its header before it is decoded and
+ * charged to the skin's image budget (CSkinBuilder::GetImageBudget): one
+ * that is missing, not a BMP file (a PNG, say), corrupt, truncated or over
+ * the budget is not used, with one warning per file naming it and why. A
+ * mask that cannot be used leaves its picture opaque, with its warning.
  */
 struct SStateImage
 {
@@ -65,6 +73,26 @@ constexpr int64_t kMaxStackedPixels = int64_t(1) << 24;
  * strip would hold more than kMaxStackedPixels.
  */
 SStateImage StackStateImages(CSkinBuilder& builder, const std::vector<SStateImage>& frames);
+/**
+ * The name parts of the frames of file mode "multiple": frame p's is frame
+ * p - 1's with the decimal text of p appended ("0", "01", "012", ...). The
+ * parts grow with the count: past the frame whose part is longer than any
+ * file name can be (255 bytes), no file of a later frame can exist either,
+ * so the list ends there, with a warning naming the element and the first
+ * frame left without images.
+ */
+std::vector<std::string> GrowingFrameNames(CSkinBuilder& builder, int32_t count);
+
+/**
+ * The file name of one frame from a name that holds a frame number
+ * placeholder ("knob%d.bmp", "knob%03d.bmp"), for the elements that name
+ * their frames' files so. The name is a format from outside: it is used
+ * only when it holds exactly one integer conversion with bounded flags,
+ * width and precision, and gives a name of at most 511 bytes; otherwise an
+ * error line naming the element and the text is logged and the result is
+ * false.
+ */
+bool FormatFrameName(CSkinBuilder& builder, const char* pattern, int32_t frame, CTextString& name);
 
 /** Puts a loaded image into an entry (alpha-blended at 255 or opaque); false without an image. */
 bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image);

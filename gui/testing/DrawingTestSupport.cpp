@@ -53,6 +53,39 @@ bool WriteBmp24(const std::string& path, int width, int height,
     return std::fclose(out) == 0 && written;
 }
 
+bool WriteRleBmp(const std::string& path, int width, int height)
+{
+    // File and info headers, a palette of 256 colours, then only the end-of-picture code.
+    std::vector<uint8_t> file(14 + 40 + 1024 + 2, 0);
+    auto put32 = [&](size_t at, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+        }
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<uint32_t>(file.size()));
+    put32(10, 14 + 40 + 1024);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    file[26] = 1;
+    file[28] = 8;
+    put32(30, 1);
+    put32(34, 2);
+    put32(46, 256);
+    file[file.size() - 1] = 1;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+    {
+        return false;
+    }
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
+}
+
 std::string MakeTempFolder()
 {
     std::string pattern =

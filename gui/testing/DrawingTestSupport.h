@@ -44,6 +44,13 @@ inline std::unique_ptr<IGUIDrawContext> ContextOf(const IGUIBitmap& bitmap)
 bool WriteBmp24(const std::string& path, int width, int height,
                 const std::function<uint32_t(int, int)>& colour);
 
+/**
+ * Writes a run-length BMP of 1080 bytes that declares `width` × `height`
+ * pixels and holds none (all black when decoded): the picture a few bytes
+ * of a file can make cost hundreds of megabytes.
+ */
+bool WriteRleBmp(const std::string& path, int width, int height);
+
 /** A fresh folder under the test's temporary directory. */
 std::string MakeTempFolder();
 

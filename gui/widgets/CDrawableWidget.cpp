@@ -52,7 +52,15 @@ void CDrawableWidget::DetachParts()
 {
     m_partsGone.Trigger();
     SetHandlers(nullptr, nullptr, nullptr);
-    SetDrawable(nullptr);
+    // No repaint: the window goes next, and its destruction repaints what it uncovers. Thousands of widgets
+    // going each with a repaint of itself and the transparent siblings above it cost the square of their
+    // number.
+    if (m_drawable != nullptr)
+    {
+        m_drawable->GetRedrawNotifier().RemoveListener(&m_redrawCallback);
+        m_drawable->GetSizeNotifier().RemoveListener(&m_resizeCallback);
+        m_drawable = nullptr;
+    }
 }
 
 void CDrawableWidget::OnDrawableRedraw()

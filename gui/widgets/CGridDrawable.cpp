@@ -7,6 +7,7 @@
 #include "params/IValueScale.h"
 
 #include <memory>
+#include <utility>
 
 using widgets_detail::GraduationCount;
 using widgets_detail::PixelOf;
@@ -47,6 +48,11 @@ bool AxisOf(IValueScale& scale, int32_t length, int32_t subdivisions, SAxisLines
         return false;
     }
     axis = SAxisLines{origin, 1.0f / (n - 1.0f), length, subdivisions, 4 * Trunc(n) + 16};
+    // Subdivisions closer than two pixels would only fill the space between the grid lines.
+    if (static_cast<double>(axis.step) * (length - 1) / (subdivisions + 1) < 2.0)
+    {
+        axis.subdivisions = 0;
+    }
     return true;
 }
 
@@ -151,6 +157,15 @@ void CGridDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
         pen.DrawLine(SGUIPoint{x, 0}, SGUIPoint{x, height});
     };
     const auto row = [width](IGUIPen& pen, int32_t y) { pen.DrawLine(SGUIPoint{0, y}, SGUIPoint{width, y}); };
+    // At most one grid line per pixel: graduations denser than the pixels fall on lines already drawn
+    // (each walk goes one way, so the last one drawn is the only one to compare with).
+    int32_t lastLine = 0;
+    const auto once = [&lastLine](int32_t pixel, bool first)
+    {
+        const bool fresh = first || pixel != lastLine;
+        lastLine = pixel;
+        return fresh;
+    };
 
     SAxisLines x{};
     const bool xLines = AxisOf(m_xScale, width, m_subdivisions[XAxis], x);
@@ -158,10 +173,15 @@ void CGridDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
     {
         const auto X = [width](float p) { return PixelOf(p, width); };
         // Rightward: each grid line with the subdivisions on its left.
+        bool first = true;
         float p = WalkGraduations(
             x.origin, x.step, -x.Margin(), x.maxSteps, [&](float q) { return X(q) < width; },
             [&](float q)
             {
+                if (!once(X(q), std::exchange(first, false)))
+                {
+                    return;
+                }
                 for (int32_t k = 1; k <= x.subdivisions; ++k)
                 {
                     column(*subdivision, X(q) - x.Offset(k));
@@ -176,10 +196,15 @@ void CGridDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
             }
         }
         // Leftward: each grid line with the subdivisions on its right.
+        first = true;
         p = WalkGraduations(
             x.origin, -x.step, 1.0f + x.Margin(), x.maxSteps, [&](float q) { return X(q) >= 0; },
             [&](float q)
             {
+                if (!once(X(q), std::exchange(first, false)))
+                {
+                    return;
+                }
                 for (int32_t k = 1; k <= x.subdivisions; ++k)
                 {
                     column(*subdivision, X(q) + x.Offset(k));
@@ -201,10 +226,15 @@ void CGridDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
         // Position 1 is the top row.
         const auto Y = [height](float p) { return height - 1 - PixelOf(p, height); };
         row(*origin, Y(y.origin));
+        bool first = true;
         float p = WalkGraduations(
             y.origin, y.step, -y.Margin(), y.maxSteps, [&](float q) { return Y(q) >= 0; },
             [&](float q)
             {
+                if (!once(Y(q), std::exchange(first, false)))
+                {
+                    return;
+                }
                 for (int32_t k = 1; k <= y.subdivisions; ++k)
                 {
                     row(*subdivision, Y(q) + y.Offset(k));
@@ -218,10 +248,15 @@ void CGridDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
                 row(*subdivision, Y(p) + y.Offset(k));
             }
         }
+        first = true;
         p = WalkGraduations(
             y.origin, -y.step, 1.0f + y.Margin(), y.maxSteps, [&](float q) { return Y(q) < height; },
             [&](float q)
             {
+                if (!once(Y(q), std::exchange(first, false)))
+                {
+                    return;
+                }
                 for (int32_t k = 1; k <= y.subdivisions; ++k)
                 {
                     row(*subdivision, Y(q) - y.Offset(k));

@@ -11,7 +11,9 @@ class IValueScale;
  * step of each scale, counted outward from the scale's default position,
  * subdivision lines between them and an origin line at each default
  * position, on top of the others. Continuous scales step one pixel. Lines
- * only: what lies below shows between them. It asks for a repaint when a
+ * only: what lies below shows between them. A paint draws at most one grid
+ * line per pixel of each axis, and no subdivisions closer than two pixels,
+ * so it costs no more than filling the widget, whatever the counts. It asks for a repaint when a
  * scale's mapping or zoom changes, its size changes or a setting changes.
  * Neither scale is owned; both outlive the drawable. GUI thread only.
  */

@@ -105,12 +105,37 @@ void CImageParamSlider::UpdateSizeFromImage()
     Redraw();
 }
 
-void CImageParamSlider::UpdatePixelRange()
+namespace
 {
-    const CImageBarDrawable& bar = m_track.GetBar();
+/**
+ * The margins around the slider's range: the bar's own, or none when they
+ * leave no pixel of it (margins larger than the bar would turn every drag
+ * and key backwards). The range is the bar's length between them.
+ */
+void RangeOf(const CImageBarDrawable& bar, int64_t& before, int64_t& after, int64_t& body)
+{
     const SGUISize size = bar.GetSize();
     const int64_t length = bar.IsHorizontal() ? size.width : size.height;
-    const float range = static_cast<float>(length - bar.GetMarginBefore() - bar.GetMarginAfter());
+    before = bar.GetMarginBefore();
+    after = bar.GetMarginAfter();
+    body = length - before - after;
+    if (body < 1)
+    {
+        before = 0;
+        after = 0;
+        body = length;
+    }
+}
+} // namespace
+
+void CImageParamSlider::UpdatePixelRange()
+{
+    int64_t before = 0;
+    int64_t after = 0;
+    int64_t body = 0;
+    RangeOf(m_track.GetBar(), before, after, body);
+    // At least one pixel, also before the bar has a picture.
+    const float range = static_cast<float>(body >= 1 ? body : 1);
     m_dragControl.SetPixelRange(range);
     m_keyHandler.SetPixelRange(range);
 }
@@ -118,20 +143,20 @@ void CImageParamSlider::UpdatePixelRange()
 float CImageParamSlider::PositionAt(const SGUIPoint& point) const
 {
     const CImageBarDrawable& bar = m_track.GetBar();
-    const SGUISize size = bar.GetSize();
     const SGUIPoint offset = m_track.GetBarOffset();
-    const int64_t before = bar.GetMarginBefore();
-    const int64_t after = bar.GetMarginAfter();
+    int64_t before = 0;
+    int64_t after = 0;
+    int64_t body = 0;
+    RangeOf(bar, before, after, body);
+    if (body < 1)
+    {
+        return 0.0f;
+    }
     if (bar.IsHorizontal())
     {
-        const int64_t body = int64_t{size.width} - after - before;
-        return body >= 1 ? static_cast<float>(int64_t{point.x} - before - offset.x) / static_cast<float>(body)
-                         : 0.0f;
+        return static_cast<float>(int64_t{point.x} - before - offset.x) / static_cast<float>(body);
     }
-    const int64_t body = int64_t{size.height} - after - before;
-    return body >= 1
-               ? 1.0f - static_cast<float>(int64_t{point.y} - after - offset.y) / static_cast<float>(body)
-               : 0.0f;
+    return 1.0f - static_cast<float>(int64_t{point.y} - after - offset.y) / static_cast<float>(body);
 }
 
 void CImageParamSlider::CSliderDragControl::OnLeftButtonDown(CGUIMouseButtonEvent& event)

@@ -143,13 +143,23 @@ void CRulerDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
     // The label sizes itself to each new text; the first may be the text it already holds.
     m_label.AutoSize();
     DrawLabel(context, origin, length);
+    // At most one label per pixel: graduations denser than the pixels would only draw texts over each other.
+    const auto along = [length](float p) { return BoundPixel(Trunc(p * static_cast<float>(length) + 0.5f)); };
+    int32_t last = along(origin);
+    const auto drawOnce = [&](float p)
+    {
+        if (along(p) != last)
+        {
+            last = along(p);
+            DrawLabel(context, p, length);
+        }
+    };
     // Labels more than a ruler's length beyond either end cannot reach into it.
     WalkGraduations(
-        origin, step, -1.0f, maxSteps, [step](float p) { return p <= 1.0f + step / 2.0f; },
-        [&](float p) { DrawLabel(context, p, length); });
+        origin, step, -1.0f, maxSteps, [step](float p) { return p <= 1.0f + step / 2.0f; }, drawOnce);
+    last = along(origin);
     WalkGraduations(
-        origin, -step, 2.0f, maxSteps, [step](float p) { return p >= -step / 2.0f; },
-        [&](float p) { DrawLabel(context, p, length); });
+        origin, -step, 2.0f, maxSteps, [step](float p) { return p >= -step / 2.0f; }, drawOnce);
     m_drawing = false;
 }
 

@@ -162,7 +162,7 @@ void CModelLoader::LoadModel()
                         LoadModelFile(&log, m_modelPath.GetText(), m_model.get(), &m_context,
                                       &m_changeListener, &m_stateChangeListener, m_sharedModel);
                     });
-            if (log.CountLevel(IMessageLog::LEVEL_ERROR) > 0)
+            if (log.Count(IMessageLog::LEVEL_ERROR) > 0)
             {
                 // A model with an error is not run half built; the plug-in works without it.
                 m_model.reset();
@@ -226,7 +226,7 @@ void CModelLoader::LoadSharedModel()
                 std::unique_ptr<CEditorModel> model(new CEditorModel(worker, worker));
                 CMessageLog log;
                 Guarded(log, [&]() { LoadSharedModelFile(&log, m_sharedModelPath.GetText(), model.get()); });
-                if (log.CountLevel(IMessageLog::LEVEL_ERROR) > 0)
+                if (log.Count(IMessageLog::LEVEL_ERROR) > 0)
                 {
                     m_sharedModelPath.Assign("");
                     return;

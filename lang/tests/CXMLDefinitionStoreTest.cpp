@@ -38,7 +38,7 @@ TEST(CXMLDefinitionStoreTest, ApplyDefinitionAddsOnlyMissingAttributes)
     CXMLAttributeList unknown;
     EXPECT_EQ(nullptr, ApplyDefinition("SMALL", store, unknown));
     EXPECT_EQ(0, unknown.GetCount());
-    EXPECT_EQ(0, log.Count());
+    EXPECT_EQ(0, log.CountAll());
 }
 
 TEST(CXMLDefinitionStoreTest, DefineRedefineUndefineAndLoops)

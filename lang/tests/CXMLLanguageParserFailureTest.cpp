@@ -157,7 +157,7 @@ TEST(CXMLLanguageParserFailureTest, AnExceptionInsideTheReaderIsAnInternalError)
     builder.events.clear();
     EXPECT_TRUE(parser.ParseFile(folder.File("good.xml").c_str()));
     EXPECT_EQ((std::vector<std::string>{"R", "/R"}), builder.events);
-    EXPECT_EQ(0, log.Count());
+    EXPECT_EQ(0, log.CountAll());
 }
 
 TEST(CXMLLanguageParserFailureTest, AnErrorInAnIncludedFileFailsTheWholeParse)
@@ -171,7 +171,7 @@ TEST(CXMLLanguageParserFailureTest, AnErrorInAnIncludedFileFailsTheWholeParse)
     CRecordingBuilder builder(parser, {"R", "A", "R2"});
     EXPECT_FALSE(parser.ParseFile(folder.File("root.xml").c_str()));
     EXPECT_EQ((std::vector<std::string>{"R", "A", "R2", "/R2", "/R"}), builder.events);
-    EXPECT_EQ(1, log.CountLevel(0));
+    EXPECT_EQ(1, log.Count(0));
     EXPECT_EQ(1, CountContaining(log, 0, "Fatal error line 1: "));
 }
 
@@ -193,5 +193,7 @@ TEST(CXMLLanguageParserFailureTest, OnlyRegularFilesOfAtMost16MiBAreRead)
     EXPECT_EQ((std::vector<std::string>{"R", "K", "/K", "/R"}), builder.events)
         << "nothing of either is read";
     EXPECT_EQ(1, CountContaining(log, 0, "folder.xml: file does not exist"));
-    EXPECT_EQ(2, log.CountLevel(0));
+    // Refused before it is read, with the limit that was reached.
+    EXPECT_EQ(1, CountContaining(log, 0, "Document file too large (17 MB, the limit is 16 MB): "));
+    EXPECT_EQ(2, log.Count(0));
 }

@@ -239,6 +239,6 @@ TEST(CXMLLanguageParserFuzzTest, RandomDocumentsNeverCrashHangOrLeak)
         ASSERT_TRUE(parser.ParseFile(folder.File("clean.xml").c_str())) << "iteration " << iteration;
         ASSERT_EQ((std::vector<std::string>{"R", "K v=$v$", "/K", "/R"}), builder.events)
             << "iteration " << iteration;
-        ASSERT_EQ(0, log.Count()) << "iteration " << iteration;
+        ASSERT_EQ(0, log.CountAll()) << "iteration " << iteration;
     }
 }

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <netinet/in.h>
@@ -184,6 +186,62 @@ TEST(CXMLLanguageParserRobustnessTest, DeepNestingEndsTheDocumentQuickly)
               outcome.lines);
 }
 
+TEST(CXMLLanguageParserRobustnessTest, NestingAndElementsAreCountedOverTheWholeTree)
+{
+    auto nested = [](int levels, const std::string& inside)
+    {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+        {
+            text += "<K>";
+        }
+        text += inside;
+        for (int i = 0; i < levels; ++i)
+        {
+            text += "</K>";
+        }
+        return text;
+    };
+    CTempFolder folder;
+    // Three files of 100 levels each, one inside the other: each within the bound, the tree not.
+    folder.Write("chain.xml", "<R>" + nested(99, R"(<INCLUDE file="c1.xml"/>)") + "</R>");
+    folder.Write("c1.xml", nested(100, R"(<INCLUDE file="c2.xml"/>)"));
+    folder.Write("c2.xml", nested(100, ""));
+    // A template of 100 levels replayed 100 levels deep.
+    folder.Write("template.xml",
+                 R"(<R><TEMPLATE id="T">)" + nested(100, "") + "</TEMPLATE>" + nested(199, "<T/>") + "</R>");
+    std::string flat = "<R>";
+    for (int i = 0; i < CXMLLanguageParser::kMaxElements + 5; ++i)
+    {
+        flat += "<K/>";
+    }
+    folder.Write("flat.xml", flat + "</R>");
+    const std::string nesting = "Nesting limit reached: elements nested more than 256 levels deep (included "
+                                "files and templates counted); the rest of the file is ignored";
+    const struct
+    {
+        const char* file;
+        size_t starts;
+        std::string line;
+    } cases[] = {
+        // The INCLUDE elements and the template's instance are levels of the tree too.
+        {"chain.xml", 256 - 2, nesting},
+        {"template.xml", 256 - 1, nesting},
+        {"flat.xml", CXMLLanguageParser::kMaxElements,
+         "Element limit reached: the document holds more than 10000 elements (included files and templates "
+         "counted); the rest is ignored"},
+    };
+    for (const auto& c : cases)
+    {
+        const CParseOutcome outcome = ParseWith(folder.File(c.file), {"R", "K"});
+        EXPECT_FALSE(outcome.result) << c.file;
+        const auto starts = static_cast<size_t>(std::count_if(
+            outcome.events.begin(), outcome.events.end(), [](const std::string& e) { return e[0] != '/'; }));
+        EXPECT_EQ(c.starts, starts) << c.file;
+        EXPECT_EQ((LogLines{{0, c.line}}), outcome.lines) << c.file;
+    }
+}
+
 namespace
 {
 struct CCycleCase
@@ -322,11 +380,13 @@ TEST(CXMLLanguageParserRobustnessTest, CyclesAndDeepChainsEndWithOneError)
     }
 }
 
-TEST(CXMLLanguageParserRobustnessTest, ExpansionBombsStopAtTheBudget)
+TEST(CXMLLanguageParserRobustnessTest, ExpansionBombsStopAtABound)
 {
     // Templates that each instantiate the next one twice, references that
     // double a value at every redefinition, and files that each include the
-    // next one twice: all would take far longer than any test allows.
+    // next one twice: all would take far longer than any test allows. The
+    // templates' elements stop at the element bound, the references and the
+    // files at the budget.
     std::string templates = "<R>";
     for (int i = 0; i < 30; ++i)
     {
@@ -352,15 +412,20 @@ TEST(CXMLLanguageParserRobustnessTest, ExpansionBombsStopAtTheBudget)
     }
     folder.Write("i30.xml", "<K/>");
 
-    for (const std::string& path : {folder.Write("templates.xml", templates),
-                                    folder.Write("doubling.xml", doubling), folder.File("includes.xml")})
+    const std::pair<std::string, const char*> bombs[] = {
+        {folder.Write("templates.xml", templates),
+         "Element limit reached: the document holds more than 10000"},
+        {folder.Write("doubling.xml", doubling), "Expansion limit reached"},
+        {folder.File("includes.xml"), "Expansion limit reached"},
+    };
+    for (const auto& bomb : bombs)
     {
         CMessageLog log;
         CXMLLanguageParser parser(&log);
         CRecordingBuilder builder(parser, {"R"});
-        EXPECT_FALSE(parser.ParseFile(path.c_str())) << path;
-        EXPECT_EQ(1, CountContaining(log, 0, "Expansion limit reached")) << path;
-        EXPECT_EQ(1, log.CountLevel(0)) << path;
+        EXPECT_FALSE(parser.ParseFile(bomb.first.c_str())) << bomb.first;
+        EXPECT_EQ(1, CountContaining(log, 0, bomb.second)) << bomb.first;
+        EXPECT_EQ(1, log.Count(0)) << bomb.first;
     }
 }
 

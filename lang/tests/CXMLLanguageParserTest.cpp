@@ -85,7 +85,7 @@ TEST(CXMLLanguageParserTest, IncludeOnceThenIncludeReadsTheFileAgainAndIncludesA
     const auto events = Parse(folder, "root.xml", log);
     EXPECT_THAT(events, ElementsAre("SKIN", "KNOB id=a", "TEXT id=b", "/TEXT", "/KNOB", "KNOB id=a", "/KNOB",
                                     "/SKIN"));
-    EXPECT_EQ(0, log.Count());
+    EXPECT_EQ(0, log.CountAll());
 }
 
 TEST(CXMLLanguageParserTest, FileNamesWrittenWithAnotherCaseStillResolve)
@@ -96,7 +96,7 @@ TEST(CXMLLanguageParserTest, FileNamesWrittenWithAnotherCaseStillResolve)
     CMessageLog log;
     const auto events = Parse(folder, "root.xml", log);
     EXPECT_THAT(events, ElementsAre("SKIN", "KNOB id=found", "/KNOB", "/SKIN"));
-    EXPECT_EQ(0, log.Count());
+    EXPECT_EQ(0, log.CountAll());
 }
 
 TEST(CXMLLanguageParserTest, VariablesDefinitionsAndTemplatesDoNotOutliveAParse)

@@ -71,7 +71,7 @@ TEST(CXMLTemplateStoreTest, RecordsTheBodyAndReplaysItWithParameters)
     EXPECT_EQ((std::vector<std::string>{"GROUP title=Gain (10)", "KNOB id=Gain_knob extra=E global=$global$",
                                         "/KNOB", "TEXT", "/TEXT", "/GROUP", "LAST", "/LAST"}),
               sink.events);
-    EXPECT_EQ(0, log.Count());
+    EXPECT_EQ(0, log.CountAll());
 
     CRecordingSink limited;
     EXPECT_FALSE(found->Instantiate(&instance, limited, 5));

@@ -120,8 +120,10 @@ TEST(TElementTableTest, AnInMemoryDocumentReadsItsNamesInItsVirtualFolderAndStay
     // Too large a document is refused before it is read.
     CMessageLog refusedLog;
     CXMLLanguageParser refusing(&refusedLog);
+    refusing.m_rootElementName.Assign("SKIN");
     EXPECT_FALSE(refusing.ParseText(text.data(), CXMLLanguageParser::kMaxDocumentSize + 1, "/v/skin.xml"));
-    EXPECT_EQ(1, CountContaining(refusedLog, 0, "larger than 16 MiB"));
+    EXPECT_EQ(1,
+              CountContaining(refusedLog, 0, "Skin file too large (17 MB, the limit is 16 MB): /v/skin.xml"));
 }
 
 TEST(TElementTableTest, ABinderWithoutSomeAttributesNeverSeesThemAndKeepsItsEnd)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -245,5 +246,46 @@ TEST(CValueScaleTest, OlderGenerationZoomBelowOneTriggersAndEmptyRangesDifferFro
         pointScale.SetRules(c.rules);
         EXPECT_EQ(pointScale.PositionFromValue(5.0f, false), c.emptyPosition);
         EXPECT_EQ(pointScale.PositionFromValue(5.0f, true), c.emptyPosition > 1.0f ? 1.0f : c.emptyPosition);
+    }
+}
+
+TEST(CValueScaleTest, NothingThatIsNotANumberComesOutWhateverGoesIn)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* what;
+        float min;
+        float max;
+        bool logarithm;
+        float offset;
+        /** The value at the middle position. */
+        float middle;
+    } cases[] = {
+        // A logarithm needs a range on one side of 0: otherwise the mapping is linear.
+        {"log across 0", -10.0f, 10.0f, true, 0.0f, 0.0f},
+        {"log from 0", 0.0f, 100.0f, true, 0.0f, 50.0f},
+        {"log up to 0", -100.0f, 0.0f, true, 0.0f, -50.0f},
+        {"log below 0", -1000.0f, -10.0f, true, 0.0f, -100.0f},
+        {"NaN offset", 0.0f, 10.0f, false, nan, 5.0f},
+        {"infinite offset", 0.0f, 10.0f, false, inf, 5.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CParamInfo info = Describe(ParamTypeReal, c.min, c.max);
+        CValueScale scale(&info);
+        scale.SetExponential(c.logarithm);
+        scale.SetOffset(c.offset);
+        EXPECT_EQ(0.0f, scale.GetOffset());
+        EXPECT_NEAR(c.middle, scale.ValueFromPosition(0.5f), 1e-3f * (c.max - c.min));
+        EXPECT_NEAR(0.5f, scale.PositionFromValue(c.middle, false), 1e-4f);
+        for (float in : {nan, inf, -inf, c.min, c.max, -1.0e30f})
+        {
+            EXPECT_TRUE(std::isfinite(scale.ValueFromPosition(in))) << in;
+            EXPECT_FALSE(std::isnan(scale.PositionFromValue(in, false))) << in;
+            EXPECT_TRUE(std::isfinite(scale.PositionFromValue(in, true))) << in;
+        }
     }
 }

@@ -87,3 +87,42 @@ TEST_F(MessageBoxTest, TheOwnersTopLevelWindowIsDisabledWhileTheBoxIsUp)
 }
 
 } // namespace
+
+TEST_F(MessageBoxTest, LongTextsWrapAndScrollInsideABoxThatFitsTheScreen)
+{
+    headless::Backend().SetDisplayMetrics(wm::DisplayMetrics{1280, 1024});
+    HWND owner = CreateTopLevel(0, 0, 100, 100);
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+    {
+        lines += "\n- error: line " + std::to_string(i) + " of a long report";
+    }
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool scrolls;
+    } cases[] = {
+        {"short", "Could not load skin.", false},
+        // One word of ten thousand characters: broken where the line ends.
+        {"one long word", std::string(10000, 'W'), true},
+        {"many lines", "There were errors while parsing the skin:" + lines, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        headless::ScriptMessageBoxButton(IDOK);
+        EXPECT_EQ(MessageBoxA(owner, c.text.c_str(), "Skin Parsing Error", MB_OK | MB_ICONERROR), IDOK);
+        const wm::MessageBoxRequest request = headless::AskedMessageBoxes().back();
+        EXPECT_LE(request.size.cx, 1280);
+        EXPECT_LE(request.size.cy, 1024);
+        EXPECT_GE(request.size.cx, 200);
+        // The text's rectangle and the row of buttons below it lie inside the box.
+        EXPECT_GE(request.textArea.left, 0);
+        EXPECT_LE(request.textArea.right, request.size.cx);
+        EXPECT_LE(request.textArea.bottom + 12 + 23 + 12, request.size.cy);
+        const int shown = static_cast<int>(request.textArea.bottom - request.textArea.top);
+        EXPECT_EQ(c.scrolls, request.textHeight > shown) << request.textHeight << " " << shown;
+        EXPECT_GT(request.textHeight, 0);
+    }
+}

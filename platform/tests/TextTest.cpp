@@ -189,6 +189,18 @@ TEST(TextTest, DrawTextPlacesLinesInTheirBoxes)
     EXPECT_EQ(wrap.bottom, 2 * size.cy);
     RECT lines{0, 0, 0, 0};
     EXPECT_EQ(DrawTextA(surface.dc(), "a\nb\r\nc", -1, &lines, DT_CALCRECT), 3 * size.cy);
+    // A word wider than the line keeps its line, unless like an edit control it breaks where it stops
+    // fitting.
+    const SIZE word = surface.Extent("WWWWWWWWWWWW");
+    const SIZE four = surface.Extent("WWWW");
+    RECT kept{0, 0, four.cx + 1, 0};
+    EXPECT_EQ(DrawTextA(surface.dc(), "WWWWWWWWWWWW", -1, &kept, DT_CALCRECT | DT_WORDBREAK), size.cy);
+    EXPECT_EQ(kept.right, word.cx);
+    RECT broken{0, 0, four.cx + 1, 0};
+    EXPECT_EQ(
+        DrawTextA(surface.dc(), "WWWWWWWWWWWW ab", -1, &broken, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL),
+        4 * size.cy);
+    EXPECT_EQ(broken.right, four.cx);
 
     // Centred both ways in a single line.
     Draw(surface.dc(), "Level", RECT{0, 0, 200, 100}, DT_SINGLELINE | DT_VCENTER | DT_CENTER);

@@ -2,6 +2,7 @@
 #include "WindowTest.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -118,6 +119,54 @@ TEST_F(WindowPaintTest, InvalidatingASmallAreaRepaintsOnlyWhatMeetsIt)
     EXPECT_EQ(At(10 + 24, 10 + 6), kGreen) << "outside the update region";
     EXPECT_EQ(At(10 + 26, 10 + 12), kPaintBlue) << "under the sibling";
     EXPECT_EQ(At(10 + 26, 10 + 4), kGreen) << "outside the update region";
+}
+
+TEST_F(WindowPaintTest, ClippingFollowsSiblingsShownHiddenMovedAddedAndDestroyed)
+{
+    // What clips a child is kept between paints; each change of the siblings above it must reach it.
+    BuildTree(WS_CLIPCHILDREN);
+    const auto repaintChild = [this]
+    {
+        InvalidateRect(m_child, nullptr, FALSE);
+        headless::PumpUntilIdle();
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        /** What the overlap (45, 25) shows once the child repainted. */
+        uint32_t overlap;
+    } steps[] = {
+        {"hidden", [this] { ShowWindow(m_sibling, SW_HIDE); }, 0x00FF00},
+        {"shown", [this] { ShowWindow(m_sibling, SW_SHOWNA); }, kPaintBlue},
+        {"moved away", [this] { SetWindowPos(m_sibling, nullptr, 60, 45, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         0x00FF00},
+        {"moved back", [this] { SetWindowPos(m_sibling, nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         kPaintBlue},
+        {"put below", [this] { SetWindowPos(m_sibling, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         0x00FF00},
+        {"put above", [this] { SetWindowPos(m_sibling, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
+         kPaintBlue},
+        {"destroyed", [this] { DestroyWindow(m_sibling); }, 0x00FF00},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        repaintChild();
+        EXPECT_EQ(At(45, 25), step.overlap);
+        EXPECT_EQ(At(15, 12), 0x00FF00u) << "the child outside the overlap";
+    }
+    // A sibling added at the bottom stays under the child, one moved to the top of it covers it.
+    HWND added = Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, m_parent, 20, 15, 20, 20);
+    m_colours[added] = RGB(0, 0, 255);
+    headless::PumpUntilIdle();
+    repaintChild();
+    EXPECT_EQ(At(30, 18), 0x00FF00u);
+    SetWindowPos(added, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    headless::PumpUntilIdle();
+    repaintChild();
+    EXPECT_EQ(At(30, 18), kPaintBlue);
 }
 
 TEST_F(WindowPaintTest, PrintOfATreeEqualsItsPaintedPixels)

@@ -93,6 +93,71 @@ HWND FindPaint(State& state, const std::vector<HWND>& list, HWND filter)
     return nullptr;
 }
 
+bool NeedsPaint(const Window* window)
+{
+    return !window->update.empty() || window->frameDirty;
+}
+
+/** Every shown window with an update region, in FindPaint's order. */
+void CollectPaints(State& state, const std::vector<HWND>& list, std::deque<HWND>& found)
+{
+    for (HWND handle : list)
+    {
+        Window* window = Find(state, handle);
+        if (window == nullptr || (window->style & WS_VISIBLE) == 0)
+        {
+            continue;
+        }
+        if (NeedsPaint(window))
+        {
+            found.push_back(handle);
+        }
+        CollectPaints(state, window->children, found);
+    }
+}
+
+/**
+ * The window to paint next: FindPaint's, taken from the windows one walk
+ * found and still in need, so that n paints cost one walk rather than n. A
+ * window invalidated meanwhile waits for the next walk, unless it holds a
+ * window in the queue: parents are still painted before their children.
+ */
+HWND NextPaint(State& state, HWND filter)
+{
+    if (filter != nullptr)
+    {
+        return FindPaint(state, state.topLevel, filter);
+    }
+    std::deque<HWND>& queue = state.paintQueue;
+    for (bool walked = false;; walked = true)
+    {
+        while (!queue.empty())
+        {
+            Window* window = Find(state, queue.front());
+            if (window == nullptr || !NeedsPaint(window) || !IsShownChain(state, window))
+            {
+                queue.pop_front();
+                continue;
+            }
+            HWND next = window->handle;
+            for (Window* above = Find(state, window->parent); above != nullptr;
+                 above = Find(state, above->parent))
+            {
+                if (NeedsPaint(above))
+                {
+                    next = above->handle;
+                }
+            }
+            return next;
+        }
+        if (walked)
+        {
+            return nullptr;
+        }
+        CollectPaints(state, state.topLevel, queue);
+    }
+}
+
 /** The earliest due timer (creation order among equals) that passes the filter. */
 Timer* FindDueTimer(State& state, HWND filter)
 {
@@ -158,7 +223,7 @@ bool HasReady(State& state, HWND filter, UINT filterMin, UINT filterMax)
     {
         return true;
     }
-    if (MatchesRange(WM_PAINT, filterMin, filterMax) && FindPaint(state, state.topLevel, filter) != nullptr)
+    if (MatchesRange(WM_PAINT, filterMin, filterMax) && NextPaint(state, filter) != nullptr)
     {
         return true;
     }
@@ -200,7 +265,7 @@ bool Peek(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
         DWORD now = static_cast<DWORD>(Now(state));
         if (MatchesRange(WM_PAINT, filterMin, filterMax))
         {
-            if (HWND hwnd = FindPaint(state, state.topLevel, filter))
+            if (HWND hwnd = NextPaint(state, filter))
             {
                 // WM_PAINT stays until the window validates its update region.
                 *msg = MSG{hwnd, WM_PAINT, 0, 0, now, state.cursor};

@@ -97,6 +97,16 @@ struct MessageBoxRequest
     std::vector<int> buttons;
     /** The ID value of the button that has the focus first. */
     int defaultButton = 0;
+    /**
+     * The box's client area as the layer lays it out to fit the screen
+     * (MessageBoxA): its size, the rectangle that shows the text, wrapped
+     * in the default GUI font (long words broken), and the height of all of
+     * it, taller than the rectangle when the text scrolls inside the box.
+     * The buttons lie in a row along the bottom, always inside the box.
+     */
+    SIZE size{};
+    RECT textArea{};
+    int textHeight = 0;
 };
 
 struct ModalAnswer

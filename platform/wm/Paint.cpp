@@ -207,20 +207,24 @@ std::vector<RECT> VisibleRegion(State& state, Window* window, bool wholeWindow =
             break;
         }
         region = IntersectList(region, toWindow(parent));
-        if ((current->style & WS_CLIPSIBLINGS) != 0)
+        if ((current->style & WS_CLIPSIBLINGS) != 0 && !region.empty())
         {
-            for (HWND siblingHandle : parent->children)
+            // The siblings' rectangles are in the parent's client coordinates: one origin for all of them,
+            // and only those that meet what is left of the region cut it.
+            const POINT parentOrigin = ClientOrigin(state, parent);
+            const POINT shift{parentOrigin.x - origin.x, parentOrigin.y - origin.y};
+            RECT bounds = region.front();
+            for (const RECT& part : region)
             {
-                if (siblingHandle == current->handle)
-                {
-                    break;
-                }
-                Window* sibling = Find(state, siblingHandle);
-                if (sibling != nullptr && (sibling->style & WS_VISIBLE) != 0)
-                {
-                    region = SubtractRect(region, toWindow(sibling));
-                }
+                UnionRect(&bounds, &bounds, &part);
             }
+            OffsetRect(&bounds, -shift.x, -shift.y);
+            ForChildrenMeeting(state, parent, bounds, BucketIndex(BucketsOf(state, parent), current),
+                               [&](size_t, RECT rect)
+                               {
+                                   OffsetRect(&rect, shift.x, shift.y);
+                                   region = SubtractRect(region, rect);
+                               });
         }
         current = parent;
     }

@@ -272,6 +272,17 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
                         }
                         widthBefore += advances[i];
                     }
+                    if (fit == std::u32string::npos && (format & DT_EDITCONTROL) != 0)
+                    {
+                        // Like an edit control: a word wider than the line breaks where it stops fitting,
+                        // one character a line at the least.
+                        fit = lineStart + 1;
+                        for (int width = advances[lineStart]; fit < end && width + advances[fit] <= available;
+                             ++fit)
+                        {
+                            width += advances[fit];
+                        }
+                    }
                     if (fit == std::u32string::npos)
                     {
                         fit = shown.find(U' ', lineStart);

@@ -134,6 +134,10 @@ bool PlaceInZOrder(State& state, Window* window, HWND insertAfter)
     }
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), window->handle);
+    if (index != oldIndex)
+    {
+        ChildrenChanged(Find(state, window->parent));
+    }
     return index != oldIndex;
 }
 
@@ -184,7 +188,14 @@ void FreeTree(HWND hwnd)
         return;
     }
     std::vector<HWND>& siblings = Siblings(state, window);
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+    const auto at = window->siblingIndex < siblings.size() && siblings[window->siblingIndex] == hwnd
+                        ? siblings.begin() + static_cast<std::ptrdiff_t>(window->siblingIndex)
+                        : std::find(siblings.begin(), siblings.end(), hwnd);
+    if (at != siblings.end())
+    {
+        siblings.erase(at);
+    }
+    ChildShownChanged(Find(state, window->parent), window, false, true);
     window->windowClass->windowCount--;
     ForgetWindow(state, hwnd);
     NotifyTopLevel(state, window, TopLevelChange::Destroyed);
@@ -339,10 +350,15 @@ HWND wm::detail::CreateWindowRecord(void* hostWindow, DWORD exStyle, LPCSTR clas
             window->id = reinterpret_cast<LONG_PTR>(menu);
             // New children go to the bottom: the first child created stays first in z-order.
             parentWindow->children.push_back(hwnd);
+            ChildAppended(parentWindow, window.get());
         }
         else
         {
             window->owner = parentWindow != nullptr ? RootOf(state, parentWindow) : nullptr;
+            if (Window* owner = Find(state, window->owner))
+            {
+                ++owner->ownedCount;
+            }
             size_t index = (exStyle & WS_EX_TOPMOST) != 0 ? 0 : TopmostCount(state);
             state.topLevel.insert(state.topLevel.begin() + static_cast<std::ptrdiff_t>(index), hwnd);
         }
@@ -439,8 +455,14 @@ BOOL DestroyWindow(HWND hwnd)
     std::vector<HWND> owned;
     {
         Lock lock(state.mutex);
+        const Window* destroyed = Find(state, hwnd);
         for (HWND handle : state.topLevel)
         {
+            // Most windows own none: no walk over every top-level window for them.
+            if (destroyed != nullptr && destroyed->ownedCount <= 0)
+            {
+                break;
+            }
             Window* window = Find(state, handle);
             if (window != nullptr && window->owner == hwnd)
             {
@@ -671,6 +693,17 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         {
             window->style &= ~WS_VISIBLE;
         }
+        if (Window* parentWindow = Find(state, window->parent))
+        {
+            if (moved || sized || reordered)
+            {
+                ChildrenChanged(parentWindow);
+            }
+            else
+            {
+                ChildShownChanged(parentWindow, window, (window->style & WS_VISIBLE) != 0);
+            }
+        }
         bool isShown = IsShownChain(state, window);
         hidden = wasShown && !isShown;
         shown = !wasShown && isShown;
@@ -740,10 +773,30 @@ HWND GetWindow(HWND hwnd, UINT command)
     }
     if (command == GW_CHILD)
     {
-        return window->children.empty() ? nullptr : window->children.front();
+        if (window->children.empty())
+        {
+            return nullptr;
+        }
+        if (Window* first = Find(state, window->children.front()))
+        {
+            first->siblingIndex = 0;
+        }
+        return window->children.front();
     }
     const std::vector<HWND>& list = Siblings(state, window);
-    auto current = std::find(list.begin(), list.end(), hwnd);
+    auto current = window->siblingIndex < list.size() && list[window->siblingIndex] == hwnd
+                       ? list.begin() + static_cast<std::ptrdiff_t>(window->siblingIndex)
+                       : std::find(list.begin(), list.end(), hwnd);
+    window->siblingIndex = static_cast<size_t>(current - list.begin());
+    // The neighbour's place is known too, for the next step of a walk.
+    const auto remember = [&state](HWND neighbour, size_t index)
+    {
+        if (Window* other = Find(state, neighbour))
+        {
+            other->siblingIndex = index;
+        }
+        return neighbour;
+    };
     switch (command)
     {
     case GW_HWNDFIRST:
@@ -751,9 +804,13 @@ HWND GetWindow(HWND hwnd, UINT command)
     case GW_HWNDLAST:
         return list.back();
     case GW_HWNDNEXT:
-        return current + 1 != list.end() ? *(current + 1) : nullptr;
+        return current != list.end() && current + 1 != list.end()
+                   ? remember(*(current + 1), window->siblingIndex + 1)
+                   : nullptr;
     case GW_HWNDPREV:
-        return current != list.begin() ? *(current - 1) : nullptr;
+        return current != list.begin() && current != list.end()
+                   ? remember(*(current - 1), window->siblingIndex - 1)
+                   : nullptr;
     default:
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -792,6 +849,8 @@ HWND SetParent(HWND child, HWND newParent)
     siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
     window->parent = newParent;
     parentWindow->children.insert(parentWindow->children.begin(), child);
+    ChildrenChanged(Find(state, previous));
+    ChildrenChanged(parentWindow);
     // Its rectangle is kept in parent coordinates: the window keeps its place relative to the new parent.
     if (wasShown)
     {
@@ -960,6 +1019,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
     case GWL_STYLE:
         previous = static_cast<LONG>(window->style);
         window->style = static_cast<DWORD>(value);
+        ChildShownChanged(Find(state, window->parent), window, (window->style & WS_VISIBLE) != 0);
         if (((window->style ^ static_cast<DWORD>(previous)) & WS_VISIBLE) != 0)
         {
             NotifyTopLevel(state, window,
@@ -1001,7 +1061,15 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
             return 0;
         }
         previous = reinterpret_cast<LONG_PTR>(window->owner);
+        if (Window* before = Find(state, window->owner))
+        {
+            --before->ownedCount;
+        }
         window->owner = root;
+        if (owner != nullptr)
+        {
+            ++Find(state, root)->ownedCount;
+        }
         break;
     }
     case GWLP_USERDATA:

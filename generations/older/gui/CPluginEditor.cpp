@@ -114,7 +114,7 @@ bool CPluginEditor::LoadSkin(const char* path)
     const bool parsed = LoadSkinFile(&pictures, {}, path, this, &m_context, &GetMessageLog(), {},
                                      &m_modelChangeCallback, &m_stateChangedCallback, options);
     // Any error line rejects the skin: the fall-back chain goes on.
-    const bool loaded = parsed && GetMessageLog().CountLevel(0) == 0;
+    const bool loaded = parsed && GetMessageLog().Count(0) == 0;
     if (!loaded)
     {
         EndBuildRestore();

@@ -138,17 +138,25 @@ TEST(CGUIDrawable, HsvConversions)
 
 TEST(CTiledImage, RepeatTilesFromTheOriginInNineDraws)
 {
-    CGUIDIBSection image(SGUISize{10, 10}, 32);
+    // An image of at least the pattern's side is drawn itself, one transfer per tile the area meets.
+    const int32_t side = CImageFrames::kPatternSide;
+    CGUIDIBSection image(SGUISize{side, side}, 32);
     CTiledImage tiled;
     tiled.GetImages().SetImage(0, image, nullptr);
     tiled.SetRepeat(true);
     RecordingContext context;
-    const SGUIRect area{5, 5, 20, 20};
+    const int32_t h = side / 2;
+    const SGUIRect area{h, h, 2 * side, 2 * side};
     tiled.Draw(context, &area);
-    const std::vector<std::vector<int>> expected = {
-        {5, 5, 5, 5, 5, 5, -1},   {0, 5, 10, 5, 10, 5, -1},   {0, 5, 5, 5, 20, 5, -1},
-        {5, 0, 5, 10, 5, 10, -1}, {0, 0, 10, 10, 10, 10, -1}, {0, 0, 5, 10, 20, 10, -1},
-        {5, 0, 5, 5, 5, 20, -1},  {0, 0, 10, 5, 10, 20, -1},  {0, 0, 5, 5, 20, 20, -1}};
+    const std::vector<std::vector<int>> expected = {{h, h, h, h, h, h, -1},
+                                                    {0, h, side, h, 2 * h, h, -1},
+                                                    {0, h, h, h, 2 * side, h, -1},
+                                                    {h, 0, h, side, h, 2 * h, -1},
+                                                    {0, 0, side, side, 2 * h, 2 * h, -1},
+                                                    {0, 0, h, side, 2 * side, 2 * h, -1},
+                                                    {h, 0, h, h, h, 2 * side, -1},
+                                                    {0, 0, side, h, 2 * h, 2 * side, -1},
+                                                    {0, 0, h, h, 2 * side, 2 * side, -1}};
     ASSERT_EQ(context.calls.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
     {
@@ -158,7 +166,56 @@ TEST(CTiledImage, RepeatTilesFromTheOriginInNineDraws)
     }
     EXPECT_FALSE(tiled.IsTransparent());
     tiled.UpdateSizeFromImage();
-    EXPECT_EQ(tiled.GetSize(), (SGUISize{10, 10}));
+    EXPECT_EQ(tiled.GetSize(), (SGUISize{side, side}));
+}
+
+TEST(CTiledImage, ASmallImageIsRepeatedThroughAPatternInFewTransfersPixelForPixel)
+{
+    // A 3 x 2 picture whose every pixel differs, over 300 x 300 pixels from (7, 5): about one transfer per
+    // pattern of 129 x 128 instead of 15000 tiles, each pixel the picture's pixel at its place.
+    CGUIDIBSection image(SGUISize{3, 2}, 32);
+    for (int y = 0; y < 2; ++y)
+    {
+        for (int x = 0; x < 3; ++x)
+        {
+            Pixel32(image, x, y) = 0xFF000000u | static_cast<uint32_t>(40 * x + 100 * y + 10);
+        }
+    }
+    for (bool alpha : {false, true})
+    {
+        SCOPED_TRACE(alpha ? "blended" : "opaque");
+        CTiledImage tiled;
+        tiled.GetImages().SetCount(1);
+        if (alpha)
+        {
+            tiled.GetImages().SetAlphaImage(0, image, nullptr, 255);
+        }
+        else
+        {
+            tiled.GetImages().SetImage(0, image, nullptr);
+        }
+        tiled.SetRepeat(true);
+        const SGUIRect area{7, 5, 300, 300};
+        RecordingContext recording;
+        tiled.Draw(recording, &area);
+        EXPECT_LE(recording.calls.size(), 16u);
+
+        CGUIDIBSection target(SGUISize{320, 320}, 32);
+        Fill32(target, 0xFF777777u);
+        {
+            std::unique_ptr<IGUIDrawContext> context(target.CreateDrawContext(nullptr));
+            tiled.Draw(*context, &area);
+        }
+        for (int y = 0; y < 320; y += 7)
+        {
+            for (int x = 0; x < 320; x += 5)
+            {
+                const bool inside = x >= 7 && y >= 5 && x < 307 && y < 305;
+                const uint32_t expected = inside ? Pixel32(image, x % 3, y % 2) : 0xFF777777u;
+                ASSERT_EQ(Pixel32(target, x, y) & 0xFFFFFF, expected & 0xFFFFFF) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(CTiledImage, RepeatedHitTestReducesThePointModuloTheImage)

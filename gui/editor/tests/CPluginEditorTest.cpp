@@ -7,6 +7,7 @@
 #include "gui/editor/testing/EditorTestSupport.h"
 
 #include "core/IListener.h"
+#include "gui/draw/CGUIResources.h"
 #include "gui/editor/CPluginEditor.h"
 #include "gui/settings/CSettingsDialog.h"
 #include "gui/window/GUIWindowHelpers.h"
@@ -19,6 +20,7 @@
 #include "gui/window/IGUIWindowIterator.h"
 #include <algorithm>
 #include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -68,6 +70,51 @@ TEST_F(PluginEditorTest, AFreshInstanceOpensTheGlobalSkinAtItsSizeAndSavesItAsTh
     CTextString stored;
     reread.GetSkinFile(stored);
     EXPECT_STREQ(SkinPath("global.xml").c_str(), stored.GetText());
+}
+
+TEST_F(PluginEditorTest, GlobalPreferencesThatAreNoRegularFileAreToldAndLeftAlone)
+{
+    const std::string prefs = paths->GetGlobalPrefsPath();
+    const std::function<void()> makers[] = {
+        // A FIFO would block the save, and with it the host's open call, for ever.
+        [&] { ASSERT_EQ(0, mkfifo(prefs.c_str(), 0600)); },
+        [&] { std::filesystem::create_directories(prefs); },
+        [&] { std::filesystem::create_symlink("/dev/null", prefs); },
+    };
+    for (const auto& make : makers)
+    {
+        std::filesystem::remove_all(prefs);
+        make();
+        headless::ScriptMessageBoxButton(IDOK);
+        OpenGUI();
+        EXPECT_TRUE(Editor().IsCreated());
+        EXPECT_EQ("Global", Editor().GetSkinName());
+        EXPECT_THAT(MessageBoxes(), ElementsAre("Error: Could not save the global preferences: '" + prefs +
+                                                "' is not a regular file."));
+        EXPECT_FALSE(std::filesystem::is_regular_file(prefs));
+        gui.reset();
+        headless::Reset();
+        headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
+        hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
+    }
+}
+
+TEST_F(PluginEditorTest, AClosedEditorHoldsNoDecodedPicture)
+{
+    ASSERT_TRUE(
+        drawing_test::WriteBmp24(SkinPath("back.bmp"), 300, 200, [](int x, int) { return x * 100u; }));
+    WriteSkin("global.xml",
+              R"(<SKIN name="Pictures" background_image="back.bmp">)"
+              R"(<IMAGE_PARAM_KNOB param_id="input1" image="knob.bmp" images_count="16"/></SKIN>)");
+    const int32_t before = CGUIResources::GetInstance().GetEntryCount();
+    OpenGUI();
+    ASSERT_EQ("Pictures", Editor().GetSkinName());
+    EXPECT_LT(before, CGUIResources::GetInstance().GetEntryCount());
+    // The host's close call: the editor object stays, its pictures go.
+    gui->Close();
+    EXPECT_EQ(before, CGUIResources::GetInstance().GetEntryCount());
+    OpenGUI();
+    EXPECT_EQ("Pictures", Editor().GetSkinName());
 }
 
 TEST_F(PluginEditorTest, ABrokenPresetSkinACancelledChooserAndABrokenGlobalSkinEndWithTheFactorySkin)

@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
@@ -222,25 +223,42 @@ TEST_F(PresetFilesTest, ASaveReplacesAnExistingFileOnlyWhenTheUserAgrees)
 
 TEST_F(PresetFilesTest, AFailedSaveShowsTheErrorAndWritesNothing)
 {
+    const std::string fifo = (folder / "fifo.preset").string();
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const std::string device = (folder / "device.preset").string();
+    std::filesystem::create_symlink("/dev/null", device);
     const struct
     {
         const char* name;
         std::string path;
         bool failWrite;
+        /** What follows "Could not save preset file." */
+        std::string why;
     } cases[] = {
-        {"unwritable place", (folder / "missing" / "A.preset").string(), false},
-        {"state that cannot write itself", (folder / "B.preset").string(), true},
+        {"unwritable place", (folder / "missing" / "A.preset").string(), false, ""},
+        {"state that cannot write itself", (folder / "B.preset").string(), true, ""},
+        // Nothing else than a regular file is ever opened for writing: a FIFO would block the save.
+        {"FIFO", fifo, false, "\n'" + fifo + "' is not a regular file."},
+        {"device", device, false, "\n'" + device + "' is not a regular file."},
     };
     size_t index = 0;
     for (const auto& c : cases)
     {
+        const bool existed = std::filesystem::exists(c.path);
         state.failWrite = c.failWrite;
         headless::ScriptFileDialogAnswer(c.path);
+        if (existed)
+        {
+            // The dialog asks before it lets anything that exists be replaced.
+            headless::ScriptMessageBoxButton(IDYES);
+            ++index;
+        }
         headless::ScriptMessageBoxButton(IDOK);
         EXPECT_EQ(EPresetFileResult::Failed, SavePreset(*owner, context)) << c.name;
-        ExpectMessageBox(index++, "Save Preset Error", "Could not save preset file.");
-        EXPECT_FALSE(std::filesystem::exists(c.path)) << c.name;
+        ExpectMessageBox(index++, "Save Preset Error", ("Could not save preset file." + c.why).c_str());
+        EXPECT_EQ(existed, std::filesystem::exists(c.path)) << c.name;
     }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_EQ(0, undo.snapshots);
 }
 } // namespace

@@ -7,12 +7,12 @@
 void CBoxLayoutElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
 {
     PushElementStyle(builder, attributes);
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
-    const int32_t margin = ReadPixelAttribute(attributes, "margin", 0);
-    const int32_t hMargin = ReadPixelAttribute(attributes, "h_margin", margin);
-    const int32_t vMargin = ReadPixelAttribute(attributes, "v_margin", margin);
-    const int32_t spacing = ReadPixelAttribute(attributes, "spacing", 0);
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
+    const int32_t margin = ReadPixelAttribute(builder, attributes, "margin", 0);
+    const int32_t hMargin = ReadPixelAttribute(builder, attributes, "h_margin", margin);
+    const int32_t vMargin = ReadPixelAttribute(builder, attributes, "v_margin", margin);
+    const int32_t spacing = ReadPixelAttribute(builder, attributes, "spacing", 0);
     auto* box = new CGUIBoxLayout(GetOrientation(attributes), width < 0 ? 0 : width, height < 0 ? 0 : height,
                                   hMargin, vMargin, spacing);
     ReadInternalAlignment(attributes, *box);
@@ -20,7 +20,7 @@ void CBoxLayoutElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     box->SetAutoWidth(width < 0);
     box->SetAutoHeight(height < 0);
     box->SetFixedSize(SGUISize{width, height});
-    builder.OpenLayout(box, ReadLayoutPlacement(attributes));
+    builder.OpenLayout(box, ReadLayoutPlacement(builder, attributes));
 }
 
 void CBoxLayoutElement::End(CSkinBuilder& builder) const

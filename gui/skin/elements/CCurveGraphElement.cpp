@@ -67,12 +67,8 @@ template <class F>
 void SizeAndPlaceGraph(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* widget,
                        F publish)
 {
-    int32_t width = -1;
-    int32_t height = -1;
-    ReadIntegerAttribute(attributes, "width", width);
-    ReadIntegerAttribute(attributes, "height", height);
-    width = std::min(width, SkinLimits::kMaxPixels);
-    height = std::min(height, SkinLimits::kMaxPixels);
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     if (const char* id = NonEmptyId(attributes))
     {
         publish(id);
@@ -88,8 +84,7 @@ void ReadCurveScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
 {
     ReadValueFormatAttributes(builder, attributes, ruler.GetFormatter());
     ruler.SetTextColor(ReadColour(attributes, "color", builder.GetTextColor()));
-    ruler.SetMargin(std::min(std::max(ReadPixelAttribute(attributes, margin, 0), -SkinLimits::kMaxPixels),
-                             SkinLimits::kMaxPixels));
+    ruler.SetMargin(ReadPixelAttribute(builder, attributes, margin, 0));
     ruler.SetCenterLabels(AttributeEquals(attributes, align, "center"));
     ruler.SetFont(&builder.GetFont());
 }
@@ -155,12 +150,7 @@ void CCurveGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     drawable.SetGridPen(main, ReadPenStyleAttribute(attributes, "pen_style"));
     drawable.SetSubdivisionPen(ReadColour(attributes, "subdiv_color", main),
                                ReadPenStyleAttribute(attributes, "subdiv_pen_style"));
-    int32_t xCount = 0;
-    int32_t yCount = 0;
-    ReadIntegerAttribute(attributes, "x_subdiv_count", xCount);
-    ReadIntegerAttribute(attributes, "y_subdiv_count", yCount);
-    drawable.SetSubdivisionCount(CGridDrawable::XAxis, xCount);
-    drawable.SetSubdivisionCount(CGridDrawable::YAxis, yCount);
+    ReadSubdivisionCounts(builder, attributes, drawable);
 
     SizeAndPlaceGraph(builder, attributes, grid,
                       [&builder, grid](const char* id)

@@ -36,8 +36,8 @@ template <class Publish>
 void SizeAndPlace(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* widget,
                   Publish publish)
 {
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     const SGUISize size{width < 0 ? 0 : width, height < 0 ? 0 : height};
     widget->SetSize(size);
     publish();
@@ -56,6 +56,16 @@ int32_t ReadPenStyleAttribute(const IXMLAttributeList* attributes, const char* n
         }
     }
     return 0;
+}
+
+void ReadSubdivisionCounts(CSkinBuilder& builder, const IXMLAttributeList* attributes, CGridDrawable& lines)
+{
+    lines.SetSubdivisionCount(
+        CGridDrawable::XAxis,
+        ReadCountAttribute(builder, attributes, "x_subdiv_count", 0, 0, CGridDrawable::kMaxSubdivisions));
+    lines.SetSubdivisionCount(
+        CGridDrawable::YAxis,
+        ReadCountAttribute(builder, attributes, "y_subdiv_count", 0, 0, CGridDrawable::kMaxSubdivisions));
 }
 
 void CGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
@@ -78,12 +88,7 @@ void CGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     lines.SetGridPen(main, ReadPenStyleAttribute(attributes, "pen_style"));
     lines.SetSubdivisionPen(ReadGridColor(attributes, "subdiv_color", main),
                             ReadPenStyleAttribute(attributes, "subdiv_pen_style"));
-    int32_t xCount = 0;
-    ReadIntegerAttribute(attributes, "x_subdiv_count", xCount);
-    lines.SetSubdivisionCount(CGridDrawable::XAxis, xCount);
-    int32_t yCount = 0;
-    ReadIntegerAttribute(attributes, "y_subdiv_count", yCount);
-    lines.SetSubdivisionCount(CGridDrawable::YAxis, yCount);
+    ReadSubdivisionCounts(builder, attributes, lines);
 
     SizeAndPlace(builder, attributes, grid,
                  [&]()
@@ -115,8 +120,8 @@ void CRulerElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attrib
     ruler->SetTextColor(ReadGridColor(attributes, "color", builder.GetTextColor()));
     const bool vertical = IsVertical(attributes);
     labels.SetOrientation(vertical ? CRulerDrawable::Vertical : CRulerDrawable::Horizontal);
-    const int32_t margin = ReadPixelAttribute(attributes, "margin", 0);
-    labels.SetMargin(ReadPixelAttribute(attributes, vertical ? "v_margin" : "h_margin", margin));
+    const int32_t margin = ReadPixelAttribute(builder, attributes, "margin", 0);
+    labels.SetMargin(ReadPixelAttribute(builder, attributes, vertical ? "v_margin" : "h_margin", margin));
     labels.SetCenterLabels(AttributeEquals(attributes, vertical ? "text_v_align" : "text_h_align", "center"));
     labels.SetFont(&builder.GetFont());
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CGridDrawable;
 class CSkinBuilder;
 class INotifier;
 class IXMLAttributeList;
@@ -14,6 +15,13 @@ class IXMLAttributeList;
  * absent or anything else 0 (solid). The curve elements read theirs with it.
  */
 int32_t ReadPenStyleAttribute(const IXMLAttributeList* attributes, const char* name);
+
+/**
+ * x_subdiv_count and y_subdiv_count (0 when absent or not a number) into the
+ * drawable; a count outside what a grid draws is clamped with a warning.
+ * The curve grid reads its counts with it.
+ */
+void ReadSubdivisionCounts(CSkinBuilder& builder, const IXMLAttributeList* attributes, CGridDrawable& lines);
 
 /**
  * id.x_extra_pixels and id.y_extra_pixels, read-only: the pixels by which

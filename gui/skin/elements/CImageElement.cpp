@@ -28,8 +28,8 @@ void CImageElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attrib
     image->SetRepeat(repeat);
     image->UpdateSizeFromImage();
 
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     const SGUISize drawn = image->GetTiledImage().GetSize();
     const SGUISize size{width >= 0 ? width : drawn.width, height >= 0 ? height : drawn.height};
     PlaceWidget(builder, attributes, image, size, width < 0 && repeat, height < 0 && repeat, true);
@@ -62,8 +62,8 @@ void CImageGroupBoxElement::Start(CSkinBuilder& builder, const IXMLAttributeList
                       {"image", piece.suffix});
     }
 
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     PlaceWidget(builder, attributes, box, SGUISize{width < 0 ? 0 : width, height < 0 ? 0 : height}, width < 0,
                 height < 0, true);
     if (width >= 0 && height >= 0)

@@ -16,6 +16,7 @@
 #include "params/IEditorModel.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -66,15 +67,14 @@ void CImageParamButtonElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     CImageFrames& images = button->GetImages();
     if (AttributeEquals(attributes, "file_mode", "multiple"))
     {
+        // Position p's name part grows by p's digits: "0", "01", "012", ...
+        const std::vector<std::string> names = GrowingFrameNames(builder, count);
         for (const auto& state : kButtonStates)
         {
-            // Position p's name part grows by p's digits: "0", "01", "012", ...
-            std::string part;
-            for (int32_t p = 0; p < count; ++p)
+            for (size_t p = 0; p < names.size(); ++p)
             {
-                part += std::to_string(p);
-                SetStateImageFrame(builder, attributes, images, {"image", part.c_str(), state.suffix},
-                                   state.state, p, count);
+                SetStateImageFrame(builder, attributes, images, {"image", names[p].c_str(), state.suffix},
+                                   state.state, static_cast<int32_t>(p), count);
             }
         }
     }

@@ -2,7 +2,6 @@
 
 #include "core/IMessageLog.h"
 #include "gui/skin/CSkinBuilder.h"
-#include "gui/skin/CSkinImageFiles.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/SkinAttributes.h"
 #include "gui/skin/SkinBindings.h"
@@ -66,8 +65,6 @@ bool StartsWith(const char* text, const char* start)
 bool SetNumberedStrips(CSkinBuilder& builder, const IXMLAttributeList* attributes, CImageFrames& images,
                        int32_t count)
 {
-    CXMLLanguageParser& parser = builder.GetParser();
-    CSkinImageFiles names(parser.GetCurrentFolder(), builder.GetResources(), builder.GetLog());
     CXMLAttributeList frame;
     frame.CopyFrom(*attributes);
     std::vector<std::pair<std::string, std::string>> patterns;
@@ -80,7 +77,7 @@ bool SetNumberedStrips(CSkinBuilder& builder, const IXMLAttributeList* attribute
         {
             continue;
         }
-        if (names.FormatImageName(value.c_str(), 0, formatted))
+        if (FormatFrameName(builder, value.c_str(), 0, formatted))
         {
             patterns.emplace_back(name, value);
         }
@@ -101,7 +98,7 @@ bool SetNumberedStrips(CSkinBuilder& builder, const IXMLAttributeList* attribute
             for (const auto& pattern : patterns)
             {
                 CTextString name;
-                names.FormatImageName(pattern.second.c_str(), p, name);
+                FormatFrameName(builder, pattern.second.c_str(), p, name);
                 frame.SetAttribute(pattern.first.c_str(), name.GetText());
             }
             frames.push_back(LoadStateImage(builder, &frame, {"image", state.suffix}));
@@ -117,6 +114,27 @@ int32_t ReadPositionsCount(const IXMLAttributeList* attributes)
     int32_t count = -1;
     ReadIntegerAttribute(attributes, "positions_count", count);
     return std::min(count, SkinLimits::kMaxPositionsCount);
+}
+/**
+ * Margins that leave no pixel of the slider's bar would turn its range
+ * backwards: the whole bar is used then, with a warning.
+ */
+void KeepSliderRange(CSkinBuilder& builder, CImageParamSlider& slider)
+{
+    CImageBarDrawable& bar = slider.GetTrackDrawable().GetBar();
+    const SGUISize size = bar.GetSize();
+    const int64_t length = bar.IsHorizontal() ? size.width : size.height;
+    if (length < 1 || length - bar.GetMarginBefore() - bar.GetMarginAfter() >= 1)
+    {
+        return;
+    }
+    const std::string text = std::string(builder.GetElementName()) + ", margin_before '" +
+                             std::to_string(bar.GetMarginBefore()) + "' and margin_after '" +
+                             std::to_string(bar.GetMarginAfter()) + "' leave no pixel of the " +
+                             std::to_string(length) + "-pixel bar; using the whole bar";
+    builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+    slider.SetMarginBefore(0);
+    slider.SetMarginAfter(0);
 }
 } // namespace
 
@@ -134,11 +152,11 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
 
     ReadDragControlAttributes<IParamControl>(builder, attributes, knob->GetControl(), "",
                                              knob->GetPartsGoneNotifier());
-    int32_t pixels = -1;
-    if (ReadIntegerAttribute(attributes, "pixel_range", pixels) && pixels != -1)
+    const int32_t pixels =
+        ReadPixelAttribute(builder, attributes, "pixel_range", -1, -SkinLimits::kMaxPixels);
+    if (pixels != -1)
     {
-        knob->SetPixelRange(
-            static_cast<float>(std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels)));
+        knob->SetPixelRange(static_cast<float>(pixels));
     }
     knob->SetHorizontal(IsHorizontal(attributes));
     knob->GetKnobDrawable().SetHorizontal(AttributeEquals(attributes, "image_orientation", "horizontal"));
@@ -175,12 +193,12 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     slider->SetHorizontal(IsHorizontal(attributes));
     ReadDragControlAttributes<IParamControl>(builder, attributes, slider->GetControl(), "",
                                              slider->GetPartsGoneNotifier());
-    slider->SetMarginBefore(ReadPixelAttribute(attributes, "margin_before", 0));
-    slider->SetMarginAfter(ReadPixelAttribute(attributes, "margin_after", 0));
-    slider->SetImageCenterX(ReadPixelAttribute(attributes, "v_center", -1));
-    slider->SetImageCenterY(ReadPixelAttribute(attributes, "h_center", -1));
-    slider->SetThumbCenterX(ReadPixelAttribute(attributes, "thumb_v_center", -1));
-    slider->SetThumbCenterY(ReadPixelAttribute(attributes, "thumb_h_center", -1));
+    slider->SetMarginBefore(ReadPixelAttribute(builder, attributes, "margin_before", 0));
+    slider->SetMarginAfter(ReadPixelAttribute(builder, attributes, "margin_after", 0));
+    slider->SetImageCenterX(ReadPixelAttribute(builder, attributes, "v_center", -1, -1));
+    slider->SetImageCenterY(ReadPixelAttribute(builder, attributes, "h_center", -1, -1));
+    slider->SetThumbCenterX(ReadPixelAttribute(builder, attributes, "thumb_v_center", -1, -1));
+    slider->SetThumbCenterY(ReadPixelAttribute(builder, attributes, "thumb_h_center", -1, -1));
 
     // The slider's image index: 0 disabled, 1 normal, 2 hover, 3 focus.
     CImageFrames& bar = slider->GetBarImages();
@@ -189,10 +207,10 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     SetStateImage(builder, attributes, bar, 2, {"image", "_hover"});
     SetStateImage(builder, attributes, bar, 3, {"image", "_focus"});
     CImageFrames& selected = slider->GetSelectedImages();
-    SetStateImage(builder, attributes, selected, 1, {"image_selected"});
-    SetStateImage(builder, attributes, selected, 0, {"image_selected", "_disabled"});
-    SetStateImage(builder, attributes, selected, 2, {"image_selected", "_hover"});
-    SetStateImage(builder, attributes, selected, 3, {"image_selected", "_focus"});
+    SetStateImage(builder, attributes, selected, 1, {"image", "_selected"});
+    SetStateImage(builder, attributes, selected, 0, {"image", "_selected", "_disabled"});
+    SetStateImage(builder, attributes, selected, 2, {"image", "_selected", "_hover"});
+    SetStateImage(builder, attributes, selected, 3, {"image", "_selected", "_focus"});
     CImageFrames& thumb = slider->GetThumbImages();
     SetStateImage(builder, attributes, thumb, 1, {"thumb_image"});
     SetStateImage(builder, attributes, thumb, 0, {"thumb_image", "_disabled"});
@@ -200,6 +218,7 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     SetStateImage(builder, attributes, thumb, 3, {"thumb_image", "_focus"});
 
     slider->UpdateSizeFromImage();
+    KeepSliderRange(builder, *slider);
     PlaceWidget(builder, attributes, slider, slider->GetSize(), false, false, true);
 }
 
@@ -231,14 +250,13 @@ void CImageParamMeterElement::Start(CSkinBuilder& builder, const IXMLAttributeLi
             int32_t entry;
             const char* suffix;
         } states[] = {{1, ""}, {0, "_disabled"}};
+        const std::vector<std::string> names = GrowingFrameNames(builder, count);
         for (const auto& state : states)
         {
-            std::string part;
-            for (int32_t p = 0; p < count; ++p)
+            for (size_t p = 0; p < names.size(); ++p)
             {
-                part += std::to_string(p);
-                SetStateImageFrame(builder, attributes, images, {"image", part.c_str(), state.suffix},
-                                   state.entry, p, count);
+                SetStateImageFrame(builder, attributes, images, {"image", names[p].c_str(), state.suffix},
+                                   state.entry, static_cast<int32_t>(p), count);
             }
         }
     }
@@ -268,19 +286,19 @@ void CImageParamLinearMeterElement::Start(CSkinBuilder& builder, const IXMLAttri
 
     meter->SetHorizontal(IsHorizontal(attributes));
     ReadMeterAttributes(builder, attributes, meter->GetParamValue(), meter->GetPartsGoneNotifier());
-    meter->SetMarginBefore(ReadPixelAttribute(attributes, "margin_before", 0));
-    meter->SetMarginAfter(ReadPixelAttribute(attributes, "margin_after", 0));
+    meter->SetMarginBefore(ReadPixelAttribute(builder, attributes, "margin_before", 0));
+    meter->SetMarginAfter(ReadPixelAttribute(builder, attributes, "margin_after", 0));
 
     SetStateImage(builder, attributes, meter->GetBarImages(), 1, {"image"});
     SetStateImage(builder, attributes, meter->GetBarImages(), 0, {"image", "_disabled"});
-    SetStateImage(builder, attributes, meter->GetSelectedImages(), 1, {"image_selected"});
-    SetStateImage(builder, attributes, meter->GetSelectedImages(), 0, {"image_selected", "_disabled"});
+    SetStateImage(builder, attributes, meter->GetSelectedImages(), 1, {"image", "_selected"});
+    SetStateImage(builder, attributes, meter->GetSelectedImages(), 0, {"image", "_selected", "_disabled"});
     SetStateImage(builder, attributes, meter->GetThumbImages(), 1, {"thumb_image"});
     SetStateImage(builder, attributes, meter->GetThumbImages(), 0, {"thumb_image", "_disabled"});
     meter->UpdateSizeFromImage();
 
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     if (width >= 0 || height >= 0)
     {
         const SGUISize bar = meter->GetTrackDrawable().GetBar().GetSize();

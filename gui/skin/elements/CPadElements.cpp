@@ -70,8 +70,8 @@ void ReadPadAxesControls(CSkinBuilder& builder, const IXMLAttributeList* attribu
 /** width and height, each automatic when absent; 0 × 0 until the layout sizes what is automatic. */
 void PlacePad(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* pad)
 {
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     const SGUISize size{std::max(width, 0), std::max(height, 0)};
     pad->SetSize(size);
     PlaceWidget(builder, attributes, pad, size, width < 0, height < 0, true);
@@ -89,10 +89,11 @@ template <PixelRangeGetter Get, PixelRangeSetter Set>
 void ReadPadPixelRange(CSkinBuilder& builder, const IXMLAttributeList* attributes, CXYZParamScratchPad* pad,
                        const char* axis)
 {
-    int32_t pixels = -1;
-    if (ReadIntegerAttribute(attributes, (std::string(axis) + "pixel_range").c_str(), pixels) && pixels != -1)
+    const int32_t pixels = ReadPixelAttribute(
+        builder, attributes, (std::string(axis) + "pixel_range").c_str(), -1, -SkinLimits::kMaxPixels);
+    if (pixels != -1)
     {
-        (pad->*Set)(std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels));
+        (pad->*Set)(pixels);
     }
     const char* id = attributes->GetAttribute("id");
     if (id == nullptr || id[0] == '\0')

@@ -32,10 +32,11 @@ struct STextSizing
  * both are given: a given width stays while the height follows the
  * wrapped text.
  */
-STextSizing MeasureLabel(const IXMLAttributeList* attributes, CGUITextLabel& label, const char* text)
+STextSizing MeasureLabel(CSkinBuilder& builder, const IXMLAttributeList* attributes, CGUITextLabel& label,
+                         const char* text)
 {
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     STextFormat& format = label.GetFormat();
     if (width < 0)
     {
@@ -83,7 +84,7 @@ void CParamTextElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     ApplyTextLabelAttributes(builder, text->GetLabel(), attributes);
     ReadValueFormatAttributes(builder, attributes, text->GetFormatter());
     PlaceText(builder, attributes, text,
-              MeasureLabel(attributes, text->GetLabel(), text->GetFormatter().GetValue()));
+              MeasureLabel(builder, attributes, text->GetLabel(), text->GetFormatter().GetValue()));
 }
 
 void CParamTextElement::End(CSkinBuilder& builder) const
@@ -103,7 +104,7 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     ApplyTextLabelAttributes(builder, control->GetLabel(), attributes);
     ReadValueFormatAttributes(builder, attributes, control->GetFormatter());
     const STextSizing sizing =
-        MeasureLabel(attributes, control->GetLabel(), control->GetFormatter().GetValue());
+        MeasureLabel(builder, attributes, control->GetLabel(), control->GetFormatter().GetValue());
 
     const SRGBColor normal = builder.GetTextColor();
     const SRGBColor hover = ReadColor(attributes, "text_color_hover", normal);
@@ -114,11 +115,11 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     control->SetStateColor(CWidgetState::Focus, focus);
     control->SetStateColor(CWidgetState::Pushed, ReadColor(attributes, "text_color_pushed", focus));
 
-    int32_t pixels = -1;
-    if (ReadIntegerAttribute(attributes, "pixel_range", pixels) && pixels != -1)
+    const int32_t pixels =
+        ReadPixelAttribute(builder, attributes, "pixel_range", -1, -SkinLimits::kMaxPixels);
+    if (pixels != -1)
     {
-        control->SetPixelRange(
-            static_cast<float>(std::min(std::max(pixels, -SkinLimits::kMaxPixels), SkinLimits::kMaxPixels)));
+        control->SetPixelRange(static_cast<float>(pixels));
     }
     control->SetHorizontal(AttributeEquals(attributes, "orientation", "horizontal"));
     ReadDragControlAttributes<IParamControl>(builder, attributes, control->GetControl(), "",

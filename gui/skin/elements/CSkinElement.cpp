@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
 {
@@ -57,8 +58,18 @@ void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
 
     ApplyWindowAttributes(builder, &window, attributes, true);
 
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
+    for (const char* name : {"width", "height"})
+    {
+        if ((std::strcmp(name, "width") == 0 ? width : height) == 0)
+        {
+            // An editor of no pixels shows nothing: such a skin fails like a broken one.
+            const std::string text = std::string("SKIN, ") + name + " '" + attributes->GetAttribute(name) +
+                                     "': a skin is at least one pixel wide and high";
+            builder.Log(IMessageLog::LEVEL_ERROR, text.c_str());
+        }
+    }
     if (width >= 0 || height >= 0)
     {
         const SGUISize current = window.GetSize();
@@ -101,6 +112,19 @@ void CSkinElement::End(CSkinBuilder& builder) const
         builder.GetModelBuilder().LinkObjects();
     }
     builder.PlaceRootLayout();
+    // However large its content, an editor is no larger than a screen shows.
+    ISkinWindow& window = builder.GetSkinWindow();
+    const SGUISize size = window.GetSize();
+    const SGUISize screen = SkinLimits::ScreenSize();
+    if (size.width > screen.width || size.height > screen.height)
+    {
+        const SGUISize clamped{std::min(size.width, screen.width), std::min(size.height, screen.height)};
+        window.SetSize(clamped);
+        const std::string text = "SKIN: the skin is " + std::to_string(size.width) + " x " +
+                                 std::to_string(size.height) + " pixels, more than a screen shows; using " +
+                                 std::to_string(clamped.width) + " x " + std::to_string(clamped.height);
+        builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
+    }
     if (m_rules.logsWidgetBuilding)
     {
         builder.Log(IMessageLog::LEVEL_INFO, "Building widgets...");

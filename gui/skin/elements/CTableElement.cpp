@@ -7,21 +7,21 @@
 void CTableElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
 {
     PushElementStyle(builder, attributes);
-    const int32_t margin = ReadPixelAttribute(attributes, "margin", 0);
-    const int32_t hMargin = ReadPixelAttribute(attributes, "h_margin", margin);
-    const int32_t vMargin = ReadPixelAttribute(attributes, "v_margin", margin);
-    const int32_t spacing = ReadPixelAttribute(attributes, "spacing", 0);
-    const int32_t hSpacing = ReadPixelAttribute(attributes, "h_spacing", spacing);
-    const int32_t vSpacing = ReadPixelAttribute(attributes, "v_spacing", spacing);
+    const int32_t margin = ReadPixelAttribute(builder, attributes, "margin", 0);
+    const int32_t hMargin = ReadPixelAttribute(builder, attributes, "h_margin", margin);
+    const int32_t vMargin = ReadPixelAttribute(builder, attributes, "v_margin", margin);
+    const int32_t spacing = ReadPixelAttribute(builder, attributes, "spacing", 0);
+    const int32_t hSpacing = ReadPixelAttribute(builder, attributes, "h_spacing", spacing);
+    const int32_t vSpacing = ReadPixelAttribute(builder, attributes, "v_spacing", spacing);
     auto* table = new CGUITableLayout(0, 0, hMargin, vMargin, hSpacing, vSpacing);
     builder.PushTable(table);
     ReadInternalAlignment(attributes, *table);
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     table->SetAutoWidth(width < 0);
     table->SetAutoHeight(height < 0);
     table->SetFixedSize(SGUISize{width, height});
-    builder.OpenLayout(table, ReadLayoutPlacement(attributes));
+    builder.OpenLayout(table, ReadLayoutPlacement(builder, attributes));
 }
 
 void CTableElement::End(CSkinBuilder& builder) const

@@ -31,7 +31,7 @@ void CTableRowElement::Start(CSkinBuilder& builder, const IXMLAttributeList* att
     }
     else if (length > 0)
     {
-        height = ReadSizeAttribute(attributes, "height");
+        height = ReadSizeAttribute(builder, attributes, "height");
     }
     table->AddRow(relativeHeight, height);
 }

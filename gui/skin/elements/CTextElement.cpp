@@ -20,8 +20,8 @@ void CTextElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     const char* value = attributes->GetAttribute("value");
     text->SetText(value != nullptr ? value : "");
 
-    const int32_t width = ReadSizeAttribute(attributes, "width");
-    const int32_t height = ReadSizeAttribute(attributes, "height");
+    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
     STextFormat& format = label.GetFormat();
     if (width < 0)
     {

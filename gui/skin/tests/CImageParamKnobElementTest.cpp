@@ -248,6 +248,27 @@ TEST_F(CImageParamKnobElementTest, ASliderLoadsItsBarSelectedBarAndThumbPerState
     EXPECT_EQ(30, slider->GetSize().width) << "the thumb reaches past the bar";
 }
 
+TEST_F(CImageParamKnobElementTest, SelectedBarsAreFoundByTheNamingRuleFromTheBarsFile)
+{
+    WriteImage("bar.bmp", 20, 150);
+    WriteImage("bar_selected.bmp", 24, 150);
+    WriteImage("bar_selected_hover.bmp", 25, 150);
+    WriteImage("thumb.bmp", 30, 10);
+    ASSERT_TRUE(Build(R"(<SKIN><IMAGE_PARAM_SLIDER image="bar.bmp" thumb_image="thumb.bmp"/>)"
+                      R"(<IMAGE_PARAM_LINEAR_METER image="bar.bmp" thumb_image="thumb.bmp"/></SKIN>)"));
+    ASSERT_EQ(2u, window->owned.size());
+    auto* slider = dynamic_cast<CImageParamSlider*>(window->owned[0].get());
+    ASSERT_NE(nullptr, slider);
+    // No image_selected attribute: bar_selected.bmp is the selected bar, with its hover state of its own.
+    EXPECT_EQ((SGUISize{24, 150}), slider->GetSelectedImages().GetImageSize(1));
+    EXPECT_EQ((SGUISize{24, 150}), slider->GetSelectedImages().GetImageSize(0));
+    EXPECT_EQ((SGUISize{25, 150}), slider->GetSelectedImages().GetImageSize(2));
+    auto* meter = Last<CImageParamLinearMeter>();
+    ASSERT_NE(nullptr, meter);
+    EXPECT_EQ((SGUISize{24, 150}), meter->GetSelectedImages().GetImageSize(1));
+    EXPECT_EQ((SGUISize{24, 150}), meter->GetSelectedImages().GetImageSize(0));
+}
+
 TEST_F(CImageParamKnobElementTest, MeterAttributesAndFiles)
 {
     WriteStrip("meter.bmp", 8, 50);

@@ -164,3 +164,13 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CSkinBuilderLayoutTest, ::testing::ValuesIn(kL
                              }
                              return name;
                          });
+
+TEST_F(SkinTest, ACellBeforeATablesFirstRowIsLeftOutSilently)
+{
+    // Layout elements log nothing, whatever their attributes or place.
+    ASSERT_TRUE(Build(R"(<SKIN><TABLE><PLACEHOLDER width="20" height="20"/><TABLE_ROW>)"
+                      R"(<PLACEHOLDER width="10" height="10"/></TABLE_ROW></TABLE></SKIN>)"));
+    EXPECT_TRUE(Lines(0).empty()) << Lines(0).front();
+    EXPECT_TRUE(Lines(1).empty()) << Lines(1).front();
+    EXPECT_EQ((SGUISize{10, 10}), window->GetSize());
+}

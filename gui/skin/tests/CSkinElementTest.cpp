@@ -129,8 +129,8 @@ TEST_F(CSkinElementTest, FontsAndTextColoursAreInheritedAndChangedByTheirAttribu
         <PLACEHOLDER name="+2" font_height="+2"/>
         <PLACEHOLDER name="-2" font_height="-2"/>
         <PLACEHOLDER name="face" font_face="DejaVu Serif" text_color="#00FF00" font_escapement="45"/>
-      </COLUMN><PLACEHOLDER name="outside"/></SKIN>)"));
-    ASSERT_EQ(8u, made.size());
+      </COLUMN><PLACEHOLDER name="outside"/><PLACEHOLDER name="turn" font_escapement="450"/></SKIN>)"));
+    ASSERT_EQ(9u, made.size());
     const int32_t expectedHeights[] = {22, 20, 12, 30, 22, 18, 20};
     for (size_t i = 0; i < 7; ++i)
     {
@@ -139,6 +139,7 @@ TEST_F(CSkinElementTest, FontsAndTextColoursAreInheritedAndChangedByTheirAttribu
     // The escapement is never inherited; colours and faces are, until an element names its own.
     EXPECT_EQ(0.0f, made[0]->fontEscapement);
     EXPECT_EQ(45.0f, made[6]->fontEscapement);
+    EXPECT_EQ(450.0f, made[8]->fontEscapement) << "the degrees as written, not reduced to a turn";
     EXPECT_EQ((SRGBColor{255, 128, 0}), made[0]->textColor);
     EXPECT_EQ((SRGBColor{0, 255, 0}), made[6]->textColor);
     EXPECT_EQ("DejaVu Serif", made[6]->fontFace);
@@ -180,7 +181,7 @@ TEST_F(CSkinElementTest, LoadFontRegistersEachFileOnceForEverySkinThatUsesIt)
         CSkinParser parser(&otherLog, other.get(), &resources, &elements);
         const std::string path = Folder() + "/skin.xml";
         ASSERT_TRUE(parser.ParseText(skin.data(), skin.size(), path.c_str()));
-        EXPECT_EQ(0, otherLog.CountLevel(0));
+        EXPECT_EQ(0, otherLog.Count(0));
     }
     EXPECT_EQ(2, CSkinFonts::GetUseCount(font.c_str()));
     other.reset();

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,42 @@ TEST_F(ReportSkinParseResultTest, WhatEachReportListsFollowsTheLevelsAndTheSkins
             EXPECT_EQ(nullptr, boxes[0].owner);
         }
         // Without errors, and without warnings to show, the log learns that the skin was parsed.
-        const bool successful = report.CountLevel(0) == 0 && (report.CountLevel(1) == 0 || !c.showWarnings);
+        const bool successful = report.Count(0) == 0 && (report.Count(1) == 0 || !c.showWarnings);
         EXPECT_EQ(successful,
                   std::string(report.GetLines().back().text.GetText()) == "Skin parsing successful");
     }
+}
+
+TEST_F(ReportSkinParseResultTest, AReportListsAScreenfulOfLinesThenHowManyMoreTheLogKeeps)
+{
+    headless::Backend().SetDisplayMetrics(wm::DisplayMetrics{1280, 1024});
+    for (int i = 0; i < 2000; ++i)
+    {
+        log.Add(IMessageLog::LEVEL_ERROR, ("link " + std::to_string(i) + ": Unknown identifier").c_str());
+    }
+    log.Add(IMessageLog::LEVEL_WARNING, std::string(10000, 'x').c_str());
+    headless::ScriptMessageBoxButton(IDOK);
+    ReportSkinParseResult(window.get(), log, true, false);
+    const auto boxes = headless::AskedMessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    const std::string& text = boxes[0].text;
+    const auto listed = static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;
+    // About a screen's height of lines of the box's font, the rest counted.
+    EXPECT_GT(listed, 20);
+    EXPECT_LT(listed, 100);
+    EXPECT_EQ(0u,
+              text.find("There were errors while parsing the skin:\n- error: link 0: Unknown identifier\n"));
+    const std::string more = "\n\xE2\x80\xA6 and " + std::to_string(2001 - listed) + " more";
+    EXPECT_EQ(text.size() - more.size(), text.rfind(more));
+    EXPECT_LE(boxes[0].size.cy, 1024);
+    EXPECT_EQ(2001, log.CountAll());
+
+    // A line too long for a box is cut, between characters.
+    log.Clear();
+    log.Add(IMessageLog::LEVEL_WARNING, ("\xC2\xB5" + std::string(300, 'y')).c_str());
+    headless::ScriptMessageBoxButton(IDOK);
+    ReportSkinParseResult(window.get(), log, true, false);
+    EXPECT_EQ("There were warnings while parsing the skin:\n- warning: \xC2\xB5" + std::string(198, 'y') +
+                  "\xE2\x80\xA6",
+              headless::AskedMessageBoxes().back().text);
 }

@@ -178,6 +178,13 @@ TEST_F(SkinAttributesTest, ValueScaleAttributesWithTheirPrefix)
     EXPECT_EQ(0.5f, scale.GetOffset());
     EXPECT_FALSE(scale.GetZoomPositions());
     EXPECT_TRUE(scale.IsExponential());
+    // Over a range from 0 the scale maps linearly, which the skin is told once its bindings are known.
+    EXPECT_FALSE(scale.MapsLogarithmically());
+    EXPECT_EQ(
+        std::vector<std::string>{"PROBE, x_scale 'log': the range of 'gain' (0 to 10) touches or crosses 0; "
+                                 "using a linear scale"},
+        Lines(1));
+    log.Clear();
 
     // Out of range: clamped, never used as given.
     ASSERT_TRUE(
@@ -185,6 +192,19 @@ TEST_F(SkinAttributesTest, ValueScaleAttributesWithTheirPrefix)
     EXPECT_EQ(SkinLimits::kMaxPositionsCount, scale.GetPositionsCount());
     EXPECT_EQ(SkinLimits::kMaxZoom, scale.GetZoom());
     EXPECT_EQ(-SkinLimits::kMaxOffset, scale.GetOffset());
+    EXPECT_EQ((std::vector<std::string>{"PROBE, x_positions_count '99999999999': out of range, using 1048576",
+                                        "PROBE, x_zoom '1e30': out of range, using 1e+06",
+                                        "PROBE, x_offset '-1e30': out of range, using -1e+06"}),
+              Lines(1));
+    log.Clear();
+    // Not a number: the default, told.
+    ASSERT_TRUE(Build(R"(<SKIN><PROBE x_zoom="inf" x_offset="nan"/></SKIN>)"));
+    EXPECT_EQ(1.0f, scale.GetZoom());
+    EXPECT_EQ(0.0f, scale.GetOffset());
+    EXPECT_EQ((std::vector<std::string>{"PROBE, x_zoom 'inf': out of range, using 1",
+                                        "PROBE, x_offset 'nan': out of range, using 0"}),
+              Lines(1));
+    log.Clear();
 
     // With an id, the scale's objects in their order, each with its description.
     ASSERT_TRUE(

@@ -1,12 +1,17 @@
 #include "gui/skin/SkinStateImages.h"
 #include "gui/draw/CGUIBitmap.h"
+#include "gui/draw/CImageBudget.h"
 #include "gui/draw/CImageFrames.h"
 #include "gui/skin/tests/SkinTestSupport.h"
 #include "gui/testing/DrawingTestSupport.h"
+#include "gui/widgets/CImageWidget.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -151,4 +156,113 @@ TEST_F(SkinStateImagesTest, AStripIsCutIntoFramesWhoseRemainderIsNeverShown)
         EXPECT_EQ(static_cast<uint32_t>(10 * frame + 9), probeColumn(vertical, frame, 1, 9)) << frame;
         EXPECT_FALSE(untouched.HasEntry(frame));
     }
+}
+
+TEST_F(SkinStateImagesTest, FrameNamesComeOnlyFromOneBoundedIntegerPlaceholder)
+{
+    const struct
+    {
+        const char* pattern;
+        int32_t frame;
+        /** Null: refused with an error line. */
+        const char* expected;
+    } cases[] = {
+        {"knob%d.bmp", 12, "knob12.bmp"}, {"knob%03d.bmp", 7, "knob007.bmp"}, {"knob.bmp", 7, nullptr},
+        {"knob%s.bmp", 7, nullptr},       {"knob%d%d.bmp", 7, nullptr},       {"knob%n.bmp", 7, nullptr},
+        {"knob%ld.bmp", 7, nullptr},      {"knob%999999d.bmp", 7, nullptr},   {"knob%400d.bmp", 7, nullptr},
+    };
+    std::vector<std::string> names;
+    probe = [&](CSkinBuilder& builder, const IXMLAttributeList*)
+    {
+        for (const auto& c : cases)
+        {
+            CTextString name("untouched");
+            names.push_back(FormatFrameName(builder, c.pattern, c.frame, name) ? name.GetText() : "-");
+        }
+    };
+    ASSERT_TRUE(Build("<SKIN><PROBE/></SKIN>"));
+    std::vector<std::string> expected;
+    std::vector<std::string> errors;
+    for (const auto& c : cases)
+    {
+        expected.push_back(c.expected != nullptr ? c.expected : "-");
+        if (c.expected == nullptr)
+        {
+            errors.push_back(std::string("PROBE, '") + c.pattern +
+                             "' : Invalid image name format. No image loaded.");
+        }
+    }
+    EXPECT_EQ(expected, names);
+    EXPECT_EQ(errors, Lines(0));
+}
+
+TEST_F(SkinStateImagesTest, PicturesThatCannotBeUsedAreToldOnceEachAndNeverDecoded)
+{
+    WriteImage("good.bmp", 16, 16);
+    WriteImage("truncated.bmp", 16, 16);
+    std::filesystem::resize_file(Folder() + "/truncated.bmp", 100);
+    std::ofstream(Folder() + "/picture.png", std::ios::binary) << "\x89PNG\r\n\x1A\n and the rest";
+    std::ofstream(Folder() + "/text.bmp", std::ios::binary) << "not a picture at all";
+    std::ofstream(Folder() + "/mask.bmp", std::ios::binary) << "not a mask either";
+    std::ofstream(Folder() + "/header.bmp", std::ios::binary) << "BM and no header after it";
+    // 1080 bytes that would decode to 256 MiB of pixels.
+    ASSERT_TRUE(drawing_test::WriteRleBmp(Folder() + "/lying.bmp", 8192, 8192));
+    std::filesystem::create_directories(Folder() + "/folder.bmp");
+    const struct
+    {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"missing.bmp", "image file not found"},
+        {"folder.bmp", "image file not found"},
+        {"truncated.bmp", "corrupt or truncated BMP file"},
+        {"picture.png", "PNG images are not supported, only BMP files"},
+        {"text.bmp", "not a BMP file"},
+        {"header.bmp", "corrupt BMP file"},
+        {"lying.bmp", "the skin's images would take more than 64 MiB; image not loaded"},
+    };
+    std::string skin = "<SKIN>";
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+    {
+        // Twice, as several widgets share a picture: told once.
+        skin += std::string(R"(<IMAGE image=")") + c.file + R"("/><IMAGE image=")" + c.file + R"("/>)";
+        expected.push_back(std::string("IMAGE, '") + c.file + "': " + c.why);
+    }
+    ASSERT_TRUE(
+        Build(skin + R"(<IMAGE image="good.bmp"/><IMAGE image="good.bmp" image_mask="mask.bmp"/></SKIN>)"));
+    expected.push_back("IMAGE, 'mask.bmp': not a BMP file");
+    EXPECT_EQ(expected, Lines(1));
+    EXPECT_TRUE(Lines(0).empty()) << Lines(0).front();
+    // Only the good picture was decoded: the cache holds it, alone and as the pair without a mask.
+    EXPECT_EQ(2, resources.GetEntryCount());
+    auto* last = Last<CImageWidget>();
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ((SGUISize{16, 16}), last->GetSize()) << "a mask that cannot be used leaves the picture shown";
+}
+
+TEST_F(SkinStateImagesTest, TheSkinsPicturesTogetherStayWithinTheBudget)
+{
+    // 4 MiB of pixels each: sixteen fit in 64 MiB, the others do not; a picture used again costs nothing
+    // more.
+    std::string skin = "<SKIN><LAYER_STACK>";
+    for (int i = 0; i < 20; ++i)
+    {
+        const std::string name = "big" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(drawing_test::WriteRleBmp(Folder() + "/" + name, 1024, 1024));
+        skin += R"(<IMAGE image=")" + name + R"("/><IMAGE image="big0.bmp"/>)";
+    }
+    uint64_t charged = 0;
+    probe = [&charged](CSkinBuilder& builder, const IXMLAttributeList*)
+    { charged = builder.GetImageBudget().GetCharged(); };
+    ASSERT_TRUE(Build(skin + "</LAYER_STACK><PROBE/></SKIN>"));
+    EXPECT_EQ(CImageBudget::kDefaultBytes, charged);
+    ASSERT_EQ(4u, Lines(1).size());
+    EXPECT_EQ("IMAGE, 'big16.bmp': the skin's images would take more than 64 MiB; image not loaded",
+              Lines(1)[0]);
+    // Sixteen pictures of their own, and twenty times the first one.
+    EXPECT_EQ(36, static_cast<int>(std::count_if(window->owned.begin(), window->owned.end(),
+                                                 [](const std::unique_ptr<IGUIWindow>& widget) {
+                                                     return widget->GetSize() == SGUISize{1024, 1024};
+                                                 })));
 }

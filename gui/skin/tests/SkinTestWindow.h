@@ -72,8 +72,8 @@ public:
             BindParameterAttribute(builder, attributes, widget, &CPlaceholderWidget::SetParameter);
         }
         ApplyWindowAttributes(builder, widget, attributes, true);
-        const int32_t width = ReadSizeAttribute(attributes, "width");
-        const int32_t height = ReadSizeAttribute(attributes, "height");
+        const int32_t width = ReadSizeAttribute(builder, attributes, "width");
+        const int32_t height = ReadSizeAttribute(builder, attributes, "height");
         const SGUISize size{width >= 0 ? width : 10, height >= 0 ? height : 10};
         widget->SetSize(size);
         PlaceWidget(builder, attributes, widget, size, false, false, true);

@@ -5,6 +5,9 @@
 #include "gui/widgets/CGridWidget.h"
 #include "params/CParamInfo.h"
 
+#include "gui/draw/CGUIDrawContext.h"
+
+#include <memory>
 #include <set>
 
 namespace
@@ -45,6 +48,61 @@ std::vector<uint32_t> Expected(int count, int origin, const std::set<int>& grid,
 class CGridWidgetTest : public widget_test::WidgetTest
 {
 };
+
+/** A context over a bitmap whose pens count the lines they draw. */
+class CLineCountingContext : public CGUIMemoryDrawContext
+{
+public:
+    explicit CLineCountingContext(IGUIBitmap* bitmap) : CGUIMemoryDrawContext(nullptr, bitmap) {}
+    IGUIPen* CreatePen(const SRGBColor& colour, int32_t style, const SGUIPoint& width) override
+    {
+        IGUIPen* pen = CGUIMemoryDrawContext::CreatePen(colour, style, width);
+        return pen != nullptr ? new CCountingPen(pen, lines) : nullptr;
+    }
+
+    int lines = 0;
+
+private:
+    class CCountingPen : public IGUIPen
+    {
+    public:
+        CCountingPen(IGUIPen* pen, int& lines) : m_pen(pen), m_lines(lines) {}
+        void DrawLine(const SGUIPoint& from, const SGUIPoint& to) override
+        {
+            ++m_lines;
+            m_pen->DrawLine(from, to);
+        }
+        void DrawPolyline(const SGUIPoint* points, int32_t count) override
+        {
+            m_lines += count - 1;
+            m_pen->DrawPolyline(points, count);
+        }
+        void DrawPoint(const SGUIPoint& point) override { m_pen->DrawPoint(point); }
+
+    private:
+        std::unique_ptr<IGUIPen> m_pen;
+        int& m_lines;
+    };
+};
+
+/** The lines one paint of a grid of `size` draws over scales of these counts and subdivisions. */
+int LinesOfOnePaint(const SGUISize& size, int32_t xPositions, int32_t yPositions, int32_t xSubdivisions,
+                    int32_t ySubdivisions)
+{
+    CParamInfo info("x", ParamTypeReal, 0.0f, 1.0f, 0.5f);
+    CValueScale x(&info);
+    CValueScale y(&info);
+    x.SetPositionsCount(xPositions);
+    y.SetPositionsCount(yPositions);
+    CGridDrawable grid(x, y);
+    grid.SetSize(size);
+    grid.SetSubdivisionCount(CGridDrawable::XAxis, xSubdivisions);
+    grid.SetSubdivisionCount(CGridDrawable::YAxis, ySubdivisions);
+    CGUIDIBSection bitmap(size, 32);
+    CLineCountingContext context(&bitmap);
+    grid.Draw(context, nullptr);
+    return context.lines;
+}
 
 TEST_F(CGridWidgetTest, LinesAndSubdivisionsLieWhereTheScalesPutThem)
 {
@@ -181,6 +239,20 @@ TEST_F(CGridWidgetTest, CountsFromASkinAreBoundedBeforeTheyAreDrawn)
     {
         EXPECT_NE(canvas.At(column, 7), kGridWhite) << column;
     }
+}
+
+TEST_F(CGridWidgetTest, OnePaintDrawsAtMostOneLinePerPixelWhateverTheCounts)
+{
+    // The worst a skin can ask for: a million positions and the most subdivisions on both axes.
+    const SGUISize size{800, 400};
+    EXPECT_LE(LinesOfOnePaint(size, 1 << 20, 1 << 20, CGridDrawable::kMaxSubdivisions,
+                              CGridDrawable::kMaxSubdivisions),
+              size.width + size.height + 2);
+    // Five positions on 101 pixels are 25 pixels apart: 12 subdivisions would be 1.9 pixels apart and are not
+    // drawn, 11 are 2.1 apart and are.
+    const int plain = LinesOfOnePaint(SGUISize{101, 51}, 5, 2, 0, 0);
+    EXPECT_EQ(plain, LinesOfOnePaint(SGUISize{101, 51}, 5, 2, 12, 0));
+    EXPECT_LT(plain + 40, LinesOfOnePaint(SGUISize{101, 51}, 5, 2, 11, 0));
 }
 
 TEST_F(CGridWidgetTest, TheWidgetShowsItsLinesOverWhatLiesBelowAndFollowsTheZoom)

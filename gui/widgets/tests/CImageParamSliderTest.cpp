@@ -199,4 +199,30 @@ TEST_F(CImageParamSliderTest, MarginsSetTheDragRangeAndTheSizeFollowsOnlyWhenAsk
     EXPECT_FLOAT_EQ(slider.GetDragControl().GetPixelRange(), 108.0f);
 }
 
+TEST_F(CImageParamSliderTest, MarginsThatLeaveNoPixelOfTheBarGiveTheWholeBarAndKeepTheDirection)
+{
+    CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, 0.5f);
+    CImageParamSlider slider(&parameter);
+    Dress(slider, true, SGUISize{20, 12});
+    slider.SetMarginBefore(15);
+    slider.SetMarginAfter(15);
+    EXPECT_FLOAT_EQ(slider.GetDragControl().GetPixelRange(), 20.0f);
+    EXPECT_FLOAT_EQ(slider.GetKeyHandler().GetPixelRange(), 20.0f);
+    // A press near the right end and a drag to the right raise the value; the Right key raises it too.
+    MoveTo(kSliderX + 17, kSliderY + 10);
+    headless::MouseDown(MouseButton::Left);
+    headless::PumpUntilIdle();
+    const float pressed = parameter.GetValue();
+    EXPECT_GT(pressed, 0.5f);
+    MoveTo(kSliderX + 2, kSliderY + 10);
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_LT(parameter.GetValue(), pressed);
+    const float before = parameter.GetValue();
+    headless::KeyDown(VK_RIGHT);
+    headless::KeyUp(VK_RIGHT);
+    headless::PumpUntilIdle();
+    EXPECT_GT(parameter.GetValue(), before);
+}
+
 } // namespace

@@ -99,7 +99,7 @@ TEST(CModelBuilderHooksTest, TheEnabledAndReverseReadersPublishTheStatesOfAnyTar
     EXPECT_FALSE(scale.IsReversed());
     builder.ReadReverseAttribute(&reversed, "", scale);
     EXPECT_FALSE(scale.IsReversed()) << "only the exact text true";
-    EXPECT_EQ(0, log.Count());
+    EXPECT_EQ(0, log.CountAll());
 }
 
 TEST(CModelBuilderHooksTest, UnderTheOlderRuleFalseCallsNothingAndAnyOtherValueSwitchesOn)
@@ -142,7 +142,7 @@ TEST(CModelBuilderHooksTest, ResetEmptiesTheRegistryTheObjectListsAndThePendingL
     RegisterParameter("p", &parameter, builder.GetRegistry());
     builder.OnModelEnd();
     EXPECT_EQ(nullptr, target.bound);
-    EXPECT_EQ(0, log.CountLevel(1));
+    EXPECT_EQ(0, log.Count(1));
 
     // A pending link added afterwards resolves when the model ends.
     RegisterParameter("p", &parameter, builder.GetRegistry());

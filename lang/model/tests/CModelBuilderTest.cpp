@@ -94,8 +94,8 @@ TEST(CModelBuilderTest, ARealisticModelBuildsItsPersistentAndExposedObjectsAndLi
     model.GetChangeNotifier()->AddListener(&ready);
     CMessageLog log;
     ASSERT_TRUE(Build(kRealisticModel, model, log, &plugin)) << Dump(log);
-    EXPECT_EQ(log.CountLevel(0), 0) << Dump(log);
-    EXPECT_EQ(log.CountLevel(1), 0) << Dump(log);
+    EXPECT_EQ(log.Count(0), 0) << Dump(log);
+    EXPECT_EQ(log.Count(1), 0) << Dump(log);
     EXPECT_STREQ(model.GetName(), "eq");
 
     EXPECT_EQ(RegisteredIds(model.GetRegistry()),
@@ -251,8 +251,8 @@ TEST(CModelBuilderTest, EachFailureIsReportedWithItsMessageAndLevel)
                 found = found || (line.level == expected.first && line.text == expected.second);
             EXPECT_TRUE(found) << expected.second << "\n" << Dump(log);
         }
-        EXPECT_EQ(log.CountLevel(0), errors) << Dump(log);
-        EXPECT_EQ(log.CountLevel(1), warnings) << Dump(log);
+        EXPECT_EQ(log.Count(0), errors) << Dump(log);
+        EXPECT_EQ(log.Count(1), warnings) << Dump(log);
     }
 }
 
@@ -270,8 +270,8 @@ TEST(CModelBuilderTest, RefusedObjectsLeaveNothingBehindAndListedIdentifiersAreS
       <PERSISTENT_OBJECTS object_ids="p"/>
     </MODEL>)",
           model, log, &plugin);
-    EXPECT_EQ(log.CountLevel(0), 2) << Dump(log);
-    EXPECT_EQ(log.CountLevel(1), 0) << Dump(log);
+    EXPECT_EQ(log.Count(0), 2) << Dump(log);
+    EXPECT_EQ(log.Count(1), 0) << Dump(log);
     EXPECT_EQ(RegisteredIds(model.GetRegistry()), std::set<std::string>{"p"});
     EXPECT_EQ(model.GetRegistry().Find("p"), model.GetSecondRegistry().Find("p"));
     // The refused recordings published no member that could outlive them.
@@ -367,7 +367,7 @@ TEST(CModelBuilderTest, MultiLinksFollowReadOnlySources)
         SCOPED_TRACE(row.name);
         SClockedModel m;
         ASSERT_TRUE(m.Build(row.body)) << Dump(m.log);
-        EXPECT_EQ(m.log.CountLevel(0) + m.log.CountLevel(1), 0) << Dump(m.log);
+        EXPECT_EQ(m.log.Count(0) + m.log.Count(1), 0) << Dump(m.log);
         IParam* target = m.model.GetRegistry().GetParameter("t");
         ASSERT_NE(target, nullptr);
         EXPECT_FLOAT_EQ(target->GetValue(), row.loaded);
@@ -418,7 +418,7 @@ TEST(CModelBuilderTest, NonFiniteNumbersKeepTheDefaultWithAWarningAndTheStateSta
         SClockedModel m;
         const std::string body = std::string(row.body) + R"(<PERSISTENT_OBJECTS object_ids="p"/>)";
         ASSERT_TRUE(m.Build(body)) << Dump(m.log);
-        EXPECT_EQ(m.log.CountLevel(0), 0) << Dump(m.log);
+        EXPECT_EQ(m.log.Count(0), 0) << Dump(m.log);
         std::vector<std::string> warnings;
         for (const SLine& line : Lines(m.log))
         {
@@ -470,8 +470,8 @@ TEST(CModelBuilderTest, ASurfaceOverALongCurveHistoryIsHeldToItsMemoryBudget)
     SClockedModel m;
     CSurfaceFromCurveOverTime* surface = BuildAndRecordAnHour(m, 12);
     ASSERT_NE(surface, nullptr) << Dump(m.log);
-    EXPECT_EQ(m.log.CountLevel(0), 0) << Dump(m.log);
-    ASSERT_EQ(m.log.CountLevel(1), 1) << Dump(m.log);
+    EXPECT_EQ(m.log.Count(0), 0) << Dump(m.log);
+    ASSERT_EQ(m.log.Count(1), 1) << Dump(m.log);
     // A copy of the curve holds its whole hour (2^20 points of 8 bytes), so 4 copies fit in 64 MiB.
     EXPECT_EQ(surface->GetBudget(), CSurfaceFromCurveOverTime::EBudget::Cut);
     EXPECT_EQ(surface->GetPointsCount(), 4);
@@ -511,7 +511,7 @@ TEST(CModelBuilderTest, TheFourLinesRunUnderATwoGigabyteAddressSpace)
         {
             SClockedModel m;
             CSurfaceFromCurveOverTime* surface = BuildAndRecordAnHour(m, kTicks);
-            const bool kept = surface != nullptr && m.log.CountLevel(0) == 0 && m.log.CountLevel(1) == 1 &&
+            const bool kept = surface != nullptr && m.log.Count(0) == 0 && m.log.Count(1) == 1 &&
                               surface->GetMemorySize() <= CSurfaceFromCurveOverTime::kMemoryBudget;
             _exit(kept ? 0 : 1);
         }

@@ -164,7 +164,7 @@ TEST(DSPParameterBindingTest, ATakenIdentifierKeepsTheExistingObjectAndIsReporte
     registry.Register("input0", existing, true);
     RegisterDSPParameters(&plugin, registry, model, nullptr, nullptr);
     EXPECT_EQ(registry.Find("input0"), existing);
-    ASSERT_EQ(log.Count(), 1);
+    ASSERT_EQ(log.CountAll(), 1);
     EXPECT_NE(std::string(log.GetLine(0).text.GetText()).find("input0"), std::string::npos);
     EXPECT_NE(registry.Find("dsp.input0"), nullptr);
 }

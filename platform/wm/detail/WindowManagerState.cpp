@@ -226,9 +226,164 @@ void AddUpdate(Window* window, const RECT& rect)
                                         [&rect](const RECT& existing) { return Contains(rect, existing); }),
                          window->update.end());
     window->update.push_back(rect);
+    // Thousands of small areas (the places of a thousand widgets going) would make every addition a walk
+    // over all of them: past a few, the region becomes what bounds them, which repaints a little more.
+    constexpr size_t kMostRects = 64;
+    if (window->update.size() > kMostRects)
+    {
+        RECT bounds = window->update.front();
+        for (const RECT& part : window->update)
+        {
+            UnionRect(&bounds, &bounds, &part);
+        }
+        window->update.assign(1, bounds);
+    }
 }
 
 } // namespace
+
+namespace
+{
+/** The most cells a side: larger bounds make the cells larger. */
+constexpr LONG kMostCells = 128;
+
+/** Enters child `index` in the cells its rectangle meets (it is the highest index yet). */
+void AddToCells(ChildBuckets& buckets, size_t index)
+{
+    const RECT& rect = buckets.rects[index];
+    if (IsRectEmpty(&rect) || buckets.columns <= 0 || buckets.rows <= 0)
+    {
+        return;
+    }
+    const int64_t side = buckets.side;
+    const auto cell = [side](int64_t at, LONG from) { return static_cast<LONG>((at - from) / side); };
+    for (LONG row = cell(rect.top, buckets.origin.y); row <= cell(int64_t{rect.bottom} - 1, buckets.origin.y);
+         ++row)
+    {
+        for (LONG column = cell(rect.left, buckets.origin.x);
+             column <= cell(int64_t{rect.right} - 1, buckets.origin.x); ++column)
+        {
+            buckets
+                .cells[static_cast<size_t>(row) * static_cast<size_t>(buckets.columns) +
+                       static_cast<size_t>(column)]
+                .push_back(static_cast<uint32_t>(index));
+        }
+    }
+}
+} // namespace
+
+ChildBuckets& BucketsOf(State& state, Window* parent)
+{
+    if (parent->childBuckets == nullptr)
+    {
+        parent->childBuckets = std::make_shared<ChildBuckets>();
+    }
+    ChildBuckets& buckets = *parent->childBuckets;
+    if (buckets.valid)
+    {
+        return buckets;
+    }
+    buckets.valid = true;
+    const size_t count = parent->children.size();
+    buckets.handles = parent->children;
+    buckets.rects.assign(count, RECT{});
+    buckets.shown.assign(count, 0);
+    buckets.seen.assign(count, 0);
+    buckets.query = 0;
+    RECT bounds{};
+    for (size_t i = 0; i < count; ++i)
+    {
+        Window* child = Find(state, parent->children[i]);
+        if (child == nullptr)
+        {
+            continue;
+        }
+        child->bucketIndex = i;
+        buckets.rects[i] = child->rect;
+        buckets.shown[i] = (child->style & WS_VISIBLE) != 0 ? 1 : 0;
+        UnionRect(&bounds, &bounds, &child->rect);
+    }
+    buckets.origin = POINT{bounds.left, bounds.top};
+    const int64_t widest =
+        std::max<int64_t>(int64_t{bounds.right} - bounds.left, int64_t{bounds.bottom} - bounds.top);
+    buckets.side =
+        static_cast<LONG>(std::min<int64_t>(std::max<int64_t>(64, widest / kMostCells + 1), 1 << 30));
+    buckets.columns =
+        static_cast<LONG>((int64_t{bounds.right} - bounds.left + buckets.side - 1) / buckets.side);
+    buckets.rows = static_cast<LONG>((int64_t{bounds.bottom} - bounds.top + buckets.side - 1) / buckets.side);
+    buckets.cells.assign(static_cast<size_t>(buckets.columns) * static_cast<size_t>(buckets.rows), {});
+    for (size_t i = 0; i < count; ++i)
+    {
+        AddToCells(buckets, i);
+    }
+    return buckets;
+}
+
+size_t BucketIndex(ChildBuckets& buckets, Window* child)
+{
+    if (child->bucketIndex >= buckets.handles.size() || buckets.handles[child->bucketIndex] != child->handle)
+    {
+        child->bucketIndex =
+            static_cast<size_t>(std::find(buckets.handles.begin(), buckets.handles.end(), child->handle) -
+                                buckets.handles.begin());
+    }
+    return child->bucketIndex;
+}
+
+void ChildShownChanged(Window* parent, Window* child, bool shown, bool destroyed)
+{
+    if (parent == nullptr || parent->childBuckets == nullptr || !parent->childBuckets->valid)
+    {
+        return;
+    }
+    ChildBuckets& buckets = *parent->childBuckets;
+    const size_t index = BucketIndex(buckets, child);
+    if (index >= buckets.handles.size())
+    {
+        buckets.valid = false;
+        return;
+    }
+    buckets.shown[index] = shown ? 1 : 0;
+    if (destroyed)
+    {
+        // Its index stays taken, so that those of the others hold.
+        buckets.handles[index] = nullptr;
+        buckets.shown[index] = 0;
+    }
+}
+
+void ChildAppended(Window* parent, Window* child)
+{
+    if (parent == nullptr || parent->childBuckets == nullptr || !parent->childBuckets->valid)
+    {
+        return;
+    }
+    ChildBuckets& buckets = *parent->childBuckets;
+    const RECT& rect = child->rect;
+    const RECT cells{buckets.origin.x, buckets.origin.y, buckets.origin.x + buckets.columns * buckets.side,
+                     buckets.origin.y + buckets.rows * buckets.side};
+    RECT inside{};
+    if (!IsRectEmpty(&rect) && !(IntersectRect(&inside, &rect, &cells) && EqualRect(&inside, &rect)))
+    {
+        // Outside the cells: they are laid out again.
+        buckets.valid = false;
+        return;
+    }
+    child->bucketIndex = buckets.handles.size();
+    buckets.handles.push_back(child->handle);
+    buckets.rects.push_back(rect);
+    buckets.shown.push_back((child->style & WS_VISIBLE) != 0 ? 1 : 0);
+    buckets.seen.push_back(0);
+    AddToCells(buckets, child->bucketIndex);
+}
+
+void ChildrenChanged(Window* parent)
+{
+    if (parent != nullptr && parent->childBuckets != nullptr)
+    {
+        parent->childBuckets->valid = false;
+    }
+}
 
 void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase, bool withChildren)
 {
@@ -277,12 +432,17 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
     {
         return;
     }
-    for (HWND childHandle : window->children)
+    // The children that the area meets, found in their cells; gathered first, as invalidating them reuses the
+    // buckets' query marks.
+    std::vector<HWND> met;
+    ForChildrenMeeting(state, window, area, SIZE_MAX,
+                       [&](size_t index, const RECT&)
+                       { met.push_back(window->childBuckets->handles[index]); });
+    for (HWND childHandle : met)
     {
         Window* child = Find(state, childHandle);
         RECT part;
-        if (child == nullptr || (child->style & WS_VISIBLE) == 0 ||
-            !IntersectRect(&part, &area, &child->rect))
+        if (child == nullptr || !IntersectRect(&part, &area, &child->rect))
         {
             continue;
         }
@@ -443,8 +603,21 @@ void ForgetWindow(State& state, HWND hwnd)
     {
         state.lastClick = LastClick{};
     }
+    Window* forgotten = Find(state, hwnd);
+    if (forgotten != nullptr)
+    {
+        if (Window* owner = Find(state, forgotten->owner))
+        {
+            --owner->ownedCount;
+        }
+    }
+    // Only a window that owns others has any to let go of: thousands of widgets and invokers need no walk.
     for (auto& entry : state.windows)
     {
+        if (forgotten != nullptr && forgotten->ownedCount <= 0)
+        {
+            break;
+        }
         if (entry.second->owner == hwnd)
         {
             entry.second->owner = nullptr;
@@ -558,6 +731,7 @@ void Reset()
     }
     state.windows.clear();
     state.topLevel.clear();
+    state.paintQueue.clear();
     for (auto& windowClass : state.classes)
     {
         windowClass->windowCount = 0;

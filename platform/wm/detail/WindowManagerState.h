@@ -11,6 +11,7 @@
 #include "platform/wm/WindowManager.h"
 #include "platform/wm/detail/GdiState.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace wm
@@ -29,6 +31,7 @@ namespace detail
 
 /** What a control of the layer keeps about itself (Controls.h); freed with its window record. */
 struct ControlData;
+struct ChildBuckets;
 
 /** A standard scroll bar's values (SCROLLINFO); `trackPos` counts while the thumb is dragged. */
 struct ScrollBarState
@@ -66,6 +69,18 @@ struct Window
     HWND owner = nullptr;
     /** Z-order, top first. */
     std::vector<HWND> children;
+    /**
+     * Where the window last stood in its parent's children (or the
+     * top-level list): a walk along siblings finds each next one without a
+     * search. Only a hint, checked before use.
+     */
+    size_t siblingIndex = 0;
+    /** Where the window last stood in its parent's ChildBuckets; a hint, checked before use. */
+    size_t bucketIndex = 0;
+    /** How many windows this one owns: forgetting one that owns none needs no walk over every window. */
+    int ownedCount = 0;
+    /** Where its children lie, for clipping them against each other (Paint.cpp); made on first use. */
+    std::shared_ptr<ChildBuckets> childBuckets;
     /** In the parent's client coordinates; screen coordinates for a top-level window. */
     RECT rect{};
     std::string text;
@@ -162,10 +177,17 @@ struct State
     /** Signalled whenever a cross-thread send completes or is released. */
     std::condition_variable sendsChanged;
 
-    std::map<HWND, std::unique_ptr<Window>> windows;
+    /** Looked up on every call: hashed, so that thousands of windows cost no more per call than a few. */
+    std::unordered_map<HWND, std::unique_ptr<Window>> windows;
     std::vector<std::shared_ptr<WindowClass>> classes;
     /** Top-level windows, z-order, top first (topmost ones lead). */
     std::vector<HWND> topLevel;
+    /**
+     * Windows that needed painting when last looked for, in painting order:
+     * taken one by one, so that painting thousands of windows walks the tree
+     * once rather than once per paint (Messages.cpp).
+     */
+    std::deque<HWND> paintQueue;
 
     std::deque<MSG> posted;
     /** Input already routed to its window, taken after the posted messages. */
@@ -228,6 +250,98 @@ Window* FindOrFail(State& state, HWND hwnd);
 std::vector<HWND>& Siblings(State& state, Window* window);
 /** WS_VISIBLE on the window and every ancestor. */
 bool IsShownChain(State& state, Window* window);
+
+/**
+ * Where a window's children lie, in square cells over their bounds: what
+ * meets an area of the window is found among the children in the cells the
+ * area meets, not among all of them, so that painting, clipping and
+ * invalidating thousands of children does not compare each with all the
+ * others. Kept up to date as children are shown, hidden, added at the
+ * bottom and destroyed (the common changes, which come by the thousand
+ * when a skin is built or goes); any other change of a child's place,
+ * size or z-order makes it again on next use.
+ */
+struct ChildBuckets
+{
+    bool valid = false;
+    /** The cells' top left corner and side, in the parent's client coordinates. */
+    POINT origin{};
+    LONG side = 64;
+    LONG columns = 0;
+    LONG rows = 0;
+    /** Per cell, the indexes (z-order, top first) of the children that meet it, ascending. */
+    std::vector<std::vector<uint32_t>> cells;
+    /** Per index: the child (null once destroyed), its rectangle and whether it is shown. */
+    std::vector<HWND> handles;
+    std::vector<RECT> rects;
+    std::vector<uint8_t> shown;
+    /** Which indexes the current query met already. */
+    std::vector<uint32_t> seen;
+    uint32_t query = 0;
+};
+
+/** The parent's buckets, made again when a change left them out of date. */
+ChildBuckets& BucketsOf(State& state, Window* parent);
+/** The child's index in its parent's buckets; their size when it is not in them. */
+size_t BucketIndex(ChildBuckets& buckets, Window* child);
+/** A child of `parent` was shown or hidden (and did not move), or destroyed (`shown` false). */
+void ChildShownChanged(Window* parent, Window* child, bool shown, bool destroyed = false);
+/** A child of `parent` was added at the bottom of the z-order. */
+void ChildAppended(Window* parent, Window* child);
+/** Anything else about `parent`'s children changed: their buckets are made again on next use. */
+void ChildrenChanged(Window* parent);
+
+/**
+ * Calls `visit` (bucket index, rectangle in the parent's client
+ * coordinates) once for every shown child of `parent` whose index is below
+ * `limit` (the children above the one at `limit`) and whose rectangle meets
+ * `area` (parent client coordinates).
+ */
+template <class Visit>
+void ForChildrenMeeting(State& state, Window* parent, RECT area, size_t limit, Visit visit)
+{
+    ChildBuckets& buckets = BucketsOf(state, parent);
+    if (buckets.columns <= 0 || buckets.rows <= 0)
+    {
+        return;
+    }
+    const RECT cells{buckets.origin.x, buckets.origin.y, buckets.origin.x + buckets.columns * buckets.side,
+                     buckets.origin.y + buckets.rows * buckets.side};
+    if (!IntersectRect(&area, &area, &cells))
+    {
+        return;
+    }
+    if (++buckets.query == 0)
+    {
+        std::fill(buckets.seen.begin(), buckets.seen.end(), 0);
+        buckets.query = 1;
+    }
+    for (LONG row = (area.top - cells.top) / buckets.side;
+         row <= (area.bottom - 1 - cells.top) / buckets.side; ++row)
+    {
+        for (LONG column = (area.left - cells.left) / buckets.side;
+             column <= (area.right - 1 - cells.left) / buckets.side; ++column)
+        {
+            for (uint32_t index : buckets.cells[static_cast<size_t>(row * buckets.columns + column)])
+            {
+                if (index >= limit)
+                {
+                    break;
+                }
+                if (buckets.seen[index] == buckets.query)
+                {
+                    continue;
+                }
+                buckets.seen[index] = buckets.query;
+                RECT meeting{};
+                if (buckets.shown[index] != 0 && IntersectRect(&meeting, &buckets.rects[index], &area))
+                {
+                    visit(static_cast<size_t>(index), buckets.rects[index]);
+                }
+            }
+        }
+    }
+}
 /** Disabled itself or through an ancestor. */
 bool IsDisabledChain(State& state, Window* window);
 /** Screen position of the client area's top-left corner. */

@@ -16,7 +16,7 @@ constexpr int kMargin = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
-constexpr int kMaxTextWidth = 420;
+constexpr int kScrollBar = 12;
 
 std::string LabelOf(int button)
 {
@@ -52,21 +52,13 @@ bool CMessageBoxSession::Open(const wm::MessageBoxRequest& request)
     const auto found = std::find(request.buttons.begin(), request.buttons.end(), request.defaultButton);
     m_focused = found != request.buttons.end() ? static_cast<int>(found - request.buttons.begin()) : 0;
 
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, Font());
-    RECT text{0, 0, kMaxTextWidth, 0};
-    DrawTextA(dc, request.text.c_str(), static_cast<int>(request.text.size()), &text,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
-
+    // The layer laid the box out to fit the screen; the buttons go in a row along its bottom.
+    const int width = static_cast<int>(request.size.cx);
+    const int height = static_cast<int>(request.size.cy);
+    m_text = request.textArea;
     const int buttonCount = static_cast<int>(request.buttons.size());
     const int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
-    const int width =
-        std::max<int>({static_cast<int>(text.right) + 2 * kMargin, buttonsWidth + 2 * kMargin, 200});
-    const int height = kMargin + static_cast<int>(text.bottom) + kMargin + kButtonHeight + kMargin;
-    m_text = RECT{kMargin, kMargin, width - kMargin, kMargin + text.bottom};
-    int left = width - kMargin - buttonsWidth;
+    int left = std::max(width - kMargin - buttonsWidth, kMargin);
     const int top = height - kMargin - kButtonHeight;
     for (int i = 0; i < buttonCount; ++i)
     {
@@ -88,6 +80,26 @@ bool CMessageBoxSession::Open(const wm::MessageBoxRequest& request)
     return true;
 }
 
+int CMessageBoxSession::LineHeight()
+{
+    return std::max<int>(1, static_cast<int>(Measure("Ag").cy));
+}
+
+int CMessageBoxSession::MaxScroll() const
+{
+    return std::max(0, m_request.textHeight - static_cast<int>(m_text.bottom - m_text.top));
+}
+
+void CMessageBoxSession::ScrollBy(int pixels)
+{
+    const int scroll = std::min(std::max(m_scroll + pixels, 0), MaxScroll());
+    if (scroll != m_scroll)
+    {
+        m_scroll = scroll;
+        InvalidateRect(m_box, nullptr, FALSE);
+    }
+}
+
 void CMessageBoxSession::Paint(HWND hwnd)
 {
     PAINTSTRUCT paint{};
@@ -98,10 +110,25 @@ void CMessageBoxSession::Paint(HWND hwnd)
     HGDIOBJ previous = SelectObject(dc, Font());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    RECT text = m_text;
+    // The whole text, moved up by the scroll and seen only through its rectangle.
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, m_text.left, m_text.top, m_text.right, m_text.bottom);
+    RECT text{m_text.left, m_text.top - m_scroll, m_text.right, m_text.top - m_scroll + m_request.textHeight};
     DrawTextA(dc, m_request.text.c_str(), static_cast<int>(m_request.text.size()), &text,
-              DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+              DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+    RestoreDC(dc, saved);
     SelectObject(dc, previous);
+    if (MaxScroll() > 0)
+    {
+        // A plain scroll bar: the track beside the text and a thumb as long as the part shown.
+        const int length = static_cast<int>(m_text.bottom - m_text.top);
+        const RECT track{m_text.right + 2, m_text.top, m_text.right + kScrollBar - 2, m_text.bottom};
+        Frame(dc, track, GetSysColor(COLOR_BTNSHADOW));
+        const int thumb = std::max(length * length / std::max(m_request.textHeight, 1), 8);
+        const int at = static_cast<int>(static_cast<int64_t>(length - thumb) * m_scroll / MaxScroll());
+        Fill(dc, RECT{track.left + 1, track.top + at, track.right - 1, track.top + at + thumb},
+             GetSysColor(COLOR_BTNSHADOW));
+    }
     for (size_t i = 0; i < m_buttons.size(); ++i)
     {
         DrawButton(dc, m_buttons[i], LabelOf(m_request.buttons[i]), static_cast<int>(i) == m_pressed,
@@ -168,9 +195,24 @@ LRESULT CMessageBoxSession::OnMessage(HWND hwnd, UINT message, WPARAM wParam, LP
         }
         return 0;
     }
+    case WM_MOUSEWHEEL:
+        ScrollBy(-static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA * 3 * LineHeight());
+        return 0;
     case WM_KEYDOWN:
         switch (wParam)
         {
+        case VK_UP:
+        case VK_DOWN:
+            ScrollBy((wParam == VK_UP ? -1 : 1) * LineHeight());
+            break;
+        case VK_PRIOR:
+        case VK_NEXT:
+            ScrollBy((wParam == VK_PRIOR ? -1 : 1) * static_cast<int>(m_text.bottom - m_text.top));
+            break;
+        case VK_HOME:
+        case VK_END:
+            ScrollBy(wParam == VK_HOME ? -m_request.textHeight : m_request.textHeight);
+            break;
         case VK_TAB:
         case VK_RIGHT:
             m_focused =

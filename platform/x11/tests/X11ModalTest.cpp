@@ -235,6 +235,47 @@ TEST_F(X11ModalTest, AMessageBoxIsATransientDialogAnsweredByItsKeys)
     }
 }
 
+TEST_F(X11ModalTest, ATallMessageBoxFitsTheScreenCentredOverItsOwnerAndScrolls)
+{
+    std::string text = "There were errors while parsing the skin:";
+    for (int i = 0; i < 2000; ++i)
+    {
+        text += "\n- error: line " + std::to_string(i);
+    }
+    std::atomic<int> left{-1};
+    std::atomic<int> top{-1};
+    std::atomic<int> width{0};
+    std::atomic<int> height{0};
+    Meanwhile(
+        [&](CUser& user)
+        {
+            const ::Window box = user.WaitForMap(false);
+            if (box == 0)
+            {
+                return;
+            }
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(user.display(), box, &attributes);
+            const POINT at = user.RootPosition(box);
+            left = at.x;
+            top = at.y;
+            width = attributes.width;
+            height = attributes.height;
+            // The text scrolls under the keys; Return still answers with the button.
+            user.Keys({XK_End, XK_Page_Up, XK_Down, XK_Return});
+        });
+    EXPECT_EQ(MessageBoxA(m_parent, text.c_str(), "Skin Parsing Error", MB_OK | MB_ICONERROR), IDOK);
+    Done();
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_GT(width.load(), 0);
+    EXPECT_LE(left.load() + width.load(), screenWidth);
+    EXPECT_LE(top.load() + height.load(), screenHeight);
+    EXPECT_GE(top.load(), 0);
+    // Over the host's window (at 100, 100, 400 x 300), not at the screen's corner.
+    EXPECT_NEAR(left.load() + width.load() / 2.0, 300.0, 2.0);
+}
+
 class X11FileDialogTest : public X11ModalTest
 {
 protected:

@@ -152,17 +152,15 @@ TEST_F(GenerationEditorTest, SkinsBindToTheInputsOutputsAndCurvesAndTheEarly2007
 
 TEST_F(GenerationEditorTest, ASkinWithoutASizeLeavesTheEditorAtTwentyByTwenty)
 {
+    // (A size of 0 is refused as an error line, in every generation.)
+    WriteSkin("probe.xml", "<SKIN name=\"Probe\"/>");
+    global->SetSkinFile(SkinPath("probe.xml").c_str());
     for (const SEditorGeneration* generation : kEditorGenerations)
     {
-        for (const char* size : {"", " width=\"0\" height=\"50\""})
-        {
-            WriteSkin("probe.xml", std::string("<SKIN name=\"Probe\"") + size + "/>");
-            global->SetSkinFile(SkinPath("probe.xml").c_str());
-            OpenGUI(true, generation->make());
-            EXPECT_EQ("Probe", Editor().GetSkinName());
-            EXPECT_EQ((SGUISize{20, 20}), Editor().GetSize()) << generation->name << ":" << size;
-            gui.reset();
-        }
+        OpenGUI(true, generation->make());
+        EXPECT_EQ("Probe", Editor().GetSkinName()) << generation->name;
+        EXPECT_EQ((SGUISize{20, 20}), Editor().GetSize()) << generation->name;
+        gui.reset();
     }
 }
 

@@ -1,7 +1,8 @@
 #include "generations/older/gui/detail/AppendToFile.h"
 
+#include "core/FileWriting.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,25 +10,6 @@
 namespace
 {
 constexpr off_t kLargestFile = 16 * 1024 * 1024;
-
-bool WriteAll(int descriptor, const char* bytes, size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t written = ::write(descriptor, bytes, size);
-        if (written < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (written <= 0)
-        {
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 /** The whole content of the regular file at `path` (which exists); false when it cannot be read. */
 bool ReadAll(const std::string& path, std::string& content)
@@ -75,26 +57,5 @@ bool AppendToFile(const std::string& path, const std::string& text)
         return false;
     }
     content += text;
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-    {
-        return false;
-    }
-    mode_t mode = existing.st_mode & 07777;
-    if (!exists)
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(descriptor, mode) == 0 && WriteAll(descriptor, content.data(), content.size()) &&
-              ::fsync(descriptor) == 0;
-    ok = ::close(descriptor) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(temporary.c_str());
-    }
-    return ok;
+    return WriteFileReplacing(path.c_str(), content.data(), content.size()) == EFileWrite::Written;
 }

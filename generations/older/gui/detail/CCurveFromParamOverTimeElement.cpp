@@ -14,8 +14,8 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
         return;
     }
     IEditorModel& model = builder.GetEditorModel();
-    auto* curve = new CCurveFromParamOverTime(dynamic_cast<INonModifiableParam*>(model.GetFallbackParameter()),
-                                              model.GetContext());
+    auto* curve = new CCurveFromParamOverTime(
+        dynamic_cast<INonModifiableParam*>(model.GetFallbackParameter()), model.GetContext());
     // A skin's defaults, which are not the recorder's own.
     int32_t duration = 5000;
     builder.ReadMilliseconds(attributes, "duration_ms", static_cast<int32_t>(CRecordedValues::kMaxDurationMs),

@@ -49,8 +49,8 @@ protected:
     std::string Described(const IParamInfo* info, float value)
     {
         std::ostringstream text;
-        text << info->GetType() << " " << info->GetMin() << ".." << info->GetMax() << " " << info->GetDefault()
-             << " " << value;
+        text << info->GetType() << " " << info->GetMin() << ".." << info->GetMax() << " "
+             << info->GetDefault() << " " << value;
         return text.str();
     }
 
@@ -160,7 +160,8 @@ TEST_F(OlderModelElementsTest, MultiLinksCombineTheirSourcesAndBindEveryTargetFi
     // Each id is bound on its own, every "to" id before the first "from" id, each list in the order written;
     // a missing end is no error.
     NewWindow();
-    ASSERT_TRUE(Build(R"(<SKIN><PARAM_MULTI_LINK from="x;y" to="t1;t2;t3"/><PARAM_MULTI_LINK to="t4"/></SKIN>)"));
+    ASSERT_TRUE(
+        Build(R"(<SKIN><PARAM_MULTI_LINK from="x;y" to="t1;t2;t3"/><PARAM_MULTI_LINK to="t4"/></SKIN>)"));
     std::vector<std::string> unknown;
     for (const char* id : {"t1", "t2", "t3", "x", "y", "t4"})
     {
@@ -205,7 +206,8 @@ TEST_F(OlderModelElementsTest, ConnectionsCoupleTwoParametersTheEarlierWay)
     for (const auto& item : cases)
     {
         NewWindow();
-        ASSERT_TRUE(Build(std::string(R"(<SKIN><PARAM_CONNECTION id="k" id1="a" id2="b" )") + item.connection +
+        ASSERT_TRUE(Build(std::string(R"(<SKIN><PARAM_CONNECTION id="k" id1="a" id2="b" )") +
+                          item.connection +
                           R"(/><PARAM id="a" max="1"/><PARAM id="b" max="10" default="2"/></SKIN>)"));
         Param("a").SetValue(0.5f);
         EXPECT_FLOAT_EQ(item.second, Value("b")) << item.connection;
@@ -251,9 +253,10 @@ TEST_F(OlderModelElementsTest, CurveSubsetsDescribeTwoAxesAndAreOnlyRead)
     EXPECT_STREQ("", x->GetName()) << "no axis names";
     EXPECT_EQ("1 -4..0 0 0", Described(y, 0.0f)) << "an unreadable or missing number is 0";
     EXPECT_STREQ("dB", y->GetUnit());
-    EXPECT_EQ("0 0..1 0 0", Described(parser->GetRegistry().GetNonModifiableCurve("b")->GetInfo()->GetYInfo(),
-                                      0.0f));
-    EXPECT_THAT(Lines(0), ElementsAre("'c' : this object identifier already exists, use another identifier."));
+    EXPECT_EQ("0 0..1 0 0",
+              Described(parser->GetRegistry().GetNonModifiableCurve("b")->GetInfo()->GetYInfo(), 0.0f));
+    EXPECT_THAT(Lines(0),
+                ElementsAre("'c' : this object identifier already exists, use another identifier."));
     EXPECT_EQ(nullptr, parser->GetRegistry().GetCurve("c")) << "a curve to read only";
 }
 
@@ -267,8 +270,9 @@ TEST_F(OlderModelElementsTest, RecordersSpanFiveSecondsEveryFiftyMillisecondsUnl
         <CURVE_FROM_PARAM_OVER_TIME id="h" param_id="level" duration_ms="99999999" refresh_time_ms="2000000"/>
         <CURVE_FROM_PARAM_OVER_TIME duration_ms="0"/></SKIN>)",
                       [&](CObjectRegistry& registry) { RegisterParameter("level", &level, registry); }));
-    auto recorder = [this](const char* id)
-    { return dynamic_cast<older::CCurveFromParamOverTime*>(parser->GetRegistry().GetNonModifiableCurve(id)); };
+    auto recorder = [this](const char* id) {
+        return dynamic_cast<older::CCurveFromParamOverTime*>(parser->GetRegistry().GetNonModifiableCurve(id));
+    };
     ASSERT_NE(nullptr, recorder("r"));
     EXPECT_EQ(5000, recorder("r")->GetDuration());
     EXPECT_FLOAT_EQ(-5.0f, recorder("r")->GetInfo()->GetXInfo()->GetMin());
@@ -289,10 +293,13 @@ TEST_F(OlderModelElementsTest, RecordersSpanFiveSecondsEveryFiftyMillisecondsUnl
     EXPECT_THAT(
         Lines(1),
         ElementsAre(
-            "CURVE_FROM_PARAM_OVER_TIME: duration_ms=\"0\" is not a positive number of milliseconds, 5000 is used.",
-            "CURVE_FROM_PARAM_OVER_TIME: refresh_time_ms=\"-5\" is not a positive number of milliseconds, 50 is "
+            "CURVE_FROM_PARAM_OVER_TIME: duration_ms=\"0\" is not a positive number of milliseconds, 5000 is "
             "used.",
-            "CURVE_FROM_PARAM_OVER_TIME: duration_ms=\"99999999\" is longer than 3600000 ms, 3600000 is used.",
+            "CURVE_FROM_PARAM_OVER_TIME: refresh_time_ms=\"-5\" is not a positive number of milliseconds, 50 "
+            "is "
+            "used.",
+            "CURVE_FROM_PARAM_OVER_TIME: duration_ms=\"99999999\" is longer than 3600000 ms, 3600000 is "
+            "used.",
             "CURVE_FROM_PARAM_OVER_TIME: refresh_time_ms=\"2000000\" is longer than 1000000 ms, 1000000 is "
             "used."));
     EXPECT_EQ(nullptr, parser->GetRegistry().GetCurve("r")) << "a curve to read only";

@@ -230,7 +230,8 @@ TEST_F(OlderSkinLanguageTest, AKnobWithMultipleFilesLoadsOneFilePerFrame)
                 << "state " << state << ", frame " << frame;
         }
     }
-    EXPECT_THAT(Lines(0), ElementsAre("Image name format not allowed: \"k%s.bmp\""));
+    EXPECT_THAT(Lines(0),
+                ElementsAre("IMAGE_PARAM_KNOB, 'k%s.bmp' : Invalid image name format. No image loaded."));
     EXPECT_EQ((SGUISize{16, 32}), knobs[1]->GetImages().GetImageSize(CWidgetState::Normal));
 }
 

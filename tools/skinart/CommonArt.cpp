@@ -1,0 +1,288 @@
+#include "CommonArt.h"
+
+#include "Palette.h"
+#include "Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace skinart
+{
+namespace
+{
+constexpr int kKnobSize = 36;
+constexpr int kKnobFrames = 65;
+constexpr double kKnobSweep = 135.0 * kPi / 180.0;
+
+constexpr int kMeterWidth = 8;
+constexpr int kMeterHeight = 120;
+} // namespace
+
+/**
+ * A knob strip: a dark ring track, the lit arc in the accent colour (from the
+ * lowest position, or from the top for a centred knob), a shaded body and a
+ * pointer line.
+ */
+CPicture Knob(const SColour& accent, bool centred)
+{
+    static constexpr double c = kKnobSize / 2.0;
+    auto ring = [](double x, double y)
+    {
+        const double d = Distance(x, y, c, c);
+        return d >= 14.0 && d <= 17.0;
+    };
+    // What every frame shares, drawn once: the track and the body, lighter towards the top left.
+    CPicture base(kKnobSize, kKnobSize, kPanel);
+    base.Paint(0, 0, kKnobSize, kKnobSize, kTrack,
+               [&ring](double x, double y)
+               { return ring(x, y) && std::fabs(Bearing(x, y, c, c)) <= kKnobSweep; });
+    for (int y = 0; y < kKnobSize; ++y)
+    {
+        for (int x = 0; x < kKnobSize; ++x)
+        {
+            const double shade = ((c - x) + (c - y)) / (2.0 * 11.0);
+            base.Paint(x, y, 1, 1, Mix(kBodyDark, kBody, 0.5 + 0.5 * shade),
+                       [x, y](double px, double py) { return Distance(x + px, y + py, c, c) <= 11.5; });
+        }
+    }
+
+    CPicture picture(kKnobSize, kKnobSize * kKnobFrames, kPanel);
+    for (int frame = 0; frame < kKnobFrames; ++frame)
+    {
+        const int top = frame * kKnobSize;
+        for (int y = 0; y < kKnobSize; ++y)
+        {
+            for (int x = 0; x < kKnobSize; ++x)
+            {
+                picture.At(x, top + y) = base.At(x, y);
+            }
+        }
+        const double angle = -kKnobSweep + 2.0 * kKnobSweep * frame / (kKnobFrames - 1);
+        const double from = centred ? std::min(0.0, angle) : -kKnobSweep;
+        const double to = centred ? std::max(0.0, angle) : angle;
+        picture.Paint(0, top, kKnobSize, kKnobSize, accent,
+                      [&](double x, double y)
+                      {
+                          if (!ring(x, y))
+                          {
+                              return false;
+                          }
+                          const double b = Bearing(x, y, c, c);
+                          return b >= from - 0.02 && b <= to + 0.02;
+                      });
+        const double px = c + 9.5 * std::sin(angle);
+        const double py = c - 9.5 * std::cos(angle);
+        const double qx = c + 3.0 * std::sin(angle);
+        const double qy = c - 3.0 * std::cos(angle);
+        // The pointer only within its own bounds.
+        const int x0 = static_cast<int>(std::floor(std::min(px, qx) - 2.0));
+        const int y0 = static_cast<int>(std::floor(std::min(py, qy) - 2.0));
+        const int x1 = static_cast<int>(std::ceil(std::max(px, qx) + 2.0));
+        const int y1 = static_cast<int>(std::ceil(std::max(py, qy) + 2.0));
+        picture.Paint(x0, top + y0, x1 - x0, y1 - y0, kPointer,
+                      [&](double x, double y) { return NearSegment(x0 + x, y0 + y, qx, qy, px, py, 1.3); });
+        picture.MarkFrame(frame, kKnobSize);
+    }
+    return picture;
+}
+
+/** A two-frame switch: a pill, dark when off, lit in the accent colour when on. */
+CPicture Switch(const SColour& accent)
+{
+    const int w = 26;
+    const int h = 14;
+    CPicture picture(w, 2 * h, kPanel);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        const int top = frame * h;
+        auto pill = [](double x, double y, double inset)
+        {
+            const double r = 6.0 - inset;
+            const double cx = std::min(std::max(x, 7.0), 19.0);
+            return Distance(x, y, cx, 7.0) <= r;
+        };
+        picture.Paint(0, top, w, h, kTrack, [&pill](double x, double y) { return pill(x, y, 0.0); });
+        picture.Paint(0, top, w, h, frame == 1 ? Mix(accent, kTrack, 0.55) : kBodyDark,
+                      [&pill](double x, double y) { return pill(x, y, 1.0); });
+        const double knob = frame == 1 ? 19.0 : 7.0;
+        picture.Paint(0, top, w, h, frame == 1 ? accent : kBody,
+                      [knob](double x, double y) { return Distance(x, y, knob, 7.0) <= 4.5; });
+        picture.MarkFrame(frame, h);
+    }
+    return picture;
+}
+
+/** A two-frame light: off and on. */
+CPicture Light(const SColour& lit)
+{
+    const int s = 12;
+    CPicture picture(s, 2 * s, kPanel);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        picture.Paint(0, frame * s, s, s, kTrack,
+                      [](double x, double y) { return Distance(x, y, 6.0, 6.0) <= 5.5; });
+        picture.Paint(0, frame * s, s, s, frame == 1 ? lit : Mix(lit, kTrack, 0.8),
+                      [](double x, double y) { return Distance(x, y, 6.0, 6.0) <= 4.2; });
+        picture.MarkFrame(frame, s);
+    }
+    return picture;
+}
+
+/** A round push button for a momentary control: dark at rest, red while pushed. */
+CPicture PushButton(bool pushed)
+{
+    const int s = 14;
+    CPicture picture(s, s, kPanel);
+    picture.Paint(0, 0, s, s, kTrack, [](double x, double y) { return Distance(x, y, 7.0, 7.0) <= 6.5; });
+    picture.Paint(0, 0, s, s, pushed ? kRed : kBody,
+                  [](double x, double y) { return Distance(x, y, 7.0, 7.0) <= 5.0; });
+    return picture;
+}
+
+/** A meter's lit bar: green, yellow in the top quarter, red in the top tenth; unlit segments otherwise. */
+CPicture MeterBar(bool lit, bool compression)
+{
+    CPicture picture(kMeterWidth, kMeterHeight, kPanel);
+    for (int y = 0; y < kMeterHeight; ++y)
+    {
+        SColour colour = compression ? kAmber : (y < 12 ? kRed : (y < 30 ? kYellow : kGreen));
+        if (!lit)
+        {
+            colour = Mix(colour, kTrack, 0.82);
+        }
+        if (y % 3 != 2)
+        {
+            picture.Paint(0, y, kMeterWidth, 1, colour,
+                          [](double x, double) { return x >= 1.0 && x <= 7.0; });
+        }
+    }
+    return picture;
+}
+
+/** One of the nine pieces of a rounded panel frame (radius 6, one-pixel edge). */
+CPicture PanelPiece(int column, int row)
+{
+    const int s = 8;
+    CPicture picture(s, s, kWindow);
+    // The piece's place in a 24 × 24 panel: corners round off, the rest is edge and fill.
+    const double ox = column * s;
+    const double oy = row * s;
+    auto inside = [ox, oy](double x, double y, double inset)
+    {
+        const double px = std::min(std::max(ox + x, 6.0), 18.0);
+        const double py = std::min(std::max(oy + y, 6.0), 18.0);
+        return Distance(ox + x, oy + y, px, py) <= 6.0 - inset;
+    };
+    picture.Paint(0, 0, s, s, kPanelEdge, [&inside](double x, double y) { return inside(x, y, 0.0); });
+    picture.Paint(0, 0, s, s, kPanel, [&inside](double x, double y) { return inside(x, y, 1.0); });
+    return picture;
+}
+
+/**
+ * The response display's grid for a frequency axis from 20 Hz to 22 kHz on a
+ * log scale and a gain axis from -40 to +40 dB: a line every 10 dB (0 dB
+ * brighter), lines at 1, 2 and 5 of every decade and fainter ones at the
+ * other whole multiples.
+ */
+CPicture ResponseGrid(int width, int height)
+{
+    CPicture picture(width, height, kGraph);
+    const SColour minor = Hex(0x1C222A);
+    const SColour major = Hex(0x2E3642);
+    const SColour origin = Hex(0x5A6676);
+    const double span = std::log(22000.0 / 20.0);
+    for (double decade = 10.0; decade <= 10000.0; decade *= 10.0)
+    {
+        for (int multiple = 1; multiple <= 9; ++multiple)
+        {
+            const double frequency = decade * multiple;
+            if (frequency <= 20.0 || frequency >= 22000.0)
+            {
+                continue;
+            }
+            const int x = static_cast<int>(std::lround((width - 1) * std::log(frequency / 20.0) / span));
+            const bool strong = multiple == 1 || multiple == 2 || multiple == 5;
+            for (int y = 0; y < height; ++y)
+            {
+                picture.At(x, y) = strong ? major : minor;
+            }
+        }
+    }
+    for (int decibels = -30; decibels <= 30; decibels += 10)
+    {
+        const int y = static_cast<int>(std::lround((height - 1) * (40.0 - decibels) / 80.0));
+        for (int x = 0; x < width; ++x)
+        {
+            picture.At(x, y) = decibels == 0 ? origin : major;
+        }
+    }
+    return picture;
+}
+
+/** An action button's face: a rounded box with a drawn glyph; hover lightens it, pushed darkens it. */
+CPicture ActionButton(EIcon icon, int state)
+{
+    const int w = 26;
+    const int h = 22;
+    CPicture picture(w, h, kPanel);
+    const SColour face = state == 0 ? kBody : (state == 1 ? Mix(kBody, kPointer, 0.18) : kBodyDark);
+    auto box = [](double x, double y)
+    {
+        const double cx = std::min(std::max(x, 4.5), 21.5);
+        const double cy = std::min(std::max(y, 4.5), 17.5);
+        return Distance(x, y, cx, cy) <= 4.0;
+    };
+    picture.Paint(0, 0, w, h, kTrack, box);
+    picture.Paint(0, 0, w, h, face,
+                  [&box](double x, double y) { return box(x, y) && box(x - 1, y - 1) && box(x + 1, y + 1); });
+    const double t = 1.1;
+    const SColour ink = state == 2 ? kAmber : kIcon;
+    std::function<bool(double, double)> glyph;
+    switch (icon)
+    {
+    case EIcon::Load: // an arrow rising out of a tray
+        glyph = [t](double x, double y)
+        {
+            return NearSegment(x, y, 13, 5, 13, 13, t) || NearSegment(x, y, 13, 5, 9.5, 8.5, t) ||
+                   NearSegment(x, y, 13, 5, 16.5, 8.5, t) || NearSegment(x, y, 7, 13, 7, 17, t) ||
+                   NearSegment(x, y, 7, 17, 19, 17, t) || NearSegment(x, y, 19, 17, 19, 13, t);
+        };
+        break;
+    case EIcon::Save: // an arrow going down into a tray
+        glyph = [t](double x, double y)
+        {
+            return NearSegment(x, y, 13, 4, 13, 13, t) || NearSegment(x, y, 13, 13, 9.5, 9.5, t) ||
+                   NearSegment(x, y, 13, 13, 16.5, 9.5, t) || NearSegment(x, y, 7, 13, 7, 17, t) ||
+                   NearSegment(x, y, 7, 17, 19, 17, t) || NearSegment(x, y, 19, 17, 19, 13, t);
+        };
+        break;
+    case EIcon::Undo:
+    case EIcon::Redo:
+    {
+        // A half-turn arc with an arrow head at its end, mirrored for redo.
+        const bool mirror = icon == EIcon::Redo;
+        glyph = [t, mirror](double x, double y)
+        {
+            if (mirror)
+            {
+                x = 26.0 - x;
+            }
+            // The right half of a ring, a top stroke ending in an arrow head, a bottom stroke.
+            const bool arc = x >= 14.0 && std::fabs(Distance(x, y, 14, 12) - 5.0) <= t;
+            return arc || NearSegment(x, y, 14, 7, 9, 7, t) || NearSegment(x, y, 9, 7, 12, 4, t) ||
+                   NearSegment(x, y, 9, 7, 12, 10, t) || NearSegment(x, y, 14, 17, 10, 17, t);
+        };
+        break;
+    }
+    case EIcon::Menu: // three bars
+        glyph = [t](double x, double y)
+        {
+            return NearSegment(x, y, 8, 7, 18, 7, t) || NearSegment(x, y, 8, 11, 18, 11, t) ||
+                   NearSegment(x, y, 8, 15, 18, 15, t);
+        };
+        break;
+    }
+    picture.Paint(0, 0, w, h, ink, glyph);
+    return picture;
+}
+} // namespace skinart

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CPicture.h"
+
+// The pieces that every family's skin can use; a family's own pieces are in its art file.
+namespace skinart
+{
+/** A 65-frame knob strip of 36 × 36 frames, lit from the lowest position or, centred, from the top. */
+CPicture Knob(const SColour& accent, bool centred);
+/** A two-frame switch (off, on). */
+CPicture Switch(const SColour& accent);
+/** A two-frame light (off, on). */
+CPicture Light(const SColour& lit);
+/** A round push button for a momentary control, at rest or pushed. */
+CPicture PushButton(bool pushed);
+/** An 8 × 120 meter bar, lit or unlit; a compression meter is amber throughout. */
+CPicture MeterBar(bool lit, bool compression);
+/** One of the nine 8 × 8 pieces of a rounded panel frame, by column and row from the top left. */
+CPicture PanelPiece(int column, int row);
+/** A response display's grid: 20 Hz to 22 kHz on a log scale, -40 to +40 dB. */
+CPicture ResponseGrid(int width, int height);
+
+enum class EIcon
+{
+    Load,
+    Save,
+    Undo,
+    Redo,
+    Menu
+};
+
+/** An action button's face with its glyph; state 0 at rest, 1 hovered, 2 pushed. */
+CPicture ActionButton(EIcon icon, int state);
+} // namespace skinart

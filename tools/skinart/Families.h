@@ -1,0 +1,9 @@
+#pragma once
+
+namespace skinart
+{
+class CArtFolder;
+
+// One function a skin family: it draws every image that family's skins name into the folder.
+void DrawQuadrellArt(CArtFolder& folder);
+} // namespace skinart
