@@ -970,6 +970,18 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
     case GWL_EXSTYLE:
         previous = static_cast<LONG>(window->exStyle);
         window->exStyle = static_cast<DWORD>(value);
+        if ((window->exStyle & WS_EX_LAYERED) == 0 && (previous & WS_EX_LAYERED) != 0)
+        {
+            // Without the style the attributes go, as on Windows: the window is opaque again.
+            const bool faded = (window->layeredFlags & LWA_ALPHA) != 0 && window->layeredAlpha != 255;
+            window->layeredKey = 0;
+            window->layeredAlpha = 255;
+            window->layeredFlags = 0;
+            if (faded && window->parent == nullptr)
+            {
+                Backend().OnWindowAlphaChanged(hwnd, 255);
+            }
+        }
         break;
     case GWLP_WNDPROC:
         if (value == 0)
@@ -1035,6 +1047,61 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value)
         return 0;
     }
     return static_cast<LONG>(SetWindowLongPtrA(hwnd, index, value));
+}
+
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    Window* window = FindOrFail(state, hwnd);
+    if (window == nullptr)
+    {
+        return FALSE;
+    }
+    if ((window->exStyle & WS_EX_LAYERED) == 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const BYTE before = (window->layeredFlags & LWA_ALPHA) != 0 ? window->layeredAlpha : 255;
+    window->layeredKey = key;
+    window->layeredAlpha = alpha;
+    window->layeredFlags = flags;
+    const BYTE after = (flags & LWA_ALPHA) != 0 ? alpha : 255;
+    if (after != before && window->parent == nullptr)
+    {
+        Backend().OnWindowAlphaChanged(hwnd, after);
+    }
+    return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    Window* window = FindOrFail(state, hwnd);
+    if (window == nullptr)
+    {
+        return FALSE;
+    }
+    if ((window->exStyle & WS_EX_LAYERED) == 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (key != nullptr)
+    {
+        *key = window->layeredKey;
+    }
+    if (alpha != nullptr)
+    {
+        *alpha = window->layeredAlpha;
+    }
+    if (flags != nullptr)
+    {
+        *flags = window->layeredFlags;
+    }
+    return TRUE;
 }
 
 BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data)

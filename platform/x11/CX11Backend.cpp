@@ -152,6 +152,8 @@ public:
         int height = 0;
         /** What changed in `backing` since it was last put (client coordinates); empty when nothing did. */
         RECT unput{};
+        /** SetLayeredWindowAttributes' alpha, 255 for an opaque window. */
+        BYTE alpha = 255;
     };
 
     // The connection, opened on demand and closed when no X window is left.
@@ -445,6 +447,26 @@ public:
         {
             XDefineCursor(x, mirror.xwindow, shownCursor);
         }
+        ApplyAlpha(mirror);
+    }
+
+    /** A window of our own carries its alpha as the EWMH opacity; the host's window is left alone. */
+    void ApplyAlpha(const Mirror& mirror)
+    {
+        if (mirror.xwindow == 0 || mirror.host != 0)
+        {
+            return;
+        }
+        const Atom opacity = connection->atoms().netWmWindowOpacity;
+        if (mirror.alpha == 255)
+        {
+            XDeleteProperty(display(), mirror.xwindow, opacity);
+            return;
+        }
+        // A CARDINAL from 0 to 0xFFFFFFFF, handed over as a long as Xlib takes 32-bit items.
+        const unsigned long value = static_cast<unsigned long>(mirror.alpha) * 0xFFFFFFFFul / 255ul;
+        XChangeProperty(display(), mirror.xwindow, opacity, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
     }
 
     void Map(Mirror& mirror)
@@ -1513,6 +1535,22 @@ void CX11Backend::OnFocusChanged(HWND focus)
     m_impl->focusChanged = true;
 }
 
+void CX11Backend::OnWindowAlphaChanged(HWND hwnd, BYTE alpha)
+{
+    CImpl& impl = *m_impl;
+    CImpl::Mirror* mirror = impl.FindMirror(hwnd);
+    if (mirror == nullptr)
+    {
+        return;
+    }
+    mirror->alpha = alpha;
+    if (impl.connection != nullptr && mirror->xwindow != 0)
+    {
+        impl.ApplyAlpha(*mirror);
+        XFlush(impl.display());
+    }
+}
+
 void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty)
 {
     // The pixels are kept at once; X gets them in Flush, one rectangle per window for all the paints of a
@@ -1618,6 +1656,12 @@ unsigned long CX11Backend::XWindowOf(HWND hwnd) const
 {
     auto found = m_impl->mirrors.find(hwnd);
     return found != m_impl->mirrors.end() ? found->second.xwindow : 0;
+}
+
+int CX11Backend::AlphaOf(HWND hwnd) const
+{
+    auto found = m_impl->mirrors.find(hwnd);
+    return found != m_impl->mirrors.end() ? found->second.alpha : 255;
 }
 
 int CX11Backend::ErrorCount() const

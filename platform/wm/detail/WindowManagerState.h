@@ -85,6 +85,10 @@ struct Window
     void* hostWindow = nullptr;
     /** The drawn non-client parts (client edge, scroll bars) need WM_NCPAINT. */
     bool frameDirty = false;
+    /** SetLayeredWindowAttributes, while the window has WS_EX_LAYERED. */
+    COLORREF layeredKey = 0;
+    BYTE layeredAlpha = 255;
+    DWORD layeredFlags = 0;
     /** SB_HORZ and SB_VERT. */
     ScrollBarState scrollBars[2];
     /**

@@ -408,6 +408,56 @@ TEST_F(X11BackendTest, KeysAfterAClickTypeWithTheDisplaysKeyboardMap)
     XSync(display, False);
 }
 
+TEST_F(X11BackendTest, AFadedWindowOfOursCarriesItsOpacityAndTheHostsWindowOnlyRecordsIt)
+{
+    const ::Window host = Host(100, 100, 300, 200);
+    HWND parent = Attach(host);
+    ASSERT_NE(parent, nullptr);
+    HWND tool =
+        Window(WS_POPUP | WS_CAPTION | WS_VISIBLE, nullptr, 500, 400, 120, 80, RGB(0, 128, 255), 0, "Tool");
+    PumpPending();
+    Display* display = HostDisplay();
+    const Atom opacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
+    auto opacityOf = [&](::Window window) -> long
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        long value = -1;
+        if (XGetWindowProperty(display, window, opacity, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                               &remaining, &data) == Success &&
+            data != nullptr && count == 1)
+        {
+            value = static_cast<long>(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul);
+        }
+        if (data != nullptr)
+        {
+            XFree(data);
+        }
+        return value;
+    };
+    for (HWND window : {tool, parent})
+    {
+        SetWindowLongA(window, GWL_EXSTYLE,
+                       GetWindowLongA(window, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
+        ASSERT_TRUE(SetLayeredWindowAttributes(window, 0, 145, LWA_ALPHA));
+    }
+    backend.Sync();
+    EXPECT_EQ(opacityOf(backend.XWindowOf(tool)), static_cast<long>(145ul * 0xFFFFFFFFul / 255ul));
+    EXPECT_EQ(backend.AlphaOf(parent), 145);
+    EXPECT_EQ(opacityOf(host), -1) << "the host's window is the host's";
+    EXPECT_EQ(opacityOf(backend.XWindowOf(parent)), -1);
+
+    // Opaque again: the property goes.
+    SetWindowLongA(tool, GWL_EXSTYLE, GetWindowLongA(tool, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_LAYERED));
+    backend.Sync();
+    EXPECT_EQ(opacityOf(backend.XWindowOf(tool)), -1);
+    EXPECT_EQ(backend.AlphaOf(tool), 255);
+    DestroyWindow(tool);
+}
+
 TEST_F(X11BackendTest, PopupsAreOverrideRedirectAndDialogsTransientWindows)
 {
     const ::Window host = Host(100, 100, 300, 200);
