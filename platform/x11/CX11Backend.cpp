@@ -173,6 +173,8 @@ public:
     bool moved = false;
     /** The X window of ours that has the X keyboard focus; 0 when none has. */
     ::Window focusWindow = 0;
+    /** A window of ours lost the X focus in this drain: to another of ours, or to the host. */
+    bool focusLeft = false;
 
     std::map<HWND, Mirror> mirrors;
     /** The modal services that are up, by identifier. */
@@ -1119,9 +1121,13 @@ public:
             if (Mirror* mirror = FindByXWindow(event.xfocus.window))
             {
                 if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab &&
-                    event.xfocus.detail != NotifyInferior && focusWindow == mirror->xwindow)
+                    event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
                 {
-                    focusWindow = 0;
+                    focusLeft = true;
+                    if (focusWindow == mirror->xwindow)
+                    {
+                        focusWindow = 0;
+                    }
                 }
                 if (mirror->ic != nullptr)
                 {
@@ -1150,6 +1156,33 @@ public:
             break;
         default:
             break;
+        }
+    }
+
+    /**
+     * After a drain in which a window of ours lost the X focus: when it went to no window of ours (the
+     * user clicked in another window of the host, say), the focus leaves the manager's windows too, as
+     * when an application loses the activation on Windows, so that what has the focus ends its work
+     * (an edit field commits its text, a key gesture ends). The focus comes back with the next click.
+     */
+    void FollowFocusLoss()
+    {
+        if (!focusLeft || connection == nullptr || connection->broken())
+        {
+            focusLeft = false;
+            return;
+        }
+        focusLeft = false;
+        if (focusWindow != 0)
+        {
+            return;
+        }
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display(), &focus, &revert);
+        if (FindByXWindow(focus) == nullptr && GetFocus() != nullptr)
+        {
+            SetFocus(nullptr);
         }
     }
 
@@ -1280,6 +1313,7 @@ public:
             }
             Handle(event);
         }
+        FollowFocusLoss();
         ApplyDeferred();
         if (connection != nullptr && !connection->broken())
         {

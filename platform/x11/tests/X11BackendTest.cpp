@@ -408,6 +408,49 @@ TEST_F(X11BackendTest, KeysAfterAClickTypeWithTheDisplaysKeyboardMap)
     XSync(display, False);
 }
 
+TEST_F(X11BackendTest, TheFocusLeavesTheEditorWhenTheHostTakesTheXFocus)
+{
+    Host(100, 100, 300, 200);
+    HWND parent = Attach(m_hosts.back());
+    ASSERT_NE(parent, nullptr);
+    HWND field = Window(WS_CHILD | WS_VISIBLE, parent, 10, 10, 200, 30, RGB(255, 255, 255));
+    // Another window of the host, such as its mixer beside the plug-in's window.
+    const ::Window other = Host(500, 100, 200, 200);
+    PumpPending();
+    Click(120, 120);
+    ASSERT_TRUE(PumpUntil([&] { return Received(WM_LBUTTONUP); }));
+    ASSERT_EQ(GetFocus(), field);
+
+    // A click in the host's other window: the host gives that window the X focus, and the field loses the
+    // focus as it does when another application is activated on Windows.
+    s_log.clear();
+    Click(600, 200);
+    XSetInputFocus(HostDisplay(), other, RevertToParent, CurrentTime);
+    EXPECT_TRUE(PumpUntil([&] { return Received(WM_KILLFOCUS); }));
+    EXPECT_EQ(GetFocus(), nullptr);
+    ASSERT_FALSE(LoggedOf(WM_KILLFOCUS).empty());
+    EXPECT_EQ(LoggedOf(WM_KILLFOCUS).front().hwnd, field);
+
+    // The focus moving between two windows of ours takes nothing from the manager's windows.
+    s_log.clear();
+    Click(120, 120);
+    ASSERT_TRUE(PumpUntil([&] { return Received(WM_LBUTTONUP); }));
+    EXPECT_EQ(GetFocus(), field);
+    // Shown without taking the activation, so that only the X focus moves.
+    HWND dialog = Window(WS_POPUP | WS_CAPTION, parent, 150, 400, 200, 100, RGB(0, 0, 255), 0, "Dialog");
+    SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    ASSERT_EQ(GetFocus(), field);
+    XSetInputFocus(HostDisplay(), backend.XWindowOf(dialog), RevertToParent, CurrentTime);
+    PumpPending();
+    XSetInputFocus(HostDisplay(), backend.XWindowOf(parent), RevertToParent, CurrentTime);
+    PumpPending();
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_FALSE(Received(WM_KILLFOCUS));
+    DestroyWindow(dialog);
+}
+
 TEST_F(X11BackendTest, AFadedWindowOfOursCarriesItsOpacityAndTheHostsWindowOnlyRecordsIt)
 {
     const ::Window host = Host(100, 100, 300, 200);
