@@ -88,6 +88,7 @@ void CDragControl::OnLeftDoubleClick(CGUIMouseButtonEvent& event)
 
 void CDragControl::OnRightButtonDown(CGUIMouseButtonEvent&)
 {
+    m_resetting = true;
     m_control->BeginChange();
     IParam* parameter = m_control->GetParameter();
     if (parameter != nullptr && parameter->GetInfo() != nullptr)
@@ -99,8 +100,24 @@ void CDragControl::OnRightButtonDown(CGUIMouseButtonEvent&)
 
 void CDragControl::OnRightButtonUp(CGUIMouseButtonEvent&)
 {
+    m_resetting = false;
     m_control->EndChange();
     UpdateState();
+}
+
+void CDragControl::EndGesture()
+{
+    if (m_dragging)
+    {
+        m_dragging = false;
+        m_window->ReleaseCapture();
+        m_control->EndChange();
+    }
+    if (m_resetting)
+    {
+        m_resetting = false;
+        m_control->EndChange();
+    }
 }
 
 void CDragControl::OnMouseEnter(CGUIPositionEvent&)

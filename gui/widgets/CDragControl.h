@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/CValueEditorHolder.h"
+#include "gui/widgets/IGestureOwner.h"
 #include "gui/window/IGUIMouseHandler.h"
 
 class CParamControl;
@@ -19,7 +20,7 @@ class IGUIWindow;
  * each handled event. Window, control and state are not owned and outlive
  * the handler. GUI thread only.
  */
-class CDragControl : public IGUIMouseHandler
+class CDragControl : public IGUIMouseHandler, public IGestureOwner
 {
 public:
     CDragControl(IGUIMouseHandler* previous, IGUIWindow* window, CParamControl* control, CWidgetState* state);
@@ -50,6 +51,8 @@ public:
     void OnMouseHover(CGUIPositionEvent& event) override { m_previous->OnMouseHover(event); }
     void OnMouseLeave(CGUIEvent& event) override;
     void OnMouseWheel(CGUIWheelEvent& event) override;
+    /** Ends a drag (releasing the capture) or a right-button reset that is still held. */
+    void EndGesture() override;
 
 private:
     SGUIPoint ToScreen(const SGUIPoint& client) const;
@@ -62,6 +65,8 @@ private:
     CParamControl* m_control;
     CWidgetState* m_state;
     bool m_dragging = false;
+    /** The right button is held: its reset's gesture is open. */
+    bool m_resetting = false;
     bool m_fineSeen = false;
     SGUIPoint m_origin;
     SGUIPoint m_last;

@@ -92,6 +92,7 @@ void CXYZDragControl::OnLeftButtonUp(CGUIMouseButtonEvent&)
 
 void CXYZDragControl::OnRightButtonDown(CGUIMouseButtonEvent&)
 {
+    m_resetting = true;
     for (CParamControl* control : {m_x, m_y, m_z})
     {
         control->BeginChange();
@@ -101,9 +102,28 @@ void CXYZDragControl::OnRightButtonDown(CGUIMouseButtonEvent&)
 
 void CXYZDragControl::OnRightButtonUp(CGUIMouseButtonEvent&)
 {
+    m_resetting = false;
     m_x->EndChange();
     m_y->EndChange();
     m_z->EndChange();
+}
+
+void CXYZDragControl::EndGesture()
+{
+    if (m_dragging)
+    {
+        m_dragging = false;
+        m_window->ReleaseCapture();
+        m_x->EndChange();
+        m_y->EndChange();
+    }
+    if (m_resetting)
+    {
+        m_resetting = false;
+        m_x->EndChange();
+        m_y->EndChange();
+        m_z->EndChange();
+    }
 }
 
 void CXYZDragControl::OnLeftDoubleClick(CGUIMouseButtonEvent& event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/CValueEditorHolder.h"
+#include "gui/widgets/IGestureOwner.h"
 #include "gui/window/IGUIMouseHandler.h"
 
 class CParamControl;
@@ -19,7 +20,7 @@ class IGUIWindow;
  * handler it replaces. Window and controls are not owned and outlive the
  * handler. GUI thread only.
  */
-class CXYZDragControl : public IGUIMouseHandler
+class CXYZDragControl : public IGUIMouseHandler, public IGestureOwner
 {
 public:
     CXYZDragControl(IGUIMouseHandler* previous, IGUIWindow* window, CParamControl* x, CParamControl* y,
@@ -55,6 +56,8 @@ public:
     void OnMouseHover(CGUIPositionEvent& event) override { m_previous->OnMouseHover(event); }
     void OnMouseLeave(CGUIEvent& event) override { m_previous->OnMouseLeave(event); }
     void OnMouseWheel(CGUIWheelEvent& event) override;
+    /** Ends a drag (releasing the capture) or a right-button reset that is still held. */
+    void EndGesture() override;
 
 protected:
     CParamControl& X() const { return *m_x; }
@@ -70,6 +73,8 @@ private:
     CParamControl* m_y;
     CParamControl* m_z;
     bool m_dragging = false;
+    /** The right button is held: the resets' gestures are open. */
+    bool m_resetting = false;
     bool m_fine = false;
     SGUIPoint m_start;
     SGUIPoint m_last;
