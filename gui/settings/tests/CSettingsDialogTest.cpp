@@ -234,6 +234,31 @@ TEST_F(CSettingsDialogTest, WithoutOutputsOnlySkinAndMIDIInputAndTheCloseBoxCanc
     EXPECT_FALSE(dialog.IsAccepted());
 }
 
+TEST_F(CSettingsDialogTest, EscapeCancelsFromTheDialogAndFromAControlThatDoesNotWantIt)
+{
+    CContext context(4, 1);
+    for (bool fromPathBox : {false, true})
+    {
+        auto copies = CSettingsCopies::ForPreset(context, "", true);
+        CSettingsDialog dialog(&event, *copies, &inputView, &outputView);
+        ASSERT_TRUE(dialog.Create(CGUIWindow::FromHandle(host)));
+        headless::PumpUntilIdle();
+        IGUIWindow& focused = fromPathBox ? static_cast<IGUIWindow&>(dialog.GetSkinPage().GetPathBox())
+                                          : static_cast<IGUIWindow&>(dialog);
+        headless::ScriptIdleAction(
+            [&]
+            {
+                focused.SetFocus(true);
+                headless::KeyDown(VK_ESCAPE);
+                headless::KeyUp(VK_ESCAPE);
+            });
+        EXPECT_TRUE(dialog.RunModalLoop(true));
+        EXPECT_FALSE(dialog.IsAccepted());
+        EXPECT_FALSE(dialog.IsCreated()) << (fromPathBox ? "from the path box" : "from the dialog");
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
 TEST_F(CSettingsDialogTest, TheApplicationStartingCursorShowsWhileTheDialogIsBuilt)
 {
     const HCURSOR starting = ::LoadCursorA(nullptr, IDC_APPSTARTING);
