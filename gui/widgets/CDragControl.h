@@ -14,11 +14,11 @@ class IGUIWindow;
  * whole 0..1; upwards or rightwards increases), re-based when fine mode
  * changes mid-drag so that the position never jumps; the wheel steps; the
  * right button resets to the default; a double click opens the value edit
- * box. A drag, a right-button press and each wheel notch are edit gestures.
- * Events it does not handle (clicks, the right double click, hover) go to
- * the handler it replaces. The widget state, when given, is updated after
- * each handled event. Window, control and state are not owned and outlive
- * the handler. GUI thread only.
+ * box. Fine mode follows Shift as the pointer's events carry it (drags and
+ * the wheel), whether or not the widget has the keyboard focus. A drag, a right-button press and each wheel
+ * notch are edit gestures. Events it does not handle (clicks, the right double click, hover) go to the
+ * handler it replaces. The widget state, when given, is updated after each handled event. Window, control and
+ * state are not owned and outlive the handler. GUI thread only.
  */
 class CDragControl : public IGUIMouseHandler, public IGestureOwner
 {
@@ -58,6 +58,8 @@ private:
     SGUIPoint ToScreen(const SGUIPoint& client) const;
     /** 1, or 1 / the fine ratio in fine mode. */
     float FineScale() const;
+    /** Fine mode on while the pointer's event says Shift is held (MK_SHIFT in `keys`). */
+    void FollowPointerShift(WPARAM keys);
     void UpdateState();
 
     IGUIMouseHandler* m_previous;

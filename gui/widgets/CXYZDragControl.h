@@ -15,7 +15,8 @@ class IGUIWindow;
  * mid-drag so that nothing jumps; the wheel steps z; the right button
  * resets all three to their defaults, each in a gesture of its own until
  * the release; a double click opens the value edit box for z. A drag is one
- * gesture on x and one on y. A range of 0 leaves its direction (and z's
+ * gesture on x and one on y. Fine mode follows Shift as the pointer's
+ * events carry it. A range of 0 leaves its direction (and z's
  * continuous wheel steps) still. Events it does not handle go to the
  * handler it replaces. Window and controls are not owned and outlive the
  * handler. GUI thread only.

@@ -114,6 +114,12 @@ std::string Latin1ToUtf8(const char* bytes, int count)
     return text;
 }
 
+/** The modifier keys a pointer event's state holds, as a mouse message's MK_ flags. */
+WPARAM ModifiersOf(unsigned state)
+{
+    return ((state & ShiftMask) != 0 ? MK_SHIFT : 0) | ((state & ControlMask) != 0 ? MK_CONTROL : 0);
+}
+
 /** The top-level window (one without WS_CHILD) that holds `hwnd`. No lock held. */
 HWND TopLevelOf(HWND hwnd)
 {
@@ -851,7 +857,8 @@ public:
         wm::SetCursorPosition(POINT{rootX, rootY});
     }
 
-    void QueueMove(int rootX, int rootY)
+    /** `state`: the pointer event's, whose modifiers (Shift, Control) the move carries. */
+    void QueueMove(int rootX, int rootY, unsigned state)
     {
         if (moved && lastMove.x == rootX && lastMove.y == rootY)
         {
@@ -859,7 +866,7 @@ public:
         }
         moved = true;
         lastMove = POINT{rootX, rootY};
-        wm::QueueInput(wm::InputKind::MouseMove, 0, 0, 0);
+        wm::QueuePointerInput(wm::InputKind::MouseMove, 0, 0, ModifiersOf(state));
     }
 
     void OnButton(const XButtonEvent& event)
@@ -885,7 +892,9 @@ public:
                 // Hosts forward no keys to a plug-in's window: it takes the focus on a click.
                 XSetInputFocus(display(), mirror->xwindow, RevertToParent, event.time);
             }
-            wm::QueueInput(press ? wm::InputKind::MouseDown : wm::InputKind::MouseUp, button, 0, 0);
+            // The modifiers come with the pointer: the host may have had the keyboard when Shift went down.
+            wm::QueuePointerInput(press ? wm::InputKind::MouseDown : wm::InputKind::MouseUp, button, 0,
+                                  ModifiersOf(event.state));
             break;
         }
         case Button4:
@@ -896,7 +905,8 @@ public:
             if (press)
             {
                 const bool forward = event.button == Button4 || event.button == 7;
-                wm::QueueInput(wm::InputKind::Wheel, 0, forward ? WHEEL_DELTA : -WHEEL_DELTA, 0);
+                wm::QueuePointerInput(wm::InputKind::Wheel, 0, forward ? WHEEL_DELTA : -WHEEL_DELTA,
+                                      ModifiersOf(event.state));
             }
             break;
         default:
@@ -1086,7 +1096,7 @@ public:
             {
                 OnPointer(event, event.xmotion.x, event.xmotion.y, event.xmotion.x_root,
                           event.xmotion.y_root);
-                QueueMove(event.xmotion.x_root, event.xmotion.y_root);
+                QueueMove(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.state);
             }
             break;
         }
@@ -1097,7 +1107,7 @@ public:
                 // Leaving moves the pointer where no window of ours is, which ends mouse tracking.
                 OnPointer(event, event.xcrossing.x, event.xcrossing.y, event.xcrossing.x_root,
                           event.xcrossing.y_root);
-                QueueMove(event.xcrossing.x_root, event.xcrossing.y_root);
+                QueueMove(event.xcrossing.x_root, event.xcrossing.y_root, event.xcrossing.state);
             }
             break;
         case KeyPress:

@@ -326,6 +326,17 @@ WPARAM MouseKeys(const State& state)
     return keys;
 }
 
+WPARAM MouseKeys(const State& state, const InputEvent& event)
+{
+    WPARAM keys = MouseKeys(state);
+    if (event.modifiers >= 0)
+    {
+        keys = (keys & ~static_cast<WPARAM>(MK_SHIFT | MK_CONTROL)) |
+               (static_cast<WPARAM>(event.modifiers) & (MK_SHIFT | MK_CONTROL));
+    }
+    return keys;
+}
+
 void WakeQueue(State& state)
 {
     state.queueChanged.notify_all();
@@ -492,6 +503,16 @@ void QueueInput(InputKind kind, int button, int delta, UINT key)
     State& state = GetState();
     Lock lock(state.mutex);
     state.input.push_back(InputEvent{kind, button, state.cursor, delta, key, Now(state)});
+    WakeQueue(state);
+}
+
+void QueuePointerInput(InputKind kind, int button, int delta, WPARAM modifiers)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    InputEvent event{kind, button, state.cursor, delta, 0, Now(state)};
+    event.modifiers = static_cast<int>(modifiers & (MK_SHIFT | MK_CONTROL));
+    state.input.push_back(std::move(event));
     WakeQueue(state);
 }
 

@@ -131,6 +131,9 @@ struct InputEvent
     /** A key event from a windowing system's keyboard map: `text` is what it types. */
     bool hasText = false;
     std::string text{};
+    /** For a pointer event: MK_SHIFT and MK_CONTROL as the windowing system saw them; -1 when it did not say.
+     */
+    int modifiers = -1;
 };
 
 /** The characters of a routed key-down message, for TranslateMessage. */
@@ -276,6 +279,9 @@ void SetFocusState(State& state, HWND focus);
 UINT DoubleClickTime();
 /** The MK_ flags of the current button and key state. */
 WPARAM MouseKeys(const State& state);
+/** The MK_ flags of a pointer event's mouse message: the key state, with the event's own modifiers when
+ * known. */
+WPARAM MouseKeys(const State& state, const InputEvent& event);
 /** Removes the window from all queues and tables and releases senders waiting for it. */
 void ForgetWindow(State& state, HWND hwnd);
 

@@ -9,6 +9,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
@@ -449,6 +450,43 @@ TEST_F(X11BackendTest, TheFocusLeavesTheEditorWhenTheHostTakesTheXFocus)
     EXPECT_EQ(GetFocus(), field);
     EXPECT_FALSE(Received(WM_KILLFOCUS));
     DestroyWindow(dialog);
+}
+
+TEST_F(X11BackendTest, ShiftHeldWhileTheHostHasTheKeyboardReachesTheMouseMessages)
+{
+    Host(100, 100, 300, 200);
+    HWND parent = Attach(m_hosts.back());
+    ASSERT_NE(parent, nullptr);
+    HWND area = Window(WS_CHILD | WS_VISIBLE, parent, 10, 10, 200, 100, RGB(0, 128, 0), kCaptureOnPress);
+    const ::Window other = Host(500, 100, 200, 200);
+    PumpPending();
+    // The host's window has the keyboard: Shift's own events never reach ours.
+    Display* display = HostDisplay();
+    XSetInputFocus(display, other, RevertToParent, CurrentTime);
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XSync(display, False);
+    MovePointer(150, 150);
+    Button(1, true);
+    MovePointer(160, 140);
+    ASSERT_TRUE(PumpUntil([&] { return LoggedOf(WM_MOUSEMOVE).size() >= 2 && Received(WM_LBUTTONDOWN); }));
+    XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    XSync(display, False);
+    MovePointer(170, 130);
+    Button(1, false);
+    ASSERT_TRUE(PumpUntil([&] { return Received(WM_LBUTTONUP); }));
+    EXPECT_FALSE(Received(WM_KEYDOWN));
+    ASSERT_FALSE(LoggedOf(WM_LBUTTONDOWN).empty());
+    EXPECT_EQ(LoggedOf(WM_LBUTTONDOWN).front().wParam & (MK_SHIFT | MK_LBUTTON), MK_SHIFT | MK_LBUTTON);
+    const std::vector<Logged> moves = LoggedOf(WM_MOUSEMOVE);
+    bool shifted = false;
+    for (const Logged& move : moves)
+    {
+        shifted = shifted || (move.hwnd == area && (move.wParam & MK_SHIFT) != 0);
+    }
+    EXPECT_TRUE(shifted) << "a move with Shift held";
+    EXPECT_EQ(moves.back().wParam & MK_SHIFT, 0u) << "the move after its release";
+    EXPECT_EQ(LoggedOf(WM_LBUTTONUP).back().wParam & MK_SHIFT, 0u);
 }
 
 TEST_F(X11BackendTest, AFadedWindowOfOursCarriesItsOpacityAndTheHostsWindowOnlyRecordsIt)
