@@ -249,6 +249,9 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
         {
             ++knobs;
             shows(knob, knob->GetControl(), knob->GetImagesCount());
+            // A pixel of drag moves a knob by at most 1/200 of its range (a tenth of that with Shift).
+            EXPECT_GE(knob->GetDragControl().GetPixelRange(), 200.0f)
+                << knob->GetControl().GetParameter()->GetInfo()->GetName();
         }
         else if (auto* button = dynamic_cast<CImageParamButton*>(widget.get()))
         {
