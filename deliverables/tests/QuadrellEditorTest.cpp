@@ -537,6 +537,68 @@ TEST_F(QuadrellEditor, AControllerLearntInTheGlobalSettingsMovesItsParameterAfte
 }
 
 /** A part of an editor's picture: [left, right) x [top, bottom). */
+/** The mid/side edition with its factory skin. */
+class QuadrellMSFactoryEditor : public CQuadrellEditorHostFixture
+{
+protected:
+    void SetUp() override { Load(host, "quadrell_ms", true); }
+};
+
+TEST_F(QuadrellMSFactoryEditor, ClosingTheEditorMidGestureEndsEachGestureOnceAndChangesNothingAfter)
+{
+    // Places in the factory skin's picture (docs/images/quadrell_ms.png), the editor at the host window's
+    // (100, 100): the Center knob, the Bypass switch and the Clip Reset toggle held down. The editor's window
+    // goes first, taking the focus from the widget: a held toggle is released by that, and back at 0 (it
+    // springs back when let go) before its gesture ends.
+    struct SGestureCase
+    {
+        const char* what;
+        int x;
+        int y;
+        int32_t index;
+        bool drag;
+        bool springsBack;
+    };
+    const SGestureCase cases[] = {
+        {"knob drag", 176, 362, 1, true, false},
+        {"button press", 127, 149, 0, false, false},
+        {"held toggle", 123, 249, 6, false, true},
+    };
+    AEffect* e = host.Effect();
+    for (const SGestureCase& gesture : cases)
+    {
+        ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow)) << gesture.what;
+        Idle(host, 4);
+        hooks->advanceTime(1000);
+        host.calls.clear();
+        hooks->mouseMove(gesture.x, gesture.y);
+        hooks->mouseButton(false, true);
+        hooks->pumpUntilIdle();
+        if (gesture.drag)
+        {
+            hooks->mouseMove(gesture.x, gesture.y - 20);
+            hooks->pumpUntilIdle();
+        }
+        const float during = e->getParameter(e, gesture.index);
+        host.Dispatch(effEditClose);
+        // The hand that was still down lets go after the editor went.
+        hooks->mouseButton(false, false);
+        hooks->pumpUntilIdle();
+        std::vector<int32_t> edits;
+        for (const CHostEvent& call : host.calls)
+            if (call.index == gesture.index &&
+                (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterEndEdit ||
+                 call.opcode == audioMasterAutomate))
+                edits.push_back(call.opcode);
+        ASSERT_FALSE(edits.empty()) << gesture.what;
+        EXPECT_EQ(audioMasterBeginEdit, edits.front()) << gesture.what;
+        EXPECT_EQ(audioMasterEndEdit, edits.back()) << gesture.what << ": nothing after the end";
+        EXPECT_EQ(1, std::count(edits.begin(), edits.end(), int32_t{audioMasterBeginEdit})) << gesture.what;
+        EXPECT_EQ(1, std::count(edits.begin(), edits.end(), int32_t{audioMasterEndEdit})) << gesture.what;
+        EXPECT_EQ(gesture.springsBack ? 0.0f : during, e->getParameter(e, gesture.index)) << gesture.what;
+    }
+}
+
 struct SEditorPictureArea
 {
     int left;

@@ -66,6 +66,9 @@ CPluginEditor::CPluginEditor()
 {
     m_dataFolder = CFilePath::GetModuleDataFolder();
     GetSizeNotifier()->AddListener(&m_ownSizeCallback);
+    // The skin's background edits nothing: a click on it (or through a widget that lets the mouse pass)
+    // leaves the keyboard focus with the control that has it.
+    SetFocusOnClick(false);
 }
 
 CPluginEditor::~CPluginEditor()
