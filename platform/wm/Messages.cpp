@@ -93,6 +93,22 @@ HWND FindPaint(State& state, const std::vector<HWND>& list, HWND filter)
     return nullptr;
 }
 
+/** FindPaint over every top-level window, unless no window can have anything to paint. */
+HWND FindAnyPaint(State& state, HWND filter)
+{
+    if (!state.paintable)
+    {
+        return nullptr;
+    }
+    HWND found = FindPaint(state, state.topLevel, filter);
+    if (found == nullptr && filter == nullptr)
+    {
+        // Nothing to paint anywhere: until a window may have something again, the queue is not searched.
+        state.paintable = false;
+    }
+    return found;
+}
+
 /** The earliest due timer (creation order among equals) that passes the filter. */
 Timer* FindDueTimer(State& state, HWND filter)
 {
@@ -158,7 +174,7 @@ bool HasReady(State& state, HWND filter, UINT filterMin, UINT filterMax)
     {
         return true;
     }
-    if (MatchesRange(WM_PAINT, filterMin, filterMax) && FindPaint(state, state.topLevel, filter) != nullptr)
+    if (MatchesRange(WM_PAINT, filterMin, filterMax) && FindAnyPaint(state, filter) != nullptr)
     {
         return true;
     }
@@ -200,7 +216,7 @@ bool Peek(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
         DWORD now = static_cast<DWORD>(Now(state));
         if (MatchesRange(WM_PAINT, filterMin, filterMax))
         {
-            if (HWND hwnd = FindPaint(state, state.topLevel, filter))
+            if (HWND hwnd = FindAnyPaint(state, filter))
             {
                 // WM_PAINT stays until the window validates its update region.
                 *msg = MSG{hwnd, WM_PAINT, 0, 0, now, state.cursor};

@@ -666,6 +666,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if ((position.flags & SWP_SHOWWINDOW) != 0)
         {
             window->style |= WS_VISIBLE;
+            MarkPaintable(state);
         }
         if ((position.flags & SWP_HIDEWINDOW) != 0)
         {
@@ -791,6 +792,7 @@ HWND SetParent(HWND child, HWND newParent)
     std::vector<HWND>& siblings = Siblings(state, window);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
     window->parent = newParent;
+    MarkPaintable(state);
     parentWindow->children.insert(parentWindow->children.begin(), child);
     // Its rectangle is kept in parent coordinates: the window keeps its place relative to the new parent.
     if (wasShown)
@@ -960,6 +962,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
     case GWL_STYLE:
         previous = static_cast<LONG>(window->style);
         window->style = static_cast<DWORD>(value);
+        MarkPaintable(state);
         if (((window->style ^ static_cast<DWORD>(previous)) & WS_VISIBLE) != 0)
         {
             NotifyTopLevel(state, window,

@@ -181,6 +181,13 @@ public:
     ::Window focusWindow = 0;
     /** A window of ours lost the X focus in this drain: to another of ours, or to the host. */
     bool focusLeft = false;
+    /**
+     * An X window was made or a window shown since ApplyDeferred last looked, and pixels were presented since
+     * PutPresented last put them: an idle pump looks at no mirror (there is one per top-level window of the
+     * manager, the hidden ones of the GUI-thread invokers among them).
+     */
+    bool windowsDeferred = false;
+    bool pixelsPresented = false;
 
     std::map<HWND, Mirror> mirrors;
     /** The modal services that are up, by identifier. */
@@ -415,6 +422,7 @@ public:
                                        CopyFromParent, mask, &attributes);
         mirror.placed = client;
         byXWindow[mirror.xwindow] = info.hwnd;
+        windowsDeferred = true;
         const detail::Atoms& atoms = connection->atoms();
         if (mirror.overrideRedirect)
         {
@@ -1206,6 +1214,10 @@ public:
         std::vector<std::pair<HWND, ::Window>> untitled;
         for (auto& entry : mirrors)
         {
+            if (!windowsDeferred)
+            {
+                break;
+            }
             Mirror& mirror = entry.second;
             if (mirror.xwindow != 0 && !mirror.titled && mirror.host == 0 && !mirror.overrideRedirect)
             {
@@ -1231,12 +1243,17 @@ public:
         }
         for (auto& entry : mirrors)
         {
+            if (!windowsDeferred)
+            {
+                break;
+            }
             if (entry.second.mapWanted && entry.second.xwindow != 0)
             {
                 entry.second.mapWanted = false;
                 Map(entry.second);
             }
         }
+        windowsDeferred = false;
         if (focusChanged)
         {
             focusChanged = false;
@@ -1278,10 +1295,11 @@ public:
     /** Puts what was presented since the last time, one rectangle per window. */
     void PutPresented()
     {
-        if (connection == nullptr)
+        if (connection == nullptr || !pixelsPresented)
         {
             return;
         }
+        pixelsPresented = false;
         bool put = false;
         for (auto& entry : mirrors)
         {
@@ -1498,6 +1516,7 @@ void CX11Backend::OnTopLevelChanged(wm::TopLevelChange change, const wm::TopLeve
             else
             {
                 mirror->mapWanted = true;
+                impl.windowsDeferred = true;
             }
         }
         break;
@@ -1629,6 +1648,7 @@ void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int heig
     {
         return;
     }
+    impl.pixelsPresented = true;
     if (IsRectEmpty(&mirror->unput))
     {
         mirror->unput = changed;

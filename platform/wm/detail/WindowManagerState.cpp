@@ -236,6 +236,7 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
     {
         return;
     }
+    MarkPaintable(state);
     RECT client = ClientRect(window);
     if (HasDrawnFrame(window))
     {

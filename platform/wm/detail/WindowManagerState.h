@@ -173,6 +173,11 @@ struct State
     std::vector<std::shared_ptr<WindowClass>> classes;
     /** Top-level windows, z-order, top first (topmost ones lead). */
     std::vector<HWND> topLevel;
+    /**
+     * False only when a search for a window to paint found none and nothing could have given one an update
+     * region, a dirty frame or a shown chain since (MarkPaintable): an idle queue is then not searched.
+     */
+    bool paintable = true;
 
     std::deque<MSG> posted;
     /** Input already routed to its window, taken after the posted messages. */
@@ -269,6 +274,12 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
 void InvalidateUncovered(State& state, HWND parent, RECT screenRect);
 /** Wakes the GUI thread's waits: the manager's own and the backend's. */
 void WakeQueue(State& state);
+/** A window may have something to paint now: its update region or frame changed, or it or a parent was shown.
+ */
+inline void MarkPaintable(State& state)
+{
+    state.paintable = true;
+}
 /** Tells the backend of a change to a top-level window (nothing for a child window). */
 void NotifyTopLevel(State& state, const Window* window, TopLevelChange change);
 /** Moves the mouse capture (null: none) and tells the backend when it changed. */
