@@ -599,6 +599,49 @@ TEST_F(QuadrellMSFactoryEditor, ClosingTheEditorMidGestureEndsEachGestureOnceAnd
     }
 }
 
+TEST_F(QuadrellMSFactoryEditor, WhileNothingChangesTheWorkerSleepsAndTheOpenEditorPaintsNothing)
+{
+    AEffect* e = host.Effect();
+    host.Dispatch(effMainsChanged, 0, 1);
+    const auto block = static_cast<int32_t>(host.SampleRate() / 100.0f);
+    std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
+                                            std::vector<float>(static_cast<size_t>(block), 0.0f));
+    std::vector<float*> channels;
+    for (std::vector<float>& buffer : buffers)
+        channels.push_back(buffer.data());
+    // Silence in blocks of 10 ms; the meters fall to their floor and stay there.
+    auto play = [&](int blocks, bool idle)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+            if (idle)
+                Idle(host);
+            hooks->advanceTime(10);
+        }
+    };
+    play(600, false);
+    EXPECT_EQ(std::vector<int64_t>{-1}, hooks->sleeperDeadlines()) << "the worker without an editor";
+
+    // Opened, the editor settles (its first paints, the fourth idle call's), then paints nothing more and
+    // its worker still sleeps, the live peak history included.
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    play(200, true);
+    const int presented = hooks->presentCount();
+    play(300, true);
+    EXPECT_EQ(presented, hooks->presentCount()) << "paints of an editor whose values stand still";
+    EXPECT_EQ(std::vector<int64_t>{-1}, hooks->sleeperDeadlines()) << "the worker with the editor open";
+
+    // A change of the host's is work: the editor shows it, and the worker sleeps again once it is done.
+    e->setParameter(e, 10, 1.0f);
+    play(20, true);
+    EXPECT_GT(hooks->presentCount(), presented);
+    play(300, true);
+    EXPECT_EQ(std::vector<int64_t>{-1}, hooks->sleeperDeadlines());
+    host.Dispatch(effEditClose);
+    host.Dispatch(effMainsChanged, 0, 0);
+}
+
 struct SEditorPictureArea
 {
     int left;
