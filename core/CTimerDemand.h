@@ -31,6 +31,12 @@ public:
             m_source->Wake();
         }
     }
+    /** Stores what the timer's work will find (`value` in `flag`), then requests that work. */
+    void Note(std::atomic<bool>& flag, bool value)
+    {
+        flag.store(value, std::memory_order_release);
+        Request();
+    }
     /** The source's thread, as the timer runs: true when there was a request, which is gone now. */
     bool Take() { return m_requested.exchange(false, std::memory_order_acq_rel); }
     bool IsRequested() const { return m_requested.load(std::memory_order_acquire); }

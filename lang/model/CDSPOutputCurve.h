@@ -56,21 +56,9 @@ public:
     void Refresh();
 
 private:
-    void OnSourceBegin()
-    {
-        m_pendingChanging.store(true);
-        m_refreshDemand.Request();
-    }
-    void OnSourceEnd()
-    {
-        m_pendingChanging.store(false);
-        m_refreshDemand.Request();
-    }
-    void OnSourceValue()
-    {
-        m_curveChanged.store(true);
-        m_refreshDemand.Request();
-    }
+    void OnSourceBegin() { m_refreshDemand.Note(m_pendingChanging, true); }
+    void OnSourceEnd() { m_refreshDemand.Note(m_pendingChanging, false); }
+    void OnSourceValue() { m_refreshDemand.Note(m_curveChanged, true); }
     void TakeFunction();
 
     CListenerList m_valueListeners;

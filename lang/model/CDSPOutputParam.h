@@ -70,21 +70,9 @@ protected:
     std::atomic<bool> m_changePending{false};
 
 private:
-    void OnSourceBegin()
-    {
-        m_pendingChanging.store(true);
-        m_refreshDemand.Request();
-    }
-    void OnSourceEnd()
-    {
-        m_pendingChanging.store(false);
-        m_refreshDemand.Request();
-    }
-    void OnSourceValue()
-    {
-        m_changePending.store(true);
-        m_refreshDemand.Request();
-    }
+    void OnSourceBegin() { m_refreshDemand.Note(m_pendingChanging, true); }
+    void OnSourceEnd() { m_refreshDemand.Note(m_pendingChanging, false); }
+    void OnSourceValue() { m_refreshDemand.Note(m_changePending, true); }
 
     IParam* m_source;
     ITimerSource* m_timer;

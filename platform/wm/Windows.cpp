@@ -1052,18 +1052,28 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value)
     return static_cast<LONG>(SetWindowLongPtrA(hwnd, index, value));
 }
 
+namespace
+{
+/** The window when it has WS_EX_LAYERED; null (with the error set) otherwise. Lock held. */
+Window* FindLayered(State& state, HWND hwnd)
+{
+    Window* window = FindOrFail(state, hwnd);
+    if (window != nullptr && (window->exStyle & WS_EX_LAYERED) == 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return window;
+}
+} // namespace
+
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags)
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = FindOrFail(state, hwnd);
+    Window* window = FindLayered(state, hwnd);
     if (window == nullptr)
     {
-        return FALSE;
-    }
-    if ((window->exStyle & WS_EX_LAYERED) == 0)
-    {
-        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     const BYTE before = (window->layeredFlags & LWA_ALPHA) != 0 ? window->layeredAlpha : 255;
@@ -1082,14 +1092,9 @@ BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* fl
 {
     State& state = GetState();
     Lock lock(state.mutex);
-    Window* window = FindOrFail(state, hwnd);
+    Window* window = FindLayered(state, hwnd);
     if (window == nullptr)
     {
-        return FALSE;
-    }
-    if ((window->exStyle & WS_EX_LAYERED) == 0)
-    {
-        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     if (key != nullptr)
