@@ -792,12 +792,12 @@ TEST_F(QuadrellX11Host, AClickOnAWidgetThatShowsSomethingLeavesTheFocusWithTheKn
         int x;
         int y;
     };
+    // One of each kind: a meter bar, the dB scale, a text, a meter light, a parameter's text, the response
+    // display, the history graph and a panel.
     const SSpot spots[] = {
-        {"level meter", 671, 400},  {"reduction meter", 697, 400}, {"dB scale", 645, 382},
-        {"meter's name", 669, 467}, {"clip light", 660, 483},      {"peak text", 671, 500},
-        {"panel title", 671, 318},  {"response curve", 300, 150},  {"response labels", 170, 112},
-        {"peak history", 660, 180}, {"history title", 660, 72},    {"knob's value text", 58, 384},
-        {"knob's name", 57, 335},   {"band panel", 177, 420},
+        {"level meter", 671, 400},  {"dB scale", 645, 382},         {"meter's name", 669, 467},
+        {"clip light", 660, 483},   {"knob's value text", 58, 384}, {"response curve", 300, 150},
+        {"peak history", 660, 180}, {"band panel", 177, 420},
     };
     float value = m_effect->getParameter(m_effect, kQuadrellCenterInput);
     for (const SSpot& spot : spots)
