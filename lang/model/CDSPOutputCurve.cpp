@@ -21,7 +21,8 @@ CDSPOutputCurve::CDSPOutputCurve(ICurveEntry* source, ITimerSource* timer)
         m_valueHook =
             BindMemberCallback(this, m_source->GetChangeNotifier(), &CDSPOutputCurve::OnSourceValue);
     }
-    m_refreshHook = SetMemberCallback(this, m_timer, kDefaultRefreshMs, &CDSPOutputCurve::Refresh);
+    m_refreshHook =
+        SetMemberCallback(this, m_timer, kDefaultRefreshMs, &m_refreshDemand, &CDSPOutputCurve::Refresh);
 }
 
 CDSPOutputCurve::~CDSPOutputCurve()
@@ -71,7 +72,7 @@ void CDSPOutputCurve::SetRefreshTime(int32_t ms)
     if (m_timer != nullptr && m_refreshHook != nullptr)
     {
         m_timer->RemoveTimer(m_refreshHook, false);
-        m_timer->AddTimer(std::max<int32_t>(ms, 1), m_refreshHook);
+        m_timer->AddDemandTimer(std::max<int32_t>(ms, 1), m_refreshHook, &m_refreshDemand);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "core/CTimerDemand.h"
 #include "params/INonModifiableCurve.h"
 #include "params/IRefreshable.h"
 
@@ -42,14 +43,22 @@ public:
     int32_t GetRefreshTime() const override { return m_refreshMs.load(); }
 
     bool IsPaused() const { return !m_active.load(); }
-    void SetPaused(bool paused) { m_active.store(!paused); }
+    /** Resuming hands on, at the next refresh, what came meanwhile. */
+    void SetPaused(bool paused)
+    {
+        m_active.store(!paused);
+        if (!paused)
+        {
+            m_refreshDemand.Request();
+        }
+    }
 
     void Refresh();
 
 private:
-    void OnSourceBegin() { m_pendingChanging.store(true); }
-    void OnSourceEnd() { m_pendingChanging.store(false); }
-    void OnSourceValue() { m_curveChanged.store(true); }
+    void OnSourceBegin() { m_refreshDemand.Note(m_pendingChanging, true); }
+    void OnSourceEnd() { m_refreshDemand.Note(m_pendingChanging, false); }
+    void OnSourceValue() { m_refreshDemand.Note(m_curveChanged, true); }
     void TakeFunction();
 
     CListenerList m_valueListeners;
@@ -66,5 +75,7 @@ private:
     IListener* m_valueHook = nullptr;
     IListener* m_refreshHook = nullptr;
     std::atomic<bool> m_active{true};
+    /** Requested by every notification of the source: the refresh runs only then. */
+    CTimerDemand m_refreshDemand{m_timer};
     std::atomic<int32_t> m_refreshMs{kDefaultRefreshMs};
 };

@@ -18,7 +18,8 @@ CDSPOutputParam::CDSPOutputParam(IParam* source, ITimerSource* timer)
         m_valueHook =
             BindMemberCallback(this, m_source->GetChangeNotifier(), &CDSPOutputParam::OnSourceValue);
     }
-    m_refreshHook = SetMemberCallback(this, m_timer, kDefaultRefreshMs, &CDSPOutputParam::Refresh);
+    m_refreshHook =
+        SetMemberCallback(this, m_timer, kDefaultRefreshMs, &m_refreshDemand, &CDSPOutputParam::Refresh);
 }
 
 CDSPOutputParam::~CDSPOutputParam()
@@ -57,7 +58,7 @@ void CDSPOutputParam::SetRefreshTime(int32_t ms)
     {
         // A period below one millisecond would keep the timer's thread busy.
         m_timer->RemoveTimer(m_refreshHook, false);
-        m_timer->AddTimer(std::max<int32_t>(ms, 1), m_refreshHook);
+        m_timer->AddDemandTimer(std::max<int32_t>(ms, 1), m_refreshHook, &m_refreshDemand);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "core/CTimerDemand.h"
 #include "params/INonModifiableParam.h"
 #include "params/IRefreshable.h"
 
@@ -16,8 +17,10 @@ class ITimerSource;
  * Reads go to the binding at once; the binding's notifications (which come
  * on whatever thread changed it, the audio thread included) only set flags,
  * and the mirror hands them on at its own refresh, on the thread of its
- * timer source. While paused it hands nothing on; the flags stay, so the
- * first refresh after resuming reports what happened meanwhile.
+ * timer source; the refresh runs only after such a notification (a demand
+ * timer), so a mirror whose source stands still costs its thread nothing.
+ * While paused it hands nothing on; the flags stay, so the first refresh
+ * after resuming reports what happened meanwhile.
  */
 class CDSPOutputParam : public virtual INonModifiableParam, public IRefreshable
 {
@@ -43,7 +46,15 @@ public:
 
     /** Paused: nothing is handed on until it is resumed. */
     bool IsPaused() const { return !m_active.load(); }
-    void SetPaused(bool paused) { m_active.store(!paused); }
+    /** Resuming hands on, at the next refresh, what came meanwhile. */
+    void SetPaused(bool paused)
+    {
+        m_active.store(!paused);
+        if (!paused)
+        {
+            m_refreshDemand.Request();
+        }
+    }
 
     /** The timer's callback; public for tests that drive the refresh by hand. */
     void Refresh();
@@ -59,9 +70,9 @@ protected:
     std::atomic<bool> m_changePending{false};
 
 private:
-    void OnSourceBegin() { m_pendingChanging.store(true); }
-    void OnSourceEnd() { m_pendingChanging.store(false); }
-    void OnSourceValue() { m_changePending.store(true); }
+    void OnSourceBegin() { m_refreshDemand.Note(m_pendingChanging, true); }
+    void OnSourceEnd() { m_refreshDemand.Note(m_pendingChanging, false); }
+    void OnSourceValue() { m_refreshDemand.Note(m_changePending, true); }
 
     IParam* m_source;
     ITimerSource* m_timer;
@@ -70,5 +81,7 @@ private:
     IListener* m_valueHook = nullptr;
     IListener* m_refreshHook = nullptr;
     std::atomic<bool> m_active{true};
+    /** Requested by every notification of the source: the refresh runs only then. */
+    CTimerDemand m_refreshDemand{m_timer};
     std::atomic<int32_t> m_refreshMs{kDefaultRefreshMs};
 };
