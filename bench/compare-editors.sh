@@ -16,5 +16,5 @@ fi
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DWERROR=ON >/dev/null
 cmake --build build/release -j"${JOBS:-$(nproc)}" --target x11_editor_bench
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-EDITOR_BENCH_PEER="$peer" build/release/platform/x11/x11_editor_bench "$@"
+EDITOR_BENCH_PEER="$peer" build/release/platform/x11/x11_editor_bench --gtest_filter='*OursVersusPeer*' "$@"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CLockedListenerList.h"
+#include "core/CTimerDemand.h"
 
 #include <atomic>
 
@@ -10,11 +11,22 @@
  * Deliver, on a thread that may wait, runs the listeners once for any number
  * of marks since the last delivery, and of two threads delivering at once
  * only one does. Trigger notifies at once and covers a mark made before it.
+ * A mark also requests the demand of the timer that delivers (SetDemand),
+ * which is lock-free too.
  */
 class CDeferredListenerList : public CLockedListenerList
 {
 public:
-    void Mark() { m_marked.store(true, std::memory_order_release); }
+    void Mark()
+    {
+        m_marked.store(true, std::memory_order_release);
+        if (CTimerDemand* demand = m_demand.load(std::memory_order_acquire))
+        {
+            demand->Request();
+        }
+    }
+    /** The demand (not owned; outlives the list, or is set back to null first) that a mark requests. */
+    void SetDemand(CTimerDemand* demand) { m_demand.store(demand, std::memory_order_release); }
     void Trigger() override
     {
         m_marked.store(false, std::memory_order_relaxed);
@@ -35,4 +47,5 @@ public:
 
 private:
     std::atomic<bool> m_marked{false};
+    std::atomic<CTimerDemand*> m_demand{nullptr};
 };

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 
 /**
  * An event for the framework's threads, set by one thread and waited for by
  * others. Timed waits are measured on the process clock (CClock), so they
  * follow a virtual clock in tests.
+ *
+ * Set and Wake never lock, allocate or wait: the state is one atomic word
+ * that waiters sleep on through the kernel's futex, so that the audio thread
+ * can wake a thread that waits for its work.
  */
 class CEvent
 {
@@ -26,7 +29,11 @@ public:
     CEvent(const CEvent&) = delete;
     CEvent& operator=(const CEvent&) = delete;
 
-    /** Any thread. Once a waiter returns, Set no longer touches the event, so the waiter may destroy it. */
+    /**
+     * Any thread, the audio thread included. Once a waiter returns, Set no
+     * longer touches the event's memory (only the kernel hears of its
+     * address), so the waiter may destroy it.
+     */
     void Set();
     void Reset();
     bool IsSet() const;
@@ -35,24 +42,23 @@ public:
 
     /**
      * For clocks: waits until set, until `expired` (may be empty; checked
-     * under the event's lock at every wake-up) returns true, or until the
-     * real `deadline` (may be null) passes. True when set.
+     * at every wake-up) returns true, or until the real `deadline` (may be
+     * null) passes. True when set.
      */
     bool WaitUntil(const std::function<bool()>& expired,
                    const std::chrono::steady_clock::time_point* deadline);
-    /** For clocks: wakes the waiters so that they look at `expired` again. */
+    /** For clocks: wakes the waiters so that they look at `expired` again. Any thread. */
     void Wake();
-    /** For clocks: not set, and some thread is blocked in it right now (not merely about to wait or waking).
-     */
+    /** For clocks: not set, and some thread sleeps in it right now (from its last look at the state on). */
     bool IsWaitedFor() const;
 
 private:
-    bool TakeLocked();
+    /** Takes the set state (an auto-reset event resets); true when it was set. */
+    bool Take();
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_condition;
-    bool m_set = false;
-    /** Threads inside the condition wait; counted under the lock. */
-    int m_blocked = 0;
+    /** Bit 0: set; the bits above count the wake-ups, so that a sleeper sees any change of the word. */
+    std::atomic<uint32_t> m_word{0};
+    /** Threads inside a wait. */
+    std::atomic<int> m_blocked{0};
     EReset m_reset;
 };

@@ -1,5 +1,7 @@
 #include "core/CGUITimer.h"
 
+#include "core/CTimerDemand.h"
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -40,8 +42,13 @@ CGUITimer::~CGUITimer()
 
 void CGUITimer::AddTimer(int32_t periodMs, IListener* listener)
 {
+    AddDemandTimer(periodMs, listener, nullptr);
+}
+
+void CGUITimer::AddDemandTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand)
+{
     int32_t period = RoundPeriod(periodMs);
-    m_entries.push_back(Entry{listener, 0, period, false});
+    m_entries.push_back(Entry{listener, 0, period, false, demand});
     int32_t base = m_base == -1 ? period : std::gcd(m_base, period);
     if (base == 0)
     {
@@ -128,6 +135,11 @@ void CGUITimer::OnNotify()
             continue;
         }
         entry.elapsed = 0;
+        // A client with a demand keeps its beat and skips the beats nothing asked for.
+        if (entry.demand != nullptr && !entry.demand->Take())
+        {
+            continue;
+        }
         try
         {
             entry.listener->OnNotify();

@@ -13,7 +13,9 @@
  * The timer multiplexer: any number of clients share one periodic timer of
  * an underlying source (a window, or the worker thread). Client periods are
  * rounded up to steps of 10 ms; the source ticks at their greatest common
- * divisor, and every tick advances each client by that base.
+ * divisor, and every tick advances each client by that base. A client with
+ * a demand (AddDemandTimer) keeps its beat but is called on it only when its
+ * demand was requested: its tick costs a look at the request.
  *
  * No lock: it runs on its source's thread, and clients add and remove their
  * timers on that thread (also from inside a client's callback). While it is
@@ -30,6 +32,8 @@ public:
 
     /** Adds a client entry (the same listener may have several); may restart the source at a new base. */
     void AddTimer(int32_t periodMs, IListener* listener) override;
+    /** As AddTimer, for a client called on its beat only when `demand` was requested. */
+    void AddDemandTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand) override;
     /**
      * Removes the first entry of the listener; with `deleteIt` the listener is
      * destroyed, while the caller's pointer keeps its value.
@@ -54,6 +58,8 @@ private:
         int32_t elapsed;
         int32_t period;
         bool removed;
+        /** Null for a client called every period. */
+        CTimerDemand* demand;
     };
 
     void Restart();

@@ -2,6 +2,7 @@
 
 #include "core/CClock.h"
 #include "core/CScopedLock.h"
+#include "core/CTimerDemand.h"
 #include "core/ICommand.h"
 #include "core/IListener.h"
 #include "core/TMethodCommand.h"
@@ -190,19 +191,32 @@ CTaskThread::Timer* CTaskThread::FindTimer(IListener* listener)
 
 void CTaskThread::AddTimer(int32_t periodMs, IListener* listener)
 {
+    AddTimer(periodMs, listener, nullptr);
+}
+
+void CTaskThread::AddDemandTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand)
+{
+    AddTimer(periodMs, listener, demand);
+}
+
+void CTaskThread::AddTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand)
+{
     {
         CScopedLock lock(m_timerLock);
         int64_t now = CClock::GetTime();
+        // A demand timer's first request is answered at once, as if it had last run a period ago.
+        const int64_t start = demand != nullptr ? now - periodMs : now;
         if (Timer* timer = FindTimer(listener))
         {
             timer->period = periodMs;
-            timer->lastStart = now;
+            timer->lastStart = start;
             timer->waiting = true;
+            timer->demand = demand;
             m_due.erase(std::remove(m_due.begin(), m_due.end(), listener), m_due.end());
         }
         else
         {
-            m_timers.push_back(Timer{listener, now, now, true, periodMs});
+            m_timers.push_back(Timer{listener, start, now, true, periodMs, demand});
         }
     }
     m_wake.Set();
@@ -280,6 +294,11 @@ void CTaskThread::Loop()
                 {
                     due = m_due.front();
                     m_due.pop_front();
+                    if (Timer* timer = FindTimer(due); timer != nullptr && timer->demand != nullptr)
+                    {
+                        // Taken before it runs: a request made while it runs brings it back.
+                        timer->demand->Take();
+                    }
                     std::lock_guard<std::mutex> firing(m_firingMutex);
                     m_firing = due;
                 }
@@ -323,6 +342,11 @@ void CTaskThread::ScanTimers()
     int64_t smallest = 0;
     for (Timer& timer : m_timers)
     {
+        if (timer.waiting && timer.demand != nullptr && !timer.demand->IsRequested())
+        {
+            // Nothing asked of it: it neither falls due nor shortens the wait.
+            continue;
+        }
         // A due timer keeps reporting its whole period, so it is not entered twice.
         int64_t remaining = timer.period + timer.lastStart - (timer.waiting ? start : timer.dueTime);
         if (remaining < 1)

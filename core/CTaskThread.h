@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+class CTimerDemand;
 class IListener;
 
 /**
@@ -22,8 +23,11 @@ class IListener;
  * periodic timers, each period counted from the end of the previous
  * callback. With nothing to do it waits without spinning.
  *
- * Any thread may send, post, add and remove timers. Commands and timer
- * listeners run on the worker without any of its locks held. A send from the
+ * Any thread may send, post, add and remove timers. A timer with a demand
+ * (AddDemandTimer) runs only when its demand was requested: with no call
+ * queued and no timer requested, the loop sleeps until something is posted
+ * or requested. Commands and timer listeners run on the worker without any
+ * of its locks held. A send from the
  * worker itself runs at once, so commands may send further work. Calls that
  * the stopping worker does not run are discarded: their commands are deleted
  * when owned and a caller waiting in Send is released.
@@ -50,6 +54,10 @@ public:
 
     /** One timer per listener: adding again sets the new period and restarts the count. */
     void AddTimer(int32_t periodMs, IListener* listener) override;
+    /** As AddTimer, for a timer that runs only when `demand` was requested (at once the first time). */
+    void AddDemandTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand) override;
+    /** Any thread, the audio thread included: the loop looks at its timers' demands again. */
+    void Wake() override { m_wake.Set(); }
     /** With `deleteIt` the listener is destroyed and the pointer set to null; waits for a callback in
      * progress. */
     void RemoveTimer(IListener*& listener, bool deleteIt) override;
@@ -78,12 +86,15 @@ private:
         /** False while the timer sits in the due list. */
         bool waiting;
         int64_t period;
+        /** Null for a timer that runs every period. */
+        CTimerDemand* demand;
     };
 
     void Loop();
     /** Scans the timers, moves the due ones to the due list and sets the wait timeout. Worker only. */
     void ScanTimers();
     Timer* FindTimer(IListener* listener);
+    void AddTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand);
     void DiscardCalls();
 
     CCriticalSection m_queueLock;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CTimerDemand;
 class IListener;
 
 /**
@@ -15,5 +16,17 @@ public:
     virtual void AddTimer(int32_t periodMs, IListener* listener) = 0;
     /** Unregisters the listener; with `deleteIt` the listener is destroyed as well. */
     virtual void RemoveTimer(IListener*& listener, bool deleteIt) = 0;
+    /**
+     * Registers `listener` to be called at most every `periodMs` milliseconds, and only while `demand` (not
+     * owned; it outlives the registration) holds a request, which the source takes as it calls the
+     * listener. RemoveTimer unregisters it. A source that cannot wait for requests calls it every period.
+     */
+    virtual void AddDemandTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand)
+    {
+        (void)demand;
+        AddTimer(periodMs, listener);
+    }
+    /** Any thread, the audio thread included (never locks, allocates or waits): a demand was requested. */
+    virtual void Wake() {}
     virtual ~ITimerSource() = default;
 };

@@ -62,3 +62,17 @@ IListener* SetMemberCallback(T* target, TimerSource* source, int periodMs, void 
     source->AddTimer(periodMs, callback);
     return callback;
 }
+
+/** The same for a timer that runs only when `demand` (a CTimerDemand, not owned) was requested. */
+template <class T, class TimerSource, class Demand>
+IListener* SetMemberCallback(T* target, TimerSource* source, int periodMs, Demand* demand,
+                             void (T::*method)())
+{
+    if (target == nullptr || source == nullptr)
+    {
+        return nullptr;
+    }
+    IListener* callback = new TMemberCallback<T>(target, method);
+    source->AddDemandTimer(periodMs, callback, demand);
+    return callback;
+}

@@ -20,10 +20,15 @@ CCurveFromParamOverTime::~CCurveFromParamOverTime()
     {
         m_timer->RemoveTimer(m_timerCallback, true);
     }
+    SetParameter(nullptr);
 }
 
 void CCurveFromParamOverTime::SetParameter(INonModifiableParam* parameter)
 {
+    if (m_source != nullptr)
+    {
+        m_source->GetChangeNotifier()->RemoveListener(m_sourceHook, true);
+    }
     m_source = parameter;
     if (m_source == nullptr)
     {
@@ -32,6 +37,27 @@ void CCurveFromParamOverTime::SetParameter(INonModifiableParam* parameter)
     const IParamInfo* info = m_source->GetInfo();
     m_history.SetDefaultValue(info->GetDefault());
     m_info.GetYAxis().CopyFrom(*info);
+    m_sourceHook =
+        BindMemberCallback(this, m_source->GetChangeNotifier(), &CCurveFromParamOverTime::OnSourceChanged);
+    RestartSteady();
+    m_demand.Request();
+}
+
+void CCurveFromParamOverTime::SetPaused(bool paused)
+{
+    m_running = !paused;
+    if (!paused)
+    {
+        m_demand.Request();
+    }
+}
+
+void CCurveFromParamOverTime::RestartSteady()
+{
+    // An empty window shows the default everywhere: as steady as one full of it.
+    m_steadyValue = m_history.GetDefaultValue();
+    m_steadyTicks = m_points + 2;
+    m_asleep = false;
 }
 
 void CCurveFromParamOverTime::Resize()
@@ -41,6 +67,8 @@ void CCurveFromParamOverTime::Resize()
                                         ? points
                                         : static_cast<uint32_t>(CSweptTimeline::kMaxCapacity));
     m_history.SetCapacity(static_cast<uint32_t>(m_points));
+    RestartSteady();
+    m_demand.Request();
 }
 
 void CCurveFromParamOverTime::SetRefreshTime(int32_t ms)
@@ -52,8 +80,8 @@ void CCurveFromParamOverTime::SetRefreshTime(int32_t ms)
         {
             m_timer->RemoveTimer(m_timerCallback, true);
         }
-        m_timerCallback =
-            SetMemberCallback(this, m_timer, static_cast<int>(m_period), &CCurveFromParamOverTime::Tick);
+        m_timerCallback = SetMemberCallback(this, m_timer, static_cast<int>(m_period), &m_demand,
+                                            &CCurveFromParamOverTime::Tick);
     }
     Resize();
 }
@@ -72,6 +100,30 @@ void CCurveFromParamOverTime::Tick()
     {
         return;
     }
-    m_history.AddPoint(overtime::SecondsSince(m_epoch), m_source->GetValue());
-    m_valueListeners.Trigger();
+    const float now = overtime::SecondsSince(m_epoch);
+    const float value = m_source->GetValue();
+    if (m_asleep)
+    {
+        // The timer waited while the value stood: it stood until a period ago (the history keeps only what
+        // comes after its newest point, so nothing is bridged when no time passed).
+        m_history.AddPoint(now - m_period * 0.001f, m_steadyValue);
+        m_asleep = false;
+    }
+    m_history.AddPoint(now, value);
+    const bool wasSteady = m_steadyTicks > m_points + 1;
+    m_steadyTicks = value == m_steadyValue ? m_steadyTicks + 1 : 0;
+    m_steadyValue = value;
+    // Once more than the window's points hold one value (the one beyond the left edge included), another
+    // sample of it changes nothing that shows.
+    const bool steady = m_steadyTicks > m_points + 1;
+    if (!steady || !wasSteady)
+    {
+        m_valueListeners.Trigger();
+    }
+    if (steady)
+    {
+        m_asleep = true;
+        return;
+    }
+    m_demand.Request();
 }

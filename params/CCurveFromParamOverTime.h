@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "core/CTimerDemand.h"
 #include "params/CCurveInfo.h"
 #include "params/CSweptValues.h"
 #include "params/IDetachable.h"
@@ -19,6 +20,13 @@ class ITimerSource;
  * the ticks of a timer service (not owned), on that service's thread, with
  * the time read from the process clock. The parameter (not owned) must
  * outlive the recorder or be replaced.
+ *
+ * A window that holds one value all along looks the same after another
+ * sample of that value: such a tick tells nobody, and the recorder's timer
+ * (a demand timer) then waits until the parameter changes or the recorder
+ * is resumed, so a steady level costs neither a repaint nor a wake-up. The
+ * time it waited is bridged with the steady value, so the curve steps where
+ * the value changed.
  */
 class CCurveFromParamOverTime : public virtual INonModifiableCurve, public IRefreshable, public IDetachable
 {
@@ -40,7 +48,7 @@ public:
     /** Period in ms, clamped to 1..kMaxRefreshMs; re-registers with the timer and resizes the history. */
     void SetRefreshTime(int32_t ms) override;
     int32_t GetRefreshTime() const override { return static_cast<int32_t>(m_period); }
-    void SetPaused(bool paused) { m_running = !paused; }
+    void SetPaused(bool paused);
     bool IsPaused() const { return !m_running; }
     /** The number of points the history was sized for: duration / period. */
     int32_t GetPointsCount() const { return m_points; }
@@ -63,10 +71,16 @@ public:
 
 private:
     void Resize();
+    /** The history is empty, or was resized: it reads as its default all along. */
+    void RestartSteady();
+    void OnSourceChanged() { m_demand.Request(); }
 
     INonModifiableParam* m_source = nullptr;
     ITimerSource* m_timer;
     IListener* m_timerCallback = nullptr;
+    IListener* m_sourceHook = nullptr;
+    /** Requested while the curve moves, and by a change of the parameter. */
+    CTimerDemand m_demand{m_timer};
     CListenerList m_valueListeners;
     CListenerList m_beginListeners;
     CListenerList m_endListeners;
@@ -76,4 +90,9 @@ private:
     bool m_running = true;
     int32_t m_points = 0;
     int64_t m_epoch;
+    /** The last value recorded, and for how many ticks in a row it was recorded. */
+    float m_steadyValue = 0.0f;
+    int32_t m_steadyTicks = 0;
+    /** The last tick found the window steady and asked for no other. */
+    bool m_asleep = false;
 };

@@ -118,6 +118,10 @@ constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 constexpr DWORD WS_EX_LAYERED = 0x00080000;
 
+// SetLayeredWindowAttributes.
+constexpr DWORD LWA_COLORKEY = 0x00000001;
+constexpr DWORD LWA_ALPHA = 0x00000002;
+
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
@@ -506,6 +510,16 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index);
  * child).
  */
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value);
+/**
+ * A window with WS_EX_LAYERED is shown faded as a whole by `alpha` (0
+ * invisible to 255 opaque) with LWA_ALPHA in `flags`; the colour key is
+ * stored and read back. False with ERROR_INVALID_PARAMETER for a window
+ * without that style. Clearing the style drops the attributes: the window
+ * is opaque again. The backend mirrors the alpha of a top-level window.
+ */
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
+/** What SetLayeredWindowAttributes stored (each out pointer may be null); false without WS_EX_LAYERED. */
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags);
 BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
 HANDLE GetPropA(HWND hwnd, LPCSTR name);
 HANDLE RemovePropA(HWND hwnd, LPCSTR name);

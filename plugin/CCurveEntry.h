@@ -108,6 +108,8 @@ public:
      * switch that a NeverWait publication made; true when there was one.
      */
     bool DeliverChange();
+    /** The demand (not owned) of the timer that delivers: a NeverWait publication requests it. */
+    void SetDeliveryDemand(CTimerDemand* demand) { m_valueNotifier.SetDemand(demand); }
     /** Writer side, outside the audio thread: prepares the spare copy for functions shaped like `function`.
      */
     void PrepareSpare(const IParamFunction& function);

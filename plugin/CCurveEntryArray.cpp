@@ -69,6 +69,14 @@ bool CCurveEntryArray::IsWanted() const
     return wanted;
 }
 
+void CCurveEntryArray::SetDeliveryDemand(CTimerDemand* demand)
+{
+    for (const auto& entry : m_entries)
+    {
+        entry->SetDeliveryDemand(demand);
+    }
+}
+
 void CCurveEntryArray::DeliverChanges()
 {
     for (const auto& entry : m_entries)

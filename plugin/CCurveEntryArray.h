@@ -53,6 +53,8 @@ public:
     bool IsWanted() const;
     /** Not on the audio thread: delivers every entry's NeverWait change to its listeners, in curve order. */
     void DeliverChanges();
+    /** The demand (not owned) of the timer that delivers, for every entry. */
+    void SetDeliveryDemand(CTimerDemand* demand);
 
 private:
     std::vector<std::unique_ptr<CCurveEntry>> m_entries;

@@ -48,6 +48,8 @@ public:
     void AssignDeferred(const IMIDICCEvent& other);
     /** Not on the audio thread: notifies once of the changes marked since the last call; true when any. */
     bool DeliverChange();
+    /** The demand (not owned) of the timer that delivers: AssignDeferred requests it. */
+    void SetDeliveryDemand(CTimerDemand* demand) { m_listeners.SetDemand(demand); }
 
 private:
     /** Stores the value; true when it differed. */

@@ -1,5 +1,6 @@
 #include "core/CGUITimer.h"
 
+#include "core/CTimerDemand.h"
 #include "core/IListener.h"
 #include "core/ITimerSource.h"
 
@@ -107,6 +108,33 @@ TEST(CGUITimerTest, ThirtyAndFiftyMillisecondClientsShareATenMillisecondBase)
     }
     EXPECT_EQ(thirty, (std::vector<int>{3, 6, 9, 12, 15}));
     EXPECT_EQ(fifty, (std::vector<int>{5, 10, 15}));
+}
+
+TEST(CGUITimerTest, ADemandClientKeepsItsBeatAndIsCalledOnItOnlyWhenRequested)
+{
+    CFakeSource source;
+    CGUITimer timer(&source);
+    std::vector<int> beats;
+    int tick = 0;
+    CClient client(&beats);
+    client.tickNumber = &tick;
+    CClient every10;
+    CTimerDemand demand(&timer);
+    timer.AddTimer(10, &every10);
+    timer.AddDemandTimer(30, &client, &demand);
+    for (tick = 1; tick <= 12; ++tick)
+    {
+        // Requested before the 2nd and the 4th tick, and twice before the 10th: called on its next beats.
+        if (tick == 2 || tick == 4 || tick == 10)
+        {
+            demand.Request();
+            demand.Request();
+        }
+        source.Tick();
+    }
+    EXPECT_EQ(beats, (std::vector<int>{3, 6, 12}));
+    EXPECT_EQ(every10.count, 12);
+    EXPECT_FALSE(demand.IsRequested());
 }
 
 TEST(CGUITimerTest, PeriodsAreRoundedUpToTenMillisecondSteps)

@@ -1,6 +1,7 @@
 #include "core/CTaskThread.h"
 
 #include "core/CClock.h"
+#include "core/CTimerDemand.h"
 #include "core/CVirtualClock.h"
 #include "core/CWorkerThreadHolder.h"
 #include "core/ICommand.h"
@@ -176,6 +177,37 @@ TEST_F(CTaskThreadTest, WithoutTimersTheWorkerSleepsWithoutDeadline)
     ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
     EXPECT_EQ(m_clock.GetSleeperDeadlines(), (std::vector<int64_t>{-1}));
     EXPECT_TRUE(listener.Times().empty());
+}
+
+TEST_F(CTaskThreadTest, ADemandTimerRunsOnlyWhenRequestedAndAtMostOncePerPeriod)
+{
+    CTaskThread worker;
+    CTimedListener listener(m_clock, 0);
+    CTimerDemand demand(&worker);
+    worker.AddDemandTimer(100, &listener, &demand);
+    // Nothing asked of it: the worker sleeps without a deadline, whatever time passes.
+    ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
+    EXPECT_EQ(m_clock.GetSleeperDeadlines(), (std::vector<int64_t>{-1}));
+    Advance(300);
+    EXPECT_TRUE(listener.Times().empty());
+
+    // A request after a quiet spell runs it at once; one soon after, a period after that run; two requests
+    // before it runs, once.
+    demand.Request();
+    ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
+    EXPECT_EQ(listener.Times(), (std::vector<int64_t>{300}));
+    EXPECT_EQ(m_clock.GetSleeperDeadlines(), (std::vector<int64_t>{-1}));
+    demand.Request();
+    demand.Request();
+    ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
+    EXPECT_EQ(m_clock.GetSleeperDeadlines(), (std::vector<int64_t>{400}));
+    Advance(200);
+    EXPECT_EQ(listener.Times(), (std::vector<int64_t>{300, 400}));
+    EXPECT_EQ(m_clock.GetSleeperDeadlines(), (std::vector<int64_t>{-1}));
+    EXPECT_FALSE(demand.IsRequested()) << "taken as it ran";
+
+    IListener* reference = &listener;
+    worker.RemoveTimer(reference, false);
 }
 
 TEST_F(CTaskThreadTest, ATimerPeriodCountsFromTheEndOfItsCallback)

@@ -674,6 +674,111 @@ TEST_F(QuadrellEditor, AControllerLearntInTheGlobalSettingsMovesItsParameterAfte
 }
 
 /** A part of an editor's picture: [left, right) x [top, bottom). */
+/** The mid/side edition with its factory skin. */
+class QuadrellMSFactoryEditor : public CQuadrellEditorHostFixture
+{
+protected:
+    void SetUp() override { Load(host, "quadrell_ms", true); }
+};
+
+TEST_F(QuadrellMSFactoryEditor, ClosingTheEditorMidGestureEndsEachGestureOnceAndChangesNothingAfter)
+{
+    // Places in the factory skin's picture (docs/images/quadrell_ms.png), the editor at the host window's
+    // (100, 100): the Center knob, the Bypass switch and the Clip Reset toggle held down. The editor's window
+    // goes first, taking the focus from the widget: a held toggle is released by that, and back at 0 (it
+    // springs back when let go) before its gesture ends.
+    struct SGestureCase
+    {
+        const char* what;
+        int x;
+        int y;
+        int32_t index;
+        bool drag;
+        bool springsBack;
+    };
+    const SGestureCase cases[] = {
+        {"knob drag", 176, 362, 1, true, false},
+        {"button press", 127, 149, 0, false, false},
+        {"held toggle", 123, 249, 6, false, true},
+    };
+    AEffect* e = host.Effect();
+    for (const SGestureCase& gesture : cases)
+    {
+        ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow)) << gesture.what;
+        Idle(host, 4);
+        hooks->advanceTime(1000);
+        host.calls.clear();
+        hooks->mouseMove(gesture.x, gesture.y);
+        hooks->mouseButton(false, true);
+        hooks->pumpUntilIdle();
+        if (gesture.drag)
+        {
+            hooks->mouseMove(gesture.x, gesture.y - 20);
+            hooks->pumpUntilIdle();
+        }
+        const float during = e->getParameter(e, gesture.index);
+        host.Dispatch(effEditClose);
+        // The hand that was still down lets go after the editor went.
+        hooks->mouseButton(false, false);
+        hooks->pumpUntilIdle();
+        std::vector<int32_t> edits;
+        for (const CHostEvent& call : host.calls)
+            if (call.index == gesture.index &&
+                (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterEndEdit ||
+                 call.opcode == audioMasterAutomate))
+                edits.push_back(call.opcode);
+        ASSERT_FALSE(edits.empty()) << gesture.what;
+        EXPECT_EQ(audioMasterBeginEdit, edits.front()) << gesture.what;
+        EXPECT_EQ(audioMasterEndEdit, edits.back()) << gesture.what << ": nothing after the end";
+        EXPECT_EQ(1, std::count(edits.begin(), edits.end(), int32_t{audioMasterBeginEdit})) << gesture.what;
+        EXPECT_EQ(1, std::count(edits.begin(), edits.end(), int32_t{audioMasterEndEdit})) << gesture.what;
+        EXPECT_EQ(gesture.springsBack ? 0.0f : during, e->getParameter(e, gesture.index)) << gesture.what;
+    }
+}
+
+TEST_F(QuadrellMSFactoryEditor, WhileNothingChangesTheWorkerSleepsAndTheOpenEditorPaintsNothing)
+{
+    AEffect* e = host.Effect();
+    host.Dispatch(effMainsChanged, 0, 1);
+    const auto block = static_cast<int32_t>(host.SampleRate() / 100.0f);
+    std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
+                                            std::vector<float>(static_cast<size_t>(block), 0.0f));
+    std::vector<float*> channels;
+    for (std::vector<float>& buffer : buffers)
+        channels.push_back(buffer.data());
+    // Silence in blocks of 10 ms; the meters fall to their floor and stay there.
+    auto play = [&](int blocks, bool idle)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+            if (idle)
+                Idle(host);
+            hooks->advanceTime(10);
+        }
+    };
+    play(600, false);
+    EXPECT_EQ(std::vector<int64_t>{-1}, hooks->sleeperDeadlines()) << "the worker without an editor";
+
+    // Opened, the editor settles (its first paints, the fourth idle call's), then paints nothing more and
+    // its worker still sleeps, the live peak history included.
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    play(200, true);
+    const int presented = hooks->presentCount();
+    play(300, true);
+    EXPECT_EQ(presented, hooks->presentCount()) << "paints of an editor whose values stand still";
+    EXPECT_EQ(std::vector<int64_t>{-1}, hooks->sleeperDeadlines()) << "the worker with the editor open";
+
+    // A change of the host's is work: the editor shows it, and the worker sleeps again once it is done.
+    e->setParameter(e, 10, 1.0f);
+    play(20, true);
+    EXPECT_GT(hooks->presentCount(), presented);
+    play(300, true);
+    EXPECT_EQ(std::vector<int64_t>{-1}, hooks->sleeperDeadlines());
+    host.Dispatch(effEditClose);
+    host.Dispatch(effMainsChanged, 0, 0);
+}
+
 struct SEditorPictureArea
 {
     int left;

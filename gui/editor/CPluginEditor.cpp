@@ -72,6 +72,9 @@ CPluginEditor::CPluginEditor(KeptValuesFactory newKeptValues, const SEditorRules
 {
     m_dataFolder = CFilePath::GetModuleDataFolder();
     GetSizeNotifier()->AddListener(&m_ownSizeCallback);
+    // The skin's background edits nothing: a click on it (or through a widget that lets the mouse pass)
+    // leaves the keyboard focus with the control that has it.
+    SetFocusOnClick(false);
 }
 
 CPluginEditor::~CPluginEditor()
@@ -151,9 +154,11 @@ void CPluginEditor::SetSkinOpacity(float opacity)
     }
     m_opacity = std::min(opacity, 1.0f);
     const int alpha = static_cast<int>(m_opacity * 220.0f + 35.5f);
-    // The host's window is not composited by this layer: the alpha has no effect there, so only the layered
-    // style is kept in line with it.
     SetTopLevelLayered(alpha < 255);
+    if (alpha < 255)
+    {
+        ::SetLayeredWindowAttributes(GetTopLevelHandle(this), 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+    }
 }
 
 float CPluginEditor::GetSkinOpacity()

@@ -1,5 +1,7 @@
 #include "gui/settings/CMIDIMappingPage.h"
 
+#include "gui/draw/CGDIHandle.h"
+#include "gui/draw/CGUIResources.h"
 #include "gui/settings/CWindowCell.h"
 #include "gui/widgets/CGUIStaticText.h"
 #include "gui/widgets/CParamCheckBox.h"
@@ -7,15 +9,20 @@
 #include "gui/widgets/CParamEditBox.h"
 #include "gui/widgets/CParamTextControl.h"
 #include "gui/window/CGUIBoxLayout.h"
+#include "gui/window/CGUICursor.h"
 #include "gui/window/CGUITableLayout.h"
 #include "params/IParamValue.h"
 #include "platform/WinUserControls.h"
 
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 namespace
 {
 constexpr int32_t kColumns = 11;
+/** The vertical resize cursor among CGUIResources::LoadSystemCursor's, which the range texts show. */
+constexpr int32_t kVerticalResizeCursor = 7;
 
 LayoutPlacement Placed(int32_t hAlign, int32_t vAlign)
 {
@@ -122,13 +129,19 @@ IGUIWindow* CMIDIMappingPage::CheckBox(IParam* parameter, bool learn)
     return box;
 }
 
-IGUIWindow* CMIDIMappingPage::ResponseList(IParam* parameter)
+IGUIWindow* CMIDIMappingPage::ResponseList(IParam* parameter, bool parameterRow)
 {
     auto* list = new CParamComboBox(parameter);
     list->GetFont().SetHeight(13);
     list->GetFont().SetWeight(400);
     Add(list);
     ::SendMessageA(list->GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(list->GetFont().GetHandle()), 0);
+    if (parameterRow)
+    {
+        // Room for the items, reserved once rather than grown item by item in every row.
+        ::SendMessageA(list->GetHandle(), CB_INITSTORAGE, std::size(CMIDIMappingTable::kResponseNames),
+                       2 * std::strlen(CMIDIMappingTable::kResponseNames[0]));
+    }
     for (const char* name : CMIDIMappingTable::kResponseNames)
     {
         ::SendMessageA(list->GetHandle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -148,6 +161,12 @@ IGUIWindow* CMIDIMappingPage::RangeText(IParam* parameter)
     format.vertical = STextFormat::VCENTER;
     format.horizontal = STextFormat::RIGHT;
     text->SetPixelRange(100.0f);
+    std::unique_ptr<CGDIHandle> cursor(CGUIResources::LoadSystemCursor(kVerticalResizeCursor));
+    if (cursor != nullptr)
+    {
+        const CGUICursor shown(static_cast<HCURSOR>(cursor->GetHandle()));
+        text->SetCursor(&shown);
+    }
     Add(text);
     text->SetSize(SGUISize{55, 14});
     m_table->BindEnabledToGlobal<IGUIWindow>(text);
@@ -215,7 +234,7 @@ void CMIDIMappingPage::BuildContent()
     {
         table->AddChild(EmptyCell(), kCentred, LayoutOwnership::Owned);
     }
-    table->AddChild(Cell(ResponseList(m_table->GetAllResponse())), kCentred, LayoutOwnership::Owned);
+    table->AddChild(Cell(ResponseList(m_table->GetAllResponse(), false)), kCentred, LayoutOwnership::Owned);
     table->AddChild(EmptyCell(), kCentred, LayoutOwnership::Owned);
     table->AddChild(EmptyCell(), kCentred, LayoutOwnership::Owned);
     emptyRow();
@@ -233,7 +252,7 @@ void CMIDIMappingPage::BuildContent()
         table->AddChild(Cell(CheckBox(row.learn, true)), kCentred, LayoutOwnership::Owned);
         table->AddChild(EmptyCell(), kCentred, LayoutOwnership::Owned);
         table->AddChild(EmptyCell(), kCentred, LayoutOwnership::Owned);
-        table->AddChild(Cell(ResponseList(row.response)), kCentred, LayoutOwnership::Owned);
+        table->AddChild(Cell(ResponseList(row.response, true)), kCentred, LayoutOwnership::Owned);
         table->AddChild(Cell(RangeText(row.minimum)), kCentred, LayoutOwnership::Owned);
         table->AddChild(Cell(RangeText(row.maximum)), kCentred, LayoutOwnership::Owned);
     }

@@ -37,7 +37,8 @@ private:
     IGUIWindow* Label(const char* text, int32_t weight, bool italic);
     IGUIWindow* EditBox(IParam* parameter);
     IGUIWindow* CheckBox(IParam* parameter, bool learn);
-    IGUIWindow* ResponseList(IParam* parameter);
+    /** The lists of the parameter rows reserve room for their items first. */
+    IGUIWindow* ResponseList(IParam* parameter, bool parameterRow);
     IGUIWindow* RangeText(IParam* parameter);
 
     IMIDICCEvent* m_lastEvent;

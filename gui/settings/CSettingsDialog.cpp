@@ -53,6 +53,12 @@ bool CSettingsDialog::Create(IGUIWindow* owner)
 
 LRESULT CSettingsDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Escape reaches the dialog from whichever of its controls does not want it (an open list keeps it).
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE)
+    {
+        OnCancel();
+        return 0;
+    }
     if (message == WM_DESTROY)
     {
         m_tabs.Clear();

@@ -14,8 +14,8 @@ class CSettingsCopies;
 /**
  * The modal settings window: the tabs "Skin", "MIDI Input" and "MIDI Output"
  * (a MIDI tab only when it has mappings) over copies of the settings, and
- * "Ok" and "Cancel". Only "Ok" sets accepted; "Cancel" and the close box
- * just close the window. GUI thread.
+ * "Ok" and "Cancel". Only "Ok" sets accepted; "Cancel", Escape and the
+ * close box just close the window. GUI thread.
  */
 class CSettingsDialog : public CGUIMessageWindow
 {

@@ -5,6 +5,7 @@ CColorScale::CColorScale(IParamInfo* info)
 {
     SetDrawable(&m_drawable);
     SetHandlers(&m_windowHandler, nullptr, nullptr);
+    SetFocusOnClick(false);
 }
 
 CColorScale::~CColorScale()

@@ -9,6 +9,7 @@ CCurveGraph::CCurveGraph()
     SetHandlers(&m_windowHandler, nullptr, nullptr);
     SetOffscreenBuffer(2);
     SetMouseSensitive(false);
+    SetFocusOnClick(false);
     m_binding.GetChangeNotifier()->AddListener(&m_onBindingChange);
 }
 

@@ -10,6 +10,7 @@ CCurveGrid::CCurveGrid()
     SetHandlers(&m_windowHandler, nullptr, nullptr);
     SetOffscreenBuffer(2);
     SetMouseSensitive(false);
+    SetFocusOnClick(false);
     m_binding.GetMappingChangeNotifier()->AddListener(&m_onMappingChange);
 }
 

@@ -10,6 +10,7 @@ CCurveXScale::CCurveXScale()
     SetHandlers(&m_windowHandler, nullptr, nullptr);
     SetOffscreenBuffer(1);
     SetMouseSensitive(false);
+    SetFocusOnClick(false);
     m_binding.GetMappingChangeNotifier()->AddListener(&m_onMappingChange);
 }
 

@@ -10,6 +10,7 @@ CCurveYScale::CCurveYScale()
     SetHandlers(&m_windowHandler, nullptr, nullptr);
     SetOffscreenBuffer(1);
     SetMouseSensitive(false);
+    SetFocusOnClick(false);
     m_binding.GetMappingChangeNotifier()->AddListener(&m_onMappingChange);
 }
 

@@ -36,8 +36,16 @@ void CDragControl::UpdateState()
     }
 }
 
+void CDragControl::FollowPointerShift(WPARAM keys)
+{
+    // Shift is read from the pointer's event: the key's own messages reach only the window with the focus,
+    // and a host may keep the keyboard to itself.
+    m_control->SetFineMode((keys & MK_SHIFT) != 0);
+}
+
 void CDragControl::OnLeftButtonDown(CGUIMouseButtonEvent& event)
 {
+    FollowPointerShift(event.GetKeys());
     m_dragging = true;
     m_startPosition = m_control->GetPosition();
     m_origin = ToScreen(event.GetPosition());
@@ -54,6 +62,7 @@ void CDragControl::OnMouseMove(CGUIPositionEvent& event)
     {
         return;
     }
+    FollowPointerShift(event.GetMessage().wParam);
     const bool fine = m_control->IsFineMode();
     if (fine != m_fineSeen)
     {
@@ -73,8 +82,9 @@ void CDragControl::OnMouseMove(CGUIPositionEvent& event)
     m_last = point;
 }
 
-void CDragControl::OnLeftButtonUp(CGUIMouseButtonEvent&)
+void CDragControl::OnLeftButtonUp(CGUIMouseButtonEvent& event)
 {
+    FollowPointerShift(event.GetKeys());
     m_dragging = false;
     m_window->ReleaseCapture();
     m_control->EndChange();
@@ -88,6 +98,7 @@ void CDragControl::OnLeftDoubleClick(CGUIMouseButtonEvent& event)
 
 void CDragControl::OnRightButtonDown(CGUIMouseButtonEvent&)
 {
+    m_resetting = true;
     m_control->BeginChange();
     IParam* parameter = m_control->GetParameter();
     if (parameter != nullptr && parameter->GetInfo() != nullptr)
@@ -99,8 +110,24 @@ void CDragControl::OnRightButtonDown(CGUIMouseButtonEvent&)
 
 void CDragControl::OnRightButtonUp(CGUIMouseButtonEvent&)
 {
+    m_resetting = false;
     m_control->EndChange();
     UpdateState();
+}
+
+void CDragControl::EndGesture()
+{
+    if (m_dragging)
+    {
+        m_dragging = false;
+        m_window->ReleaseCapture();
+        m_control->EndChange();
+    }
+    if (m_resetting)
+    {
+        m_resetting = false;
+        m_control->EndChange();
+    }
 }
 
 void CDragControl::OnMouseEnter(CGUIPositionEvent&)
@@ -115,6 +142,7 @@ void CDragControl::OnMouseLeave(CGUIEvent&)
 
 void CDragControl::OnMouseWheel(CGUIWheelEvent& event)
 {
+    FollowPointerShift(event.GetKeys());
     const float notches = static_cast<float>(event.GetDelta());
     const float windowPositions = m_control->GetWindowPositionsCount();
     float step = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/CValueEditorHolder.h"
+#include "gui/widgets/IGestureOwner.h"
 #include "gui/window/IGUIMouseHandler.h"
 
 class CParamControl;
@@ -22,13 +23,13 @@ enum class EWheelGesture : int32_t
  * whole 0..1; upwards or rightwards increases), re-based when fine mode
  * changes mid-drag so that the position never jumps; the wheel steps; the
  * right button resets to the default; a double click opens the value edit
- * box. A drag, a right-button press and each wheel notch are edit gestures.
- * Events it does not handle (clicks, the right double click, hover) go to
- * the handler it replaces. The widget state, when given, is updated after
- * each handled event. Window, control and state are not owned and outlive
- * the handler. GUI thread only.
+ * box. Fine mode follows Shift as the pointer's events carry it (drags and
+ * the wheel), whether or not the widget has the keyboard focus. A drag, a right-button press and each wheel
+ * notch are edit gestures. Events it does not handle (clicks, the right double click, hover) go to the
+ * handler it replaces. The widget state, when given, is updated after each handled event. Window, control and
+ * state are not owned and outlive the handler. GUI thread only.
  */
-class CDragControl : public IGUIMouseHandler
+class CDragControl : public IGUIMouseHandler, public IGestureOwner
 {
 public:
     CDragControl(IGUIMouseHandler* previous, IGUIWindow* window, CParamControl* control, CWidgetState* state);
@@ -61,11 +62,15 @@ public:
     void OnMouseHover(CGUIPositionEvent& event) override { m_previous->OnMouseHover(event); }
     void OnMouseLeave(CGUIEvent& event) override;
     void OnMouseWheel(CGUIWheelEvent& event) override;
+    /** Ends a drag (releasing the capture) or a right-button reset that is still held. */
+    void EndGesture() override;
 
 private:
     SGUIPoint ToScreen(const SGUIPoint& client) const;
     /** 1, or 1 / the fine ratio in fine mode. */
     float FineScale() const;
+    /** Fine mode on while the pointer's event says Shift is held (MK_SHIFT in `keys`). */
+    void FollowPointerShift(WPARAM keys);
     void UpdateState();
 
     IGUIMouseHandler* m_previous;
@@ -73,6 +78,8 @@ private:
     CParamControl* m_control;
     CWidgetState* m_state;
     bool m_dragging = false;
+    /** The right button is held: its reset's gesture is open. */
+    bool m_resetting = false;
     bool m_fineSeen = false;
     SGUIPoint m_origin;
     SGUIPoint m_last;

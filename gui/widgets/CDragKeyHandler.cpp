@@ -141,6 +141,15 @@ void CDragKeyHandler::OnKeyUp(CGUIKeyEvent& event)
     m_control->EndChange();
 }
 
+void CDragKeyHandler::EndGesture()
+{
+    if (m_keyGesture)
+    {
+        m_keyGesture = false;
+        m_control->EndChange();
+    }
+}
+
 void CDragKeyHandler::OnSetFocus(CGUIFocusEvent&)
 {
     UpdateState();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/CValueEditorHolder.h"
+#include "gui/widgets/IGestureOwner.h"
 #include "gui/window/IGUIKeyboardHandler.h"
 
 class CParamControl;
@@ -18,7 +19,7 @@ class IGUIWindow;
  * window; hot keys go to the handler it replaces. Window, control and state
  * are not owned and outlive the handler. GUI thread only.
  */
-class CDragKeyHandler : public IGUIKeyboardHandler
+class CDragKeyHandler : public IGUIKeyboardHandler, public IGestureOwner
 {
 public:
     CDragKeyHandler(IGUIKeyboardHandler* previous, IGUIWindow* window, CParamControl* control,
@@ -45,6 +46,8 @@ public:
     bool WantsKey(CGUIKeyEvent& event) override;
     void OnSetFocus(CGUIFocusEvent& event) override;
     void OnKillFocus(CGUIFocusEvent& event) override;
+    /** Ends a run of key steps that is still open. */
+    void EndGesture() override;
 
 private:
     float KeyStep() const;

@@ -1,6 +1,7 @@
 #include "gui/widgets/CDrawableWidget.h"
 
 #include "core/INotifier.h"
+#include "gui/widgets/IGestureOwner.h"
 
 CDrawableWidget::CDrawableWidget(bool doubleClicks) : CGUIChildWindow(doubleClicks) {}
 
@@ -50,6 +51,16 @@ void CDrawableWidget::SetHandlers(IGUIWindowHandler* window, IGUIMouseHandler* m
 
 void CDrawableWidget::DetachParts()
 {
+    // A drag, a press or a held key that the widget's going cuts short ends here, where its value is: once
+    // the handlers are unplugged, nothing would ever end it.
+    if (auto* mouse = dynamic_cast<IGestureOwner*>(m_mouseHandler))
+    {
+        mouse->EndGesture();
+    }
+    if (auto* keyboard = dynamic_cast<IGestureOwner*>(m_keyboardHandler))
+    {
+        keyboard->EndGesture();
+    }
     m_partsGone.Trigger();
     SetHandlers(nullptr, nullptr, nullptr);
     // No repaint: the window goes next, and its destruction repaints what it uncovers. Thousands of widgets

@@ -13,7 +13,9 @@
  * SetHandlers, each of its handlers keeping the one it replaces (read with
  * GetWindowHandler, GetMouseHandler and GetKeyboardHandler before). A
  * widget whose drawable or handlers are its own members calls DetachParts
- * first in its destructor, so that nothing reaches them while they go.
+ * first in its destructor, so that nothing reaches them while they go; an
+ * edit gesture that one of its handlers holds open (IGestureOwner) ends
+ * there first, while the handler can still reach the widget's controls.
  */
 class CDrawableWidget : public CGUIChildWindow
 {
@@ -41,7 +43,7 @@ public:
 protected:
     /** The widget's handlers; null gives the window's default back. Not owned. */
     void SetHandlers(IGUIWindowHandler* window, IGUIMouseHandler* mouse, IGUIKeyboardHandler* keyboard);
-    /** Back to the default handlers and no drawable. */
+    /** Ends the handlers' open gestures, then back to the default handlers and no drawable. */
     void DetachParts();
 
 private:

@@ -5,6 +5,7 @@ CGUIStaticText::CGUIStaticText(bool transparent) : CDrawableWidget(false), m_tra
     m_label.SetTransparentBackground(transparent);
     SetOffscreenBuffer(transparent ? 1 : 0);
     SetDrawable(&m_label);
+    SetFocusOnClick(false);
 }
 
 CGUIStaticText::~CGUIStaticText()

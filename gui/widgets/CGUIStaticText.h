@@ -10,7 +10,8 @@
  * also set and read as the window's text) in a text label that is the
  * widget's drawable, sized to the text unless told otherwise. A transparent
  * label draws no background and the window paints through a memory bitmap
- * over what lies below it. GUI thread only.
+ * over what lies below it. A click does not take the focus. GUI thread
+ * only.
  */
 class CGUIStaticText : public CDrawableWidget
 {

@@ -7,6 +7,7 @@ CGridWidget::CGridWidget(IParamInfo* xInfo, IParamInfo* yInfo)
     SetDrawable(&m_drawable);
     SetHandlers(&m_windowHandler, nullptr, nullptr);
     SetOffscreenBuffer(2);
+    SetFocusOnClick(false);
 }
 
 CGridWidget::~CGridWidget()

@@ -45,6 +45,18 @@ void CImageButtonBase::Release(bool commit)
     Redraw();
 }
 
+void CImageButtonBase::EndGesture()
+{
+    m_wasPushed = false;
+    if (!m_pushed)
+    {
+        return;
+    }
+    m_pushed = false;
+    ReleaseCapture();
+    OnAbandon();
+}
+
 bool CImageButtonBase::IsPointerOver(const SGUIPoint& point)
 {
     const SGUISize size = GetClientSize();

@@ -2,6 +2,7 @@
 
 #include "gui/widgets/CDrawableWidget.h"
 #include "gui/widgets/CWidgetWindowHandler.h"
+#include "gui/widgets/IGestureOwner.h"
 #include "gui/window/CGUIMouseHandlerForwarder.h"
 
 /**
@@ -11,7 +12,8 @@
  * of a pressed button releases it without effect and dragging back in
  * presses it again; a release over the button (or of the key) commits (a
  * step, a run of the action). Losing the focus releases a press without
- * effect, so that a press never outlives the widget's hold on the input.
+ * effect, so that a press never outlives the widget's hold on the input;
+ * a widget that goes while pressed ends its press as OnAbandon says.
  *
  * The widget paints through an offscreen bitmap and takes the focus when
  * the pointer enters it. Events it does not handle go to the window's
@@ -46,6 +48,14 @@ protected:
     virtual void OnOtherKeyUp(CGUIKeyEvent& /*event*/) {}
     /** Runs after a lost focus released the button. */
     virtual void OnFocusLost() {}
+    /**
+     * The widget goes while pressed (its destructor, through its handlers): by default the press is
+     * released without effect (OnRelease(false)); a widget whose release itself sets a value ends its
+     * gesture with the value as it is instead.
+     */
+    virtual void OnAbandon() { OnRelease(false); }
+    /** What the widget's handlers hold open when it goes: a press, released as OnAbandon says. */
+    virtual void EndGesture();
     /** The right button: passed to the window's previous handler unless a widget uses it. */
     virtual void OnRightButtonDown(CGUIMouseButtonEvent& event) { m_mouseHandler.PassOn(event, true); }
     virtual void OnRightButtonUp(CGUIMouseButtonEvent& event) { m_mouseHandler.PassOn(event, false); }
@@ -54,7 +64,7 @@ private:
     /** Whether a client point is over the widget's picture, whoever holds the capture. */
     bool IsPointerOver(const SGUIPoint& point);
 
-    class CMouseHandler : public CGUIMouseHandlerForwarder
+    class CMouseHandler : public CGUIMouseHandlerForwarder, public IGestureOwner
     {
     public:
         CMouseHandler(IGUIMouseHandler* previous, CImageButtonBase& button)
@@ -68,6 +78,7 @@ private:
         void OnMouseEnter(CGUIPositionEvent& event) override;
         void OnMouseHover(CGUIPositionEvent& event) override;
         void OnMouseLeave(CGUIEvent& event) override;
+        void EndGesture() override { m_button.EndGesture(); }
         /** The right button's events as the window's previous handler takes them. */
         void PassOn(CGUIMouseButtonEvent& event, bool down)
         {
@@ -80,7 +91,7 @@ private:
         bool m_inside = false;
     };
 
-    class CKeyHandler : public IGUIKeyboardHandler
+    class CKeyHandler : public IGUIKeyboardHandler, public IGestureOwner
     {
     public:
         CKeyHandler(IGUIKeyboardHandler* previous, CImageButtonBase& button)
@@ -93,6 +104,7 @@ private:
         bool WantsKey(CGUIKeyEvent& event) override;
         void OnSetFocus(CGUIFocusEvent& event) override;
         void OnKillFocus(CGUIFocusEvent& event) override;
+        void EndGesture() override { m_button.EndGesture(); }
 
     private:
         IGUIKeyboardHandler* m_previous;

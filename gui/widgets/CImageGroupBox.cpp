@@ -8,7 +8,7 @@ CImageGroupBox::CImageGroupBox() : CDrawableWidget(false), m_windowHandler(GetWi
     SetHandlers(&m_windowHandler, nullptr, nullptr);
     SetOffscreenBuffer(1);
     // A press does not take the focus (the window's focus on click).
-    SetMouseSensitive(false);
+    SetFocusOnClick(false);
 }
 
 CImageGroupBox::~CImageGroupBox()

@@ -137,6 +137,7 @@ void CImageParamButton::OnOtherKeyUp(CGUIKeyEvent& event)
 
 void CImageParamButton::OnFocusLost()
 {
+    m_resetting = false;
     // Also ends a right-button reset whose release will not come here.
     m_control.EndChange();
     m_control.SetFineMode(false);
@@ -145,6 +146,7 @@ void CImageParamButton::OnFocusLost()
 void CImageParamButton::OnRightButtonDown(CGUIMouseButtonEvent&)
 {
     SetCapture();
+    m_resetting = true;
     m_control.BeginChange();
     SetDefaultValue();
     Redraw();
@@ -154,7 +156,19 @@ void CImageParamButton::OnRightButtonUp(CGUIMouseButtonEvent&)
 {
     ReleaseCapture();
     Redraw();
+    m_resetting = false;
     m_control.EndChange();
+}
+
+void CImageParamButton::EndGesture()
+{
+    CImageButtonBase::EndGesture();
+    if (m_resetting)
+    {
+        m_resetting = false;
+        ReleaseCapture();
+        m_control.EndChange();
+    }
 }
 
 void CImageParamButton::SetDefaultValue()

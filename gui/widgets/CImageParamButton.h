@@ -56,6 +56,8 @@ protected:
     void OnFocusLost() override;
     void OnRightButtonDown(CGUIMouseButtonEvent& event) override;
     void OnRightButtonUp(CGUIMouseButtonEvent& event) override;
+    /** Also a right-button reset that is still held. */
+    void EndGesture() override;
 
 private:
     void SetDefaultValue();
@@ -65,5 +67,7 @@ private:
     CImageListDrawable m_drawable;
     int32_t m_imagesCount = 2;
     bool m_loop = true;
+    /** The right button is held: its reset's gesture is open. */
+    bool m_resetting = false;
     TMemberCallback<CImageParamButton> m_changeCallback{this, &CImageParamButton::OnPositionChanged};
 };

@@ -13,7 +13,7 @@ CImageParamLinearMeter::CImageParamLinearMeter(INonModifiableParam* parameter)
     SetHandlers(&m_windowHandler, &m_mouseHandler, nullptr);
     SetOffscreenBuffer(1);
     // A press does not take the focus (the window's focus on click).
-    SetMouseSensitive(false);
+    SetFocusOnClick(false);
     GetBarImages().SetCount(2);
     GetSelectedImages().SetCount(2);
     GetThumbImages().SetCount(2);

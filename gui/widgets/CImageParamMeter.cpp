@@ -12,7 +12,7 @@ CImageParamMeter::CImageParamMeter(INonModifiableParam* parameter)
     SetHandlers(&m_windowHandler, &m_mouseHandler, nullptr);
     SetOffscreenBuffer(1);
     // A press does not take the focus (the window's focus on click).
-    SetMouseSensitive(false);
+    SetFocusOnClick(false);
     m_drawable.GetImages().SetCount(4);
     m_value.SetPositionsCount(2);
 }

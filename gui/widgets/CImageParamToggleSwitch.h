@@ -33,6 +33,8 @@ public:
 protected:
     void OnPress() override;
     void OnRelease(bool commit) override;
+    /** Held when the widget goes: the gesture ends with the switch where it is, without its release. */
+    void OnAbandon() override { m_control.EndChange(); }
     bool IsPressKey(UINT key) const override;
 
 private:

@@ -3,6 +3,7 @@
 CImageWidget::CImageWidget() : CDrawableWidget(false)
 {
     SetDrawable(&m_image);
+    SetFocusOnClick(false);
 }
 
 CImageWidget::~CImageWidget()

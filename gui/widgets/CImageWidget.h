@@ -6,7 +6,7 @@
 /**
  * One image, drawn once at the top left or repeated over the whole widget.
  * The widget takes the size of its drawable, which the image or the skin
- * gives it. GUI thread only.
+ * gives it. A click does not take the focus. GUI thread only.
  */
 class CImageWidget : public CDrawableWidget
 {

@@ -11,6 +11,7 @@ CParamText::CParamText(bool transparent, INonModifiableParam* parameter, bool do
     m_label.SetTransparentBackground(transparent);
     SetOffscreenBuffer(transparent ? 1 : 0);
     SetDrawable(&m_label);
+    SetFocusOnClick(false);
 }
 
 CParamText::~CParamText()

@@ -9,8 +9,10 @@
  * by its text formatter and following every change of the parameter. The
  * label sizes itself to the text unless told otherwise. With the
  * transparent flag the label draws no background and the window paints
- * through an offscreen bitmap over what lies below it. The parameter is not
- * owned and outlives the widget (or is rebound first). GUI thread only.
+ * through an offscreen bitmap over what lies below it. A click does not
+ * take the focus (the text control that edits a value does). The parameter
+ * is not owned and outlives the widget (or is rebound first). GUI thread
+ * only.
  */
 class CParamText : public CDrawableWidget
 {

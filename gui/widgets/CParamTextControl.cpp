@@ -21,6 +21,8 @@ CParamTextControl::CParamTextControl(IParam* parameter)
     m_state.GetChangeNotifier()->AddListener(&m_stateCallback);
     SetHandlers(&m_windowHandler, &m_dragControl, &m_keyHandler);
     SetAutoFocus(true);
+    // It edits its value from the keyboard, unlike the text it shows it with.
+    SetFocusOnClick(true);
 }
 
 CParamTextControl::~CParamTextControl()

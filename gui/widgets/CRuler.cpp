@@ -6,6 +6,7 @@ CRuler::CRuler(IParamInfo* info)
     SetDrawable(&m_drawable);
     SetHandlers(&m_windowHandler, nullptr, nullptr);
     SetOffscreenBuffer(1);
+    SetFocusOnClick(false);
 }
 
 CRuler::~CRuler()

@@ -8,6 +8,7 @@ CSurfaceColormap2DPlot::CSurfaceColormap2DPlot()
     SetDrawable(&m_drawable);
     SetHandlers(&m_windowHandler, nullptr, nullptr);
     SetMouseSensitive(false);
+    SetFocusOnClick(false);
     m_binding.GetChangeNotifier()->AddListener(&m_onBindingChange);
 }
 

@@ -87,6 +87,19 @@ bool CValueEditBox::Create(IGUIWindow* parent)
     return true;
 }
 
+LRESULT CValueEditBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The edit field passes Escape up. Its text goes back to the value first, so that the commit as the
+    // field loses the focus finds nothing to set and only ends the gesture.
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && m_edit.IsCreated())
+    {
+        m_edit.Redraw();
+        Destroy();
+        return 0;
+    }
+    return CGUIMessageWindow::OnMessage(message, wParam, lParam);
+}
+
 void CValueEditBox::OnEditFocusChanged()
 {
     // The edit box commits its text as the focus leaves it; the box is done then.

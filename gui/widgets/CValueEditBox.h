@@ -14,9 +14,9 @@ class IListener;
  * with the parameter's name, it holds a parameter edit box with the value
  * selected (six decimals for a real parameter) and the parameter's unit
  * beside it. Enter, or the focus leaving the edit box (a click elsewhere),
- * sets the typed value and closes the window; the object stays for its
- * owner to delete. The parameter is not owned and outlives the box. GUI
- * thread only.
+ * sets the typed value and closes the window; Escape closes it with the
+ * value as it was. The object stays for its owner to delete. The parameter is not owned and outlives the box.
+ * GUI thread only.
  */
 class CValueEditBox : public CGUIMessageWindow
 {
@@ -30,6 +30,7 @@ public:
      * the keyboard focus in the edit box.
      */
     bool Create(IGUIWindow* parent) override;
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CParamEditBox& GetEditField() { return m_edit; }
     CParamText& GetUnitLabel() { return m_unit; }

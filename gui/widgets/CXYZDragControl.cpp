@@ -6,6 +6,8 @@
 #include "params/IParamInfo.h"
 #include "platform/WinUser.h"
 
+#include <initializer_list>
+
 namespace
 {
 /** 1, or 1 / the control's fine ratio in fine mode. */
@@ -13,6 +15,16 @@ float FineFactor(const CParamControl& control, bool fine)
 {
     const int32_t ratio = control.GetFineRatio();
     return fine && ratio > 0 ? 1.0f / static_cast<float>(ratio) : 1.0f;
+}
+
+/** Fine mode on while the pointer's event says Shift is held (MK_SHIFT in `keys`). */
+void FollowPointerShift(WPARAM keys, std::initializer_list<CParamControl*> controls)
+{
+    // Shift is read from the pointer's event: the key's own messages reach only the window with the focus.
+    for (CParamControl* control : controls)
+    {
+        control->SetFineMode((keys & MK_SHIFT) != 0);
+    }
 }
 
 void SetDefault(CParamControl& control)
@@ -42,6 +54,7 @@ SGUIPoint CXYZDragControl::ToScreen(const SGUIPoint& client) const
 
 void CXYZDragControl::OnLeftButtonDown(CGUIMouseButtonEvent& event)
 {
+    FollowPointerShift(event.GetKeys(), {m_x, m_y});
     m_dragging = true;
     m_startX = m_x->GetPosition();
     m_startY = m_y->GetPosition();
@@ -59,6 +72,7 @@ void CXYZDragControl::OnMouseMove(CGUIPositionEvent& event)
     {
         return;
     }
+    FollowPointerShift(event.GetMessage().wParam, {m_x, m_y});
     const bool fine = m_x->IsFineMode() || m_y->IsFineMode();
     if (fine != m_fine)
     {
@@ -82,8 +96,9 @@ void CXYZDragControl::OnMouseMove(CGUIPositionEvent& event)
     m_last = point;
 }
 
-void CXYZDragControl::OnLeftButtonUp(CGUIMouseButtonEvent&)
+void CXYZDragControl::OnLeftButtonUp(CGUIMouseButtonEvent& event)
 {
+    FollowPointerShift(event.GetKeys(), {m_x, m_y});
     m_dragging = false;
     m_window->ReleaseCapture();
     m_x->EndChange();
@@ -92,6 +107,7 @@ void CXYZDragControl::OnLeftButtonUp(CGUIMouseButtonEvent&)
 
 void CXYZDragControl::OnRightButtonDown(CGUIMouseButtonEvent&)
 {
+    m_resetting = true;
     for (CParamControl* control : {m_x, m_y, m_z})
     {
         control->BeginChange();
@@ -101,9 +117,28 @@ void CXYZDragControl::OnRightButtonDown(CGUIMouseButtonEvent&)
 
 void CXYZDragControl::OnRightButtonUp(CGUIMouseButtonEvent&)
 {
+    m_resetting = false;
     m_x->EndChange();
     m_y->EndChange();
     m_z->EndChange();
+}
+
+void CXYZDragControl::EndGesture()
+{
+    if (m_dragging)
+    {
+        m_dragging = false;
+        m_window->ReleaseCapture();
+        m_x->EndChange();
+        m_y->EndChange();
+    }
+    if (m_resetting)
+    {
+        m_resetting = false;
+        m_x->EndChange();
+        m_y->EndChange();
+        m_z->EndChange();
+    }
 }
 
 void CXYZDragControl::OnLeftDoubleClick(CGUIMouseButtonEvent& event)
@@ -116,6 +151,7 @@ void CXYZDragControl::OnLeftDoubleClick(CGUIMouseButtonEvent& event)
 
 void CXYZDragControl::OnMouseWheel(CGUIWheelEvent& event)
 {
+    FollowPointerShift(event.GetKeys(), {m_z});
     const float notches = static_cast<float>(event.GetDelta());
     const float positions = m_z->GetWindowPositionsCount();
     float step = 0.0f;

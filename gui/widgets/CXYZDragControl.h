@@ -2,6 +2,7 @@
 
 #include "gui/widgets/CDragControl.h"
 #include "gui/widgets/CValueEditorHolder.h"
+#include "gui/widgets/IGestureOwner.h"
 #include "gui/window/IGUIMouseHandler.h"
 
 class CParamControl;
@@ -15,12 +16,13 @@ class IGUIWindow;
  * mid-drag so that nothing jumps; the wheel steps z; the right button
  * resets all three to their defaults, each in a gesture of its own until
  * the release; a double click opens the value edit box for z. A drag is one
- * gesture on x and one on y. A range of 0 leaves its direction (and z's
+ * gesture on x and one on y. Fine mode follows Shift as the pointer's
+ * events carry it. A range of 0 leaves its direction (and z's
  * continuous wheel steps) still. Events it does not handle go to the
  * handler it replaces. Window and controls are not owned and outlive the
  * handler. GUI thread only.
  */
-class CXYZDragControl : public IGUIMouseHandler
+class CXYZDragControl : public IGUIMouseHandler, public IGestureOwner
 {
 public:
     CXYZDragControl(IGUIMouseHandler* previous, IGUIWindow* window, CParamControl* x, CParamControl* y,
@@ -58,6 +60,8 @@ public:
     void OnMouseHover(CGUIPositionEvent& event) override { m_previous->OnMouseHover(event); }
     void OnMouseLeave(CGUIEvent& event) override { m_previous->OnMouseLeave(event); }
     void OnMouseWheel(CGUIWheelEvent& event) override;
+    /** Ends a drag (releasing the capture) or a right-button reset that is still held. */
+    void EndGesture() override;
 
 protected:
     CParamControl& X() const { return *m_x; }
@@ -73,6 +77,8 @@ private:
     CParamControl* m_y;
     CParamControl* m_z;
     bool m_dragging = false;
+    /** The right button is held: the resets' gestures are open. */
+    bool m_resetting = false;
     bool m_fine = false;
     SGUIPoint m_start;
     SGUIPoint m_last;

@@ -56,6 +56,14 @@ void CXYZKeyControl::EndChanges()
     m_z->EndChange();
 }
 
+void CXYZKeyControl::EndGesture()
+{
+    if (m_keyGesture)
+    {
+        EndChanges();
+    }
+}
+
 void CXYZKeyControl::SetFineModes(bool fine)
 {
     m_x->SetFineMode(fine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/CValueEditorHolder.h"
+#include "gui/widgets/IGestureOwner.h"
 #include "gui/window/IGUIKeyboardHandler.h"
 
 class CParamControl;
@@ -18,7 +19,7 @@ class IGUIWindow;
  * replaces. Window and controls are not owned and outlive the handler. GUI
  * thread only.
  */
-class CXYZKeyControl : public IGUIKeyboardHandler
+class CXYZKeyControl : public IGUIKeyboardHandler, public IGestureOwner
 {
 public:
     CXYZKeyControl(IGUIKeyboardHandler* previous, IGUIWindow* window, CParamControl* x, CParamControl* y,
@@ -52,6 +53,8 @@ public:
     bool WantsKey(CGUIKeyEvent& event) override;
     void OnSetFocus(CGUIFocusEvent& event) override { m_previous->OnSetFocus(event); }
     void OnKillFocus(CGUIFocusEvent& event) override;
+    /** Ends a run of key steps that is still open. */
+    void EndGesture() override;
 
 private:
     void StepBy(CParamControl& control, float steps, float range);

@@ -554,7 +554,7 @@ void CGUIMessageWindow::Dispatch(CGUIMessage& record)
                 GetMouseHandler()->OnRightButtonDown(event);
             }
             UpdateCursor();
-            if (IsMouseSensitive())
+            if (IsMouseSensitive() && m_focusOnClick)
             {
                 SetFocus(true);
             }

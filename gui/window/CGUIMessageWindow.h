@@ -67,6 +67,14 @@ public:
     bool IsTransparent() override;
     bool IsMouseOver() override { return m_mouseOver; }
     void SetAutoFocus(bool autoFocus) override { m_autoFocus = autoFocus; }
+    /**
+     * Whether a button press inside a mouse-sensitive window takes the
+     * keyboard focus (on at first). Windows that show and edit nothing turn
+     * it off, so that a click on them leaves the focus with the control that
+     * has it; they still see the mouse (hover, tooltips).
+     */
+    void SetFocusOnClick(bool focusOnClick) { m_focusOnClick = focusOnClick; }
+    bool TakesFocusOnClick() const { return m_focusOnClick; }
     void SetCursor(const CGUICursor* cursor) override;
     void SetCursorUpdate(ECursorUpdate rule) { m_cursorUpdate = rule; }
     ECursorUpdate GetCursorUpdate() const { return m_cursorUpdate; }
@@ -126,6 +134,7 @@ private:
     void RecordGeometry();
 
     bool m_autoFocus = false;
+    bool m_focusOnClick = true;
     bool m_mouseOver = false;
     DWORD m_hoverTime = HOVER_DEFAULT;
     bool m_rightPressed = false;

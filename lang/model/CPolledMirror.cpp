@@ -23,8 +23,8 @@ CPolledMirror::CPolledMirror(IObservable* value, IChangeState* gestures, ITimerS
         m_valueHook = BindMemberCallback(this, m_value->GetChangeNotifier(), &CPolledMirror::OnSourceValue);
     }
     // A period below one millisecond would keep the timer's thread busy.
-    m_refreshHook =
-        SetMemberCallback(this, m_timer, std::max<int32_t>(refreshMs, 1), &CPolledMirror::Refresh);
+    m_refreshHook = SetMemberCallback(this, m_timer, std::max<int32_t>(refreshMs, 1), &m_refreshDemand,
+                                      &CPolledMirror::Refresh);
 }
 
 CPolledMirror::~CPolledMirror()
@@ -50,7 +50,7 @@ void CPolledMirror::SetRefreshTime(int32_t ms)
     if (m_timer != nullptr && m_refreshHook != nullptr)
     {
         m_timer->RemoveTimer(m_refreshHook, false);
-        m_timer->AddTimer(std::max<int32_t>(ms, 1), m_refreshHook);
+        m_timer->AddDemandTimer(std::max<int32_t>(ms, 1), m_refreshHook, &m_refreshDemand);
     }
 }
 

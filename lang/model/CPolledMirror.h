@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "core/CTimerDemand.h"
 #include "params/IRefreshable.h"
 
 #include <atomic>
@@ -16,9 +17,11 @@ class ITimerSource;
  * source's notifications (its value, the start and the end of an edit
  * gesture), which come on whatever thread changed it, the audio thread
  * included, only set flags; the mirror hands them on at its own refresh, on
- * the thread of its timer source, in the order start, value, end. While
- * paused it hands nothing on; the flags stay, so the first refresh after
- * resuming reports what happened meanwhile.
+ * the thread of its timer source, in the order start, value, end; the
+ * refresh runs only after such a notification (a demand timer), so a mirror
+ * whose source stands still costs its thread nothing. While paused it hands
+ * nothing on; the flags stay, so the first refresh after resuming reports
+ * what happened meanwhile.
  */
 class CPolledMirror : public IRefreshable
 {
@@ -31,7 +34,15 @@ public:
 
     /** Paused: nothing is handed on until it is resumed. Any thread. */
     bool IsPaused() const { return !m_active.load(); }
-    void SetPaused(bool paused) { m_active.store(!paused); }
+    /** Resuming hands on, at the next refresh, what came meanwhile. */
+    void SetPaused(bool paused)
+    {
+        m_active.store(!paused);
+        if (!paused)
+        {
+            m_refreshDemand.Request();
+        }
+    }
 
     /** The timer's callback; public for tests that drive the refresh by hand. */
     void Refresh();
@@ -58,13 +69,15 @@ protected:
     std::atomic<bool> m_changePending{false};
 
 private:
-    void OnSourceBegin() { m_pendingChanging.store(true); }
-    void OnSourceEnd() { m_pendingChanging.store(false); }
-    void OnSourceValue() { m_changePending.store(true); }
+    void OnSourceBegin() { m_refreshDemand.Note(m_pendingChanging, true); }
+    void OnSourceEnd() { m_refreshDemand.Note(m_pendingChanging, false); }
+    void OnSourceValue() { m_refreshDemand.Note(m_changePending, true); }
 
     IObservable* m_value;
     IChangeState* m_gestures;
     ITimerSource* m_timer;
+    /** Requested by every notification of the source: the refresh runs only then. */
+    CTimerDemand m_refreshDemand{m_timer};
     IListener* m_beginHook = nullptr;
     IListener* m_endHook = nullptr;
     IListener* m_valueHook = nullptr;

@@ -2,6 +2,7 @@
 #include "params/CSurfaceFromCurveOverTime.h"
 
 #include "core/CClock.h"
+#include "core/CTimerDemand.h"
 #include "core/CVirtualClock.h"
 #include "core/IListener.h"
 #include "core/ITimerSource.h"
@@ -22,7 +23,11 @@ class CManualTimer : public ITimerSource
 public:
     void AddTimer(int32_t periodMs, IListener* listener) override
     {
-        m_clients.push_back({listener, periodMs});
+        m_clients.push_back({listener, periodMs, nullptr});
+    }
+    void AddDemandTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand) override
+    {
+        m_clients.push_back({listener, periodMs, demand});
     }
     void RemoveTimer(IListener*& listener, bool deleteIt) override
     {
@@ -42,14 +47,17 @@ public:
 
     int32_t GetCount() const { return static_cast<int32_t>(m_clients.size()); }
     int32_t GetPeriod(int32_t i) const { return m_clients[static_cast<size_t>(i)].period; }
-    /** Advances the clock by the first client's period and ticks every client. */
+    /** Advances the clock by the first client's period and ticks every client (with a demand: requested). */
     void Tick(CVirtualClock& clock)
     {
         clock.Advance(m_clients.front().period);
         const std::vector<Client> clients(m_clients);
         for (const Client& client : clients)
         {
-            client.listener->OnNotify();
+            if (client.demand == nullptr || client.demand->Take())
+            {
+                client.listener->OnNotify();
+            }
         }
     }
 
@@ -58,6 +66,7 @@ private:
     {
         IListener* listener;
         int32_t period;
+        CTimerDemand* demand;
     };
     std::vector<Client> m_clients;
 };
@@ -222,4 +231,43 @@ TEST_F(OverTimeTest, ASurfaceCutsItsWindowWhenTheRecordedCurveGrowsPastItsMemory
     surface.SetCurve(&history);
     EXPECT_EQ(CSurfaceFromCurveOverTime::EBudget::Within, surface.GetBudget());
     EXPECT_EQ(100, surface.GetPointsCount());
+}
+
+TEST_F(OverTimeTest, ASteadyWindowTellsNobodyAndSleepsUntilTheValueChangesWhereTheCurveSteps)
+{
+    CParameter level;
+    level.GetModifiableInfo().SetMax(10.0f);
+    CCurveFromParamOverTime curve(&level, &m_timer);
+    curve.SetDuration(500.0f);
+    ASSERT_EQ(10, curve.GetPointsCount());
+    CCountingListener heard;
+    CSubscription subscription(curve.GetChangeNotifier(), heard);
+    // At its default all along, as the window was: nothing to show, and no tick asks for another.
+    for (int i = 0; i < 3; ++i)
+    {
+        m_timer.Tick(m_clock);
+    }
+    EXPECT_EQ(0, heard.count);
+    EXPECT_EQ(1, curve.GetHistory().GetPointsCount()) << "one tick, then asleep";
+
+    // A level that moves is told at every tick until the window holds nothing else; then it sleeps.
+    level.SetValue(4.0f);
+    for (int i = 0; i < 30; ++i)
+    {
+        m_timer.Tick(m_clock);
+    }
+    EXPECT_EQ(13, heard.count) << "the ticks until the window of 10 points (and the one beyond it) hold 4";
+    EXPECT_FLOAT_EQ(4.0f, curve.GetValue()->GetValue(-0.45f));
+
+    // Woken by a change after a long sleep, it steps: the old value up to a period before the change.
+    for (int i = 0; i < 40; ++i)
+    {
+        m_clock.Advance(50);
+    }
+    level.SetValue(8.0f);
+    m_timer.Tick(m_clock);
+    EXPECT_EQ(14, heard.count);
+    EXPECT_FLOAT_EQ(8.0f, curve.GetValue()->GetValue(0.0f));
+    EXPECT_FLOAT_EQ(4.0f, curve.GetValue()->GetValue(-0.05f));
+    EXPECT_FLOAT_EQ(4.0f, curve.GetValue()->GetValue(-0.3f)) << "no ramp across the sleep";
 }

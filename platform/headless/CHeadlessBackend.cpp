@@ -84,6 +84,7 @@ void CHeadlessBackend::OnTopLevelChanged(wm::TopLevelChange change, const wm::To
     if (change == wm::TopLevelChange::Destroyed)
     {
         m_topLevel.erase(window.hwnd);
+        m_alphas.erase(window.hwnd);
     }
     else
     {
@@ -99,6 +100,19 @@ void CHeadlessBackend::OnCursorChanged(HCURSOR cursor)
 void CHeadlessBackend::OnCaptureChanged(HWND capture)
 {
     m_capture.store(capture);
+}
+
+void CHeadlessBackend::OnWindowAlphaChanged(HWND hwnd, BYTE alpha)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_alphas[hwnd] = alpha;
+}
+
+BYTE CHeadlessBackend::MirroredAlpha(HWND hwnd) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const auto found = m_alphas.find(hwnd);
+    return found != m_alphas.end() ? found->second : 255;
 }
 
 void CHeadlessBackend::OnFocusChanged(HWND focus)
@@ -229,6 +243,7 @@ void CHeadlessBackend::ResetDisplay()
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_topLevel.clear();
+        m_alphas.clear();
         m_hostWindows.clear();
         m_modals.clear();
         for (int& count : m_changes)

@@ -40,6 +40,7 @@ public:
     void OnCursorChanged(HCURSOR cursor) override;
     void OnCaptureChanged(HWND capture) override;
     void OnFocusChanged(HWND focus) override;
+    void OnWindowAlphaChanged(HWND hwnd, BYTE alpha) override;
     void Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty) override;
     uint64_t OpenMenu(const wm::MenuRequest& request) override;
     uint64_t OpenFileDialog(const wm::FileDialogRequest& request) override;
@@ -66,6 +67,8 @@ public:
     HCURSOR MirroredCursor() const { return m_cursor.load(); }
     HWND MirroredCapture() const { return m_capture.load(); }
     HWND MirroredFocus() const { return m_focus.load(); }
+    /** The alpha a top-level window is shown faded by (255 for one it was never told of). */
+    BYTE MirroredAlpha(HWND hwnd) const;
     int WakeCount() const { return m_wakes.load(); }
     /** How many times a root's pixels were presented. */
     int PresentCount() const { return m_presents.load(); }
@@ -98,6 +101,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<HWND, wm::TopLevelWindow> m_topLevel;
+    std::map<HWND, BYTE> m_alphas;
     std::vector<RECT> m_hostWindows;
     /** Open modal services, innermost last. */
     std::vector<ModalSession> m_modals;

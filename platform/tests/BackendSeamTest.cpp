@@ -264,6 +264,46 @@ TEST_F(BackendSeamTest, CursorCaptureAndFocusAreMirrored)
     EXPECT_EQ(backend.MirroredCapture(), nullptr);
 }
 
+TEST_F(BackendSeamTest, ALayeredTopLevelWindowsAlphaIsMirroredUntilItsStyleGoes)
+{
+    HWND top = CreateTopLevel(0, 0, 100, 100);
+    HWND child = Create(WS_CHILD | WS_VISIBLE, top, 10, 10, 20, 20);
+    // Without the layered style there is nothing to fade.
+    SetLastError(0);
+    EXPECT_FALSE(SetLayeredWindowAttributes(top, 0, 145, LWA_ALPHA));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(GetLayeredWindowAttributes(top, nullptr, nullptr, nullptr));
+
+    SetWindowLongA(top, GWL_EXSTYLE, GetWindowLongA(top, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
+    ASSERT_TRUE(SetLayeredWindowAttributes(top, RGB(1, 2, 3), 145, LWA_ALPHA));
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(top, &key, &alpha, &flags));
+    EXPECT_EQ(key, RGB(1, 2, 3));
+    EXPECT_EQ(alpha, 145);
+    EXPECT_EQ(flags, LWA_ALPHA);
+    EXPECT_EQ(backend.MirroredAlpha(top), 145);
+    // A colour key alone fades nothing.
+    ASSERT_TRUE(SetLayeredWindowAttributes(top, 0, 10, LWA_COLORKEY));
+    EXPECT_EQ(backend.MirroredAlpha(top), 255);
+    ASSERT_TRUE(SetLayeredWindowAttributes(top, 0, 35, LWA_ALPHA));
+    EXPECT_EQ(backend.MirroredAlpha(top), 35);
+
+    // A child is no top-level window for the backend to show faded.
+    SetWindowLongA(child, GWL_EXSTYLE, static_cast<LONG>(WS_EX_LAYERED));
+    ASSERT_TRUE(SetLayeredWindowAttributes(child, 0, 100, LWA_ALPHA));
+    EXPECT_EQ(backend.MirroredAlpha(child), 255);
+
+    // The style goes, and the attributes with it: opaque again, and opaque when it comes back.
+    SetWindowLongA(top, GWL_EXSTYLE, GetWindowLongA(top, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_LAYERED));
+    EXPECT_EQ(backend.MirroredAlpha(top), 255);
+    SetWindowLongA(top, GWL_EXSTYLE, GetWindowLongA(top, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
+    ASSERT_TRUE(GetLayeredWindowAttributes(top, nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 255);
+    EXPECT_EQ(flags, 0u);
+}
+
 TEST_F(BackendSeamTest, TheScreenIsTheBackendsDisplay)
 {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);

@@ -147,6 +147,18 @@ public:
     virtual void OnFocusChanged(HWND focus) = 0;
 
     /**
+     * GUI thread, lock held: the top-level window `hwnd` is now shown faded
+     * as a whole by `alpha` (SetLayeredWindowAttributes with LWA_ALPHA; 255
+     * again when the alpha or the layered style went). A windowing system
+     * that composites top-level windows shows it so; by default nothing.
+     */
+    virtual void OnWindowAlphaChanged(HWND hwnd, BYTE alpha)
+    {
+        (void)hwnd;
+        (void)alpha;
+    }
+
+    /**
      * GUI thread, no lock held: the pixels of a root window changed inside
      * `dirty` (client coordinates). `pixels` is the root's buffer, 32 bits
      * per pixel (0xAARRGGBB words), `width` by `height`, top row first.

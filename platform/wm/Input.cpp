@@ -244,7 +244,7 @@ void RouteMouse(const InputEvent& event)
             last = doubleClick ? LastClick{} : LastClick{target, event.button, event.time, event.point};
         }
         POINT origin = ClientOrigin(state, window);
-        msg.wParam = MouseKeys(state);
+        msg.wParam = MouseKeys(state, event);
         msg.lParam = MAKELPARAM(static_cast<WORD>(event.point.x - origin.x),
                                 static_cast<WORD>(event.point.y - origin.y));
     }
@@ -268,7 +268,7 @@ void RouteWheel(const InputEvent& event)
     }
     state.routed.push_back(
         MSG{target, WM_MOUSEWHEEL,
-            MAKEWPARAM(static_cast<WORD>(MouseKeys(state)), static_cast<WORD>(event.delta)),
+            MAKEWPARAM(static_cast<WORD>(MouseKeys(state, event)), static_cast<WORD>(event.delta)),
             MAKELPARAM(static_cast<WORD>(event.point.x), static_cast<WORD>(event.point.y)),
             static_cast<DWORD>(event.time), event.point});
 }

@@ -124,6 +124,11 @@ void CollectPaints(State& state, const std::vector<HWND>& list, std::deque<HWND>
  */
 HWND NextPaint(State& state, HWND filter)
 {
+    // No window can have anything to paint until one is marked paintable again.
+    if (!state.paintable)
+    {
+        return nullptr;
+    }
     if (filter != nullptr)
     {
         return FindPaint(state, state.topLevel, filter);
@@ -152,6 +157,8 @@ HWND NextPaint(State& state, HWND filter)
         }
         if (walked)
         {
+            // Nothing to paint anywhere: until a window may have something again, the queue is not searched.
+            state.paintable = false;
             return nullptr;
         }
         CollectPaints(state, state.topLevel, queue);

@@ -61,6 +61,15 @@ void SetCursorPosition(POINT point);
 void QueueInput(InputKind kind, int button, int delta, UINT key);
 
 /**
+ * Queues a pointer event (a move, a button, the wheel) like QueueInput,
+ * with the modifier keys (MK_SHIFT, MK_CONTROL) that the windowing system
+ * says are held: its mouse message carries them, whether or not the key
+ * messages of those keys reached the manager (a host may keep the
+ * keyboard to itself).
+ */
+void QueuePointerInput(InputKind kind, int button, int delta, WPARAM modifiers);
+
+/**
  * Queues a key event like QueueInput, with the characters that the
  * windowing system's keyboard map gives for it (UTF-8, empty when the key
  * types none). TranslateMessage of its WM_KEYDOWN or WM_SYSKEYDOWN posts

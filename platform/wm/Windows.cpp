@@ -688,6 +688,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if ((position.flags & SWP_SHOWWINDOW) != 0)
         {
             window->style |= WS_VISIBLE;
+            MarkPaintable(state);
         }
         if ((position.flags & SWP_HIDEWINDOW) != 0)
         {
@@ -848,6 +849,7 @@ HWND SetParent(HWND child, HWND newParent)
     std::vector<HWND>& siblings = Siblings(state, window);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
     window->parent = newParent;
+    MarkPaintable(state);
     parentWindow->children.insert(parentWindow->children.begin(), child);
     ChildrenChanged(Find(state, previous));
     ChildrenChanged(parentWindow);
@@ -1020,6 +1022,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
         previous = static_cast<LONG>(window->style);
         window->style = static_cast<DWORD>(value);
         ChildShownChanged(Find(state, window->parent), window, (window->style & WS_VISIBLE) != 0);
+        MarkPaintable(state);
         if (((window->style ^ static_cast<DWORD>(previous)) & WS_VISIBLE) != 0)
         {
             NotifyTopLevel(state, window,
@@ -1030,6 +1033,18 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
     case GWL_EXSTYLE:
         previous = static_cast<LONG>(window->exStyle);
         window->exStyle = static_cast<DWORD>(value);
+        if ((window->exStyle & WS_EX_LAYERED) == 0 && (previous & WS_EX_LAYERED) != 0)
+        {
+            // Without the style the attributes go, as on Windows: the window is opaque again.
+            const bool faded = (window->layeredFlags & LWA_ALPHA) != 0 && window->layeredAlpha != 255;
+            window->layeredKey = 0;
+            window->layeredAlpha = 255;
+            window->layeredFlags = 0;
+            if (faded && window->parent == nullptr)
+            {
+                Backend().OnWindowAlphaChanged(hwnd, 255);
+            }
+        }
         break;
     case GWLP_WNDPROC:
         if (value == 0)
@@ -1103,6 +1118,66 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value)
         return 0;
     }
     return static_cast<LONG>(SetWindowLongPtrA(hwnd, index, value));
+}
+
+namespace
+{
+/** The window when it has WS_EX_LAYERED; null (with the error set) otherwise. Lock held. */
+Window* FindLayered(State& state, HWND hwnd)
+{
+    Window* window = FindOrFail(state, hwnd);
+    if (window != nullptr && (window->exStyle & WS_EX_LAYERED) == 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return window;
+}
+} // namespace
+
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    Window* window = FindLayered(state, hwnd);
+    if (window == nullptr)
+    {
+        return FALSE;
+    }
+    const BYTE before = (window->layeredFlags & LWA_ALPHA) != 0 ? window->layeredAlpha : 255;
+    window->layeredKey = key;
+    window->layeredAlpha = alpha;
+    window->layeredFlags = flags;
+    const BYTE after = (flags & LWA_ALPHA) != 0 ? alpha : 255;
+    if (after != before && window->parent == nullptr)
+    {
+        Backend().OnWindowAlphaChanged(hwnd, after);
+    }
+    return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    Window* window = FindLayered(state, hwnd);
+    if (window == nullptr)
+    {
+        return FALSE;
+    }
+    if (key != nullptr)
+    {
+        *key = window->layeredKey;
+    }
+    if (alpha != nullptr)
+    {
+        *alpha = window->layeredAlpha;
+    }
+    if (flags != nullptr)
+    {
+        *flags = window->layeredFlags;
+    }
+    return TRUE;
 }
 
 BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data)

@@ -114,6 +114,12 @@ std::string Latin1ToUtf8(const char* bytes, int count)
     return text;
 }
 
+/** The modifier keys a pointer event's state holds, as a mouse message's MK_ flags. */
+WPARAM ModifiersOf(unsigned state)
+{
+    return ((state & ShiftMask) != 0 ? MK_SHIFT : 0) | ((state & ControlMask) != 0 ? MK_CONTROL : 0);
+}
+
 /** The top-level window (one without WS_CHILD) that holds `hwnd`. No lock held. */
 HWND TopLevelOf(HWND hwnd)
 {
@@ -152,6 +158,8 @@ public:
         int height = 0;
         /** What changed in `backing` since it was last put (client coordinates); empty when nothing did. */
         RECT unput{};
+        /** SetLayeredWindowAttributes' alpha, 255 for an opaque window. */
+        BYTE alpha = 255;
     };
 
     // The connection, opened on demand and closed when no X window is left.
@@ -171,6 +179,15 @@ public:
     bool moved = false;
     /** The X window of ours that has the X keyboard focus; 0 when none has. */
     ::Window focusWindow = 0;
+    /** A window of ours lost the X focus in this drain: to another of ours, or to the host. */
+    bool focusLeft = false;
+    /**
+     * An X window was made or a window shown since ApplyDeferred last looked, and pixels were presented since
+     * PutPresented last put them: an idle pump looks at no mirror (there is one per top-level window of the
+     * manager, the hidden ones of the GUI-thread invokers among them).
+     */
+    bool windowsDeferred = false;
+    bool pixelsPresented = false;
 
     std::map<HWND, Mirror> mirrors;
     /** The modal services that are up, by identifier. */
@@ -405,6 +422,7 @@ public:
                                        CopyFromParent, mask, &attributes);
         mirror.placed = client;
         byXWindow[mirror.xwindow] = info.hwnd;
+        windowsDeferred = true;
         const detail::Atoms& atoms = connection->atoms();
         if (mirror.overrideRedirect)
         {
@@ -445,6 +463,26 @@ public:
         {
             XDefineCursor(x, mirror.xwindow, shownCursor);
         }
+        ApplyAlpha(mirror);
+    }
+
+    /** A window of our own carries its alpha as the EWMH opacity; the host's window is left alone. */
+    void ApplyAlpha(const Mirror& mirror)
+    {
+        if (mirror.xwindow == 0 || mirror.host != 0)
+        {
+            return;
+        }
+        const Atom opacity = connection->atoms().netWmWindowOpacity;
+        if (mirror.alpha == 255)
+        {
+            XDeleteProperty(display(), mirror.xwindow, opacity);
+            return;
+        }
+        // A CARDINAL from 0 to 0xFFFFFFFF, handed over as a long as Xlib takes 32-bit items.
+        const unsigned long value = static_cast<unsigned long>(mirror.alpha) * 0xFFFFFFFFul / 255ul;
+        XChangeProperty(display(), mirror.xwindow, opacity, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
     }
 
     void Map(Mirror& mirror)
@@ -827,7 +865,8 @@ public:
         wm::SetCursorPosition(POINT{rootX, rootY});
     }
 
-    void QueueMove(int rootX, int rootY)
+    /** `state`: the pointer event's, whose modifiers (Shift, Control) the move carries. */
+    void QueueMove(int rootX, int rootY, unsigned state)
     {
         if (moved && lastMove.x == rootX && lastMove.y == rootY)
         {
@@ -835,7 +874,7 @@ public:
         }
         moved = true;
         lastMove = POINT{rootX, rootY};
-        wm::QueueInput(wm::InputKind::MouseMove, 0, 0, 0);
+        wm::QueuePointerInput(wm::InputKind::MouseMove, 0, 0, ModifiersOf(state));
     }
 
     void OnButton(const XButtonEvent& event)
@@ -861,7 +900,9 @@ public:
                 // Hosts forward no keys to a plug-in's window: it takes the focus on a click.
                 XSetInputFocus(display(), mirror->xwindow, RevertToParent, event.time);
             }
-            wm::QueueInput(press ? wm::InputKind::MouseDown : wm::InputKind::MouseUp, button, 0, 0);
+            // The modifiers come with the pointer: the host may have had the keyboard when Shift went down.
+            wm::QueuePointerInput(press ? wm::InputKind::MouseDown : wm::InputKind::MouseUp, button, 0,
+                                  ModifiersOf(event.state));
             break;
         }
         case Button4:
@@ -872,7 +913,8 @@ public:
             if (press)
             {
                 const bool forward = event.button == Button4 || event.button == 7;
-                wm::QueueInput(wm::InputKind::Wheel, 0, forward ? WHEEL_DELTA : -WHEEL_DELTA, 0);
+                wm::QueuePointerInput(wm::InputKind::Wheel, 0, forward ? WHEEL_DELTA : -WHEEL_DELTA,
+                                      ModifiersOf(event.state));
             }
             break;
         default:
@@ -1062,7 +1104,7 @@ public:
             {
                 OnPointer(event, event.xmotion.x, event.xmotion.y, event.xmotion.x_root,
                           event.xmotion.y_root);
-                QueueMove(event.xmotion.x_root, event.xmotion.y_root);
+                QueueMove(event.xmotion.x_root, event.xmotion.y_root, event.xmotion.state);
             }
             break;
         }
@@ -1073,7 +1115,7 @@ public:
                 // Leaving moves the pointer where no window of ours is, which ends mouse tracking.
                 OnPointer(event, event.xcrossing.x, event.xcrossing.y, event.xcrossing.x_root,
                           event.xcrossing.y_root);
-                QueueMove(event.xcrossing.x_root, event.xcrossing.y_root);
+                QueueMove(event.xcrossing.x_root, event.xcrossing.y_root, event.xcrossing.state);
             }
             break;
         case KeyPress:
@@ -1097,9 +1139,13 @@ public:
             if (Mirror* mirror = FindByXWindow(event.xfocus.window))
             {
                 if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab &&
-                    event.xfocus.detail != NotifyInferior && focusWindow == mirror->xwindow)
+                    event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
                 {
-                    focusWindow = 0;
+                    focusLeft = true;
+                    if (focusWindow == mirror->xwindow)
+                    {
+                        focusWindow = 0;
+                    }
                 }
                 if (mirror->ic != nullptr)
                 {
@@ -1131,6 +1177,33 @@ public:
         }
     }
 
+    /**
+     * After a drain in which a window of ours lost the X focus: when it went to no window of ours (the
+     * user clicked in another window of the host, say), the focus leaves the manager's windows too, as
+     * when an application loses the activation on Windows, so that what has the focus ends its work
+     * (an edit field commits its text, a key gesture ends). The focus comes back with the next click.
+     */
+    void FollowFocusLoss()
+    {
+        if (!focusLeft || connection == nullptr || connection->broken())
+        {
+            focusLeft = false;
+            return;
+        }
+        focusLeft = false;
+        if (focusWindow != 0)
+        {
+            return;
+        }
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display(), &focus, &revert);
+        if (FindByXWindow(focus) == nullptr && GetFocus() != nullptr)
+        {
+            SetFocus(nullptr);
+        }
+    }
+
     /** What the notifications, made with the manager's lock held, leave for a moment without it. */
     void ApplyDeferred()
     {
@@ -1141,6 +1214,10 @@ public:
         std::vector<std::pair<HWND, ::Window>> untitled;
         for (auto& entry : mirrors)
         {
+            if (!windowsDeferred)
+            {
+                break;
+            }
             Mirror& mirror = entry.second;
             if (mirror.xwindow != 0 && !mirror.titled && mirror.host == 0 && !mirror.overrideRedirect)
             {
@@ -1166,12 +1243,17 @@ public:
         }
         for (auto& entry : mirrors)
         {
+            if (!windowsDeferred)
+            {
+                break;
+            }
             if (entry.second.mapWanted && entry.second.xwindow != 0)
             {
                 entry.second.mapWanted = false;
                 Map(entry.second);
             }
         }
+        windowsDeferred = false;
         if (focusChanged)
         {
             focusChanged = false;
@@ -1213,10 +1295,11 @@ public:
     /** Puts what was presented since the last time, one rectangle per window. */
     void PutPresented()
     {
-        if (connection == nullptr)
+        if (connection == nullptr || !pixelsPresented)
         {
             return;
         }
+        pixelsPresented = false;
         bool put = false;
         for (auto& entry : mirrors)
         {
@@ -1258,6 +1341,7 @@ public:
             }
             Handle(event);
         }
+        FollowFocusLoss();
         ApplyDeferred();
         if (connection != nullptr && !connection->broken())
         {
@@ -1432,6 +1516,7 @@ void CX11Backend::OnTopLevelChanged(wm::TopLevelChange change, const wm::TopLeve
             else
             {
                 mirror->mapWanted = true;
+                impl.windowsDeferred = true;
             }
         }
         break;
@@ -1513,6 +1598,22 @@ void CX11Backend::OnFocusChanged(HWND focus)
     m_impl->focusChanged = true;
 }
 
+void CX11Backend::OnWindowAlphaChanged(HWND hwnd, BYTE alpha)
+{
+    CImpl& impl = *m_impl;
+    CImpl::Mirror* mirror = impl.FindMirror(hwnd);
+    if (mirror == nullptr)
+    {
+        return;
+    }
+    mirror->alpha = alpha;
+    if (impl.connection != nullptr && mirror->xwindow != 0)
+    {
+        impl.ApplyAlpha(*mirror);
+        XFlush(impl.display());
+    }
+}
+
 void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty)
 {
     // The pixels are kept at once; X gets them in Flush, one rectangle per window for all the paints of a
@@ -1547,6 +1648,7 @@ void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int heig
     {
         return;
     }
+    impl.pixelsPresented = true;
     if (IsRectEmpty(&mirror->unput))
     {
         mirror->unput = changed;
@@ -1618,6 +1720,12 @@ unsigned long CX11Backend::XWindowOf(HWND hwnd) const
 {
     auto found = m_impl->mirrors.find(hwnd);
     return found != m_impl->mirrors.end() ? found->second.xwindow : 0;
+}
+
+int CX11Backend::AlphaOf(HWND hwnd) const
+{
+    auto found = m_impl->mirrors.find(hwnd);
+    return found != m_impl->mirrors.end() ? found->second.alpha : 255;
 }
 
 int CX11Backend::ErrorCount() const

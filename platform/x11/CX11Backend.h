@@ -45,6 +45,11 @@ public:
     void OnCursorChanged(HCURSOR cursor) override;
     void OnCaptureChanged(HWND capture) override;
     void OnFocusChanged(HWND focus) override;
+    /**
+     * A top-level window of its own gets the alpha as its _NET_WM_WINDOW_OPACITY, which a compositing
+     * window manager applies; a host window's stand-in only records it (the host's window is the host's).
+     */
+    void OnWindowAlphaChanged(HWND hwnd, BYTE alpha) override;
     /** Keeps the pixels; they are put on the window in Flush (or the next pump or wait). */
     void Present(HWND root, const uint32_t* pixels, int width, int height, const RECT& dirty) override;
     void Flush() override;
@@ -61,6 +66,8 @@ public:
     /** The X window that shows the top-level window `hwnd` (for a host window's stand-in, the child window
      * inside the host's); 0 when none does. */
     unsigned long XWindowOf(HWND hwnd) const;
+    /** The alpha the top-level window `hwnd` is shown faded by (255 for one it was never told of). */
+    int AlphaOf(HWND hwnd) const;
     /** The X errors the backend's connections received so far (a correct backend causes none). */
     int ErrorCount() const;
     /**

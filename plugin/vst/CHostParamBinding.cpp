@@ -98,6 +98,12 @@ void CHostParamBindings::SetAutomationEnabled(bool enabled)
         binding->SetAutomationEnabled(enabled);
 }
 
+void CHostParamBindings::SetDeliveryDemand(CTimerDemand* demand)
+{
+    for (const auto& binding : m_bindings)
+        binding->SetDeliveryDemand(demand);
+}
+
 void CHostParamBindings::DeliverValueChanges()
 {
     for (auto& binding : m_bindings)

@@ -62,6 +62,8 @@ public:
     /** Not on the audio thread: notifies the value's listeners of a marked change; true when there was one.
      */
     bool DeliverValueChange() { return m_valueNotifier.Deliver(); }
+    /** The demand (not owned) of the timer that delivers: each mark requests it. */
+    void SetDeliveryDemand(CTimerDemand* demand) { m_valueNotifier.SetDemand(demand); }
 
 private:
     std::atomic<bool> m_automationEnabled{true};
@@ -88,6 +90,7 @@ public:
     void SetAutomationEnabled(bool enabled);
     /** Not on the audio thread: delivers the marked change of every binding, in binding order. */
     void DeliverValueChanges();
+    void SetDeliveryDemand(CTimerDemand* demand);
 
 private:
     std::vector<std::unique_ptr<CHostParamBinding>> m_bindings;

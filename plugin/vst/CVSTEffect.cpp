@@ -163,9 +163,15 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
                                &CVSTEffect::OnOutputCCDefaultsChanged);
     }
     // Hosts send idle calls only while the editor is open (if at all): the worker delivers the marked
-    // changes too, so the model layer hears of them with the editor closed.
-    m_deliveryTimer =
-        SetMemberCallback(this, m_worker.Get(), kDeliveryPeriodMs, &CVSTEffect::DeliverNotifications);
+    // changes too, so the model layer hears of them with the editor closed. It runs only when a change was
+    // marked, so an instance whose values stand still costs its worker nothing.
+    m_deliveryDemand.SetSource(m_worker.Get());
+    m_hostInputBindings.SetDeliveryDemand(&m_deliveryDemand);
+    m_hostOutputBindings.SetDeliveryDemand(&m_deliveryDemand);
+    m_curveEntries.SetDeliveryDemand(&m_deliveryDemand);
+    m_midiMappings.GetLastEventSetter().SetDeliveryDemand(&m_deliveryDemand);
+    m_deliveryTimer = SetMemberCallback(this, m_worker.Get(), kDeliveryPeriodMs, &m_deliveryDemand,
+                                        &CVSTEffect::DeliverNotifications);
 }
 
 CVSTEffect::~CVSTEffect()
@@ -261,6 +267,8 @@ void CVSTEffect::ReportLatency()
 
 void CVSTEffect::DeliverNotifications()
 {
+    // Whichever thread delivers answers what was requested so far; a mark from now on asks again.
+    m_deliveryDemand.Take();
     m_hostInputBindings.DeliverValueChanges();
     m_hostOutputBindings.DeliverValueChanges();
     m_curveEntries.DeliverChanges();

@@ -2,6 +2,7 @@
 #include "core/CBoolProperty.h"
 #include "core/CCriticalSection.h"
 #include "core/CTextString.h"
+#include "core/CTimerDemand.h"
 #include "core/CValueVector.h"
 #include "core/CValueVectorPtrList.h"
 #include "core/CWorkerThreadHolder.h"
@@ -331,6 +332,11 @@ private:
     IParamInfoList& m_outputList;
     CHostValueMapping m_hostValues;
     std::atomic<bool> m_bypass{false};
+    /**
+     * Requested by every change the audio thread (or any thread) marks for delivery; the worker delivers
+     * then, at most every kDeliveryPeriodMs, and sleeps while nothing is marked. Before what requests it.
+     */
+    CTimerDemand m_deliveryDemand{nullptr};
     CHostParamBindings m_hostInputBindings;
     CHostParamBindings m_hostOutputBindings;
     CCurveEntryArray m_curveEntries;
@@ -358,7 +364,7 @@ private:
     CUndoHistory m_undo;
     /** The history as the editor reaches it: under the program lock, like the host's program calls. */
     CLockedUndoHistory m_lockedUndo{m_undo, m_programLock};
-    /** The process's worker, which delivers the marked changes every kDeliveryPeriodMs. */
+    /** The process's worker, which delivers the marked changes, at most every kDeliveryPeriodMs. */
     static constexpr int32_t kDeliveryPeriodMs = 20;
     CWorkerThreadHolder m_worker;
     IListener* m_deliveryTimer = nullptr;

@@ -249,6 +249,11 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
         {
             ++knobs;
             shows(knob, knob->GetControl(), knob->GetImagesCount());
+            // A pixel of drag, a wheel notch or a key moves a knob by at most 1/200 of its range (a tenth of
+            // that with Shift), not held to the frames' steps.
+            const char* knobName = knob->GetControl().GetParameter()->GetInfo()->GetName();
+            EXPECT_GE(knob->GetDragControl().GetPixelRange(), 200.0f) << knobName;
+            EXPECT_GE(knob->GetControl().GetScalePositionsCount(), 201) << knobName;
         }
         else if (auto* button = dynamic_cast<CImageParamButton*>(widget.get()))
         {

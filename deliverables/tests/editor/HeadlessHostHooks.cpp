@@ -119,17 +119,23 @@ std::vector<uint32_t> Capture(void* hostWindow, int* width, int* height)
     return std::move(image.pixels);
 }
 
+/** The clock of UseVirtualClock. Never destroyed: the library stays mapped, with it installed. */
+CVirtualClock& VirtualClock()
+{
+    static CVirtualClock* const clock = new CVirtualClock(0);
+    return *clock;
+}
+
 void UseVirtualClock()
 {
-    // Never destroyed: the library stays mapped, with the clock installed, after its last instance.
-    static CVirtualClock* const clock = new CVirtualClock(0);
-    CClock::Set(clock);
-    headless::UseExternalClock([] { return static_cast<uint64_t>(clock->GetTime()); },
+    CClock::Set(&VirtualClock());
+    headless::UseExternalClock([] { return static_cast<uint64_t>(VirtualClock().GetTime()); },
                                [](uint64_t to)
                                {
-                                   clock->Advance(static_cast<int64_t>(to) - clock->GetTime());
+                                   CVirtualClock& clock = VirtualClock();
+                                   clock.Advance(static_cast<int64_t>(to) - clock.GetTime());
                                    // The worker catches up before the windows go on.
-                                   if (!clock->WaitForSleepers(1, kWorkerPatienceMs) && s_failureHandler)
+                                   if (!clock.WaitForSleepers(1, kWorkerPatienceMs) && s_failureHandler)
                                        s_failureHandler(
                                            "the worker did not wait again after a move of the clock");
                                });
@@ -171,6 +177,7 @@ const SHeadlessHostHooks kHooks{
     &ShownWindows,
     &Capture,
     &UseVirtualClock,
+    [] { return VirtualClock().GetSleeperDeadlines(); },
 };
 } // namespace
 

@@ -62,6 +62,11 @@ struct SHeadlessHostHooks
      * sleeps again. Call after reset, before an instance starts the worker.
      */
     void (*useVirtualClock)();
+    /**
+     * With the virtual clock: the deadlines (clock time, -1 for none) of the threads that sleep on it, the
+     * worker's among them; a worker with nothing to do sleeps without one.
+     */
+    std::vector<int64_t> (*sleeperDeadlines)();
 };
 
 /** The name the hooks are exported under. */

@@ -498,25 +498,38 @@ TEST_F(PluginEditorTest, CancellingThePresetSkinChooserAfterAFailedSkinReopensTh
     EXPECT_EQ(2, undo.snapshots);
 }
 
-TEST_F(PluginEditorTest, TheOpacityMarksTheHostWindowLayeredAndClosingGivesItsStyleBack)
+TEST_F(PluginEditorTest, TheOpacityFadesTheHostWindowByItsAlphaAndClosingGivesItsStyleBack)
 {
     CPluginGUI& plugin = OpenGUI();
     HWND top = GetTopLevelHandle(&Editor());
     ASSERT_NE(nullptr, top);
     auto layered = [top] { return (::GetWindowLongPtrA(top, GWL_EXSTYLE) & WS_EX_LAYERED) != 0; };
+    // The alpha the window layer holds and the one its backend was told to show.
+    auto alpha = [top]
+    {
+        BYTE held = 0;
+        DWORD flags = 0;
+        const bool read = ::GetLayeredWindowAttributes(top, nullptr, &held, &flags) != FALSE;
+        return std::make_pair(read && flags == LWA_ALPHA ? int{held} : -1,
+                              int{headless::Backend().MirroredAlpha(top)});
+    };
     EXPECT_FALSE(layered());
     EXPECT_EQ(1.0f, Editor().GetSkinOpacity());
     Editor().SetSkinOpacity(0.5f);
     EXPECT_TRUE(layered());
     EXPECT_EQ(0.5f, Editor().GetSkinOpacity());
+    EXPECT_EQ(std::make_pair(145, 145), alpha());
     Editor().SetSkinOpacity(1.0f);
     EXPECT_FALSE(layered()) << "alpha 255 is opaque";
+    EXPECT_EQ(255, headless::Backend().MirroredAlpha(top));
     Editor().SetSkinOpacity(0.0f);
-    EXPECT_TRUE(layered()) << "alpha 35";
+    EXPECT_TRUE(layered());
+    EXPECT_EQ(std::make_pair(35, 35), alpha());
     // The skin's window goes (another skin replaces it): the host window gets back the style it had.
     ASSERT_TRUE(plugin.Read(*PresetSkinRecord(SkinPath("other.xml"))));
     headless::PumpUntilIdle();
     EXPECT_FALSE(layered());
+    EXPECT_EQ(255, headless::Backend().MirroredAlpha(top));
     EXPECT_EQ(1.0f, Editor().GetSkinOpacity());
 }
 

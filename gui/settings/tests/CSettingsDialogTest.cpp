@@ -11,6 +11,7 @@
 #include "gui/settings/CSettingsCopies.h"
 #include "gui/settings/tests/SettingsTestSupport.h"
 #include "gui/testing/HeadlessHost.h"
+#include "gui/widgets/CParamTextControl.h"
 #include "gui/window/CGUIPeriodicUpdate.h"
 #include "gui/window/CGUIWindow.h"
 #include "params/CParameter.h"
@@ -183,6 +184,27 @@ TEST_F(CSettingsDialogTest, PresetFormShowsEveryTabAndGreysWithItsUseGlobalSwitc
     EXPECT_EQ(4 * 7 + 3, disabled);
     Snapshot(dialog, "gui_settings_preset_midi_input_global.png");
     table.GetUseGlobal()->SetValue(0.0f);
+    headless::PumpUntilIdle();
+
+    // The Min and Max texts, which a vertical drag sets, show the vertical resize cursor under the pointer.
+    int rangeTexts = 0;
+    for (HWND child = ::GetWindow(dialog.GetInputPage().GetHandle(), GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        for (HWND control = ::GetWindow(child, GW_CHILD); control != nullptr;
+             control = ::GetWindow(control, GW_HWNDNEXT))
+        {
+            if (dynamic_cast<CParamTextControl*>(CGUIWindow::FromHandle(control)) == nullptr)
+                continue;
+            ++rangeTexts;
+            RECT rect{};
+            ::GetWindowRect(control, &rect);
+            headless::MouseMove((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            headless::PumpUntilIdle();
+            EXPECT_EQ(::LoadCursorA(nullptr, IDC_SIZENS), headless::Backend().MirroredCursor());
+        }
+    }
+    EXPECT_EQ(2 * 4, rangeTexts);
 
     SelectTab(dialog, 2);
     EXPECT_TRUE(::IsWindowVisible(dialog.GetOutputPage().GetHandle()));
@@ -232,6 +254,31 @@ TEST_F(CSettingsDialogTest, WithoutOutputsOnlySkinAndMIDIInputAndTheCloseBoxCanc
     headless::ScriptIdleAction([&] { ::SendMessageA(dialog.GetHandle(), WM_CLOSE, 0, 0); });
     EXPECT_TRUE(dialog.RunModalLoop(true));
     EXPECT_FALSE(dialog.IsAccepted());
+}
+
+TEST_F(CSettingsDialogTest, EscapeCancelsFromTheDialogAndFromAControlThatDoesNotWantIt)
+{
+    CContext context(4, 1);
+    for (bool fromPathBox : {false, true})
+    {
+        auto copies = CSettingsCopies::ForPreset(context, "", true);
+        CSettingsDialog dialog(&event, *copies, &inputView, &outputView);
+        ASSERT_TRUE(dialog.Create(CGUIWindow::FromHandle(host)));
+        headless::PumpUntilIdle();
+        IGUIWindow& focused = fromPathBox ? static_cast<IGUIWindow&>(dialog.GetSkinPage().GetPathBox())
+                                          : static_cast<IGUIWindow&>(dialog);
+        headless::ScriptIdleAction(
+            [&]
+            {
+                focused.SetFocus(true);
+                headless::KeyDown(VK_ESCAPE);
+                headless::KeyUp(VK_ESCAPE);
+            });
+        EXPECT_TRUE(dialog.RunModalLoop(true));
+        EXPECT_FALSE(dialog.IsAccepted());
+        EXPECT_FALSE(dialog.IsCreated()) << (fromPathBox ? "from the path box" : "from the dialog");
+    }
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(CSettingsDialogTest, TheApplicationStartingCursorShowsWhileTheDialogIsBuilt)

@@ -109,6 +109,32 @@ TEST_F(CDragControlTest, ShiftMidDragGivesATenthOfTheSpeedWithoutAJump)
     EXPECT_TRUE(parameter.OneGestureAroundEverySet());
 }
 
+TEST_F(CDragControlTest, ShiftHeldBeforeTheWidgetHadTheFocusStillGivesAFineDrag)
+{
+    CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, 0.0f);
+    CRecordingParameter otherParameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, 0.0f);
+    CTestParamWidget widget(&parameter);
+    CTestParamWidget focused(&otherParameter);
+    CreateIn(widget, 10, 10, 40, 40);
+    CreateIn(focused, 100, 10, 40, 40);
+    focused.SetFocus(true);
+    // The key goes to the window with the focus: the widget pressed afterwards never hears of it, and only
+    // the pointer's events tell it.
+    headless::KeyDown(VK_SHIFT);
+    headless::PumpUntilIdle();
+    MoveTo(kCentre, kCentre);
+    headless::MouseDown(MouseButton::Left);
+    MoveTo(kCentre, kCentre - 20);
+    headless::PumpUntilIdle();
+    EXPECT_FLOAT_EQ(parameter.GetValue(), 0.05f);
+    headless::KeyUp(VK_SHIFT);
+    MoveTo(kCentre, kCentre - 24);
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_FLOAT_EQ(parameter.GetValue(), 0.15f) << "released mid-drag: full speed again, without a jump";
+    EXPECT_TRUE(parameter.OneGestureAroundEverySet());
+}
+
 TEST_F(CDragControlTest, EachWheelNotchStepsInsideAGestureOfItsOwn)
 {
     struct Case
@@ -135,10 +161,15 @@ TEST_F(CDragControlTest, EachWheelNotchStepsInsideAGestureOfItsOwn)
         CRecordingParameter parameter(ParamTypeReal, 0.0f, 1.0f, 0.0f, c.start);
         CTestParamWidget widget(&parameter);
         widget.control.SetPositionsCount(c.positions);
-        widget.control.SetFineMode(c.fine);
         CreateIn(widget, 10, 10, 40, 40);
         widget.SetFocus(true);
+        if (c.fine)
+        {
+            headless::KeyDown(VK_SHIFT);
+        }
         headless::MouseWheel(c.delta);
+        headless::PumpUntilIdle();
+        headless::KeyUp(VK_SHIFT);
         headless::PumpUntilIdle();
         EXPECT_NEAR(parameter.GetValue(), c.expected, 1e-6f);
         EXPECT_TRUE(parameter.OneGestureAroundEverySet());

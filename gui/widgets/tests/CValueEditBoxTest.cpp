@@ -127,6 +127,27 @@ TEST_F(ValueEditBoxTest, ClickingElsewhereAppliesTheTextAndClosesTheBox)
     EXPECT_FALSE(parameter.IsChanging());
 }
 
+TEST_F(ValueEditBoxTest, EscapeClosesTheBoxAndEndsItsGestureWithTheValueAsItWas)
+{
+    CRecordingParameter parameter(ParamTypeReal, 0.0f, 10.0f, 0.0f, 5.0f);
+    CTestParamWidget widget(&parameter);
+    CreateIn(widget, 10, 10, 40, 40);
+    DoubleClickAt(20, 20);
+    CValueEditBox* box = Box(widget);
+    ASSERT_NE(box, nullptr);
+    HWND field = box->GetEditField().GetHandle();
+    ASSERT_TRUE(parameter.IsChanging()) << "typing is a gesture from the focus on";
+    parameter.edits.clear();
+    Type("7.5");
+    Tap(VK_ESCAPE);
+    headless::PumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(field));
+    EXPECT_FLOAT_EQ(parameter.GetValue(), 5.0f);
+    ASSERT_EQ(parameter.edits.size(), 1u) << "the end of the gesture alone";
+    EXPECT_EQ(parameter.edits.front().kind, SEdit::End);
+    EXPECT_FALSE(parameter.IsChanging());
+}
+
 TEST_F(ValueEditBoxTest, Snapshot)
 {
     CRecordingParameter parameter(ParamTypeReal, -60.0f, 0.0f, 0.0f, -12.5f);

@@ -144,6 +144,35 @@ TEST_F(CGUIMessageWindowTest, AWindowThatIsNotMouseSensitiveLetsTheMousePassToTh
     EXPECT_EQ(belowMouse.events.back(), "click");
 }
 
+TEST_F(CGUIMessageWindowTest, AWindowWithoutFocusOnClickGetsTheClickAndLeavesTheFocusWhereItWas)
+{
+    CTestWindow focused;
+    CreateChild(focused, 0, 0, 50, 50);
+    CRecordingMouseHandler mouse;
+    CTestWindow shown;
+    shown.mouse = &mouse;
+    CreateChild(shown, 60, 0, 50, 50);
+    focused.SetFocus(true);
+
+    shown.SetFocusOnClick(false);
+    MoveTo(80, 10);
+    for (MouseButton button : {MouseButton::Left, MouseButton::Right})
+    {
+        headless::MouseDown(button);
+        headless::MouseUp(button);
+    }
+    headless::PumpUntilIdle();
+    EXPECT_EQ(mouse.events, (std::vector<std::string>{"enter", "move", "down", "up", "click"}));
+    EXPECT_TRUE(focused.HasFocus());
+
+    // By default a press takes the focus.
+    shown.SetFocusOnClick(true);
+    headless::MouseDown(MouseButton::Left);
+    headless::MouseUp(MouseButton::Left);
+    headless::PumpUntilIdle();
+    EXPECT_TRUE(shown.HasFocus());
+}
+
 TEST_F(CGUIMessageWindowTest, AMessageAfterDetachReachesNoHandler)
 {
     CRecordingMouseHandler mouse;

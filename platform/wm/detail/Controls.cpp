@@ -234,6 +234,7 @@ void InvalidateFrame(HWND hwnd)
     if (window != nullptr && HasDrawnFrame(window) && IsShownChain(state, window))
     {
         window->frameDirty = true;
+        MarkPaintable(state);
         WakeQueue(state);
     }
 }

@@ -391,6 +391,7 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
     {
         return;
     }
+    MarkPaintable(state);
     RECT client = ClientRect(window);
     if (HasDrawnFrame(window))
     {
@@ -483,6 +484,17 @@ WPARAM MouseKeys(const State& state)
     keys |= (state.keys[VK_MBUTTON] & 0x80) != 0 ? MK_MBUTTON : 0;
     keys |= (state.keys[VK_SHIFT] & 0x80) != 0 ? MK_SHIFT : 0;
     keys |= (state.keys[VK_CONTROL] & 0x80) != 0 ? MK_CONTROL : 0;
+    return keys;
+}
+
+WPARAM MouseKeys(const State& state, const InputEvent& event)
+{
+    WPARAM keys = MouseKeys(state);
+    if (event.modifiers >= 0)
+    {
+        keys = (keys & ~static_cast<WPARAM>(MK_SHIFT | MK_CONTROL)) |
+               (static_cast<WPARAM>(event.modifiers) & (MK_SHIFT | MK_CONTROL));
+    }
     return keys;
 }
 
@@ -665,6 +677,16 @@ void QueueInput(InputKind kind, int button, int delta, UINT key)
     State& state = GetState();
     Lock lock(state.mutex);
     state.input.push_back(InputEvent{kind, button, state.cursor, delta, key, Now(state)});
+    WakeQueue(state);
+}
+
+void QueuePointerInput(InputKind kind, int button, int delta, WPARAM modifiers)
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    InputEvent event{kind, button, state.cursor, delta, 0, Now(state)};
+    event.modifiers = static_cast<int>(modifiers & (MK_SHIFT | MK_CONTROL));
+    state.input.push_back(std::move(event));
     WakeQueue(state);
 }
 

@@ -100,6 +100,10 @@ struct Window
     void* hostWindow = nullptr;
     /** The drawn non-client parts (client edge, scroll bars) need WM_NCPAINT. */
     bool frameDirty = false;
+    /** SetLayeredWindowAttributes, while the window has WS_EX_LAYERED. */
+    COLORREF layeredKey = 0;
+    BYTE layeredAlpha = 255;
+    DWORD layeredFlags = 0;
     /** SB_HORZ and SB_VERT. */
     ScrollBarState scrollBars[2];
     /**
@@ -142,6 +146,9 @@ struct InputEvent
     /** A key event from a windowing system's keyboard map: `text` is what it types. */
     bool hasText = false;
     std::string text{};
+    /** For a pointer event: MK_SHIFT and MK_CONTROL as the windowing system saw them; -1 when it did not say.
+     */
+    int modifiers = -1;
 };
 
 /** The characters of a routed key-down message, for TranslateMessage. */
@@ -188,6 +195,11 @@ struct State
      * once rather than once per paint (Messages.cpp).
      */
     std::deque<HWND> paintQueue;
+    /**
+     * False only when a search for a window to paint found none and nothing could have given one an update
+     * region, a dirty frame or a shown chain since (MarkPaintable): an idle queue is then not searched.
+     */
+    bool paintable = true;
 
     std::deque<MSG> posted;
     /** Input already routed to its window, taken after the posted messages. */
@@ -376,6 +388,12 @@ void InvalidateWindow(State& state, Window* window, const RECT* rect, bool erase
 void InvalidateUncovered(State& state, HWND parent, RECT screenRect);
 /** Wakes the GUI thread's waits: the manager's own and the backend's. */
 void WakeQueue(State& state);
+/** A window may have something to paint now: its update region or frame changed, or it or a parent was shown.
+ */
+inline void MarkPaintable(State& state)
+{
+    state.paintable = true;
+}
 /** Tells the backend of a change to a top-level window (nothing for a child window). */
 void NotifyTopLevel(State& state, const Window* window, TopLevelChange change);
 /** Moves the mouse capture (null: none) and tells the backend when it changed. */
@@ -386,6 +404,9 @@ void SetFocusState(State& state, HWND focus);
 UINT DoubleClickTime();
 /** The MK_ flags of the current button and key state. */
 WPARAM MouseKeys(const State& state);
+/** The MK_ flags of a pointer event's mouse message: the key state, with the event's own modifiers when
+ * known. */
+WPARAM MouseKeys(const State& state, const InputEvent& event);
 /** Removes the window from all queues and tables and releases senders waiting for it. */
 void ForgetWindow(State& state, HWND hwnd);
 

@@ -158,6 +158,7 @@ std::unique_ptr<CXConnection> CXConnection::Open()
                            "_NET_WM_WINDOW_TYPE_POPUP_MENU",
                            "_NET_WM_STATE",
                            "_NET_WM_STATE_MODAL",
+                           "_NET_WM_WINDOW_OPACITY",
                            xsettings.c_str(),
                            "_XSETTINGS_SETTINGS"};
     constexpr int kAtomCount = static_cast<int>(sizeof(Atoms) / sizeof(Atom));

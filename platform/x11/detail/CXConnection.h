@@ -36,6 +36,7 @@ struct Atoms
     Atom netWmWindowTypePopupMenu;
     Atom netWmState;
     Atom netWmStateModal;
+    Atom netWmWindowOpacity;
     Atom xsettingsSelection;
     Atom xsettingsSettings;
 };

@@ -9,6 +9,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
@@ -406,6 +407,136 @@ TEST_F(X11BackendTest, KeysAfterAClickTypeWithTheDisplaysKeyboardMap)
     }
     XChangeKeyboardMapping(display, two, static_cast<int>(original.size()), original.data(), 1);
     XSync(display, False);
+}
+
+TEST_F(X11BackendTest, TheFocusLeavesTheEditorWhenTheHostTakesTheXFocus)
+{
+    Host(100, 100, 300, 200);
+    HWND parent = Attach(m_hosts.back());
+    ASSERT_NE(parent, nullptr);
+    HWND field = Window(WS_CHILD | WS_VISIBLE, parent, 10, 10, 200, 30, RGB(255, 255, 255));
+    // Another window of the host, such as its mixer beside the plug-in's window.
+    const ::Window other = Host(500, 100, 200, 200);
+    PumpPending();
+    Click(120, 120);
+    ASSERT_TRUE(PumpUntil([&] { return Received(WM_LBUTTONUP); }));
+    ASSERT_EQ(GetFocus(), field);
+
+    // A click in the host's other window: the host gives that window the X focus, and the field loses the
+    // focus as it does when another application is activated on Windows.
+    s_log.clear();
+    Click(600, 200);
+    XSetInputFocus(HostDisplay(), other, RevertToParent, CurrentTime);
+    EXPECT_TRUE(PumpUntil([&] { return Received(WM_KILLFOCUS); }));
+    EXPECT_EQ(GetFocus(), nullptr);
+    ASSERT_FALSE(LoggedOf(WM_KILLFOCUS).empty());
+    EXPECT_EQ(LoggedOf(WM_KILLFOCUS).front().hwnd, field);
+
+    // The focus moving between two windows of ours takes nothing from the manager's windows.
+    s_log.clear();
+    Click(120, 120);
+    ASSERT_TRUE(PumpUntil([&] { return Received(WM_LBUTTONUP); }));
+    EXPECT_EQ(GetFocus(), field);
+    // Shown without taking the activation, so that only the X focus moves.
+    HWND dialog = Window(WS_POPUP | WS_CAPTION, parent, 150, 400, 200, 100, RGB(0, 0, 255), 0, "Dialog");
+    SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    ASSERT_EQ(GetFocus(), field);
+    XSetInputFocus(HostDisplay(), backend.XWindowOf(dialog), RevertToParent, CurrentTime);
+    PumpPending();
+    XSetInputFocus(HostDisplay(), backend.XWindowOf(parent), RevertToParent, CurrentTime);
+    PumpPending();
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_FALSE(Received(WM_KILLFOCUS));
+    DestroyWindow(dialog);
+}
+
+TEST_F(X11BackendTest, ShiftHeldWhileTheHostHasTheKeyboardReachesTheMouseMessages)
+{
+    Host(100, 100, 300, 200);
+    HWND parent = Attach(m_hosts.back());
+    ASSERT_NE(parent, nullptr);
+    HWND area = Window(WS_CHILD | WS_VISIBLE, parent, 10, 10, 200, 100, RGB(0, 128, 0), kCaptureOnPress);
+    const ::Window other = Host(500, 100, 200, 200);
+    PumpPending();
+    // The host's window has the keyboard: Shift's own events never reach ours.
+    Display* display = HostDisplay();
+    XSetInputFocus(display, other, RevertToParent, CurrentTime);
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XSync(display, False);
+    MovePointer(150, 150);
+    Button(1, true);
+    MovePointer(160, 140);
+    ASSERT_TRUE(PumpUntil([&] { return LoggedOf(WM_MOUSEMOVE).size() >= 2 && Received(WM_LBUTTONDOWN); }));
+    XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    XSync(display, False);
+    MovePointer(170, 130);
+    Button(1, false);
+    ASSERT_TRUE(PumpUntil([&] { return Received(WM_LBUTTONUP); }));
+    EXPECT_FALSE(Received(WM_KEYDOWN));
+    ASSERT_FALSE(LoggedOf(WM_LBUTTONDOWN).empty());
+    EXPECT_EQ(LoggedOf(WM_LBUTTONDOWN).front().wParam & (MK_SHIFT | MK_LBUTTON), MK_SHIFT | MK_LBUTTON);
+    const std::vector<Logged> moves = LoggedOf(WM_MOUSEMOVE);
+    bool shifted = false;
+    for (const Logged& move : moves)
+    {
+        shifted = shifted || (move.hwnd == area && (move.wParam & MK_SHIFT) != 0);
+    }
+    EXPECT_TRUE(shifted) << "a move with Shift held";
+    EXPECT_EQ(moves.back().wParam & MK_SHIFT, 0u) << "the move after its release";
+    EXPECT_EQ(LoggedOf(WM_LBUTTONUP).back().wParam & MK_SHIFT, 0u);
+}
+
+TEST_F(X11BackendTest, AFadedWindowOfOursCarriesItsOpacityAndTheHostsWindowOnlyRecordsIt)
+{
+    const ::Window host = Host(100, 100, 300, 200);
+    HWND parent = Attach(host);
+    ASSERT_NE(parent, nullptr);
+    HWND tool =
+        Window(WS_POPUP | WS_CAPTION | WS_VISIBLE, nullptr, 500, 400, 120, 80, RGB(0, 128, 255), 0, "Tool");
+    PumpPending();
+    Display* display = HostDisplay();
+    const Atom opacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
+    auto opacityOf = [&](::Window window) -> long
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        long value = -1;
+        if (XGetWindowProperty(display, window, opacity, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                               &remaining, &data) == Success &&
+            data != nullptr && count == 1)
+        {
+            value = static_cast<long>(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul);
+        }
+        if (data != nullptr)
+        {
+            XFree(data);
+        }
+        return value;
+    };
+    for (HWND window : {tool, parent})
+    {
+        SetWindowLongA(window, GWL_EXSTYLE,
+                       GetWindowLongA(window, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYERED));
+        ASSERT_TRUE(SetLayeredWindowAttributes(window, 0, 145, LWA_ALPHA));
+    }
+    backend.Sync();
+    EXPECT_EQ(opacityOf(backend.XWindowOf(tool)), static_cast<long>(145ul * 0xFFFFFFFFul / 255ul));
+    EXPECT_EQ(backend.AlphaOf(parent), 145);
+    EXPECT_EQ(opacityOf(host), -1) << "the host's window is the host's";
+    EXPECT_EQ(opacityOf(backend.XWindowOf(parent)), -1);
+
+    // Opaque again: the property goes.
+    SetWindowLongA(tool, GWL_EXSTYLE, GetWindowLongA(tool, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_LAYERED));
+    backend.Sync();
+    EXPECT_EQ(opacityOf(backend.XWindowOf(tool)), -1);
+    EXPECT_EQ(backend.AlphaOf(tool), 255);
+    DestroyWindow(tool);
 }
 
 TEST_F(X11BackendTest, PopupsAreOverrideRedirectAndDialogsTransientWindows)

@@ -500,6 +500,49 @@ protected:
         return shown;
     }
 
+    /** A double click at (x, y), the second press soon after the first. */
+    static void DoubleClick(CUser& user, int x, int y)
+    {
+        user.Click(x, y);
+        user.Click(x, y);
+    }
+    /** Waits until the host saw `opcode` for parameter `index`. */
+    bool WaitForEditOf(int32_t opcode, int32_t index)
+    {
+        for (int round = 0; round < 200; ++round)
+        {
+            for (const auto& call : m_host.TakeEdits())
+            {
+                if (call.first == opcode && call.second == index)
+                {
+                    return true;
+                }
+            }
+            if (!m_host.WaitForIdles(1))
+            {
+                return false;
+            }
+        }
+        return false;
+    }
+    /** The Center knob's value edit box, opened by a double click on the knob and mapped; 0 when none came.
+     */
+    ::Window OpenCenterEditBox(CUser& user)
+    {
+        SQuadrellMarker knob{};
+        if (!FindCenterKnob(&knob))
+        {
+            return 0;
+        }
+        const POINT origin = EditorOrigin(user);
+        DoubleClick(user, origin.x + knob.x + 18, origin.y + knob.y + 18);
+        const ::Window box = user.WaitForMap(false);
+        // The clicks' own gestures are over once the editor idled past them.
+        m_host.WaitForIdles(2);
+        m_host.TakeEdits();
+        return box;
+    }
+
     void* m_library = nullptr;
     AEffect* m_effect = nullptr;
     ::Window m_window = 0;
@@ -694,6 +737,101 @@ TEST_F(QuadrellX11Host, AnOpenInAWindowThatIsGoneOrNullAnswersThatNothingOpened)
         EXPECT_EQ(0, opened) << window;
     }
     EXPECT_TRUE(OpenEditor(0));
+}
+
+TEST_F(QuadrellX11Host, ATypedValueIsAppliedWhenTheUserClicksInAnotherWindowOfTheHost)
+{
+    ASSERT_TRUE(OpenEditor(0));
+    // Another window of the host (its mixer, say), beside the plug-in's.
+    const ::Window other = CreateHostWindow(800, 10, 200, 200);
+    CUser user;
+    const ::Window box = OpenCenterEditBox(user);
+    ASSERT_NE(box, 0u) << "no value edit box";
+    user.Type("25");
+    ASSERT_TRUE(m_host.WaitForIdles(2));
+    // The host's toolkit gives its window the keyboard when it is clicked.
+    user.Click(900, 100);
+    XSetInputFocus(HostDisplay(), other, RevertToParent, CurrentTime);
+    XSync(HostDisplay(), False);
+    EXPECT_TRUE(WaitForEditOf(audioMasterEndEdit, kQuadrellCenterInput));
+    EXPECT_TRUE(QuadrellWaitForGone(user.display(), box));
+    EXPECT_NEAR(m_effect->getParameter(m_effect, kQuadrellCenterInput), 0.625f, 1e-4f) << "25 % of -100..100";
+    XDestroyWindow(HostDisplay(), other);
+    EXPECT_TRUE(CloseEditor());
+}
+
+TEST_F(QuadrellX11Host, EscapeCancelsTheValueEditBoxAndClosesBothSettingsDialogs)
+{
+    ASSERT_TRUE(OpenEditor(0));
+    CUser user;
+    const float before = m_effect->getParameter(m_effect, kQuadrellCenterInput);
+    const ::Window box = OpenCenterEditBox(user);
+    ASSERT_NE(box, 0u) << "no value edit box";
+    user.Type("50");
+    user.Keys({XK_Escape});
+    EXPECT_TRUE(QuadrellWaitForGone(user.display(), box));
+    EXPECT_TRUE(WaitForEditOf(audioMasterEndEdit, kQuadrellCenterInput));
+    EXPECT_EQ(m_effect->getParameter(m_effect, kQuadrellCenterInput), before);
+
+    // The preset's settings, then the global ones: the seventh and the eighth entry of the menu.
+    const POINT origin = EditorOrigin(user);
+    for (int downs : {7, 8})
+    {
+        user.MoveTo(origin.x + 4, origin.y + 4);
+        XTestFakeButtonEvent(user.display(), 3, True, CurrentTime);
+        XTestFakeButtonEvent(user.display(), 3, False, CurrentTime);
+        XSync(user.display(), False);
+        ASSERT_NE(user.WaitForMap(true), 0u) << "no popup menu";
+        std::vector<unsigned long> keys(static_cast<size_t>(downs), XK_Down);
+        keys.push_back(XK_Return);
+        user.Keys(keys);
+        const ::Window dialog = user.WaitForMap(false);
+        ASSERT_NE(dialog, 0u) << "no settings dialog after " << downs;
+        ASSERT_TRUE(m_host.WaitForIdles(0));
+        user.Keys({XK_Escape});
+        EXPECT_TRUE(QuadrellWaitForGone(user.display(), dialog)) << downs;
+        EXPECT_TRUE(m_host.WaitForIdles(2));
+    }
+    EXPECT_TRUE(CloseEditor());
+}
+
+TEST_F(QuadrellX11Host, AClickOnAWidgetThatShowsSomethingLeavesTheFocusWithTheKnob)
+{
+    ASSERT_TRUE(OpenEditor(0));
+    CUser user;
+    SQuadrellMarker knob{};
+    ASSERT_TRUE(FindCenterKnob(&knob));
+    const POINT origin = EditorOrigin(user);
+    user.Click(origin.x + knob.x + 18, origin.y + knob.y + 18);
+    ASSERT_TRUE(m_host.WaitForIdles(2));
+    // Places of the skin's picture (docs/images/quadrell_ms.png) where only such widgets are.
+    struct SSpot
+    {
+        const char* what;
+        int x;
+        int y;
+    };
+    // One of each kind: a meter bar, the dB scale, a text, a meter light, a parameter's text, the response
+    // display, the history graph and a panel.
+    const SSpot spots[] = {
+        {"level meter", 671, 400},  {"dB scale", 645, 382},         {"meter's name", 669, 467},
+        {"clip light", 660, 483},   {"knob's value text", 58, 384}, {"response curve", 300, 150},
+        {"peak history", 660, 180}, {"band panel", 177, 420},
+    };
+    float value = m_effect->getParameter(m_effect, kQuadrellCenterInput);
+    for (const SSpot& spot : spots)
+    {
+        user.Click(origin.x + spot.x, origin.y + spot.y);
+        ASSERT_TRUE(m_host.WaitForIdles(1));
+        m_host.TakeEdits();
+        // A key still reaches the knob: Up moves it.
+        user.Keys({XK_Up});
+        EXPECT_TRUE(WaitForEditOf(audioMasterEndEdit, kQuadrellCenterInput)) << spot.what;
+        const float now = m_effect->getParameter(m_effect, kQuadrellCenterInput);
+        EXPECT_GT(now, value) << spot.what << " took the focus";
+        value = now;
+    }
+    EXPECT_TRUE(CloseEditor());
 }
 
 TEST_F(QuadrellX11Host, ClosingAndReopeningAndClosingUnderTheMenuLeaveNoWindowThreadOrConnection)
