@@ -6,20 +6,14 @@
 
 #include "core/CProductPaths.h"
 #include "deliverables/tests/EditorHostSupport.h"
-#include "generations/older/OlderProfiles.h"
-#include "generations/older/gui/CPluginEditor.h"
 #include "lang/model/CModelLoader.h"
 #include "params/ParamsRegistration.h"
-#include "platform/headless/driver/Headless.h"
-#include "plugin/CGlobalSettings.h"
 #include "plugin/IModelLoader.h"
 #include "plugin/dsp/filters/DSPRegistration.h"
 #include "plugin/vst/CVSTEffect.h"
-#include "plugin/vst/CreatePluginEffect.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 #include "testing/CAllocationScope.h"
 #include "testing/CLockScope.h"
-#include "testing/CTestProduct.h"
 
 #include <gtest/gtest.h>
 
@@ -350,72 +344,67 @@ TEST(QuadrellMSThreads, ProcessingNeverWaitsWhileTheModelLoadsAndUnloads)
     EXPECT_EQ(audio.Locks(), 0) << "in " << audio.Blocks() << " blocks";
 }
 
-// An older generation's effect runs blocks whose output moves at every poll while its editor is open and the
-// GUI thread idles it, its timers refreshing the skin's mirrors of the plug-in's values: no block allocates
-// or waits for a lock, and nothing the audio thread writes is read by the GUI thread unguarded (the
-// ThreadSanitizer build reports any such access).
+// An older generation's effect (a built test effect with its editor) runs blocks whose output moves at every
+// poll while its editor is open and the GUI thread idles it, its timers refreshing the skin's mirrors of the
+// plug-in's values: no block allocates or waits for a lock, and nothing the audio thread writes is read by
+// the GUI thread unguarded (the ThreadSanitizer build reports any such access).
 TEST(OlderEditorThreads, ProcessingNeverWaitsWhileTheOpenEditorIsPumped)
 {
-    headless::Reset();
-    void* hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
-    char pattern[] = "/tmp/older_editor_threads_XXXXXX";
-    const std::string folder = mkdtemp(pattern);
-    std::filesystem::create_directories(folder + "/data/Skins");
-    WriteEditorTestBmp(folder + "/data/Skins/knob.bmp", 20, 320);
-    std::ofstream(folder + "/data/Skins/default.xml")
+    CEditorLibraryCopy copy("generation_editor_older", false);
+    std::ofstream(copy.DataFolder() + "/Skins/default.xml")
         << "<SKIN name=\"Older\" width=\"200\" height=\"120\"><ROW>"
            "<IMAGE_PARAM_KNOB param_id=\"input1\" image=\"knob.bmp\" images_count=\"16\"/>"
            "<IMAGE_PARAM_METER param_id=\"output0\" image=\"knob.bmp\" images_count=\"16\"/></ROW>"
            "<PARAM id=\"level\" min=\"-60\" max=\"0\" default=\"-60\"/><PARAM_LINK from=\"output0\" "
            "to=\"level\"/>"
            "<PERSISTENT_PARAMS param_ids=\"level\"/></SKIN>";
-    CProductPaths paths((folder + "/data").c_str(), (folder + "/user").c_str());
-    CGlobalSettings global(&paths);
-    SLibraryServices services;
-    services.paths = &paths;
-    services.globalSettings = &global;
-    services.profile = &older::NovemberProfile;
-    auto* product = new CTestProduct(2, 2, 9);
-    product->levelFollowsInput = true;
-    AEffect* e = CreatePluginEffect(nullptr, product, &SharedHostCallback, VstFourCC('o', 'e', 't', 't'),
-                                    older::CPluginEditor::CreatePluginGUI(), 20.0, nullptr, services);
-    ASSERT_NE(nullptr, e);
-    constexpr int32_t kBlock = 256;
-    e->dispatcher(e, effSetBlockSize, 0, kBlock, nullptr, 0.0f);
-    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
-    ASSERT_EQ(1, e->dispatcher(e, effEditOpen, 0, 0, hostWindow, 0.0f));
-
-    // The GUI thread idles until the audio thread has processed its blocks, and the audio thread goes on
-    // until the GUI thread has made its idle calls, so the two overlap however they are scheduled.
-    constexpr int64_t kBlocks = 400;
-    constexpr int64_t kIdles = 100;
-    CLatch start(2);
-    int64_t idles = 0;
-    CCountedAudioThread audio(e, kBlock, start);
-    start.ArriveAndWait();
-    do
+    // Kept mapped, as the editor host tests keep their libraries: its window layer's process-wide state
+    // stays.
+    void* library = dlopen(copy.LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    ASSERT_NE(nullptr, library) << dlerror();
+    const SHeadlessHostHooks* hooks =
+        reinterpret_cast<const SHeadlessHostHooks* (*)()>(dlsym(library, kHeadlessHostHooksSymbol))();
+    ASSERT_NE(nullptr, hooks);
+    hooks->reset();
+    void* hostWindow = hooks->addHostWindow(100, 100, 500, 400);
     {
-        e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
-        headless::AdvanceTime(10);
-        ++idles;
-    } while (idles < kIdles || audio.Blocks() < kBlocks);
-    audio.Stop();
-    e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
-    e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
-    e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
+        CSharedHost host(copy.LibraryPath().c_str());
+        AEffect* e = host.Effect();
+        ASSERT_NE(nullptr, e);
+        constexpr int32_t kBlock = 256;
+        host.Dispatch(effSetBlockSize, 0, kBlock);
+        host.Dispatch(effMainsChanged, 0, 1);
+        ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
 
-    // What the skin followed of the output reached the record the host saves.
-    void* chunk = nullptr;
-    const intptr_t size = e->dispatcher(e, effGetChunk, 1, 0, &chunk, 0.0f);
-    const std::string saved(static_cast<const char*>(chunk), static_cast<size_t>(size));
-    EXPECT_EQ(saved.find("<name>level</name><value>-60</value>"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("<name>level</name>"), std::string::npos) << saved;
-    e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
-    headless::Reset();
-    std::filesystem::remove_all(folder);
+        // The GUI thread idles until the audio thread has processed its blocks, and the audio thread goes on
+        // until the GUI thread has made its idle calls, so the two overlap however they are scheduled.
+        constexpr int64_t kBlocks = 400;
+        constexpr int64_t kIdles = 100;
+        CLatch start(2);
+        int64_t idles = 0;
+        CCountedAudioThread audio(e, kBlock, start);
+        start.ArriveAndWait();
+        do
+        {
+            host.Dispatch(effEditIdle);
+            hooks->advanceTime(10);
+            ++idles;
+        } while (idles < kIdles || audio.Blocks() < kBlocks);
+        audio.Stop();
+        host.Dispatch(effEditIdle);
+        host.Dispatch(effEditClose);
+        host.Dispatch(effMainsChanged, 0, 0);
 
-    EXPECT_GE(idles, kIdles);
-    EXPECT_GE(audio.Blocks(), kBlocks);
-    EXPECT_EQ(audio.Allocations(), 0) << "in " << audio.Blocks() << " blocks";
-    EXPECT_EQ(audio.Locks(), 0) << "in " << audio.Blocks() << " blocks";
+        // What the skin followed of the output reached the record the host saves.
+        void* chunk = nullptr;
+        const intptr_t size = host.Dispatch(effGetChunk, 1, 0, &chunk);
+        const std::string saved(static_cast<const char*>(chunk), static_cast<size_t>(size));
+        EXPECT_NE(saved.find("<name>level</name>"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("<name>level</name><value>-60</value>"), std::string::npos) << saved;
+        EXPECT_GE(idles, kIdles);
+        EXPECT_GE(audio.Blocks(), kBlocks);
+        EXPECT_EQ(audio.Allocations(), 0) << "in " << audio.Blocks() << " blocks";
+        EXPECT_EQ(audio.Locks(), 0) << "in " << audio.Blocks() << " blocks";
+    }
+    EXPECT_EQ(0, hooks->pendingScriptSteps());
 }
