@@ -1,63 +1,12 @@
 #include "core/CXMLArchive.h"
 
+#include "core/FileReading.h"
 #include "core/FileWriting.h"
 #include "core/detail/XMLText.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <tinyxml.h>
-#include <unistd.h>
-
-namespace
-{
-constexpr off_t kMaxFileBytes = static_cast<off_t>(CXMLArchive::kMaxDocumentBytes);
-
-/**
- * Reads a regular file of at most kMaxFileBytes. Anything else (a folder, a
- * FIFO, a device such as /dev/zero, also behind a link) counts as missing:
- * it is opened without blocking and refused before a byte is read.
- */
-bool ReadWholeFile(const char* path, std::string& bytes)
-{
-    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0)
-    {
-        return false;
-    }
-    struct stat status = {};
-    bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= kMaxFileBytes;
-    if (ok)
-    {
-        bytes.reserve(static_cast<size_t>(status.st_size));
-        char buffer[65536];
-        for (;;)
-        {
-            const ssize_t count = ::read(descriptor, buffer, sizeof(buffer));
-            if (count < 0 && errno == EINTR)
-            {
-                continue;
-            }
-            if (count <= 0)
-            {
-                ok = count == 0;
-                break;
-            }
-            bytes.append(buffer, static_cast<size_t>(count));
-            // A file that grows while it is read is still held to the cap.
-            if (bytes.size() > static_cast<size_t>(kMaxFileBytes))
-            {
-                ok = false;
-                break;
-            }
-        }
-    }
-    ::close(descriptor);
-    return ok;
-}
-} // namespace
 
 CXMLArchive::CXMLArchive(const char* rootName, EXMLLayout layout)
     : CXMLArchiveNode(nullptr, layout), m_document(std::make_unique<TiXmlDocument>())
@@ -105,7 +54,8 @@ bool CXMLArchive::LoadFile(const char* path)
     SetElement(nullptr);
     std::string bytes;
     std::string text;
-    if (path == nullptr || !ReadWholeFile(path, bytes) || !XMLText::Prepare(bytes.data(), bytes.size(), text))
+    if (path == nullptr || !ReadWholeFile(path, bytes, kMaxDocumentBytes) ||
+        !XMLText::Prepare(bytes.data(), bytes.size(), text))
     {
         return false;
     }

@@ -367,7 +367,7 @@ void CEditorModel::LeaveRestore()
     SetValue(true);
 }
 
-void CEditorModel::ApplyGUIState(const CGUIState& state)
+void CEditorModel::ApplyGUIState(const CGUIState& state, EParamWrites writes)
 {
     EnterRestore();
     for (ISynchronizable* object : m_synchronizables)
@@ -378,7 +378,15 @@ void CEditorModel::ApplyGUIState(const CGUIState& state)
     {
         if (IParam* parameter = m_registry.GetParameter(record->name.GetText()))
         {
+            if (writes == EParamWrites::Gestures)
+            {
+                parameter->BeginChange();
+            }
             parameter->SetValue(Sanitised(parameter, record->value));
+            if (writes == EParamWrites::Gestures)
+            {
+                parameter->EndChange();
+            }
             m_restoredValues.Add(parameter);
         }
     }

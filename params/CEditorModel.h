@@ -54,6 +54,8 @@ public:
     IAction* GetFallbackAction() override { return &m_fallbackAction; }
     /** The fallback action with its name and comment. */
     CAction& GetFallbackActionObject() { return m_fallbackAction; }
+    /** The fallback curve with its description (a generation may give its axes other ranges). */
+    CCurve& GetFallbackCurveObject() { return m_fallbackCurve; }
 
     ITimerSource* GetContext() const override { return m_timer; }
     IInvoker* GetSecondContext() const override { return m_executor; }
@@ -89,11 +91,19 @@ public:
 
     /** Collects the GUI state from the object registry, in registry order. */
     void CollectGUIState(CGUIState& state) const;
+    /** How ApplyGUIState writes a parameter's value. */
+    enum class EParamWrites
+    {
+        /** The value alone. */
+        Plain,
+        /** Inside an edit gesture of its own: begin, the value, end. */
+        Gestures,
+    };
     /**
      * A restore: writes the state's values into the registered objects (names
      * that are not found are skipped); the values written are held by it.
      */
-    void ApplyGUIState(const CGUIState& state);
+    void ApplyGUIState(const CGUIState& state, EParamWrites writes = EParamWrites::Plain);
     /** The owner starts restoring its state (a level more when a restore is under way). */
     void BeginRestore();
     /** Ends one level of the owner's restore; the outermost level of any restore releases the holds. */

@@ -45,24 +45,27 @@ std::atomic<RWLockFunction> s_readLock{nullptr};
 std::atomic<RWLockFunction> s_writeLock{nullptr};
 } // namespace
 
+// Visible outside the program (its build exports them): a plug-in library it loads takes its locks through
+// them too.
 extern "C"
 {
-    int pthread_mutex_lock(pthread_mutex_t* mutex)
+    __attribute__((visibility("default"))) int pthread_mutex_lock(pthread_mutex_t* mutex)
     {
         Count();
         return Next(s_mutexLock, "pthread_mutex_lock")(mutex);
     }
-    int pthread_mutex_timedlock(pthread_mutex_t* mutex, const struct timespec* until)
+    __attribute__((visibility("default"))) int pthread_mutex_timedlock(pthread_mutex_t* mutex,
+                                                                       const struct timespec* until)
     {
         Count();
         return Next(s_mutexTimedLock, "pthread_mutex_timedlock")(mutex, until);
     }
-    int pthread_rwlock_rdlock(pthread_rwlock_t* lock)
+    __attribute__((visibility("default"))) int pthread_rwlock_rdlock(pthread_rwlock_t* lock)
     {
         Count();
         return Next(s_readLock, "pthread_rwlock_rdlock")(lock);
     }
-    int pthread_rwlock_wrlock(pthread_rwlock_t* lock)
+    __attribute__((visibility("default"))) int pthread_rwlock_wrlock(pthread_rwlock_t* lock)
     {
         Count();
         return Next(s_writeLock, "pthread_rwlock_wrlock")(lock);

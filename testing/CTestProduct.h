@@ -1,8 +1,8 @@
 #pragma once
 // A small stereo product for the effect's tests: "Gain" (dB) scales both
 // channels along the block's parameter ramp, "Mode" is a switch, "Fixed" has
-// an empty range; one output "Level" that the test sets, and one curve. It
-// records what the effect handed it.
+// an empty range; one output "Level" that the test sets (or that follows the
+// input's peak), and one curve. It records what the effect handed it.
 
 #include "core/CValueVector.h"
 #include "core/IValueVectorList.h"
@@ -20,6 +20,7 @@
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -74,6 +75,14 @@ public:
         }
         lastGainDb = gain - step;
         m_gainDb = gain;
+        if (levelFollowsInput)
+        {
+            float peak = 0.0f;
+            for (int32_t c = 0; c < inputs.GetCount(); ++c)
+                for (int32_t i = 0; i < count; ++i)
+                    peak = std::max(peak, std::fabs(inputs.GetChannel(c).GetData()[i]));
+            level = peak > 0.001f ? 20.0f * std::log10(peak) : -60.0f;
+        }
         ++processCalls;
     }
     /** With `heldForm`: Process's samples for a block without sources, on plain channels. */
@@ -111,6 +120,8 @@ public:
     IChangeFlagList& GetCurveChangeFlags() override { return m_flags; }
 
     float level = -60.0f;
+    /** Process sets `level` to the block's input peak in dB (at least -60), as a meter would. */
+    bool levelFollowsInput = false;
     int32_t lastRows = -1;
     float firstGainDb = 0.0f;
     float lastGainDb = 0.0f;

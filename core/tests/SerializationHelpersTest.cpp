@@ -252,6 +252,39 @@ TEST_F(SerializationHelpersTest, ListReadingStopsAtTheFirstBadItem)
     }
 }
 
+TEST_F(SerializationHelpersTest, ASkippingListReaderLeavesOutBadItemsAndEndsAtTheFirstMissingOne)
+{
+    struct Case
+    {
+        const char* body;
+        bool result;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"<R><l><pCount>3</pCount><p0><name>a</name><value>1</value></p0><p1><name>b</name></p1>"
+         "<p2><name>c</name><value>3</value></p2></l></R>",
+         true, "ac"},
+        {"<R><l><pCount>2000000000</pCount><p0><name>a</name><value>1</value></p0></l></R>", true, "a"},
+        {"<R><l><pCount>3</pCount><p0><name>a</name><value>1</value></p0>"
+         "<p2><name>c</name><value>3</value></p2></l></R>",
+         true, "a"},
+        {"<R><l><pCount>-1</pCount></l></R>", false, ""},
+        {"<R><l><p0><name>a</name><value>1</value></p0></l></R>", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        auto archive = Load(c.body);
+        std::list<CParamState*> read;
+        TListReader<CParamState> reader(read, "p", EListItemFailure::IsSkipped);
+        EXPECT_EQ(c.result, archive->ReadObject("l", reader)) << c.body;
+        std::string names;
+        for (const CParamState* state : read)
+            names += state->name.GetText();
+        EXPECT_EQ(c.kept, names) << c.body;
+        DeleteListItems(read);
+    }
+}
+
 TEST_F(SerializationHelpersTest, ArraysOfPointersAndRecords)
 {
     CTestSquare square(2.0);

@@ -429,3 +429,15 @@ TEST_P(DeliverableTable, HostileParameterValuesGiveFiniteOutput)
 INSTANTIATE_TEST_SUITE_P(Built, DeliverableTable, ::testing::ValuesIn(kBuiltDeliverables),
                          [](const ::testing::TestParamInfo<SBuiltDeliverable>& info)
                          { return std::string(info.param.name); });
+
+// The leak checker's defaults for this test program.
+//
+// These tests load and unload plug-in libraries that have thread-local storage of their own. At exit the
+// leak checker's thread walks each thread's dynamic thread-local blocks as the sanitizer runtime recorded
+// them, and an unloaded library's entries are stale there: reading them crashes the checker ("Tracer caught
+// signal 11") in some layouts of the program. Thread-local storage is left out of the checker's roots here;
+// the heap, the stacks and the globals are still scanned, so a leak is still found.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options()
+{
+    return "use_tls=0";
+}

@@ -5,6 +5,7 @@
 #include "deliverables/tests/DeliverableTestSupport.h"
 
 #include "core/CProductPaths.h"
+#include "deliverables/tests/EditorHostSupport.h"
 #include "lang/model/CModelLoader.h"
 #include "params/ParamsRegistration.h"
 #include "plugin/IModelLoader.h"
@@ -22,6 +23,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -49,6 +51,70 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     int m_count;
+};
+
+/**
+ * A host's audio thread: from the latch until Stop, blocks of a square wave whose level steps at every block
+ * (so that meters move at every poll of the outputs), what each block allocates and the locks it waits for
+ * counted. `beforeBlock` (with the block's number) runs inside the counting, before the block.
+ */
+class CCountedAudioThread
+{
+public:
+    CCountedAudioThread(AEffect* effect, int32_t block, CLatch& start,
+                        std::function<void(int64_t)> beforeBlock = nullptr)
+        : m_thread(
+              [this, effect, block, &start, beforeBlock]
+              {
+                  std::vector<float> left(block), right(block), outLeft(block), outRight(block);
+                  float* in[2] = {left.data(), right.data()};
+                  float* out[2] = {outLeft.data(), outRight.data()};
+                  start.ArriveAndWait();
+                  do
+                  {
+                      const int64_t number = m_blocks.load();
+                      const float level = 0.05f + 0.9f * static_cast<float>(number % 17) / 16.0f;
+                      for (int32_t i = 0; i < block; ++i)
+                      {
+                          left[i] = level * ((i / 8) % 2 ? 1.0f : -1.0f);
+                          right[i] = 0.5f * left[i];
+                      }
+                      const CAllocationScope allocationProbe;
+                      const CLockScope lockProbe;
+                      if (beforeBlock)
+                          beforeBlock(number);
+                      effect->processReplacing(effect, in, out, block);
+                      m_allocations += allocationProbe.GetCount() + allocationProbe.GetReleaseCount();
+                      m_locks += lockProbe.GetCount();
+                      m_blocks.fetch_add(1);
+                  } while (!m_stop.load());
+              })
+    {
+    }
+    ~CCountedAudioThread()
+    {
+        if (m_thread.joinable())
+            Stop();
+    }
+    CCountedAudioThread(const CCountedAudioThread&) = delete;
+    CCountedAudioThread& operator=(const CCountedAudioThread&) = delete;
+
+    int64_t Blocks() const { return m_blocks.load(); }
+    /** Ends the thread after the block under way; the counts are final then. */
+    void Stop()
+    {
+        m_stop.store(true);
+        m_thread.join();
+    }
+    int64_t Allocations() const { return m_allocations; }
+    int64_t Locks() const { return m_locks; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<int64_t> m_blocks{0};
+    int64_t m_allocations = 0;
+    int64_t m_locks = 0;
+    std::thread m_thread;
 };
 
 /** What every host answers; nothing is recorded, so any thread may call it. */
@@ -249,53 +315,96 @@ TEST(QuadrellMSThreads, ProcessingNeverWaitsWhileTheModelLoadsAndUnloads)
     constexpr int64_t kLoads = 20;
     constexpr int64_t kBlocks = 200;
     CLatch start(2);
-    std::atomic<bool> stop{false};
-    std::atomic<int64_t> blocks{0};
-    int64_t allocations = 0, locks = 0, loads = 0;
-    std::thread audio(
-        [&]
-        {
-            std::vector<float> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
-            float* in[2] = {left.data(), right.data()};
-            float* out[2] = {outLeft.data(), outRight.data()};
-            start.ArriveAndWait();
-            do
-            {
-                // A level that steps every block (the meters change at every poll) and an automated gain.
-                const int64_t block = blocks.load();
-                const float level = 0.05f + 0.9f * static_cast<float>(block % 17) / 16.0f;
-                for (int32_t i = 0; i < kBlock; ++i)
-                {
-                    left[i] = level * ((i / 8) % 2 ? 1.0f : -1.0f);
-                    right[i] = 0.5f * left[i];
-                }
-                const CAllocationScope allocationProbe;
-                const CLockScope lockProbe;
-                effect.setParameterAutomated(lowGainMid, static_cast<float>(block % 11) / 10.0f);
-                e->processReplacing(e, in, out, kBlock);
-                allocations += allocationProbe.GetCount() + allocationProbe.GetReleaseCount();
-                locks += lockProbe.GetCount();
-                blocks.fetch_add(1);
-            } while (!stop.load());
-        });
+    int64_t loads = 0;
+    CCountedAudioThread audio(e, kBlock, start,
+                              [&](int64_t block)
+                              {
+                                  // The host automates a gain from its audio thread.
+                                  effect.setParameterAutomated(lowGainMid,
+                                                               static_cast<float>(block % 11) / 10.0f);
+                              });
     start.ArriveAndWait();
     do
     {
         quadrell.ModelLoader().UnloadModel();
         quadrell.ModelLoader().LoadModel();
         ++loads;
-    } while (loads < kLoads || blocks.load() < kBlocks);
-    stop.store(true);
-    audio.join();
+    } while (loads < kLoads || audio.Blocks() < kBlocks);
+    audio.Stop();
     e->dispatcher(e, effMainsChanged, 0, 0, nullptr, 0.0f);
 
     EXPECT_GE(loads, kLoads);
-    EXPECT_GE(blocks.load(), kBlocks);
+    EXPECT_GE(audio.Blocks(), kBlocks);
     void* chunk = nullptr;
     const intptr_t size = e->dispatcher(e, effGetChunk, 1, 0, &chunk, 0.0f);
     EXPECT_NE(std::string(static_cast<const char*>(chunk), static_cast<size_t>(size)).find("ms_link"),
               std::string::npos)
         << "the model's state is in the chunk";
-    EXPECT_EQ(allocations, 0) << "in " << blocks.load() << " blocks";
-    EXPECT_EQ(locks, 0) << "in " << blocks.load() << " blocks";
+    EXPECT_EQ(audio.Allocations(), 0) << "in " << audio.Blocks() << " blocks";
+    EXPECT_EQ(audio.Locks(), 0) << "in " << audio.Blocks() << " blocks";
+}
+
+// An older generation's effect (a built test effect with its editor) runs blocks whose output moves at every
+// poll while its editor is open and the GUI thread idles it, its timers refreshing the skin's mirrors of the
+// plug-in's values: no block allocates or waits for a lock, and nothing the audio thread writes is read by
+// the GUI thread unguarded (the ThreadSanitizer build reports any such access).
+TEST(OlderEditorThreads, ProcessingNeverWaitsWhileTheOpenEditorIsPumped)
+{
+    CEditorLibraryCopy copy("generation_editor_older", false);
+    std::ofstream(copy.DataFolder() + "/Skins/default.xml")
+        << "<SKIN name=\"Older\" width=\"200\" height=\"120\"><ROW>"
+           "<IMAGE_PARAM_KNOB param_id=\"input1\" image=\"knob.bmp\" images_count=\"16\"/>"
+           "<IMAGE_PARAM_METER param_id=\"output0\" image=\"knob.bmp\" images_count=\"16\"/></ROW>"
+           "<PARAM id=\"level\" min=\"-60\" max=\"0\" default=\"-60\"/><PARAM_LINK from=\"output0\" "
+           "to=\"level\"/>"
+           "<PERSISTENT_PARAMS param_ids=\"level\"/></SKIN>";
+    // Kept mapped, as the editor host tests keep their libraries: its window layer's process-wide state
+    // stays.
+    void* library = dlopen(copy.LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    ASSERT_NE(nullptr, library) << dlerror();
+    const SHeadlessHostHooks* hooks =
+        reinterpret_cast<const SHeadlessHostHooks* (*)()>(dlsym(library, kHeadlessHostHooksSymbol))();
+    ASSERT_NE(nullptr, hooks);
+    hooks->reset();
+    void* hostWindow = hooks->addHostWindow(100, 100, 500, 400);
+    {
+        CSharedHost host(copy.LibraryPath().c_str());
+        AEffect* e = host.Effect();
+        ASSERT_NE(nullptr, e);
+        constexpr int32_t kBlock = 256;
+        host.Dispatch(effSetBlockSize, 0, kBlock);
+        host.Dispatch(effMainsChanged, 0, 1);
+        ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+
+        // The GUI thread idles until the audio thread has processed its blocks, and the audio thread goes on
+        // until the GUI thread has made its idle calls, so the two overlap however they are scheduled.
+        constexpr int64_t kBlocks = 400;
+        constexpr int64_t kIdles = 100;
+        CLatch start(2);
+        int64_t idles = 0;
+        CCountedAudioThread audio(e, kBlock, start);
+        start.ArriveAndWait();
+        do
+        {
+            host.Dispatch(effEditIdle);
+            hooks->advanceTime(10);
+            ++idles;
+        } while (idles < kIdles || audio.Blocks() < kBlocks);
+        audio.Stop();
+        host.Dispatch(effEditIdle);
+        host.Dispatch(effEditClose);
+        host.Dispatch(effMainsChanged, 0, 0);
+
+        // What the skin followed of the output reached the record the host saves.
+        void* chunk = nullptr;
+        const intptr_t size = host.Dispatch(effGetChunk, 1, 0, &chunk);
+        const std::string saved(static_cast<const char*>(chunk), static_cast<size_t>(size));
+        EXPECT_NE(saved.find("<name>level</name>"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("<name>level</name><value>-60</value>"), std::string::npos) << saved;
+        EXPECT_GE(idles, kIdles);
+        EXPECT_GE(audio.Blocks(), kBlocks);
+        EXPECT_EQ(audio.Allocations(), 0) << "in " << audio.Blocks() << " blocks";
+        EXPECT_EQ(audio.Locks(), 0) << "in " << audio.Blocks() << " blocks";
+    }
+    EXPECT_EQ(0, hooks->pendingScriptSteps());
 }

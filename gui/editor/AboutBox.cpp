@@ -29,7 +29,8 @@ void AppendLine(std::string& text, const char* label, const char* value, bool al
 }
 } // namespace
 
-SAboutBoxTexts MakeAboutBoxTexts(const IModuleInfo* description, const SAboutSkinTexts& skin)
+SAboutBoxTexts MakeAboutBoxTexts(const IModuleInfo* description, const SAboutSkinTexts& skin,
+                                 const SAboutRules& rules)
 {
     SAboutBoxTexts about;
     const std::string product = description != nullptr ? TextOf(description->GetTitle()) : kUnknownProduct;
@@ -49,15 +50,22 @@ SAboutBoxTexts MakeAboutBoxTexts(const IModuleInfo* description, const SAboutSki
     AppendLine(about.text, "\nSkin: ", skin.name, false);
     AppendLine(about.text, "\nSkin Design: ", skin.author, false);
     AppendLine(about.text, "\nSkin Comment: ", skin.comment, false);
-    AppendLine(about.text, "\nSkin Language Version: ", skin.languageVersion, true);
-    AppendLine(about.text, "\nSkinning Engine Version: ", skin.engineVersion, true);
-    about.text += "\n";
-    about.text += kLicenceNotice;
+    AppendLine(about.text, rules.languageLabel, skin.languageVersion, true);
+    if (rules.engineVersion)
+    {
+        AppendLine(about.text, "\nSkinning Engine Version: ", skin.engineVersion, true);
+    }
+    if (rules.licenceNotice)
+    {
+        about.text += "\n";
+        about.text += kLicenceNotice;
+    }
     return about;
 }
 
-void ShowAbout(IGUIWindow& owner, const IPluginContext& context, const SAboutSkinTexts& skin)
+void ShowAbout(IGUIWindow& owner, const IPluginContext& context, const SAboutSkinTexts& skin,
+               const SAboutRules& rules)
 {
-    const SAboutBoxTexts about = MakeAboutBoxTexts(context.GetProductInfo(), skin);
+    const SAboutBoxTexts about = MakeAboutBoxTexts(context.GetProductInfo(), skin, rules);
     MessageBoxA(owner.GetHandle(), about.text.c_str(), about.title.c_str(), MB_OK | MB_ICONINFORMATION);
 }

@@ -65,9 +65,10 @@ void CPluginEditor::CWindowTimerSource::RemoveTimer(IListener*& listener, bool d
     m_window.GetTimers().Remove(listener, deleteIt);
 }
 
-CPluginEditor::CPluginEditor(KeptValuesFactory newKeptValues)
+CPluginEditor::CPluginEditor(KeptValuesFactory newKeptValues, const SEditorRules& rules)
     : m_guiInvoker(GetInvoker()), m_editorModel(&m_timer, m_guiInvoker), m_newKeptValues(newKeptValues),
-      m_keptValues(newKeptValues()), m_mouseHandler(*this, CGUIMessageWindow::GetMouseHandler())
+      m_editorRules(rules), m_keptValues(newKeptValues()),
+      m_mouseHandler(*this, CGUIMessageWindow::GetMouseHandler())
 {
     m_dataFolder = CFilePath::GetModuleDataFolder();
     GetSizeNotifier()->AddListener(&m_ownSizeCallback);
@@ -888,7 +889,10 @@ void CPluginEditor::ShowContextMenu()
     menu.Add("About", [this] { ShowAbout(); });
     AddTrailingEntries(menu);
     menu.Check(useGlobal, m_useGlobalSkin);
-    menu.Enable(useGlobal, !m_useGlobalSkin);
+    if (m_editorRules.greyGlobalSkinInUse)
+    {
+        menu.Enable(useGlobal, !m_useGlobalSkin);
+    }
     POINT cursor{};
     ::GetCursorPos(&cursor);
     // The chosen command runs inside Show; the editor may be gone when it returns, so nothing of it is
@@ -904,7 +908,7 @@ void CPluginEditor::ShowAbout()
     skin.comment = m_comment.c_str();
     skin.languageVersion = m_languageVersion.c_str();
     skin.engineVersion = m_engineVersion.c_str();
-    ::ShowAbout(*this, m_context, skin);
+    ::ShowAbout(*this, m_context, skin, m_editorRules.about);
 }
 
 void CPluginEditor::OpenManual()

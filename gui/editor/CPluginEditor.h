@@ -8,6 +8,7 @@
 #include "core/ITimerSource.h"
 #include "core/TMemberCallback.h"
 #include "core/TMethodCommand.h"
+#include "gui/editor/AboutBox.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "gui/window/CGUIMouseHandlerForwarder.h"
@@ -27,6 +28,14 @@ class CRecordedWrites;
 class IInputArchive;
 class IOutputArchive;
 class ISerializable;
+
+/** What an editor generation shows its own way; default-constructed, the current generation's. */
+struct SEditorRules
+{
+    /** "Use Global Skin" is grey while the global skin is used (the entry only ever switches it on). */
+    bool greyGlobalSkinInUse = true;
+    SAboutRules about;
+};
 
 /**
  * The skinned editor window of one plug-in instance, a child of the GUI
@@ -60,7 +69,7 @@ public:
     /** Makes an empty object of the values a generation keeps of a skin; any thread. */
     typedef std::unique_ptr<ISerializable> (*KeptValuesFactory)();
 
-    explicit CPluginEditor(KeptValuesFactory newKeptValues);
+    explicit CPluginEditor(KeptValuesFactory newKeptValues, const SEditorRules& rules = SEditorRules());
     ~CPluginEditor() override;
 
     /**
@@ -309,6 +318,7 @@ private:
 
     CLiveness m_alive;
     const KeptValuesFactory m_newKeptValues;
+    const SEditorRules m_editorRules;
     /** GUI thread. */
     std::unique_ptr<ISerializable> m_keptValues;
     /** The thread that created the native window last; none before. */

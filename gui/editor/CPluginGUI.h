@@ -9,6 +9,7 @@
 #include "plugin/IPluginGUI.h"
 
 #include <memory>
+#include <new>
 
 class IUndoHistory;
 
@@ -32,6 +33,12 @@ public:
 
     /** A factory for SDeliverable::createGUI. */
     static IPluginGUI* Create();
+    /** The same with another generation's editor; null when out of memory. */
+    template <class Editor> static IPluginGUI* CreateWith()
+    {
+        std::unique_ptr<CPluginEditor> editor(new (std::nothrow) Editor);
+        return editor != nullptr ? new (std::nothrow) CPluginGUI(std::move(editor)) : nullptr;
+    }
 
     void SetContext(IPluginContext* context) override;
     /**

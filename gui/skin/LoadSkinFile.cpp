@@ -178,7 +178,7 @@ bool IsAcceptableSkinFile(const char* path, std::string& problem)
 bool LoadSkinFile(CGUIResources* cache, const std::vector<SSkinAction>& actions, const char* skinPath,
                   ISkinWindow* window, IPluginContext* context, IMessageLog* log,
                   const std::vector<IEditorModel*>& models, IListener* modelChangeListener,
-                  IListener* stateChangedListener)
+                  IListener* stateChangedListener, const SSkinLoadOptions& options)
 {
     std::string problem;
     if (!IsAcceptableSkinFile(skinPath, problem))
@@ -190,10 +190,12 @@ bool LoadSkinFile(CGUIResources* cache, const std::vector<SSkinAction>& actions,
         return false;
     }
     // The parser, the model builder on the editor model and the skin builder, undone in reverse order.
-    CSkinParser parser(log, window, cache);
+    CSkinParser parser(log, window, cache,
+                       options.language != nullptr ? *options.language : CSkinParser::GetCurrentLanguage());
     CObjectRegistry& registry = parser.GetRegistry();
     IEditorModel& editorModel = *window->GetEditorModel();
-    RegisterDSPParameters(context, registry, editorModel, modelChangeListener, stateChangedListener);
+    RegisterDSPParameters(context, registry, editorModel, modelChangeListener, stateChangedListener,
+                          options.publication);
     for (const SSkinAction& action : actions)
     {
         if (action.action != nullptr)
@@ -208,5 +210,10 @@ bool LoadSkinFile(CGUIResources* cache, const std::vector<SSkinAction>& actions,
             PublishModel(*model, editorModel, registry);
         }
     }
-    return parser.ParseFile(skinPath);
+    const bool parsed = parser.ParseFile(skinPath);
+    if (options.afterParse)
+    {
+        options.afterParse(parser);
+    }
+    return parsed;
 }

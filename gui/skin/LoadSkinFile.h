@@ -1,21 +1,40 @@
 #pragma once
 
+#include "lang/model/DSPParameterBinding.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
 class CGUIResources;
+class CSkinParser;
 class IAction;
 class IEditorModel;
 class IListener;
 class IMessageLog;
 class IPluginContext;
 class ISkinWindow;
+struct SSkinLanguage;
 
 /** An editor action that widgets bind to by name; a null action is not published. */
 struct SSkinAction
 {
     const char* name;
     IAction* action;
+};
+
+/** How LoadSkinFile reads a skin and what it publishes; default-constructed, the current generation's way. */
+struct SSkinLoadOptions
+{
+    /** The skin's language; null for the current generation's. */
+    const SSkinLanguage* language = nullptr;
+    /** What the plug-in's inputs, outputs and curves publish beside their values. */
+    SDSPPublication publication;
+    /**
+     * Runs once the parse is over, whatever its result, while the parser's registry and builders still
+     * exist (an earlier generation's editor adopts the skin's persistent objects there); none when empty.
+     */
+    std::function<void(CSkinParser&)> afterParse;
 };
 
 /**
@@ -49,4 +68,4 @@ bool IsAcceptableSkinFile(const char* path, std::string& problem);
 bool LoadSkinFile(CGUIResources* cache, const std::vector<SSkinAction>& actions, const char* skinPath,
                   ISkinWindow* window, IPluginContext* context, IMessageLog* log,
                   const std::vector<IEditorModel*>& models, IListener* modelChangeListener,
-                  IListener* stateChangedListener);
+                  IListener* stateChangedListener, const SSkinLoadOptions& options = SSkinLoadOptions());

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "core/CListenerList.h"
-#include "core/CTimerDemand.h"
+#include "lang/model/CPolledMirror.h"
 #include "params/INonModifiableCurve.h"
-#include "params/IRefreshable.h"
 
-#include <atomic>
 #include <cstdint>
 
 class ICurveEntry;
-class IListener;
 class IParamFunction;
 class ITimerSource;
 
@@ -18,16 +14,15 @@ class ITimerSource;
  * function, taken anew at the first refresh after the entry changed, on the
  * thread of its timer source, so that readers on that thread never see a
  * function that the DSP side replaces. Change gestures and pausing as in
- * CDSPOutputParam.
+ * CPolledMirror.
  */
-class CDSPOutputCurve : public virtual INonModifiableCurve, public IRefreshable
+class CDSPOutputCurve : public virtual INonModifiableCurve, public CPolledMirror
 {
 public:
     static constexpr int32_t kDefaultRefreshMs = 100;
 
-    CDSPOutputCurve(ICurveEntry* source, ITimerSource* timer);
-    CDSPOutputCurve(const CDSPOutputCurve&) = delete;
-    CDSPOutputCurve& operator=(const CDSPOutputCurve&) = delete;
+    /** The source and the timer source are not owned and must outlive the mirror. */
+    CDSPOutputCurve(ICurveEntry* source, ITimerSource* timer, int32_t refreshMs = kDefaultRefreshMs);
     ~CDSPOutputCurve() override;
 
     ICurveInfo* GetInfo() override;
@@ -39,43 +34,12 @@ public:
     INotifier* GetEndChangeNotifier() override { return &m_endListeners; }
     bool IsChanging() const override { return m_lastChanging.load(); }
 
-    void SetRefreshTime(int32_t ms) override;
-    int32_t GetRefreshTime() const override { return m_refreshMs.load(); }
-
-    bool IsPaused() const { return !m_active.load(); }
-    /** Resuming hands on, at the next refresh, what came meanwhile. */
-    void SetPaused(bool paused)
-    {
-        m_active.store(!paused);
-        if (!paused)
-        {
-            m_refreshDemand.Request();
-        }
-    }
-
-    void Refresh();
+protected:
+    void OnValueTaken() override { TakeFunction(); }
 
 private:
-    void OnSourceBegin() { m_refreshDemand.Note(m_pendingChanging, true); }
-    void OnSourceEnd() { m_refreshDemand.Note(m_pendingChanging, false); }
-    void OnSourceValue() { m_refreshDemand.Note(m_curveChanged, true); }
     void TakeFunction();
 
-    CListenerList m_valueListeners;
-    CListenerList m_beginListeners;
-    CListenerList m_endListeners;
-    std::atomic<bool> m_curveChanged{false};
-    std::atomic<bool> m_lastChanging;
-    std::atomic<bool> m_pendingChanging;
     IParamFunction* m_function = nullptr;
     ICurveEntry* m_source;
-    ITimerSource* m_timer;
-    IListener* m_beginHook = nullptr;
-    IListener* m_endHook = nullptr;
-    IListener* m_valueHook = nullptr;
-    IListener* m_refreshHook = nullptr;
-    std::atomic<bool> m_active{true};
-    /** Requested by every notification of the source: the refresh runs only then. */
-    CTimerDemand m_refreshDemand{m_timer};
-    std::atomic<int32_t> m_refreshMs{kDefaultRefreshMs};
 };

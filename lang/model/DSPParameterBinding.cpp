@@ -26,11 +26,11 @@ CTextString Identifier(const char* pattern, int32_t index)
     return CTextString(text);
 }
 
-template <class M>
-void PublishPauseSwitch(M* mirror, const CTextString& id, CObjectRegistry& registry, IEditorModel& model)
+void PublishPauseSwitch(CPolledMirror* mirror, const CTextString& id, CObjectRegistry& registry,
+                        IEditorModel& model)
 {
-    typedef TCallbackParam<M, bool> P;
-    auto* pause = new P(mirror, &P::template Read<&M::IsPaused>, &P::template Write<&M::SetPaused>);
+    typedef TCallbackParam<CPolledMirror, bool> P;
+    auto* pause = new P(mirror, &P::Read<&CPolledMirror::IsPaused>, &P::Write<&CPolledMirror::SetPaused>);
     model.AddDetachable(pause);
     CTextString name(id);
     name.Append(".paused");
@@ -41,9 +41,21 @@ void PublishPauseSwitch(M* mirror, const CTextString& id, CObjectRegistry& regis
     info.SetType(ParamTypeBoolean);
     RegisterParameter(name.GetText(), pause, registry);
 }
+
+/** The main entry and `count` description entries, each of which must exist. */
+bool RegisterMirror(CObjectRegistry& registry, const char* id, const ModelRegistration::SObjectParts& parts,
+                    const char* const* suffixes, IParamInfo* const* infos, int32_t count)
+{
+    bool described = true;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        described = described && infos[i] != nullptr;
+    }
+    return ModelRegistration::RegisterParts(registry, id, parts, suffixes, infos, count) && described;
+}
 } // namespace
 
-bool RegisterDSPInput(CDSPInputParam* mirror, CObjectRegistry& registry, const char* id)
+bool RegisterDSPInput(CDSPInputParam* mirror, CObjectRegistry& registry, const char* id, bool descriptions)
 {
     ModelRegistration::SObjectParts parts;
     parts.observable = static_cast<IParam*>(mirror);
@@ -52,10 +64,10 @@ bool RegisterDSPInput(CDSPInputParam* mirror, CObjectRegistry& registry, const c
     parts.refreshable = mirror;
     static const char* const suffixes[] = {".info"};
     IParamInfo* infos[] = {static_cast<IParam*>(mirror)->GetInfo()};
-    return ModelRegistration::RegisterParts(registry, id, parts, suffixes, infos, 1) && infos[0] != nullptr;
+    return RegisterMirror(registry, id, parts, suffixes, infos, descriptions ? 1 : 0);
 }
 
-bool RegisterDSPOutput(CDSPOutputParam* mirror, CObjectRegistry& registry, const char* id)
+bool RegisterDSPOutput(CDSPOutputParam* mirror, CObjectRegistry& registry, const char* id, bool descriptions)
 {
     ModelRegistration::SObjectParts parts;
     parts.observable = mirror;
@@ -63,10 +75,11 @@ bool RegisterDSPOutput(CDSPOutputParam* mirror, CObjectRegistry& registry, const
     parts.refreshable = mirror;
     static const char* const suffixes[] = {".info"};
     IParamInfo* infos[] = {mirror->GetInfo()};
-    return ModelRegistration::RegisterParts(registry, id, parts, suffixes, infos, 1) && infos[0] != nullptr;
+    return RegisterMirror(registry, id, parts, suffixes, infos, descriptions ? 1 : 0);
 }
 
-bool RegisterDSPOutputCurve(CDSPOutputCurve* mirror, CObjectRegistry& registry, const char* id)
+bool RegisterDSPOutputCurve(CDSPOutputCurve* mirror, CObjectRegistry& registry, const char* id,
+                            bool descriptions)
 {
     ModelRegistration::SObjectParts parts;
     parts.observable = mirror;
@@ -76,11 +89,12 @@ bool RegisterDSPOutputCurve(CDSPOutputCurve* mirror, CObjectRegistry& registry, 
     ICurveInfo* info = mirror->GetInfo();
     IParamInfo* infos[] = {info != nullptr ? info->GetXInfo() : nullptr,
                            info != nullptr ? info->GetYInfo() : nullptr};
-    return ModelRegistration::RegisterParts(registry, id, parts, suffixes, infos, 2) && info != nullptr;
+    return RegisterMirror(registry, id, parts, suffixes, infos, descriptions ? 2 : 0) && info != nullptr;
 }
 
 void RegisterDSPParameters(IPluginContext* context, CObjectRegistry& registry, IEditorModel& model,
-                           IListener* changeListener, IListener* stateChangeListener)
+                           IListener* changeListener, IListener* stateChangeListener,
+                           const SDSPPublication& publication)
 {
     if (context == nullptr || context->GetHostInputBindings() == nullptr)
     {
@@ -106,7 +120,7 @@ void RegisterDSPParameters(IPluginContext* context, CObjectRegistry& registry, I
         ModelRegistration::RegisterParts(registry, Identifier("input%d", i).GetText(), parts, nullptr,
                                          nullptr, 0);
         const CTextString id = Identifier("dsp.input%d", i);
-        RegisterDSPInput(mirror, registry, id.GetText());
+        RegisterDSPInput(mirror, registry, id.GetText(), publication.descriptions);
         if (changeListener != nullptr)
         {
             mirror->GetChangeNotifier()->AddListener(changeListener);
@@ -116,7 +130,10 @@ void RegisterDSPParameters(IPluginContext* context, CObjectRegistry& registry, I
         {
             mirror->GetChangeNotifier()->AddListener(stateChangeListener);
         }
-        PublishPauseSwitch<CDSPOutputParam>(mirror, id, registry, model);
+        if (publication.pauseSwitches)
+        {
+            PublishPauseSwitch(mirror, id, registry, model);
+        }
     }
 
     IHostParamBindingArray* outputs = context->GetHostOutputBindings();
@@ -134,8 +151,11 @@ void RegisterDSPParameters(IPluginContext* context, CObjectRegistry& registry, I
         ModelRegistration::RegisterParts(registry, Identifier("output%d", i).GetText(), parts, nullptr,
                                          nullptr, 0);
         const CTextString id = Identifier("dsp.output%d", i);
-        RegisterDSPOutput(mirror, registry, id.GetText());
-        PublishPauseSwitch<CDSPOutputParam>(mirror, id, registry, model);
+        RegisterDSPOutput(mirror, registry, id.GetText(), publication.descriptions);
+        if (publication.pauseSwitches)
+        {
+            PublishPauseSwitch(mirror, id, registry, model);
+        }
     }
 
     ICurveEntryArray* curves = context->GetCurveEntries();
@@ -146,10 +166,13 @@ void RegisterDSPParameters(IPluginContext* context, CObjectRegistry& registry, I
         {
             continue;
         }
-        auto* mirror = new CDSPOutputCurve(entry, timer);
+        auto* mirror = new CDSPOutputCurve(entry, timer, publication.curveRefreshMs);
         model.AddCurve(mirror);
         const CTextString id = Identifier("dsp.output_curve%d", i);
-        RegisterDSPOutputCurve(mirror, registry, id.GetText());
-        PublishPauseSwitch<CDSPOutputCurve>(mirror, id, registry, model);
+        RegisterDSPOutputCurve(mirror, registry, id.GetText(), publication.descriptions);
+        if (publication.pauseSwitches)
+        {
+            PublishPauseSwitch(mirror, id, registry, model);
+        }
     }
 }

@@ -63,7 +63,7 @@ FORBIDDEN = (
 GUI_FREE = ["generations/older", "generations/early2007", "generations/older/params", "generations/early2007/params"]
 
 # Folders that only test programs and tools may use.
-TESTS_ONLY = ["platform/headless/driver", "gui/testing", "gui/skin/testing"]
+TESTS_ONLY = ["platform/headless/driver", "gui/testing", "gui/skin/testing", "gui/editor/testing"]
 TEST_USERS = ["testing", "tools"]
 
 # Folders whose own files (a header and its source counting as one unit) form no include circle. Not

@@ -63,6 +63,21 @@ TEST(AboutBoxTexts, FollowTheDescriptionAndWhatTheSkinGave)
     }
 }
 
+TEST(AboutBoxTexts, WithoutTheEngineLineAndTheNoticeEndWithTheLanguageVersion)
+{
+    CDescription ternvale("Torvane's Ternvale", "2.1", "https://torvane.audio/ternvale");
+    SAboutRules rules;
+    rules.languageLabel = "\nSkinning Language Version: ";
+    rules.engineVersion = false;
+    rules.licenceNotice = false;
+    const SAboutBoxTexts about =
+        MakeAboutBoxTexts(&ternvale, {"Dark", "", "Big knobs", "1.2.4", "9.9"}, rules);
+    EXPECT_EQ(
+        "Torvane's Ternvale (v2.1)\nby Torvane Audio (torvane.audio)\n\nSkin: Dark\nSkin Comment: Big knobs"
+        "\nSkinning Language Version: 1.2.4",
+        about.text);
+}
+
 TEST_F(AboutBoxTest, ShowsAnInformationBoxOwnedByTheEditor)
 {
     CDescription description("Torvane's Quadrell", "3.2", "https://torvane.audio/");

@@ -4,7 +4,7 @@
 // happens when the host closes the editor or the plug-in while a menu, a
 // dialog or a message box is up.
 
-#include "gui/editor/tests/EditorTestSupport.h"
+#include "gui/editor/testing/EditorTestSupport.h"
 
 #include "core/IListener.h"
 #include "gui/draw/CGUIResources.h"
@@ -38,27 +38,6 @@ std::vector<std::string> ChainMessages()
     return chain;
 }
 
-/** The menu as the host's user saw it: a line per item, "-" for separators. */
-std::vector<std::string> MenuLines(const wm::MenuRequest& request)
-{
-    std::vector<std::string> lines;
-    for (const wm::MenuItem& item : request.items)
-    {
-        if ((item.type & MFT_SEPARATOR) != 0)
-        {
-            lines.push_back("-");
-            continue;
-        }
-        std::string line = item.text;
-        if ((item.state & MFS_CHECKED) != 0)
-            line += " [checked]";
-        if ((item.state & MFS_GRAYED) != 0)
-            line += " [grey]";
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 /** A record naming a skin of its own. */
 std::unique_ptr<CXMLArchive> PresetSkinRecord(const std::string& path)
 {
@@ -67,14 +46,6 @@ std::unique_ptr<CXMLArchive> PresetSkinRecord(const std::string& path)
     record->WriteBool("useDefault", false);
     record->WriteString("skinFile", path.c_str());
     return record;
-}
-
-void RightClick(int x, int y)
-{
-    headless::MouseMove(x, y);
-    headless::MouseDown(headless::MouseButton::Right);
-    headless::MouseUp(headless::MouseButton::Right);
-    headless::PumpUntilIdle();
 }
 
 using PluginEditorTest = PluginEditorFixture;

@@ -90,6 +90,49 @@ TEST(DSPParameterBindingTest, PublishesExactlyTheIdentifiersOfTheInstanceWithThe
     EXPECT_STREQ(registry.GetParamInfo("dsp.output0.paused.info")->GetName(), "dsp.output0.paused");
 }
 
+TEST(DSPParameterBindingTest, WithoutDescriptionsOnlyTheValuesAndTheAskedSwitchesArePublished)
+{
+    for (const bool pauses : {false, true})
+    {
+        CFakePlugin plugin;
+        CManualTimer timer;
+        CEditorModel model(&timer, nullptr);
+        CObjectRegistry registry;
+        SDSPPublication publication;
+        publication.descriptions = false;
+        publication.pauseSwitches = pauses;
+        publication.curveRefreshMs = 50;
+        RegisterDSPParameters(&plugin, registry, model, nullptr, nullptr, publication);
+
+        std::set<std::string> expected;
+        auto add = [&](const std::string& id, bool dsp)
+        {
+            expected.insert(id);
+            if (dsp && pauses)
+            {
+                expected.insert(id + ".paused");
+                expected.insert(id + ".paused.info");
+            }
+        };
+        for (int i = 0; i < 3; ++i)
+        {
+            add("input" + std::to_string(i), false);
+            add("dsp.input" + std::to_string(i), true);
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            add("output" + std::to_string(i), false);
+            add("dsp.output" + std::to_string(i), true);
+        }
+        add("dsp.output_curve0", true);
+        EXPECT_EQ(RegisteredIds(registry), expected) << "pause switches " << pauses;
+        auto* curve = static_cast<IRefreshable*>(
+            registry.Find("dsp.output_curve0")->QueryInterface(IRefreshable::INTERFACE_ID));
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->GetRefreshTime(), 50);
+    }
+}
+
 TEST(DSPParameterBindingTest, ARegistryEntryKeepsTheFirstInterfaceOfAnIdentifierAndDeletesOnlyWhatItOwns)
 {
     CParameter first;

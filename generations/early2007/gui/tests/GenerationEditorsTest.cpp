@@ -1,0 +1,431 @@
+// The editors of the older and the early-2007 generation in a host window:
+// what their skins can bind to, the skin's persistent values across skin
+// changes and in the editor record, restores that no link of the skin
+// moves, the pause switches, the menu with "Export", and the About box.
+
+#include "generations/early2007/gui/CPluginEditor.h"
+#include "generations/older/gui/CPluginEditor.h"
+#include "gui/editor/testing/EditorTestSupport.h"
+
+#include "core/CFilePath.h"
+#include "core/TListWriter.h"
+#include "lang/model/ModelRegistration.h"
+#include "params/CConstantParamFunction.h"
+#include "params/CCurveInfo.h"
+#include "params/CSurface.h"
+#include "params/I2ParamsFunction.h"
+#include "params/ICurve.h"
+#include "params/ISurface.h"
+#include "params/ParamsRegistration.h"
+#include "params/T2ParamsFunction.h"
+#include "plugin/CCurveEntry.h"
+#include "plugin/ICurveEntryArray.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace
+{
+using namespace editor_test;
+using ::testing::ElementsAre;
+
+struct SEditorGeneration
+{
+    const char* name;
+    std::function<std::unique_ptr<CPluginEditor>()> make;
+    const char* languageVersion;
+};
+
+const SEditorGeneration kOlderEditor{"older", [] { return std::make_unique<older::CPluginEditor>(); },
+                                     "1.2.4"};
+const SEditorGeneration kEarly2007Editor{
+    "early 2007", [] { return std::make_unique<early2007::CPluginEditor>(); }, "1.3.1"};
+const SEditorGeneration* const kEditorGenerations[] = {&kOlderEditor, &kEarly2007Editor};
+
+/** One output curve of the instance. */
+class CTestCurves : public ICurveEntryArray
+{
+public:
+    int32_t GetCount() const override { return 1; }
+    ICurveEntry* GetAt(int32_t index) override { return index == 0 ? first : nullptr; }
+
+    CCurveInfo info;
+    CCurveEntry entry{&info};
+    ICurveEntry* const first = &entry;
+};
+
+std::string RecordText(const CXMLArchive& archive)
+{
+    char* text = nullptr;
+    EXPECT_TRUE(archive.SaveText(text));
+    const std::string result = text != nullptr ? text : "";
+    delete[] text;
+    return result.substr(result.find("<GUI>"));
+}
+
+/** A parameter of the skin that the editor keeps (only those outlive the skin's load). */
+IParam* KeptParameter(CPluginEditor& editor, const char* id)
+{
+    return editor.GetEditorModel()->GetRegistry().GetParameter(id);
+}
+
+class GenerationEditorTest : public PluginEditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginEditorFixture::SetUp();
+        context.outputs = &outputs;
+        context.curves = &curves;
+    }
+
+    /** The generation's editor opened on its global skin, made of `body`; the skin's name is "Probe". */
+    CPluginGUI& OpenOn(const SEditorGeneration& generation, const std::string& body,
+                       const std::string& attributes = "")
+    {
+        WriteSkin("probe.xml",
+                  "<SKIN name=\"Probe\" width=\"100\" height=\"60\"" + attributes + ">" + body + "</SKIN>");
+        global->SetSkinFile(SkinPath("probe.xml").c_str());
+        return OpenGUI(true, generation.make());
+    }
+    /** A right click on the editor's background, which shows its menu. */
+    void Menu()
+    {
+        const SGUIPoint origin = Editor().GetScreenPosition();
+        RightClick(origin.x + 2, origin.y + 2);
+    }
+    /** The timers' refreshes of `ms` of virtual time, and what they paint. */
+    void Let(uint32_t ms)
+    {
+        headless::AdvanceTime(ms);
+        headless::PumpUntilIdle();
+    }
+
+    CEditorTestInputs outputs{"Level", "Peak"};
+    CTestCurves curves;
+};
+
+TEST_F(GenerationEditorTest, SkinsBindToTheInputsOutputsAndCurvesAndTheEarly2007SwitchesButSetNoOutput)
+{
+    struct SCase
+    {
+        const char* body;
+        bool older;
+        bool early2007;
+    };
+    const SCase cases[] = {
+        {"<PARAM_TEXT param_id=\"input0\"/><PARAM_TEXT param_id=\"input2\"/><PARAM_TEXT "
+         "param_id=\"dsp.input2\"/>"
+         "<IMAGE_PARAM_METER param_id=\"output0\" image=\"knob.bmp\" images_count=\"16\"/>"
+         "<PARAM_TEXT param_id=\"dsp.output1\"/>"
+         "<CURVE_GRAPH curve_id=\"dsp.output_curve0\" width=\"40\" height=\"20\"/>",
+         true, true},
+        {"<PARAM_TEXT param_id=\"input3\"/>", false, false},
+        {"<PARAM_TEXT param_id=\"output2\"/>", false, false},
+        // An output is read, never set: a knob cannot take it.
+        {"<IMAGE_PARAM_KNOB param_id=\"output0\" image=\"knob.bmp\" images_count=\"16\"/>", false, false},
+        {"<PARAM_TEXT param_id=\"dsp.input0.paused\"/><PARAM_TEXT param_id=\"dsp.output1.paused\"/>"
+         "<PARAM_TEXT param_id=\"dsp.output_curve0.paused\"/>",
+         false, true},
+    };
+    for (const SEditorGeneration* generation : kEditorGenerations)
+    {
+        for (const SCase& c : cases)
+        {
+            const bool binds = generation == &kOlderEditor ? c.older : c.early2007;
+            if (!binds)
+            {
+                // The parse report, the failure, and the chooser cancelled: the factory skin follows.
+                headless::ScriptMessageBoxButton(IDOK);
+                headless::ScriptMessageBoxButton(IDOK);
+                headless::ScriptFileDialogCancel();
+            }
+            OpenOn(*generation, c.body);
+            EXPECT_EQ(binds ? "Probe" : "Factory", Editor().GetSkinName())
+                << generation->name << ": " << c.body;
+            EXPECT_EQ(0, headless::PendingScriptSteps()) << generation->name << ": " << c.body;
+            gui.reset();
+        }
+    }
+}
+
+TEST_F(GenerationEditorTest, ASkinWithoutASizeLeavesTheEditorAtTwentyByTwenty)
+{
+    // (A size of 0 is refused as an error line, in every generation.)
+    WriteSkin("probe.xml", "<SKIN name=\"Probe\"/>");
+    global->SetSkinFile(SkinPath("probe.xml").c_str());
+    for (const SEditorGeneration* generation : kEditorGenerations)
+    {
+        OpenGUI(true, generation->make());
+        EXPECT_EQ("Probe", Editor().GetSkinName()) << generation->name;
+        EXPECT_EQ((SGUISize{20, 20}), Editor().GetSize()) << generation->name;
+        gui.reset();
+    }
+}
+
+TEST_F(GenerationEditorTest, APersistentParameterSurvivesASkinChangeFromTheMenuAndTheRecord)
+{
+    const std::string persistent = "<PARAM id=\"x\" max=\"10\"/><PERSISTENT_PARAMS param_ids=\"x\"/>";
+    WriteSkin("b.xml", "<SKIN name=\"B\" width=\"80\" height=\"50\">" + persistent + "</SKIN>");
+    for (const SEditorGeneration* generation : kEditorGenerations)
+    {
+        OpenOn(*generation, persistent);
+        KeptParameter(Editor(), "x")->SetValue(7.0f);
+        headless::ScriptMenuChoice(1);
+        headless::ScriptFileDialogAnswer(SkinPath("b.xml"));
+        Menu();
+        ASSERT_EQ("B", Editor().GetSkinName()) << generation->name;
+        EXPECT_EQ(7.0f, KeptParameter(Editor(), "x")->GetValue()) << generation->name;
+
+        // Version 1, the persistent values beside the skin's keys; the early-2007 record has its curves'
+        // list.
+        const std::unique_ptr<CXMLArchive> record = Record(*gui);
+        const std::string curves =
+            generation == &kEarly2007Editor ? "<curveStates><curveCount>0</curveCount></curveStates>" : "";
+        EXPECT_EQ("<GUI><version>1</version><useDefault>0</useDefault><skinFile>" + SkinPath("b.xml") +
+                      "</skinFile><paramStates><paramCount>1</paramCount><param0><name>x</name><value>7</"
+                      "value></param0>"
+                      "</paramStates>" +
+                      curves + "</GUI>",
+                  RecordText(*record))
+            << generation->name;
+
+        // A new instance reads it: the value comes back with the skin.
+        gui = std::make_unique<CPluginGUI>(generation->make());
+        gui->SetContext(&context);
+        ASSERT_TRUE(gui->Read(*record));
+        gui->Open(hostWindow);
+        headless::PumpUntilIdle();
+        EXPECT_EQ("B", Editor().GetSkinName());
+        EXPECT_EQ(7.0f, KeptParameter(Editor(), "x")->GetValue()) << generation->name;
+        gui.reset();
+    }
+}
+
+TEST_F(GenerationEditorTest, TheBuildAndARecordReadWhileTheSkinStandsGiveBackTheInputsAndValuesAsSaved)
+{
+    // p drives input 1, which drives input 2: values that no link would give are what the tests restore.
+    const std::string links =
+        "<PARAM id=\"p\" max=\"1\"/><PERSISTENT_PARAMS param_ids=\"p\"/>"
+        "<PARAM_LINK from=\"input1\" to=\"input2\"/><PARAM_LINK from=\"p\" to=\"input1\"/>";
+    for (const SEditorGeneration* generation : kEditorGenerations)
+    {
+        inputs.GetAt(1)->SetValue(0.3f);
+        inputs.GetAt(2)->SetValue(0.8f);
+        OpenOn(*generation, links);
+        Let(100);
+        EXPECT_EQ(0.3f, inputs.GetAt(1)->GetValue()) << generation->name << ": the skin's build";
+        EXPECT_EQ(0.8f, inputs.GetAt(2)->GetValue()) << generation->name;
+
+        // The links work afterwards.
+        KeptParameter(Editor(), "p")->SetValue(0.6f);
+        EXPECT_EQ(0.6f, inputs.GetAt(1)->GetValue()) << generation->name;
+        EXPECT_EQ(0.6f, inputs.GetAt(2)->GetValue()) << generation->name;
+
+        CXMLArchive saved("Preset");
+        inputs.GetAt(1)->SetValue(0.2f);
+        inputs.GetAt(2)->SetValue(0.9f);
+        KeptParameter(Editor(), "p")->SetValue(0.4f);
+        inputs.GetAt(1)->SetValue(0.2f);
+        inputs.GetAt(2)->SetValue(0.9f);
+        ASSERT_TRUE(state.Write(saved));
+        KeptParameter(Editor(), "p")->SetValue(0.1f);
+        Let(100);
+
+        // The state's inputs first, the editor's record last; the editor gives the values back later.
+        ASSERT_TRUE(state.Read(saved));
+        headless::PumpUntilIdle();
+        Let(200);
+        EXPECT_EQ(0.2f, inputs.GetAt(1)->GetValue()) << generation->name << ": a record read while open";
+        EXPECT_EQ(0.9f, inputs.GetAt(2)->GetValue()) << generation->name;
+        EXPECT_EQ(0.4f, KeptParameter(Editor(), "p")->GetValue()) << generation->name;
+        gui.reset();
+    }
+}
+
+TEST_F(GenerationEditorTest, ExportAppendsOneRowPerUseToTheFileBesideTheGlobalPreferences)
+{
+    const std::string path = older::CPluginEditor::GetExportPath(context);
+    EXPECT_EQ(CFilePath::GetFolder(paths->GetGlobalPrefsPath()).GetText() + std::string("TvaPreset.txt"),
+              path);
+    for (const SEditorGeneration* generation : kEditorGenerations)
+    {
+        std::filesystem::remove(path);
+        inputs.GetAt(1)->SetValue(0.5f);
+        inputs.GetAt(2)->SetValue(0.25f);
+        OpenOn(*generation, "", " show_presets_export=\"true\"");
+        // The eleventh entry without the manual.
+        headless::ScriptMenuChoice(11);
+        Menu();
+        inputs.GetAt(1)->SetValue(1.0f);
+        headless::ScriptMenuChoice(11);
+        Menu();
+        std::ifstream file(path, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(",\n{0.500000f,0.250000f},\n{1.000000f,0.250000f}", written) << generation->name;
+        EXPECT_TRUE(MessageBoxes().empty()) << generation->name;
+        gui.reset();
+    }
+
+    // Something else at the path is told, and left alone.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    OpenOn(kOlderEditor, "", " show_presets_export=\"true\"");
+    headless::ScriptMenuChoice(11);
+    headless::ScriptMessageBoxButton(IDOK);
+    Menu();
+    EXPECT_THAT(MessageBoxes(),
+                ElementsAre("Error: Could not export the parameter values to '" + path + "'."));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(GenerationEditorTest, TheMenuHasTwelveEntriesAtMostAndTheAboutBoxEndsWithTheLanguageVersion)
+{
+    const std::vector<std::string> full = {"Set Preset Skin...",
+                                           "Use Global Skin [checked]",
+                                           "-",
+                                           "Preset Settings...",
+                                           "-",
+                                           "Global Settings...",
+                                           "-",
+                                           "User Manual",
+                                           "Check for Updates",
+                                           "Get More Skins",
+                                           "About",
+                                           "Export"};
+    struct SCase
+    {
+        bool manual;
+        bool exports;
+    };
+    for (const SEditorGeneration* generation : kEditorGenerations)
+    {
+        for (const SCase c : {SCase{true, true}, SCase{false, true}, SCase{true, false}, SCase{false, false}})
+        {
+            std::filesystem::remove(data + "/manual.pdf");
+            if (c.manual)
+                std::ofstream(data + "/manual.pdf") << "%PDF";
+            OpenOn(*generation, "", c.exports ? " show_presets_export=\"true\"" : "");
+            headless::ScriptMenuDismiss();
+            Menu();
+            std::vector<std::string> expected;
+            for (const std::string& line : full)
+                if ((line != "User Manual" || c.manual) && (line != "Export" || c.exports))
+                    expected.push_back(line);
+            EXPECT_EQ(expected, MenuLines(headless::AskedMenus().back())) << generation->name;
+            gui.reset();
+        }
+        OpenOn(*generation, "", " author=\"Ann\"");
+        headless::ScriptMenuChoice(10);
+        headless::ScriptMessageBoxButton(IDOK);
+        Menu();
+        EXPECT_THAT(MessageBoxes(),
+                    ElementsAre("About Test Equalizer: Test Equalizer (v1.0)\nby Torvane Audio "
+                                "(torvane.audio)\n\nSkin: Probe\nSkin Design: Ann"
+                                "\nSkinning Language Version: " +
+                                std::string(generation->languageVersion)))
+            << generation->name;
+        EXPECT_EQ(-5.0f, Editor().GetEditorModel()->GetFallbackCurve()->GetInfo()->GetXInfo()->GetMin());
+        EXPECT_EQ(10.0f, Editor().GetEditorModel()->GetFallbackCurve()->GetInfo()->GetYInfo()->GetMax());
+        gui.reset();
+        headless::Reset();
+        hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
+    }
+}
+
+TEST_F(GenerationEditorTest, PausingOutputOneFreezesWhatFollowsItUntilItResumes)
+{
+    OpenOn(kEarly2007Editor, "<PARAM id=\"seen\" max=\"1\"/><PARAM id=\"pause\" max=\"1\"/>"
+                             "<PERSISTENT_PARAMS param_ids=\"seen;pause\"/>"
+                             "<PARAM_LINK from=\"dsp.output1\" to=\"seen\"/>"
+                             "<PARAM_LINK from=\"pause\" to=\"dsp.output1.paused\"/>");
+    outputs.GetAt(1)->SetValue(0.5f);
+    Let(50);
+    EXPECT_EQ(0.5f, KeptParameter(Editor(), "seen")->GetValue());
+
+    KeptParameter(Editor(), "pause")->SetValue(1.0f);
+    outputs.GetAt(1)->SetValue(0.8f);
+    Let(200);
+    EXPECT_EQ(0.5f, KeptParameter(Editor(), "seen")->GetValue()) << "paused";
+    KeptParameter(Editor(), "pause")->SetValue(0.0f);
+    Let(50);
+    EXPECT_EQ(0.8f, KeptParameter(Editor(), "seen")->GetValue()) << "resumed";
+}
+
+/** An early-2007 editor whose skins also hold a persistent surface "s" (no skin element makes one). */
+class CEditorWithSurface : public early2007::CPluginEditor
+{
+protected:
+    bool LoadSkin(const char* path) override
+    {
+        const bool loaded = early2007::CPluginEditor::LoadSkin(path);
+        auto* surface = new CSurface;
+        m_editorModel.AddSurface(surface);
+        RegisterSurface("s", surface, m_editorModel.GetRegistry());
+        return loaded;
+    }
+};
+
+TEST_F(GenerationEditorTest, PersistentCurvesSurviveSkinChangesAndTheRecordPersistentSurfacesOnlySkinChanges)
+{
+    RegisterParamsClasses();
+    const std::string persistent = "<CURVE id=\"c\" y_max=\"10\" persistent=\"true\"/>";
+    WriteSkin("b.xml", "<SKIN name=\"B\" width=\"80\" height=\"50\">" + persistent + "</SKIN>");
+    WriteSkin("probe.xml", "<SKIN name=\"Probe\" width=\"100\" height=\"60\">" + persistent + "</SKIN>");
+    global->SetSkinFile(SkinPath("probe.xml").c_str());
+    OpenGUI(true, std::make_unique<CEditorWithSurface>());
+    auto curve = [this]
+    { return Editor().GetEditorModel()->GetRegistry().GetCurve("c")->GetValue()->GetValue(0.5f); };
+    auto surface = [this] { return Editor().GetEditorModel()->GetRegistry().GetSurface("s")->GetValue(); };
+    const CConstantParamFunction three(3.0f);
+    Editor().GetEditorModel()->GetRegistry().GetCurve("c")->SetValue(&three);
+    const T2ParamsFunction<CFunctionsLibrary::Sum> sum;
+    Editor().GetEditorModel()->GetRegistry().GetSurface("s")->SetValue(&sum);
+
+    headless::ScriptMenuChoice(1);
+    headless::ScriptFileDialogAnswer(SkinPath("b.xml"));
+    Menu();
+    ASSERT_EQ("B", Editor().GetSkinName());
+    EXPECT_EQ(3.0f, curve()) << "after a skin change";
+    ASSERT_NE(nullptr, surface());
+    EXPECT_EQ(5.0f, surface()->GetValue(2.0f, 3.0f)) << "after a skin change";
+
+    // A new instance reads the record: the curve comes back, the surface does not.
+    const std::unique_ptr<CXMLArchive> record = Record(*gui);
+    auto reopen = [this](const CXMLArchive& with)
+    {
+        gui = std::make_unique<CPluginGUI>(std::make_unique<CEditorWithSurface>());
+        gui->SetContext(&context);
+        const bool read = gui->Read(const_cast<CXMLArchive&>(with));
+        gui->Open(hostWindow);
+        headless::PumpUntilIdle();
+        return read;
+    };
+    ASSERT_TRUE(reopen(*record));
+    EXPECT_EQ(3.0f, curve()) << "after the record";
+    EXPECT_TRUE(surface() == nullptr || surface()->GetValue(2.0f, 3.0f) != 5.0f) << "after the record";
+
+    // An older generation's record (its parameters only) reads; a function that does not read is left out,
+    // the others are kept.
+    CXMLArchive older("GUI");
+    older.WriteInt("version", 1);
+    older.WriteBool("useDefault", false);
+    older.WriteString("skinFile", SkinPath("b.xml").c_str());
+    older.WriteObject("paramStates", TListWriter<CParamState>({}, "param"));
+    EXPECT_TRUE(reopen(older));
+    EXPECT_EQ(0.0f, curve());
+    const std::string hostile =
+        "<GUI><version>1</version><useDefault>0</useDefault><skinFile>" + SkinPath("b.xml") +
+        "</skinFile><curveStates><curveCount>3</curveCount>"
+        "<curve0><name>c</name><value><isNull>0</isNull><type>{no such class}</type><content/></value>"
+        "</curve0><curve1><name>c</name></curve1>"
+        "<curve2><name>c</name><value><isNull>0</isNull><type>" +
+        std::string(CConstantParamFunction::CLASS_ID) +
+        "</type><content><value>4</value></content></value></curve2></curveStates></GUI>";
+    CXMLArchive forged("GUI");
+    ASSERT_TRUE(forged.LoadText(hostile.data(), hostile.size()));
+    EXPECT_TRUE(reopen(forged));
+    EXPECT_EQ(4.0f, curve());
+}
+} // namespace
