@@ -268,6 +268,15 @@ public:
                         from[c] = in[c] + static_cast<ptrdiff_t>(first) * inStride[c];
                         to[c] = out[c] + static_cast<ptrdiff_t>(first) * outStride[c];
                     }
+                    if constexpr (Channels == 2)
+                    {
+                        if (CRMSDetector::InLockstep(m_channels[0].inputRMS, m_channels[1].inputRMS) &&
+                            CRMSDetector::InLockstep(m_channels[0].outputRMS, m_channels[1].outputRMS))
+                        {
+                            ProcessFeedForwardPairs(from, inStride, to, outStride, n, accumulate);
+                            continue;
+                        }
+                    }
                     ProcessFeedForwardStretch(from, inStride, to, outStride, n, accumulate);
                 }
                 return;
@@ -481,6 +490,170 @@ public:
         }
     }
 
+    /**
+     * ProcessFeedForwardStretch for two channels whose windows stand alike
+     * (CRMSDetector::InLockstep, the input windows and the output windows):
+     * both channels' samples side by side, two to a sample, through every
+     * step, so that the followers' recursions run in the lanes of one beside
+     * both windows' sums, and the vector steps take both channels at once.
+     * Every state takes the same values, sample for sample.
+     */
+    void ProcessFeedForwardPairs(const float* const* in, const int32_t* inStride, float* const* out,
+                                 const int32_t* outStride, int32_t count, bool accumulate)
+    {
+        static_assert(kStretch <= CRMSDetector::TLockstepPair<true>::kRunLength,
+                      "a stretch is one run of the windows");
+        const float* r = m_records[0];
+        float dry[2 * kStretch];
+        float x[2 * kStretch];
+        float sideStore[2 * kStretch];
+        float peak[2 * kStretch];
+        float rms[2 * kStretch];
+        float gain[2 * kStretch];
+        Channel& left = m_channels[0];
+        Channel& right = m_channels[Channels - 1];
+        BoundedTimesPairs(in, inStride, count, r[DynPreGain], dry, x);
+        if (m_filterOn)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                x[2 * i] = left.mainLowPass.Process(left.mainHighPass.Process(x[2 * i]));
+                x[2 * i + 1] = right.mainLowPass.Process(right.mainHighPass.Process(x[2 * i + 1]));
+            }
+        }
+        const float* side = x;
+        if (m_sideChainFilterOn)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                sideStore[2 * i] = left.sideChainLowPass.Process(left.sideChainHighPass.Process(x[2 * i]));
+                sideStore[2 * i + 1] =
+                    right.sideChainLowPass.Process(right.sideChainHighPass.Process(x[2 * i + 1]));
+            }
+            side = sideStore;
+        }
+        // The input meters over x, the input peak followers and windows over the side chain.
+        const float peakRms = r[DynPeakRms];
+        float peaks[4];
+        CPeakFollower* inputs[4] = {&left.inputMeter, &right.inputMeter, &left.inputPeak, &right.inputPeak};
+        if (peakRms != 0.0f)
+        {
+            CRMSDetector::TLockstepPair<true> run(left.inputRMS, right.inputRMS, side, count);
+            CPeakFollower::ProcessQuadPairs(inputs, x, side, peak, peaks, count, run);
+            run.Finish(rms);
+            // The blend of Detect without the output's share (its factor is 0): the peak, moved toward
+            // the RMS.
+            for (int32_t j = 0; j < 2 * count; ++j)
+            {
+                peak[j] = peak[j] + (rms[j] - peak[j]) * peakRms;
+            }
+        }
+        else
+        {
+            CRMSDetector::TLockstepPair<false> run(left.inputRMS, right.inputRMS, side, count);
+            CPeakFollower::ProcessQuadPairs(inputs, x, side, peak, peaks, count, run);
+            run.Finish(nullptr);
+        }
+        left.maxInput = peaks[0] > left.maxInput ? peaks[0] : left.maxInput;
+        right.maxInput = peaks[1] > right.maxInput ? peaks[1] : right.maxInput;
+        dynamicsgain::GainsOf(peak, gain, 2 * count, m_curveSettings);
+        if (count > 0)
+        {
+            left.envelope = peak[2 * count - 2];
+            left.gain = gain[2 * count - 2];
+            right.envelope = peak[2 * count - 1];
+            right.gain = gain[2 * count - 1];
+        }
+        // Apply's gain, output detectors' inputs and dry/wet blend, then post gain. `peak` now holds the
+        // output detectors' inputs and `rms` the outputs.
+        Blend(x, gain, dry, 2 * count, r[DynDryWet], r[DynPostGain], peak, rms);
+        if (m_sideChainFilterOn)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                peak[2 * i] = left.outputLowPass.Process(left.outputHighPass.Process(peak[2 * i]));
+                peak[2 * i + 1] = right.outputLowPass.Process(right.outputHighPass.Process(peak[2 * i + 1]));
+            }
+        }
+        CPeakFollower* outputs[4] = {&left.outputMeter, &right.outputMeter, &left.outputPeak,
+                                     &right.outputPeak};
+        CRMSDetector::TLockstepPair<false> run(left.outputRMS, right.outputRMS, peak, count);
+        CPeakFollower::ProcessQuadPairs(outputs, rms, peak, nullptr, peaks, count, run);
+        run.Finish(nullptr);
+        left.maxOutput = peaks[0] > left.maxOutput ? peaks[0] : left.maxOutput;
+        right.maxOutput = peaks[1] > right.maxOutput ? peaks[1] : right.maxOutput;
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            float* to = out[c];
+            const ptrdiff_t stride = outStride[c];
+            for (int32_t i = 0; i < count; ++i)
+            {
+                if (accumulate)
+                {
+                    to[i * stride] += rms[2 * i + c];
+                }
+                else
+                {
+                    to[i * stride] = rms[2 * i + c];
+                }
+            }
+        }
+    }
+
+    /**
+     * BoundedTimes of two channels into pairs: dry[2i + c] = Bounded(in[c][i * stride]) and x = dry *
+     * preGain, four frames at a time where both strides are 1.
+     */
+    static void BoundedTimesPairs(const float* const* in, const int32_t* stride, int32_t count, float preGain,
+                                  float* dry, float* x)
+    {
+        typedef dynamicsgain::TLanes<4> L;
+        int32_t i = 0;
+        if (stride[0] == 1 && stride[1] == 1)
+        {
+            for (; i + 4 <= count; i += 4)
+            {
+                L::Floats a, b;
+                std::memcpy(&a, in[0] + i, sizeof a);
+                std::memcpy(&b, in[1] + i, sizeof b);
+                a = BoundedLanes(a);
+                b = BoundedLanes(b);
+                const L::Floats low = __builtin_shuffle(a, b, L::Ints{0, 4, 1, 5});
+                const L::Floats high = __builtin_shuffle(a, b, L::Ints{2, 6, 3, 7});
+                std::memcpy(dry + 2 * i, &low, sizeof low);
+                std::memcpy(dry + 2 * i + 4, &high, sizeof high);
+                const L::Floats lowScaled = low * preGain;
+                const L::Floats highScaled = high * preGain;
+                std::memcpy(x + 2 * i, &lowScaled, sizeof lowScaled);
+                std::memcpy(x + 2 * i + 4, &highScaled, sizeof highScaled);
+            }
+        }
+        for (; i < count; ++i)
+        {
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                dry[2 * i + c] = Bounded(in[c][static_cast<ptrdiff_t>(i) * stride[c]]);
+                x[2 * i + c] = dry[2 * i + c] * preGain;
+            }
+        }
+    }
+
+    /** Bounded on four lanes. */
+    [[gnu::always_inline]] static dynamicsgain::TLanes<4>::Floats
+    BoundedLanes(dynamicsgain::TLanes<4>::Floats v)
+    {
+        typedef dynamicsgain::TLanes<4> L;
+        const L::Floats highest = L::Broadcast(kMaxInput);
+        const L::Ints magnitude = L::Ints{} + 0x7fffffff;
+        const L::Ints sign = ~magnitude;
+        const L::Floats a = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(v) & magnitude);
+        // Beyond the bound: finite levels are held at it with their sign, the rest (NaN, infinities) are
+        // silence.
+        const L::Floats held = reinterpret_cast<L::Floats>((reinterpret_cast<L::Ints>(v) & sign) |
+                                                           reinterpret_cast<L::Ints>(highest));
+        return L::Select(a <= highest, v, L::Select(a < L::Broadcast(__builtin_inff()), held, L::Floats{}));
+    }
+
     /** dry[i] = Bounded(in[i * stride]) and x[i] = dry[i] * preGain, four at a time where the stride is 1. */
     static void BoundedTimes(const float* in, int32_t stride, int32_t count, float preGain, float* dry,
                              float* x)
@@ -489,20 +662,11 @@ public:
         int32_t i = 0;
         if (stride == 1)
         {
-            const L::Floats highest = L::Broadcast(kMaxInput);
-            const L::Ints magnitude = L::Ints{} + 0x7fffffff;
-            const L::Ints sign = ~magnitude;
             for (; i + 4 <= count; i += 4)
             {
                 L::Floats v;
                 std::memcpy(&v, in + i, sizeof v);
-                const L::Floats a = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(v) & magnitude);
-                // Beyond the bound: finite levels are held at it with their sign, the rest (NaN,
-                // infinities) are silence.
-                const L::Floats held = reinterpret_cast<L::Floats>((reinterpret_cast<L::Ints>(v) & sign) |
-                                                                   reinterpret_cast<L::Ints>(highest));
-                const L::Floats bounded = L::Select(
-                    a <= highest, v, L::Select(a < L::Broadcast(__builtin_inff()), held, L::Floats{}));
+                const L::Floats bounded = BoundedLanes(v);
                 std::memcpy(dry + i, &bounded, sizeof bounded);
                 const L::Floats scaled = bounded * preGain;
                 std::memcpy(x + i, &scaled, sizeof scaled);
@@ -966,8 +1130,9 @@ private:
         m_gainCurve.downRatio = r[DynDownRatio];
         m_gainCurve.downThres = r[DynDownThreshold];
         m_gainCurve.downKnee = r[DynDownKnee];
-        UpdateIdentityRange();
         m_curveSettings = dynamicsgain::SCurveSettings(m_gainCurve);
+        m_identityLow = m_curveSettings.identityLow;
+        m_identityHigh = m_curveSettings.identityHigh;
         m_curveLanes = dynamicsgain::TGainLanes<4>(m_curveSettings);
         m_totalMakeup = r[DynMakeupGain];
         if (m_autoGain)
@@ -979,26 +1144,6 @@ private:
             c.limiterPeak.SetTimes(0.0f, 0, r[DynLimiterRelease]);
         }
         m_coefficientsChanged = true;
-    }
-
-    /**
-     * The envelopes (linear) for which the curve is the identity: at or above the
-     * downward knee's end and at or below the upward knee's start. The bounds are
-     * pulled in by 1e-5 so that no envelope whose logarithm rounds across an edge
-     * takes the shortcut; the range is empty when the knees overlap.
-     */
-    void UpdateIdentityRange()
-    {
-        const double low = static_cast<double>(m_gainCurve.downThres) + m_gainCurve.downKnee;
-        const double high = static_cast<double>(m_gainCurve.upThres) - m_gainCurve.upKnee;
-        if (!(low <= high))
-        {
-            m_identityLow = 1.0f;
-            m_identityHigh = 0.0f;
-            return;
-        }
-        m_identityLow = static_cast<float>(std::pow(10.0, low / 20.0) * (1.0 + 1e-5));
-        m_identityHigh = static_cast<float>(std::pow(10.0, high / 20.0) * (1.0 - 1e-5));
     }
 
     /** Pre-gain, input filter, input meter and side-chain filter of one sample: x the signal, the result the
