@@ -171,8 +171,46 @@ void CRMSDetector::RootsOfMeans(const double* sums, int32_t count, double window
     g_rootsOfMeans(sums, count, windowLength, rms);
 }
 
+namespace
+{
+/** CRMSDetector::SquaresOf sixteen at a time: the same products and the same exceptions. */
+__attribute__((target("avx512f"))) int32_t SquaresAVX512(const float* x, int32_t count, float* squares)
+{
+    const __m512i exponentBits = _mm512_set1_epi32(0x7f800000);
+    const __m512i mantissaBits = _mm512_set1_epi32(0x007fffff);
+    const __m512 largest = _mm512_set1_ps(3.4028235e38f);
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m512 v = _mm512_loadu_ps(x + i);
+        const __m512 square = _mm512_mul_ps(v, v);
+        const __m512i exponent = _mm512_and_si512(_mm512_castps_si512(square), exponentBits);
+        const __mmask16 special = _mm512_cmpeq_epi32_mask(exponent, exponentBits);
+        const __mmask16 nan = _mm512_mask_test_epi32_mask(special, _mm512_castps_si512(square), mantissaBits);
+        const __mmask16 zero = _mm512_cmpeq_epi32_mask(exponent, _mm512_setzero_si512());
+        // Infinite squares read as the largest float, NaN ones and flushed ones as 0.
+        __m512 result = _mm512_mask_mov_ps(square, special, largest);
+        result = _mm512_maskz_mov_ps(static_cast<__mmask16>(~(nan | zero)), result);
+        _mm512_storeu_ps(squares + i, result);
+    }
+    return i;
+}
+
+int32_t NoWideSquares(const float*, int32_t, float*)
+{
+    return 0;
+}
+
+// Chosen while the library loads, so the audio thread never meets a first-use guard.
+const auto g_wideSquares = processorfeatures::HasAVX512() ? &SquaresAVX512 : &NoWideSquares;
+} // namespace
+
 void CRMSDetector::SquaresOf(const float* x, int32_t count, float* squares)
 {
+    const int32_t wide = g_wideSquares(x, count, squares);
+    x += wide;
+    squares += wide;
+    count -= wide;
     typedef float Float4 __attribute__((vector_size(16)));
     typedef int32_t Int4 __attribute__((vector_size(16)));
     const Int4 exponentBits = Int4{} + 0x7f800000;

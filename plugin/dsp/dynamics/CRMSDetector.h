@@ -268,6 +268,15 @@ public:
         /** The detectors' states, and with Sums the RMS after every sample to rms (two to a sample). */
         void Finish(float* rms);
 
+        /**
+         * For a loop that steps the pair its own way: the squares that enter and leave at each step (two
+         * to a step), the sums it keeps (null without Sums) and the window, by which the restarts recur.
+         */
+        const float* GetSquares() const { return m_squares; }
+        const float* GetLeaving() const { return m_leaving; }
+        double* GetSums() { return Sums ? m_sums : nullptr; }
+        int32_t GetWindow() const { return m_window; }
+
     private:
         [[gnu::always_inline]] static void FromFloats(const float* pair, Double2& values)
         {

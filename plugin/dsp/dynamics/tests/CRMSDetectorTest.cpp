@@ -240,8 +240,8 @@ TEST(CRMSDetector, BlockAndPairFormsMatchSampleBySample)
 // Two detectors in lockstep read as Process and GetRMS after every sample, bit for bit, in runs of every
 // length up to a whole run: while the windows fill, across the second sum's restarts and ring wraps, with
 // a ring barely longer than the window (the run's squares reach the slots it takes away), with runs longer
-// than the window, and after the window grew (part full, its second sum just restarted) or the ring shrank
-// below it mid-stream.
+// than the window, after the window grew (part full, its second sum just restarted) or the ring shrank
+// below it mid-stream, and on samples whose squares flush.
 TEST(CRMSDetector, LockstepPairsMatchSampleBySample)
 {
     struct SCase
@@ -285,11 +285,13 @@ TEST(CRMSDetector, LockstepPairsMatchSampleBySample)
             }
             ASSERT_TRUE(CRMSDetector::InLockstep(paired[0], paired[1])) << c.name;
             const int32_t n = runs[round % 9];
+            // Some runs so quiet that their squares are subnormal (and count as 0).
+            const float scale = round % 5 == 4 ? 1e-20f : 1.0f;
             for (int32_t i = 0; i < 2 * n; ++i)
             {
                 seed = seed * 1664525u + 1013904223u;
-                samples[i] =
-                    (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f) * (i % 2 == 0 ? 1.0f : 0.01f);
+                samples[i] = (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f) *
+                             (i % 2 == 0 ? scale : 0.01f * scale);
             }
             // Every other run keeps no sums; the state moves on all the same.
             const bool sums = round % 2 == 0;
