@@ -10,14 +10,13 @@ namespace
 using dynamicsdetection::SHalf;
 
 /** Both halves' four lanes side by side, a's in the low half. */
-template <class T> T Joined(const T (&a)[4], const T (&b)[4], T (&out)[8])
+template <class T> void Joined(const T (&a)[4], const T (&b)[4], T (&out)[8])
 {
     for (int32_t k = 0; k < 4; ++k)
     {
         out[k] = a[k];
         out[4 + k] = b[k];
     }
-    return out[0];
 }
 
 /** Two pairs of floats, one from each half's row, as four. */
@@ -88,11 +87,13 @@ template <bool Holds> void Run(SHalf& a, SHalf& b, int32_t count)
         clips = _mm256_or_si256(clips, _mm256_castps_si256(_mm256_cmp_ps(m, one, _CMP_GT_OQ)));
         // Anything below the smallest normal float but +0 might flush: the exact test decides.
         const __m256i bits = _mm256_castps_si256(next);
-        const __m256 suspect = _mm256_andnot_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bits, _mm256_setzero_si256())),
-                                                _mm256_cmp_ps(next, smallest, _CMP_LT_OQ));
+        const __m256 suspect =
+            _mm256_andnot_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bits, _mm256_setzero_si256())),
+                             _mm256_cmp_ps(next, smallest, _CMP_LT_OQ));
         if (__builtin_expect(_mm256_movemask_ps(suspect) != 0, 0))
         {
-            const __m256i zeroExponent = _mm256_cmpeq_epi32(_mm256_and_si256(bits, exponent), _mm256_setzero_si256());
+            const __m256i zeroExponent =
+                _mm256_cmpeq_epi32(_mm256_and_si256(bits, exponent), _mm256_setzero_si256());
             next = _mm256_andnot_ps(_mm256_castsi256_ps(zeroExponent), next);
         }
         e = next;
@@ -108,8 +109,9 @@ template <bool Holds> void Run(SHalf& a, SHalf& b, int32_t count)
         fresh = _mm256_add_pd(fresh, square);
         if (__builtin_expect(i == restart, 0))
         {
-            const __m256d mask = _mm256_castsi256_pd(_mm256_setr_epi64x(
-                i == restartA ? -1 : 0, i == restartA ? -1 : 0, i == restartB ? -1 : 0, i == restartB ? -1 : 0));
+            const __m256d mask =
+                _mm256_castsi256_pd(_mm256_setr_epi64x(i == restartA ? -1 : 0, i == restartA ? -1 : 0,
+                                                       i == restartB ? -1 : 0, i == restartB ? -1 : 0));
             sum = _mm256_blendv_pd(sum, fresh, mask);
             fresh = _mm256_andnot_pd(mask, fresh);
             restartA += i == restartA ? a.windows.window : 0;

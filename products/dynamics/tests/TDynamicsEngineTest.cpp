@@ -14,8 +14,8 @@ using namespace dyntest;
 namespace
 {
 /** Runs `engine` over the frames first .. first + count - 1 of both channels in one block. */
-void RunBlock(TDynamicsEngine<2>& engine, std::vector<float> (&in)[2], std::vector<float> (&out)[2], size_t first,
-              int32_t count, const IValueVectorList* sources)
+void RunBlock(TDynamicsEngine<2>& engine, std::vector<float> (&in)[2], std::vector<float> (&out)[2],
+              size_t first, int32_t count, const IValueVectorList* sources)
 {
     CStridedChannelView inputs[2] = {CStridedChannelView(in[0].data() + first, 0, count),
                                      CStridedChannelView(in[1].data() + first, 0, count)};
@@ -74,7 +74,8 @@ TEST(TDynamicsEngine, StereoBlocksLeaveEveryDetectorAsTheFramePath)
         size_t first = 0;
         for (int32_t count : {1024, 64, 37, 512, 96, 1000, 1, 256, 128})
         {
-            const int32_t n = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), 5000 - first));
+            const int32_t n =
+                static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(count), 5000 - first));
             RunBlock(blocks, in, out, first, n, nullptr);
             RunBlock(frames, in, out, first, n, &zeroSteps);
             first += static_cast<size_t>(n);
@@ -82,8 +83,9 @@ TEST(TDynamicsEngine, StereoBlocksLeaveEveryDetectorAsTheFramePath)
             {
                 const auto& a = blocks.GetChannel(c);
                 const auto& b = frames.GetChannel(c);
-                const CPeakFollower* followers[2][4] = {{&a.inputMeter, &a.inputPeak, &a.outputMeter, &a.outputPeak},
-                                                        {&b.inputMeter, &b.inputPeak, &b.outputMeter, &b.outputPeak}};
+                const CPeakFollower* followers[2][4] = {
+                    {&a.inputMeter, &a.inputPeak, &a.outputMeter, &a.outputPeak},
+                    {&b.inputMeter, &b.inputPeak, &b.outputMeter, &b.outputPeak}};
                 for (int32_t k = 0; k < 4; ++k)
                 {
                     ASSERT_TRUE(SameBits(followers[0][k]->GetEnvelope(), followers[1][k]->GetEnvelope()))
