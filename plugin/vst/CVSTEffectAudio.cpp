@@ -98,10 +98,11 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
     }
 
     const int32_t sliceSize = std::max(m_preparedBlockSize.load(std::memory_order_relaxed), 1);
-    // The usual block, when nothing ramps, switches or plays silence: the product's own held form.
+    // The usual block, when nothing ramps, switches or plays silence: the product's own held form. A
+    // crossfader settled on the product only hands the block on.
     EHeldSlice held = EHeldSlice::NotTried;
-    if (call == EBlockCall::Replacing && wanted && !crossfade && m_paramSources.GetCount() == 0 &&
-        count > 0 && count <= sliceSize)
+    if (call == EBlockCall::Replacing && wanted && (!crossfade || !m_crossfader.IsInTransition()) &&
+        m_paramSources.GetCount() == 0 && count > 0 && count <= sliceSize)
     {
         held = ProcessHeldSlice(inputs, outputs, count);
         if (held == EHeldSlice::Held)
