@@ -612,7 +612,7 @@ template <ERule R, int W, int S> struct SPairCascade
                         StoreLanePair<W>(a + t - kDelay, b + t - kDelay, handedLast, kLastLane);
                     if (tapping)
                     {
-                        tapLanes.Step(results);
+                        tapLanes.Feed(results);
                     }
                 }
                 // Section k's last sample of the block was this step's when t - last = 2k - 1.
@@ -640,7 +640,7 @@ template <ERule R, int W, int S> struct SPairCascade
                         StoreLanePair<W>(a + t - kDelay, b + t - kDelay, handedLast, kLastLane);
                     if (tapping)
                     {
-                        tapLanes.Step(results);
+                        tapLanes.Feed(results);
                     }
                 }
             }
