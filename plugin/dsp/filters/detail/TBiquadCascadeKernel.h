@@ -8,6 +8,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -244,8 +246,11 @@ struct SPeakTapLanes
      * magnitude and its release step, the counters stay 0 and the clip flags follow the largest magnitude.
      */
     bool instant = false;
+    /** Whether an envelope might come near the float flush bound within the feeds Load was told of. */
+    bool mayFlush = true;
 
-    void Load(const CBiquadCascade::SPeakTap& a, const CBiquadCascade::SPeakTap& b)
+    /** The taps' states, for at most `feeds` feeds. */
+    void Load(const CBiquadCascade::SPeakTap& a, const CBiquadCascade::SPeakTap& b, int32_t feeds)
     {
         attack = _mm_setr_ps(a.attack, b.attack, 0.0f, 0.0f);
         release = _mm_setr_ps(a.release, b.release, 0.0f, 0.0f);
@@ -254,6 +259,13 @@ struct SPeakTapLanes
         clip = _mm_setr_epi32(a.clip ? -1 : 0, b.clip ? -1 : 0, 0, 0);
         peak = _mm_setzero_ps();
         instant = a.attack == 0.0f && b.attack == 0.0f && a.holdCounter == 0 && b.holdCounter == 0;
+        // While instant, no step falls below the release step, and each rounding in it loses at most a
+        // part in 2^24: after n feeds an envelope is at least e * (release * (1 - 2^-24)^3)^n, which half
+        // of e * release^n bounds for any block a host sends.
+        const double envelope = std::min(a.envelope, b.envelope);
+        const double release = std::min(a.release, b.release);
+        mayFlush = !instant || !(release < 1.0) || feeds > (1 << 20) ||
+                   !(0.5 * envelope * std::pow(release, feeds) >= 0x1p-126);
     }
     void Store(CBiquadCascade::SPeakTap& a, CBiquadCascade::SPeakTap& b) const
     {
@@ -290,6 +302,11 @@ struct SPeakTapLanes
             counter = _mm_andnot_si128(_mm_castps_si128(rising), counter);
             clip = _mm_or_si128(clip, _mm_castps_si128(_mm_cmpgt_ps(m, _mm_set1_ps(1.0f))));
         }
+        if (!mayFlush)
+        {
+            envelope = next;
+            return;
+        }
         // Anything below the smallest normal float but +0 might flush: the exact test decides.
         const __m128i bits = _mm_castps_si128(next);
 #ifdef __AVX512VL__
@@ -315,7 +332,7 @@ inline void RunPeakTaps(CBiquadCascade::SPeakTap& a, const float* dataA, CBiquad
                         const float* dataB, int32_t from, int32_t to)
 {
     SPeakTapLanes lanes;
-    lanes.Load(a, b);
+    lanes.Load(a, b, to - from);
     for (int32_t i = from; i < to; ++i)
     {
         lanes.Feed(_mm_setr_ps(dataA[i], dataB[i], 0.0f, 0.0f));
@@ -685,7 +702,7 @@ template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, floa
     SPeakTapLanes tapLanes;
     if (tapping)
     {
-        tapLanes.Load(*l.tap, *l.restingTap);
+        tapLanes.Load(*l.tap, *l.restingTap, count);
     }
     if constexpr (W == 2)
     {

@@ -527,7 +527,7 @@ template <ERule R, int W, int S> struct SPairCascade
         SPeakTapLanes tapLanes;
         if (tapping)
         {
-            tapLanes.Load(*taps[0], *taps[1]);
+            tapLanes.Load(*taps[0], *taps[1], last - first + kBusyFirst + 4);
         }
         // While draining, each section's state after its last sample (section 0's is the entry state).
         VD kx1[P], kx2[P], ky1[P], ky2[P];
