@@ -264,6 +264,8 @@ private:
     bool CanFeedMeterFromCascade() const;
     /** CanFeedMeterFromCascade for a block of ProcessHeldPair, whose chain runs in its output. */
     bool FeedsMeterWhenHeld() const;
+    /** What the stage walk does to a held chain's stages and buffers over `count` samples without sources. */
+    void HoldStages(int32_t count);
     /** Whether a block without sources would take the held chain, its limiter only counting silence. */
     bool HoldsStill() const;
     /**

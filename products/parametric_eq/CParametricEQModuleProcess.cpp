@@ -212,15 +212,8 @@ bool CParametricEQModule::ProcessHeldPair(CParametricEQModule& left, CParametric
         left.m_preGain.ApplyHeld(x0, y0, count);
         right.m_preGain.ApplyHeld(x1, y1, count);
     }
-    for (CParametricEQModule* side : {&left, &right})
-    {
-        side->m_scratch.Resize(1, count, false);
-        side->m_work.Resize(0);
-        for (int32_t k = 0; k < side->m_heldSkippedCount; ++k)
-        {
-            side->m_stageBases[side->m_heldSkipped[k]]->CountSkippedSilence(count);
-        }
-    }
+    left.HoldStages(count);
+    right.HoldStages(count);
     const bool feed = left.FeedsMeterWhenHeld() && right.FeedsMeterWhenHeld();
     RunJointCascades(left, fromInputs ? x0 : y0, y0, right, fromInputs ? x1 : y1, y1, count, feed);
     float* const outputs[2] = {y0, y1};
@@ -470,13 +463,7 @@ bool CParametricEQModule::ProcessHeldChain(float* samples, int32_t stride, int32
     {
         return false;
     }
-    // What the stage walk leaves without sources: the work buffer grown to the block, no stage vectors.
-    m_scratch.Resize(1, count, false);
-    m_work.Resize(0);
-    for (int32_t k = 0; k < m_heldSkippedCount; ++k)
-    {
-        m_stageBases[m_heldSkipped[k]]->CountSkippedSilence(count);
-    }
+    HoldStages(count);
     if (m_cascadeDeferred && m_heldSections > 0)
     {
         DeferCascade(samples, count, samples, stride, count, false);
@@ -484,6 +471,23 @@ bool CParametricEQModule::ProcessHeldChain(float* samples, int32_t stride, int32
     }
     RunCascade(samples, count);
     return true;
+}
+
+void CParametricEQModule::HoldStages(int32_t count)
+{
+    // What the stage walk leaves without sources: the work buffer grown to the block, no stage vectors.
+    if (m_scratch.GetCount() != 1 || m_scratch.GetBuffer(0).GetLength() != count)
+    {
+        m_scratch.Resize(1, count, false);
+    }
+    if (m_work.GetCount() != 0)
+    {
+        m_work.Resize(0);
+    }
+    for (int32_t k = 0; k < m_heldSkippedCount; ++k)
+    {
+        m_stageBases[m_heldSkipped[k]]->CountSkippedSilence(count);
+    }
 }
 
 void CParametricEQModule::FillStageSources(int32_t stage, const IValueVectorList& sources, bool oversampling)

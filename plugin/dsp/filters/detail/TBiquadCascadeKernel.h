@@ -9,7 +9,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -262,10 +261,19 @@ struct SPeakTapLanes
         // While instant, no step falls below the release step, and each rounding in it loses at most a
         // part in 2^24: after n feeds an envelope is at least e * (release * (1 - 2^-24)^3)^n, which half
         // of e * release^n bounds for any block a host sends.
-        const double envelope = std::min(a.envelope, b.envelope);
         const double release = std::min(a.release, b.release);
-        mayFlush = !instant || !(release < 1.0) || feeds > (1 << 20) ||
-                   !(0.5 * envelope * std::pow(release, feeds) >= 0x1p-126);
+        mayFlush = !instant || !(release >= 0.0 && release < 1.0) || feeds < 0 || feeds > (1 << 20);
+        if (!mayFlush)
+        {
+            // release^feeds by squaring: each product rounds by a part in 2^53, far inside the half.
+            double power = 1.0, square = release;
+            for (int32_t n = feeds; n != 0; n >>= 1)
+            {
+                power = (n & 1) != 0 ? power * square : power;
+                square *= square;
+            }
+            mayFlush = !(0.5 * std::min(a.envelope, b.envelope) * power >= 0x1p-126);
+        }
     }
     void Store(CBiquadCascade::SPeakTap& a, CBiquadCascade::SPeakTap& b) const
     {
