@@ -180,12 +180,13 @@ bool HeldBuffersApart(const float* a, const float* b, int32_t count)
 
 bool CParametricEQModule::HoldsStill() const
 {
-    // The limiter rests past its tail (or the owner limits), so its block only counts silence.
-    const bool limiterRests =
-        m_limiterLinked || (!m_limiterFader.IsEnabled() && !m_limiterFader.IsInTransition() &&
-                            m_limiter.GetSilenceCounter() >= static_cast<int64_t>(m_limiter.GetTailSize()));
-    return m_chainHeld && m_fadeStep == 0.0f && !m_oversampling && m_heldSections > 0 && limiterRests &&
-           CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference;
+    // Last, the limiter resting past its tail (or the owner limiting), so that its block only counts
+    // silence.
+    return m_chainHeld && m_fadeStep == 0.0f && !m_oversampling && m_heldSections > 0 &&
+           CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference &&
+           (m_limiterLinked ||
+            (!m_limiterFader.IsEnabled() && !m_limiterFader.IsInTransition() &&
+             m_limiter.GetSilenceCounter() >= static_cast<int64_t>(m_limiter.GetTailSize())));
 }
 
 bool CParametricEQModule::ProcessHeldPair(CParametricEQModule& left, CParametricEQModule& right,
@@ -195,9 +196,9 @@ bool CParametricEQModule::ProcessHeldPair(CParametricEQModule& left, CParametric
     // What BeginJointBlock, both sides' Process without sources and EndJointBlock do while both chains hold
     // still: the held gains, both cascades in one pass (feeding the meters where they read just what the
     // cascades leave), the skipped stages' and the resting limiter's silence, the meters.
-    if (count <= 0 || x0 == nullptr || x1 == nullptr || y0 == nullptr || y1 == nullptr ||
-        !HeldBuffersApart(y0, y1, count) || !HeldBuffersApart(y0, x1, count) || !left.HoldsStill() ||
-        !right.HoldsStill() || !left.m_cascade.Reload(left.m_heldSections) ||
+    if (!left.HoldsStill() || !right.HoldsStill() || count <= 0 || x0 == nullptr || x1 == nullptr ||
+        y0 == nullptr || y1 == nullptr || !HeldBuffersApart(y0, y1, count) ||
+        !HeldBuffersApart(y0, x1, count) || !left.m_cascade.Reload(left.m_heldSections) ||
         !right.m_cascade.Reload(right.m_heldSections))
     {
         return false;
