@@ -21,7 +21,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y "${missing[@]}"
 fi
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DWERROR=ON >/dev/null
-cmake --build build/release -j"${JOBS:-$(nproc)}" --target benchmarks
+cmake --build build/release -j"${JOBS:-4}" --target benchmarks
 core=$(bash bench/idle-core.sh)
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); pinned to core $core"
 output=$(mktemp)
