@@ -171,6 +171,13 @@ public:
      */
     static bool ProcessHeldPair(CParametricEQModule& left, CParametricEQModule& right, const float* x0,
                                 const float* x1, float* y0, float* y1, int32_t count);
+    /**
+     * The held form (IDSPModule::ProcessHeld) of a two-channel edition `owner` whose sides take channels 0
+     * and 1: ProcessHeldPair, then the owner's silence count starts again.
+     */
+    static bool ProcessHeldSides(IDSPModule& owner, CParametricEQModule& left, CParametricEQModule& right,
+                                 const float* const* inputs, int32_t inputCount, float* const* outputs,
+                                 int32_t outputCount, int32_t count);
 
     /**
      * While linked, a block ends after the post gain and the meter's

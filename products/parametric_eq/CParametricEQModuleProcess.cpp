@@ -240,6 +240,20 @@ bool CParametricEQModule::ProcessHeldPair(CParametricEQModule& left, CParametric
     return true;
 }
 
+bool CParametricEQModule::ProcessHeldSides(IDSPModule& owner, CParametricEQModule& left,
+                                           CParametricEQModule& right, const float* const* inputs,
+                                           int32_t inputCount, float* const* outputs, int32_t outputCount,
+                                           int32_t count)
+{
+    if (inputCount < 2 || outputCount < 2 ||
+        !ProcessHeldPair(left, right, inputs[0], inputs[1], outputs[0], outputs[1], count))
+    {
+        return false;
+    }
+    owner.ResetSilenceCounter();
+    return true;
+}
+
 bool CParametricEQModule::FeedsMeterWhenHeld() const
 {
     const bool limiterRests =

@@ -44,14 +44,8 @@ void CStereoParametricEQModule::Process(const IAudioChannelList& inputs, IAudioC
 bool CStereoParametricEQModule::ProcessHeld(const float* const* inputs, int32_t inputCount,
                                             float* const* outputs, int32_t outputCount, int32_t count)
 {
-    if (inputCount < 2 || outputCount < 2 ||
-        !CParametricEQModule::ProcessHeldPair(m_left, m_right, inputs[0], inputs[1], outputs[0], outputs[1],
-                                              count))
-    {
-        return false;
-    }
-    ResetSilenceCounter();
-    return true;
+    return CParametricEQModule::ProcessHeldSides(*this, m_left, m_right, inputs, inputCount, outputs,
+                                                 outputCount, count);
 }
 
 void CStereoParametricEQModule::SetLimiterLinked(bool linked)

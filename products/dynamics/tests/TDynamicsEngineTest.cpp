@@ -59,13 +59,7 @@ TEST(TDynamicsEngine, StereoBlocksLeaveEveryDetectorAsTheFramePath)
         {
             values.SetValue(change.first, change.second);
         }
-        CValueVectorSet zeroSteps(3, values.GetCount());
-        for (int32_t i = 0; i < values.GetCount(); ++i)
-        {
-            zeroSteps.GetVector(0).SetValue(i, values.GetValue(i));
-            zeroSteps.GetVector(1).SetValue(i, 0.0f);
-            zeroSteps.GetVector(2).SetValue(i, 0.0f);
-        }
+        const CValueVectorSet zeroSteps = SourceWithZeroSteps(values, 2);
         for (TDynamicsEngine<2>* engine : {&blocks, &frames})
         {
             engine->Initialize(44100.0);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 TEST(CRingBuffer, LengthsBecomePowersOfTwo)
@@ -294,28 +295,25 @@ TEST(CRMSDetector, LockstepPairsMatchSampleBySample)
                              (i % 2 == 0 ? scale : 0.01f * scale);
             }
             // Every other run keeps no sums; the state moves on all the same.
+            auto runPair = [&](auto sums)
+            {
+                CRMSDetector::TLockstepPair<decltype(sums)::value> run(paired[0], paired[1], samples, n);
+                auto state = run.Begin();
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    run.Step(state, i);
+                }
+                run.Keep(state);
+                run.Finish(decltype(sums)::value ? rms : nullptr);
+            };
             const bool sums = round % 2 == 0;
             if (sums)
             {
-                CRMSDetector::TLockstepPair<true> run(paired[0], paired[1], samples, n);
-                auto state = run.Begin();
-                for (int32_t i = 0; i < n; ++i)
-                {
-                    run.Step(state, i);
-                }
-                run.Keep(state);
-                run.Finish(rms);
+                runPair(std::true_type());
             }
             else
             {
-                CRMSDetector::TLockstepPair<false> run(paired[0], paired[1], samples, n);
-                auto state = run.Begin();
-                for (int32_t i = 0; i < n; ++i)
-                {
-                    run.Step(state, i);
-                }
-                run.Keep(state);
-                run.Finish(nullptr);
+                runPair(std::false_type());
             }
             for (int32_t i = 0; i < n; ++i)
             {
