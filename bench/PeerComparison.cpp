@@ -28,6 +28,19 @@ double peers::ThreadSeconds()
     return Seconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
+double peers::TurnSeconds()
+{
+    const char* text = std::getenv("PEERS_TURN_SECONDS");
+    const double seconds = text != nullptr ? std::strtod(text, nullptr) : 0.0;
+    return seconds > 0.0 && seconds <= 3600.0 ? seconds : 120.0;
+}
+
+int32_t peers::Passes(const STurnPlan& plan)
+{
+    const double passes = std::round(TurnSeconds() * kRate / plan.signalFrames);
+    return passes > 1.0 ? static_cast<int32_t>(passes) : 1;
+}
+
 double peers::Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -119,9 +132,10 @@ double peers::Turn(SContender& contender, Signal& signal, int32_t block, const S
 {
     float* out[2] = {contender.outLeft.data(), contender.outRight.data()};
     const int32_t blocks = plan.signalFrames / block;
+    const int32_t passes = Passes(plan);
     double spent = 0.0;
     double begin = ProcessSeconds();
-    for (int32_t pass = 0; pass < plan.passes; ++pass)
+    for (int32_t pass = 0; pass < passes; ++pass)
     {
         for (int32_t b = 0; b < blocks; ++b)
         {
@@ -145,7 +159,7 @@ double peers::Turn(SContender& contender, Signal& signal, int32_t block, const S
 
 double peers::TurnFrames(int32_t block, const STurnPlan& plan)
 {
-    return static_cast<double>(plan.signalFrames / block * block) * plan.passes;
+    return static_cast<double>(plan.signalFrames / block * block) * Passes(plan);
 }
 
 void peers::RunAgainstPeer(benchmark::State& state, const char* ours, const Setup& setupOurs,

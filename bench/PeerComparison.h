@@ -2,6 +2,8 @@
 // What the benchmarks that set a product beside a peer plug-in share: parameters set by their displayed
 // values, plug-ins loaded and set up through the project's host, and turns (ours, peer, peer, ours)
 // timed in process CPU time around the processing calls only, five pairs of them giving median figures.
+// A turn plays 120 seconds of audio at 48 kHz (the environment variable PEERS_TURN_SECONDS sets another
+// length, as the profiles under valgrind need).
 
 #include "tools/vsthost/CPluginHost.h"
 
@@ -41,9 +43,8 @@ typedef std::function<bool(CPluginHost&)> Setup;
 /** How the contenders are prepared and how a turn plays the signal. */
 struct STurnPlan
 {
-    /** Frames of the signal played per pass (whole blocks of it), and passes per turn. */
+    /** Frames of the signal played per pass (whole blocks of it); a turn repeats it for TurnSeconds. */
     int32_t signalFrames;
-    int32_t passes;
     /** The plug-in's parameters are set before it is resumed (rate and block size set before loading). */
     bool setupBeforeResume;
     /**
@@ -64,7 +65,13 @@ struct SContender
 bool Prepare(benchmark::State& state, SContender& contender, const char* path, int32_t block,
              const Setup& setup, const STurnPlan& plan);
 
-/** One turn: the signal plan.passes times, block by block; the process CPU seconds of those calls. */
+/** Seconds of audio a turn plays: 120, or PEERS_TURN_SECONDS where that holds a positive number. */
+double TurnSeconds();
+
+/** Passes of the plan's signal a turn plays (at least one). */
+int32_t Passes(const STurnPlan& plan);
+
+/** One turn: the signal Passes(plan) times, block by block; the process CPU seconds of those calls. */
 double Turn(SContender& contender, Signal& signal, int32_t block, const STurnPlan& plan);
 
 /** The frames one turn plays. */

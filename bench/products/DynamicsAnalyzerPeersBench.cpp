@@ -6,10 +6,10 @@
 //     release 100 ms, makeup 0 dB);
 //   lumbrae_st at FFT 4096 (Precision 8, the other settings at their defaults) against LSP's
 //     spectrum-analyzer-x2 with both channels analysed at its FFT of 4096 (its default).
-// The contenders take turns (ours, peer, peer, ours), each turn the same signal played ten
-// times block by block, timed in process CPU time around the processing calls only; a pair of turns of
-// each gives one ratio, and the figures are the medians of five pairs. Counters: ours_ns and peer_ns per
-// stereo frame, ratio = ours / peer. Argument: the block size.
+// The contenders take turns (ours, peer, peer, ours), each turn the same second of signal played
+// over 120 seconds of audio block by block, timed in process CPU time around the processing calls only; a
+// pair of turns of each gives one ratio, and the figures are the medians of five pairs. Counters: ours_ns and
+// peer_ns per stereo frame, ratio = ours / peer. Argument: the block size.
 //
 // BM_BrenmoorStCreation and BM_LspCompressorStereoCreation (sample rate): resident memory per instance
 // and the time from creating an instance to the end of its first block. Each iteration creates kInstances
@@ -46,8 +46,8 @@ using peers::Median;
 using peers::SetNearest;
 
 constexpr float kRate = 48000.0f;
-/** One second of signal, played ten times a turn; each pass timed on its own. */
-constexpr peers::STurnPlan kPlan = {48000, 10, true, true};
+/** One second of signal, played over and over a turn; each pass timed on its own. */
+constexpr peers::STurnPlan kPlan = {48000, true, true};
 constexpr int32_t kSignalFrames = kPlan.signalFrames;
 constexpr int32_t kInstances = 8;
 const char* const kLspCompressorPath = "/usr/lib/vst/lsp-plugins/compressor-stereo.so";

@@ -8,7 +8,7 @@
 //     each);
 //   plessan_ms (seven of the nine bands moved on mid and on side) against this machine's multiply-add
 //     limit: eight-lane fused multiply-adds on registers (AVX2 with FMA), counted per second.
-// The contenders take turns (ours, peer, peer, ours), each turn the same ten seconds of audio block by
+// The contenders take turns (ours, peer, peer, ours), each turn 120 seconds of audio block by
 // block, timed in process CPU time around the processing calls only; a pair of turns of each gives one
 // ratio, and the figures are the medians of five pairs. Counters: ours_ns and peer_ns per stereo frame
 // (plessan: multiply-adds per second, the filter's taps x frames x channels), ratio = ours / peer
@@ -41,8 +41,8 @@ using peers::SContender;
 using peers::SetDisplay;
 using peers::SetNearest;
 
-/** Half a second of signal, played twenty times a turn: it stays in the caches for both contenders. */
-constexpr peers::STurnPlan kPlan = {24000, 20, false, false};
+/** Half a second of signal, played over and over a turn: it stays in the caches for both contenders. */
+constexpr peers::STurnPlan kPlan = {24000, false, false};
 constexpr int32_t kSignalFrames = kPlan.signalFrames;
 constexpr int32_t kPairs = 5;
 

@@ -242,11 +242,11 @@ private:
     /**
      * Audio thread: at most the prepared block size. `inputsChanged` tells
      * whether this block brought new input values, `bypassed` whether the
-     * block is bypassed, `knownSilent` whether its inputs were already found
-     * silent.
+     * block is bypassed, `knownSilent` and `knownSound` whether its inputs
+     * were already found silent or not.
      */
     void ProcessSlice(float** inputs, float** outputs, int32_t count, EBlockCall call, bool inputsChanged,
-                      bool bypassed, bool knownSilent);
+                      bool bypassed, bool knownSilent, bool knownSound);
     /** What became of a block offered to the product's held form. */
     enum class EHeldSlice
     {
@@ -257,8 +257,9 @@ private:
     };
     /**
      * Audio thread: a replacing block of one slice, not bypassed, without a
-     * crossfade and with nothing ramping: when it has sound, the product's
-     * held form on the host's channels. Anything but Held: nothing was done.
+     * crossfade or with the crossfader at rest on the product, and with
+     * nothing ramping: when it has sound, the product's held form on the
+     * host's channels. Anything but Held: nothing was done.
      */
     EHeldSlice ProcessHeldSlice(float** inputs, float** outputs, int32_t count);
     /** Tells the host (automation and MIDI) about every output that changed since the last report. */

@@ -98,10 +98,11 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
     }
 
     const int32_t sliceSize = std::max(m_preparedBlockSize.load(std::memory_order_relaxed), 1);
-    // The usual block, when nothing ramps, switches or plays silence: the product's own held form.
+    // The usual block, when nothing ramps, switches or plays silence: the product's own held form. A
+    // crossfader settled on the product only hands the block on.
     EHeldSlice held = EHeldSlice::NotTried;
-    if (call == EBlockCall::Replacing && wanted && !crossfade && m_paramSources.GetCount() == 0 &&
-        count > 0 && count <= sliceSize)
+    if (call == EBlockCall::Replacing && wanted && (!crossfade || !m_crossfader.IsInTransition()) &&
+        m_paramSources.GetCount() == 0 && count > 0 && count <= sliceSize)
     {
         held = ProcessHeldSlice(inputs, outputs, count);
         if (held == EHeldSlice::Held)
@@ -128,7 +129,7 @@ void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlock
         for (int32_t c = 0; c < m_audioOutputs; ++c)
             m_sliceOutputs[c] = viaScratch ? m_scratchChannels.GetChannel(c).GetData() : outputs[c] + done;
         ProcessSlice(m_sliceInputs.data(), m_sliceOutputs.data(), n, sliceCall, inputsChanged && done == 0,
-                     !wanted, held == EHeldSlice::Silent);
+                     !wanted, held == EHeldSlice::Silent, held == EHeldSlice::NotHeld);
         if (viaScratch)
         {
             for (int32_t c = 0; c < m_audioOutputs; ++c)
@@ -166,12 +167,12 @@ CVSTEffect::EHeldSlice CVSTEffect::ProcessHeldSlice(float** inputs, float** outp
 }
 
 void CVSTEffect::ProcessSlice(float** inputs, float** outputs, int32_t count, EBlockCall call,
-                              bool inputsChanged, bool bypassed, bool knownSilent)
+                              bool inputsChanged, bool bypassed, bool knownSilent, bool knownSound)
 {
     const int32_t pinInputs = m_pinInputs;
     const int32_t pinOutputs = m_pinOutputs;
-    // A block the held form found silent is not scanned again.
-    bool silent = true;
+    // A block the held form found silent, or with sound, is not scanned again.
+    bool silent = !knownSound;
     for (int32_t i = 0; i < pinInputs; ++i)
     {
         if (silent && !knownSilent && !IsSilent(inputs[i], count))

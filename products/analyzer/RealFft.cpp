@@ -374,7 +374,7 @@ template <bool Positive> inline void ButterflyOfFour(double* p0)
     Store(p0 + 6, Sub(a1, a3));
 }
 
-std::atomic<bool> s_portableKernel{false};
+std::atomic<ERealFftKernel> s_kernel{ERealFftKernel::Widest};
 
 #if defined(REAL_FFT_AVX2_KERNEL)
 /** Two complex values k and k + 1 in one register: (re_k, im_k, re_k1, im_k1). */
@@ -673,9 +673,148 @@ __attribute__((target("avx2,fma"))) int32_t WideRealStage(int32_t n, double* a, 
     return j;
 }
 
+#define REAL_FFT_AVX512 __attribute__((target("avx512f,avx512dq,avx512vl,avx2,fma")))
+
+/** SWideTwiddle on four complex values. */
+struct SWiderTwiddle
+{
+    __m512d real;
+    __m512d imag;
+};
+
+struct SWiderButterflyTwiddles
+{
+    SWiderTwiddle w1;
+    SWiderTwiddle w2;
+    SWiderTwiddle w3;
+};
+
+/** The complex values at indices i, i + stride, i + 2 stride and i + 3 stride of the table. */
+REAL_FFT_AVX512 inline __m512d LoadTwiddleQuad(const double* twiddles, int32_t i, int32_t stride)
+{
+    if (stride == 1)
+    {
+        return _mm512_loadu_pd(twiddles + 2 * i);
+    }
+    __m512d v = _mm512_zextpd128_pd512(_mm_loadu_pd(twiddles + 2 * i));
+    v = _mm512_insertf64x2(v, _mm_loadu_pd(twiddles + 2 * (i + stride)), 1);
+    v = _mm512_insertf64x2(v, _mm_loadu_pd(twiddles + 2 * (i + 2 * stride)), 2);
+    return _mm512_insertf64x2(v, _mm_loadu_pd(twiddles + 2 * (i + 3 * stride)), 3);
+}
+
+/** (0, -0) or (-0, 0) in every complex value: the sign that rotates by i or -i after a swap. */
+template <bool Positive> REAL_FFT_AVX512 inline __m512d WiderSign()
+{
+    return Positive ? _mm512_set_pd(0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0)
+                    : _mm512_set_pd(-0.0, 0.0, -0.0, 0.0, -0.0, 0.0, -0.0, 0.0);
+}
+
+typedef double SEightDoubles __attribute__((vector_size(64)));
+typedef int64_t SEightLongs __attribute__((vector_size(64)));
+
+/**
+ * Each complex value's parts moved within it: both real parts (low), both imaginary parts (high) or the two
+ * swapped. Written as shuffles: GCC 12's own intrinsics for them trip its maybe-uninitialized warning.
+ */
+enum class EParts
+{
+    Low,
+    High,
+    Swapped
+};
+template <EParts Parts> REAL_FFT_AVX512 inline __m512d Moved(__m512d v)
+{
+    constexpr SEightLongs mask = Parts == EParts::Low    ? SEightLongs{0, 0, 2, 2, 4, 4, 6, 6}
+                                 : Parts == EParts::High ? SEightLongs{1, 1, 3, 3, 5, 5, 7, 7}
+                                                         : SEightLongs{1, 0, 3, 2, 5, 4, 7, 6};
+    return reinterpret_cast<__m512d>(__builtin_shuffle(reinterpret_cast<SEightDoubles>(v), mask));
+}
+
+template <bool Positive> REAL_FFT_AVX512 inline SWiderTwiddle WiderTwiddleFrom(__m512d v)
+{
+    return SWiderTwiddle{Moved<EParts::Low>(v), _mm512_xor_pd(Moved<EParts::High>(v), WiderSign<Positive>())};
+}
+
+REAL_FFT_AVX512 inline __m512d WiderMultiply(__m512d x, const SWiderTwiddle& w)
+{
+    return _mm512_fmadd_pd(x, w.real, _mm512_mul_pd(Moved<EParts::Swapped>(x), w.imag));
+}
+
+template <bool Positive>
+REAL_FFT_AVX512 inline SWiderButterflyTwiddles ReadWiderTwiddles(const double* twiddles, int32_t k,
+                                                                 int32_t step)
+{
+    const __m512d w1 = LoadTwiddleQuad(twiddles, k * step, step);
+    const __m512d w2 = LoadTwiddleQuad(twiddles, 2 * k * step, 2 * step);
+    const __m512d w3 = WiderMultiply(w2, WiderTwiddleFrom<true>(w1));
+    return SWiderButterflyTwiddles{WiderTwiddleFrom<Positive>(w1), WiderTwiddleFrom<Positive>(w2),
+                                   WiderTwiddleFrom<Positive>(w3)};
+}
+
+/** WideButterfly on four neighbouring butterflies (k .. k + 3): each value takes the same steps. */
+template <bool Positive>
+REAL_FFT_AVX512 inline void WiderButterfly(double* p0, int32_t quarter, const SWiderButterflyTwiddles& w)
+{
+    double* p1 = p0 + 2 * quarter;
+    double* p2 = p1 + 2 * quarter;
+    double* p3 = p2 + 2 * quarter;
+    const __m512d x0 = _mm512_loadu_pd(p0);
+    const __m512d x1 = _mm512_loadu_pd(p1);
+    const __m512d x2 = _mm512_loadu_pd(p2);
+    const __m512d x3 = _mm512_loadu_pd(p3);
+    const __m512d a0 = _mm512_add_pd(x0, x2);
+    const __m512d a1 = _mm512_sub_pd(x0, x2);
+    const __m512d a2 = _mm512_add_pd(x1, x3);
+    const __m512d a3 = _mm512_xor_pd(Moved<EParts::Swapped>(_mm512_sub_pd(x1, x3)), WiderSign<Positive>());
+    _mm512_storeu_pd(p0, _mm512_add_pd(a0, a2));
+    _mm512_storeu_pd(p1, WiderMultiply(_mm512_sub_pd(a0, a2), w.w2));
+    _mm512_storeu_pd(p2, WiderMultiply(_mm512_add_pd(a1, a3), w.w1));
+    _mm512_storeu_pd(p3, WiderMultiply(_mm512_sub_pd(a1, a3), w.w3));
+}
+
+/** WideRadixFourPass four butterflies at a time (len at least 16). */
+template <bool Positive>
+REAL_FFT_AVX512 void WiderRadixFourPass(double* z, int32_t m, int32_t len, const double* twiddles,
+                                        int32_t step)
+{
+    const int32_t quarter = len >> 2;
+    if (quarter > 32 || len == m)
+    {
+        for (int32_t start = 0; start < m; start += len)
+        {
+            double* block = z + 2 * start;
+            for (int32_t k = 0; k < quarter; k += 4)
+            {
+                WiderButterfly<Positive>(block + 2 * k, quarter,
+                                         ReadWiderTwiddles<Positive>(twiddles, k, step));
+            }
+        }
+        return;
+    }
+    SWiderButterflyTwiddles shortPass[8];
+    for (int32_t k = 0; k < quarter; k += 4)
+    {
+        shortPass[k / 4] = ReadWiderTwiddles<Positive>(twiddles, k, step);
+    }
+    for (int32_t start = 0; start < m; start += len)
+    {
+        double* block = z + 2 * start;
+        for (int32_t k = 0; k < quarter; k += 4)
+        {
+            WiderButterfly<Positive>(block + 2 * k, quarter, shortPass[k / 4]);
+        }
+    }
+}
+
 bool HasWideKernel()
 {
     static const bool s_available = processorfeatures::HasAVX2() && processorfeatures::HasFMA();
+    return s_available;
+}
+
+bool HasWiderKernel()
+{
+    static const bool s_available = HasWideKernel() && processorfeatures::HasAVX512();
     return s_available;
 }
 #endif
@@ -683,7 +822,17 @@ bool HasWideKernel()
 bool UseWideKernel()
 {
 #if defined(REAL_FFT_AVX2_KERNEL)
-    return HasWideKernel() && !s_portableKernel.load(std::memory_order_relaxed);
+    return HasWideKernel() && s_kernel.load(std::memory_order_relaxed) != ERealFftKernel::Portable;
+#else
+    return false;
+#endif
+}
+
+/** Whether the radix-4 passes take four butterflies at a time (AVX-512). */
+bool UseWiderKernel()
+{
+#if defined(REAL_FFT_AVX2_KERNEL)
+    return HasWiderKernel() && s_kernel.load(std::memory_order_relaxed) == ERealFftKernel::Widest;
 #else
     return false;
 #endif
@@ -694,6 +843,11 @@ template <bool Positive>
 void RadixFourPass(double* z, int32_t m, int32_t len, const double* twiddles, int32_t step)
 {
 #if defined(REAL_FFT_AVX2_KERNEL)
+    if (len >= 16 && UseWiderKernel())
+    {
+        WiderRadixFourPass<Positive>(z, m, len, twiddles, step);
+        return;
+    }
     if (UseWideKernel())
     {
         WideRadixFourPass<Positive>(z, m, len, twiddles, step);
@@ -879,5 +1033,5 @@ void RealFft(int32_t n, int32_t direction, double* a, int32_t* ip, double* w)
 
 void SetRealFftKernel(ERealFftKernel kernel)
 {
-    s_portableKernel.store(kernel == ERealFftKernel::Portable, std::memory_order_relaxed);
+    s_kernel.store(kernel, std::memory_order_relaxed);
 }

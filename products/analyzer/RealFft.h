@@ -19,14 +19,18 @@
 void RealFft(int32_t n, int32_t direction, double* a, int32_t* ip, double* w);
 
 /**
- * Which butterflies RealFft runs: the widest the processor offers (AVX2 with
- * FMA where present; the default) or the portable ones every processor runs.
- * The results agree to rounding. For tests and benchmarks that compare them;
- * not to be switched while a transform runs.
+ * Which butterflies RealFft runs: the widest the processor offers (the
+ * default: AVX2 with FMA where present, its radix-4 passes four butterflies at
+ * a time where AVX-512 is there too), AVX2 two butterflies at a time, or the
+ * portable ones every processor runs. The two wide kernels give the same
+ * results, bit for bit; the portable one agrees with them to rounding. For
+ * tests and benchmarks that compare them; not to be switched while a
+ * transform runs.
  */
 enum class ERealFftKernel
 {
     Widest,
-    Portable
+    Portable,
+    AVX2
 };
 void SetRealFftKernel(ERealFftKernel kernel);

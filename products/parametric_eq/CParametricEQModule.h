@@ -161,6 +161,23 @@ public:
                                 const IAudioChannelList& inputs, const IAudioChannelList& outputs,
                                 int32_t count);
     static void EndJointBlock(CParametricEQModule& left, CParametricEQModule& right);
+    /**
+     * The two-channel editions' block where nothing moves, on plain channels (unit stride): what
+     * BeginJointBlock, both sides' Process without sources and EndJointBlock do, sample for sample and
+     * state for state, where both sides' chains hold still (settled stages in their cascades, no fade, no
+     * oversampling, the limiter resting past its tail or linked), without walking the stages. False, with
+     * nothing done, where they do not or the buffers overlap. The silence counters are the caller's.
+     * Audio thread.
+     */
+    static bool ProcessHeldPair(CParametricEQModule& left, CParametricEQModule& right, const float* x0,
+                                const float* x1, float* y0, float* y1, int32_t count);
+    /**
+     * The held form (IDSPModule::ProcessHeld) of a two-channel edition `owner` whose sides take channels 0
+     * and 1: ProcessHeldPair, then the owner's silence count starts again.
+     */
+    static bool ProcessHeldSides(IDSPModule& owner, CParametricEQModule& left, CParametricEQModule& right,
+                                 const float* const* inputs, int32_t inputCount, float* const* outputs,
+                                 int32_t outputCount, int32_t count);
 
     /**
      * While linked, a block ends after the post gain and the meter's
@@ -252,6 +269,20 @@ private:
      * and the meter has no hold.
      */
     bool CanFeedMeterFromCascade() const;
+    /** CanFeedMeterFromCascade for a block of ProcessHeldPair, whose chain runs in its output. */
+    bool FeedsMeterWhenHeld() const;
+    /** What the stage walk does to a held chain's stages and buffers over `count` samples without sources. */
+    void HoldStages(int32_t count);
+    /** Whether a block without sources would take the held chain, its limiter only counting silence. */
+    bool HoldsStill() const;
+    /**
+     * Both sides' loaded cascades over `count` samples of their sources into their chains (each source its
+     * chain or apart from every other buffer), feeding the meters where `feed`; the states back to the
+     * sections.
+     */
+    static void RunJointCascades(CParametricEQModule& first, const float* firstSource, float* firstChain,
+                                 CParametricEQModule& second, const float* secondSource, float* secondChain,
+                                 int32_t count, bool feed);
     /** The factors of the response: both gains, then the active sections and bands. */
     void RebuildResponseFactors();
     double GetChainRate() const { return m_oversampling ? 2.0 * m_sampleRate : m_sampleRate; }

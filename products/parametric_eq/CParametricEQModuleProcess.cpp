@@ -112,41 +112,49 @@ void CParametricEQModule::FinishDeferredBlock()
     FinishAfterGain(out, count, m_deferred.hasSource, m_deferred.clipReset);
 }
 
+void CParametricEQModule::RunJointCascades(CParametricEQModule& first, const float* firstSource,
+                                           float* firstChain, CParametricEQModule& second,
+                                           const float* secondSource, float* secondChain, int32_t count,
+                                           bool feed)
+{
+    // Where the meters would read just what the cascades leave, the joint pass feeds them as it writes:
+    // their recursions then run beside the sections'.
+    CBiquadCascade::SPeakTap taps[2];
+    CParametricEQModule* const sides[2] = {&first, &second};
+    if (feed)
+    {
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            const CPeakFollower& follower = sides[k]->m_meter.GetFollower();
+            taps[k] = CBiquadCascade::SPeakTap{follower.GetAttackCoefficient(),
+                                               follower.GetReleaseCoefficient(), follower.GetEnvelope(),
+                                               follower.GetHoldCounter(), follower.IsClipped()};
+        }
+    }
+    CBiquadCascade::ProcessPairFrom(first.m_cascade, firstSource, firstChain, second.m_cascade, secondSource,
+                                    secondChain, count, feed ? &taps[0] : nullptr, feed ? &taps[1] : nullptr);
+    if (feed)
+    {
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            CPeakFollower& follower = sides[k]->m_meter.GetFollower();
+            follower.SetState(taps[k].envelope, taps[k].holdCounter, taps[k].clip);
+            follower.RecoverNonFinite();
+            sides[k]->m_meterFed = true;
+        }
+    }
+    first.StoreCascade();
+    second.StoreCascade();
+}
+
 void CParametricEQModule::RunDeferredCascades(CParametricEQModule& first, CParametricEQModule& second)
 {
     if (first.m_cascadePending && second.m_cascadePending &&
         first.m_deferred.chainCount == second.m_deferred.chainCount)
     {
-        // Where the meters would read just what the cascades leave, the joint pass feeds them as it writes:
-        // their recursions then run beside the sections'.
-        const bool feed = first.CanFeedMeterFromCascade() && second.CanFeedMeterFromCascade();
-        CBiquadCascade::SPeakTap taps[2];
-        CParametricEQModule* const sides[2] = {&first, &second};
-        if (feed)
-        {
-            for (int32_t k = 0; k < 2; ++k)
-            {
-                const CPeakFollower& follower = sides[k]->m_meter.GetFollower();
-                taps[k] = CBiquadCascade::SPeakTap{follower.GetAttackCoefficient(),
-                                                   follower.GetReleaseCoefficient(), follower.GetEnvelope(),
-                                                   follower.GetHoldCounter(), follower.IsClipped()};
-            }
-        }
-        CBiquadCascade::ProcessPair(first.m_cascade, first.m_deferred.chain, second.m_cascade,
-                                    second.m_deferred.chain, first.m_deferred.chainCount,
-                                    feed ? &taps[0] : nullptr, feed ? &taps[1] : nullptr);
-        if (feed)
-        {
-            for (int32_t k = 0; k < 2; ++k)
-            {
-                CPeakFollower& follower = sides[k]->m_meter.GetFollower();
-                follower.SetState(taps[k].envelope, taps[k].holdCounter, taps[k].clip);
-                follower.RecoverNonFinite();
-                sides[k]->m_meterFed = true;
-            }
-        }
-        first.StoreCascade();
-        second.StoreCascade();
+        RunJointCascades(first, first.m_deferred.chain, first.m_deferred.chain, second,
+                         second.m_deferred.chain, second.m_deferred.chain, first.m_deferred.chainCount,
+                         first.CanFeedMeterFromCascade() && second.CanFeedMeterFromCascade());
     }
     for (CParametricEQModule* side : {&first, &second})
     {
@@ -160,6 +168,97 @@ void CParametricEQModule::RunDeferredCascades(CParametricEQModule& first, CParam
         side->FinishDeferredBlock();
         side->m_cascadePending = false;
     }
+}
+
+namespace
+{
+bool HeldBuffersApart(const float* a, const float* b, int32_t count)
+{
+    return a + count <= b || b + count <= a;
+}
+} // namespace
+
+bool CParametricEQModule::HoldsStill() const
+{
+    // Last, the limiter resting past its tail (or the owner limiting), so that its block only counts
+    // silence.
+    return m_chainHeld && m_fadeStep == 0.0f && !m_oversampling && m_heldSections > 0 &&
+           CBiquadCascade::GetKernel() != CBiquadCascade::KernelReference &&
+           (m_limiterLinked ||
+            (!m_limiterFader.IsEnabled() && !m_limiterFader.IsInTransition() &&
+             m_limiter.GetSilenceCounter() >= static_cast<int64_t>(m_limiter.GetTailSize())));
+}
+
+bool CParametricEQModule::ProcessHeldPair(CParametricEQModule& left, CParametricEQModule& right,
+                                          const float* x0, const float* x1, float* y0, float* y1,
+                                          int32_t count)
+{
+    // What BeginJointBlock, both sides' Process without sources and EndJointBlock do while both chains hold
+    // still: the held gains, both cascades in one pass (feeding the meters where they read just what the
+    // cascades leave), the skipped stages' and the resting limiter's silence, the meters.
+    if (!left.HoldsStill() || !right.HoldsStill() || count <= 0 || x0 == nullptr || x1 == nullptr ||
+        y0 == nullptr || y1 == nullptr || !HeldBuffersApart(y0, y1, count) ||
+        !HeldBuffersApart(y0, x1, count) || !left.m_cascade.Reload(left.m_heldSections) ||
+        !right.m_cascade.Reload(right.m_heldSections))
+    {
+        return false;
+    }
+    // At unity the cascades read the inputs themselves, where no output overlaps another channel's input
+    // or its own other than in place.
+    const bool fromInputs =
+        left.m_preGain.IsHeldUnity() && right.m_preGain.IsHeldUnity() && HeldBuffersApart(y1, x0, count) &&
+        (y0 == x0 || HeldBuffersApart(y0, x0, count)) && (y1 == x1 || HeldBuffersApart(y1, x1, count));
+    if (!fromInputs)
+    {
+        left.m_preGain.ApplyHeld(x0, y0, count);
+        right.m_preGain.ApplyHeld(x1, y1, count);
+    }
+    left.HoldStages(count);
+    right.HoldStages(count);
+    const bool feed = left.FeedsMeterWhenHeld() && right.FeedsMeterWhenHeld();
+    RunJointCascades(left, fromInputs ? x0 : y0, y0, right, fromInputs ? x1 : y1, y1, count, feed);
+    float* const outputs[2] = {y0, y1};
+    CParametricEQModule* const sides[2] = {&left, &right};
+    for (int32_t k = 0; k < 2; ++k)
+    {
+        CParametricEQModule& side = *sides[k];
+        if (!side.m_postGain.IsHeldUnity())
+        {
+            side.m_postGain.ApplyHeld(outputs[k], outputs[k], count);
+        }
+        if (!side.m_limiterLinked)
+        {
+            side.m_limiter.SkipSilence(count, nullptr);
+            // A meter the joint pass fed is done; the owner takes a linked side's.
+            side.m_meterFed = false;
+        }
+    }
+    if (!feed && !left.m_limiterLinked && !right.m_limiterLinked)
+    {
+        CPeakMeter::ProcessPair(left.m_meter, y0, right.m_meter, y1, count);
+    }
+    return true;
+}
+
+bool CParametricEQModule::ProcessHeldSides(IDSPModule& owner, CParametricEQModule& left,
+                                           CParametricEQModule& right, const float* const* inputs,
+                                           int32_t inputCount, float* const* outputs, int32_t outputCount,
+                                           int32_t count)
+{
+    if (inputCount < 2 || outputCount < 2 ||
+        !ProcessHeldPair(left, right, inputs[0], inputs[1], outputs[0], outputs[1], count))
+    {
+        return false;
+    }
+    owner.ResetSilenceCounter();
+    return true;
+}
+
+bool CParametricEQModule::FeedsMeterWhenHeld() const
+{
+    const bool limiterRests =
+        m_limiterLinked ? m_linkedMeterFeed : !m_limiterFader.IsEnabled() && !m_limiterFader.IsInTransition();
+    return limiterRests && m_postGain.GetGain() == 1.0f && m_meter.GetFollower().GetHoldCount() <= 0;
 }
 
 bool CParametricEQModule::CanFeedMeterFromCascade() const
@@ -379,13 +478,7 @@ bool CParametricEQModule::ProcessHeldChain(float* samples, int32_t stride, int32
     {
         return false;
     }
-    // What the stage walk leaves without sources: the work buffer grown to the block, no stage vectors.
-    m_scratch.Resize(1, count, false);
-    m_work.Resize(0);
-    for (int32_t k = 0; k < m_heldSkippedCount; ++k)
-    {
-        m_stageBases[m_heldSkipped[k]]->CountSkippedSilence(count);
-    }
+    HoldStages(count);
     if (m_cascadeDeferred && m_heldSections > 0)
     {
         DeferCascade(samples, count, samples, stride, count, false);
@@ -393,6 +486,23 @@ bool CParametricEQModule::ProcessHeldChain(float* samples, int32_t stride, int32
     }
     RunCascade(samples, count);
     return true;
+}
+
+void CParametricEQModule::HoldStages(int32_t count)
+{
+    // What the stage walk leaves without sources: the work buffer grown to the block, no stage vectors.
+    if (m_scratch.GetCount() != 1 || m_scratch.GetBuffer(0).GetLength() != count)
+    {
+        m_scratch.Resize(1, count, false);
+    }
+    if (m_work.GetCount() != 0)
+    {
+        m_work.Resize(0);
+    }
+    for (int32_t k = 0; k < m_heldSkippedCount; ++k)
+    {
+        m_stageBases[m_heldSkipped[k]]->CountSkippedSilence(count);
+    }
 }
 
 void CParametricEQModule::FillStageSources(int32_t stage, const IValueVectorList& sources, bool oversampling)

@@ -21,4 +21,7 @@ public:
     /** Both sides on their channels, finished together. Audio thread. */
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override;
+    /** Channels 0 and 1 of a block in which nothing moves: CParametricEQModule::ProcessHeldPair. */
+    bool ProcessHeld(const float* const* inputs, int32_t inputCount, float* const* outputs,
+                     int32_t outputCount, int32_t count) override;
 };

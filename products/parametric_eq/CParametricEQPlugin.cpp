@@ -1,7 +1,9 @@
 #include "products/parametric_eq/CParametricEQPlugin.h"
 
+#include "plugin/dsp/CAudioChannelArray.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CPreset.h"
+#include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/ChannelOperations.h"
 #include "plugin/dsp/IAudioChannel.h"
 #include "products/parametric_eq/detail/EQValues.h"
@@ -100,6 +102,43 @@ void CParametricEQPlugin::Process(const IAudioChannelList& inputs, IAudioChannel
     m_inner.GetLeft().SetLinkedMeterFeed(false);
     m_inner.GetRight().SetLinkedMeterFeed(false);
     FinishBlock(outputs, count, sources);
+}
+
+bool CParametricEQPlugin::ProcessHeld(const float* const* inputs, int32_t inputCount, float* const* outputs,
+                                      int32_t outputCount, int32_t count)
+{
+    if (inputCount < 2 || outputCount < 2 || count <= 0 || inputs[0] == nullptr || inputs[1] == nullptr ||
+        outputs[0] == nullptr || outputs[1] == nullptr || m_limiter.IsEnabled() || m_limiter.IsInTransition())
+    {
+        return false;
+    }
+    // The views Process gets from the effect, over the host's buffers.
+    CStridedChannelView inputViews[2] = {CStridedChannelView(const_cast<float*>(inputs[0]), 0, count),
+                                         CStridedChannelView(const_cast<float*>(inputs[1]), 0, count)};
+    CStridedChannelView outputViews[2] = {CStridedChannelView(outputs[0], 0, count),
+                                          CStridedChannelView(outputs[1], 0, count)};
+    const CAudioChannelArray inputList(inputViews, false, 2);
+    CAudioChannelArray outputList(outputViews, false, 2);
+    m_coded.Resize(2, count, false);
+    EncodeMidSide(m_coded, inputList, count, nullptr);
+    // With the limiter resting the meters read mid and side as the equalizer leaves them.
+    CParametricEQModule& mid = m_inner.GetLeft();
+    CParametricEQModule& side = m_inner.GetRight();
+    mid.SetLinkedMeterFeed(true);
+    side.SetLinkedMeterFeed(true);
+    const bool held =
+        CParametricEQModule::ProcessHeldPair(mid, side, m_coded.GetBuffer(0).GetData(),
+                                             m_coded.GetBuffer(1).GetData(), outputs[0], outputs[1], count);
+    mid.SetLinkedMeterFeed(false);
+    side.SetLinkedMeterFeed(false);
+    if (!held)
+    {
+        // Only the encoded input was written, which Process writes again.
+        return false;
+    }
+    FinishBlock(outputList, count, nullptr);
+    ResetSilenceCounter();
+    return true;
 }
 
 bool CParametricEQPlugin::ProcessSilence(IAudioChannelList& outputs, int32_t count,

@@ -40,6 +40,13 @@ public:
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override;
     bool ProcessSilence(IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources) override;
+    /**
+     * A block in which nothing moves and the limiter rests: encodes, runs both sides' held form
+     * (CParametricEQModule::ProcessHeldPair) into the outputs, then decodes and meters as Process does.
+     * False, with nothing changed that Process would not change alike, where the sides do not hold still.
+     */
+    bool ProcessHeld(const float* const* inputs, int32_t inputCount, float* const* outputs,
+                     int32_t outputCount, int32_t count) override;
     void UpdateOutputs() override;
     const IConstValueArray& GetOutputValues() const override { return m_outputValues; }
 

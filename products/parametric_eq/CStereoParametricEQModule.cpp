@@ -41,6 +41,13 @@ void CStereoParametricEQModule::Process(const IAudioChannelList& inputs, IAudioC
     CParametricEQModule::EndJointBlock(m_left, m_right);
 }
 
+bool CStereoParametricEQModule::ProcessHeld(const float* const* inputs, int32_t inputCount,
+                                            float* const* outputs, int32_t outputCount, int32_t count)
+{
+    return CParametricEQModule::ProcessHeldSides(*this, m_left, m_right, inputs, inputCount, outputs,
+                                                 outputCount, count);
+}
+
 void CStereoParametricEQModule::SetLimiterLinked(bool linked)
 {
     m_left.SetLimiterLinked(linked);

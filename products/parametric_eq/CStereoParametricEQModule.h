@@ -26,6 +26,9 @@ public:
     /** Both sides, their meters fed in one loop at the end. Audio thread. */
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override;
+    /** Channels 0 and 1 of a block in which nothing moves: CParametricEQModule::ProcessHeldPair. */
+    bool ProcessHeld(const float* const* inputs, int32_t inputCount, float* const* outputs,
+                     int32_t outputCount, int32_t count) override;
     /** One preset "Flat" holding the 65 defaults. */
     const IPresetList& GetPresets() const override { return m_presets; }
 

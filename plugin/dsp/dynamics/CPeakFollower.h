@@ -91,9 +91,9 @@ public:
                             int32_t count)
     {
         CPeakFollower* followers[2] = {&first, &second};
-        const float* inputs[2] = {a, b};
         SNoCompanion none;
-        Run<2, false>(followers, inputs, nullptr, nullptr, count, none);
+        SRowsIO<2, false> io{{a, b, a, b}, {nullptr, nullptr, nullptr, nullptr}};
+        Run<2>(followers, io, nullptr, count, none);
     }
     /**
      * Four followers, each over its own input (unit stride, `count` samples),
@@ -105,7 +105,9 @@ public:
                             float* const* envelopes, float* peaks, int32_t count)
     {
         SNoCompanion none;
-        Run<4, true>(followers, inputs, envelopes, peaks, count, none);
+        SRowsIO<4, true> io{{inputs[0], inputs[1], inputs[2], inputs[3]},
+                            {envelopes[0], envelopes[1], envelopes[2], envelopes[3]}};
+        Run<4>(followers, io, peaks, count, none);
     }
     /**
      * ProcessQuad with the companion's Step(state, i) in the same loop after
@@ -116,7 +118,23 @@ public:
     static void ProcessQuad(CPeakFollower* const* followers, const float* const* inputs,
                             float* const* envelopes, float* peaks, int32_t count, TCompanion& companion)
     {
-        Run<4, true>(followers, inputs, envelopes, peaks, count, companion);
+        SRowsIO<4, true> io{{inputs[0], inputs[1], inputs[2], inputs[3]},
+                            {envelopes[0], envelopes[1], envelopes[2], envelopes[3]}};
+        Run<4>(followers, io, peaks, count, companion);
+    }
+    /**
+     * ProcessQuad on samples that come two to a sample (a stereo pair): followers 0 and 1 over the pairs
+     * of `low` (low[2i], low[2i + 1]) and 2 and 3 over those of `high`, with the companion's Step in the
+     * same loop. After sample i, followers 2 and 3's envelopes are highEnvelopes[2i] and
+     * highEnvelopes[2i + 1] where that is not null (the others are not kept), and peaks[k] is the largest
+     * envelope follower k had over the block. Each ends as its own ProcessBlock would.
+     */
+    template <class TCompanion>
+    static void ProcessQuadPairs(CPeakFollower* const* followers, const float* low, const float* high,
+                                 float* highEnvelopes, float* peaks, int32_t count, TCompanion& companion)
+    {
+        SPairsIO io{low, high, highEnvelopes};
+        Run<4>(followers, io, peaks, count, companion);
     }
 
     /** Envelope 0, hold counter 0, clip flag cleared; the times stay. */
@@ -177,9 +195,67 @@ private:
         void Keep(const SState&) {}
     };
 
-    template <int32_t Lanes, bool Writes, class TCompanion>
-    static void Run(CPeakFollower* const* followers, const float* const* inputs, float* const* envelopes,
-                    float* peaks, int32_t count, TCompanion& companion)
+    typedef float Float4 __attribute__((vector_size(16)));
+    typedef int32_t Int4 __attribute__((vector_size(16)));
+
+    /** The lanes' samples from one row each, their envelopes to one row each (with Writes). */
+    template <int32_t Lanes, bool Writes> struct SRowsIO
+    {
+        static constexpr bool kPeaks = Writes;
+        const float* inputs[4];
+        float* envelopes[4];
+
+        [[gnu::always_inline]] Float4 Load(int32_t i) const
+        {
+            return Lanes > 2 ? Float4{inputs[0][i], inputs[1][i], inputs[2][i], inputs[3][i]}
+                             : Float4{inputs[0][i], inputs[1][i], 0.0f, 0.0f};
+        }
+        [[gnu::always_inline]] void Store(int32_t i, Float4 next) const
+        {
+            if constexpr (Writes)
+            {
+                envelopes[0][i] = next[0];
+                envelopes[1][i] = next[1];
+                if constexpr (Lanes > 2)
+                {
+                    envelopes[2][i] = next[2];
+                    envelopes[3][i] = next[3];
+                }
+            }
+        }
+    };
+    /** Four lanes' samples from two rows of pairs; the upper pair's envelopes to a row of pairs, if any. */
+    struct SPairsIO
+    {
+        static constexpr bool kPeaks = true;
+        const float* low;
+        const float* high;
+        float* highEnvelopes;
+
+        [[gnu::always_inline]] Float4 Load(int32_t i) const
+        {
+            // A pair is one 64-bit load.
+            const __m128 pairs =
+                _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), PairAt(low, i)), PairAt(high, i));
+            return reinterpret_cast<Float4>(pairs);
+        }
+        [[gnu::always_inline]] void Store(int32_t i, Float4 next) const
+        {
+            if (highEnvelopes != nullptr)
+            {
+                _mm_storeh_pi(reinterpret_cast<__m64*>(highEnvelopes + 2 * i),
+                              reinterpret_cast<__m128>(next));
+            }
+        }
+        [[gnu::always_inline]] static const __m64* PairAt(const float* pairs, int32_t i)
+        {
+            return reinterpret_cast<const __m64*>(pairs + 2 * i);
+        }
+    };
+
+    template <int32_t Lanes, class TIO, class TCompanion>
+    static void Run(CPeakFollower* const* followers, const TIO& io, float* peaks, int32_t count,
+                    TCompanion& companion)
     {
         bool holds = false;
         for (int32_t k = 0; k < Lanes; ++k)
@@ -188,21 +264,20 @@ private:
         }
         if (holds)
         {
-            RunLanes<Lanes, true, Writes>(followers, inputs, envelopes, peaks, count, companion);
+            RunLanes<Lanes, true>(followers, io, peaks, count, companion);
         }
         else
         {
-            RunLanes<Lanes, false, Writes>(followers, inputs, envelopes, peaks, count, companion);
+            RunLanes<Lanes, false>(followers, io, peaks, count, companion);
         }
     }
 
-    template <int32_t Lanes, bool Holds, bool Writes, class TCompanion>
-    static void RunLanes(CPeakFollower* const* followers, const float* const* inputs, float* const* envelopes,
-                         float* peaks, int32_t count, TCompanion& companion)
+    template <int32_t Lanes, bool Holds, class TIO, class TCompanion>
+    static void RunLanes(CPeakFollower* const* followers, const TIO io, float* peaks, int32_t count,
+                         TCompanion& companion)
     {
         static_assert(Lanes == 2 || Lanes == 4, "two or four lanes");
-        typedef float Float4 __attribute__((vector_size(16)));
-        typedef int32_t Int4 __attribute__((vector_size(16)));
+        constexpr bool Writes = TIO::kPeaks;
         const Int4 magnitude = Int4{} + 0x7fffffff;
         const Int4 exponent = Int4{} + 0x7f800000;
         Float4 attack{}, release{}, envelope{};
@@ -222,13 +297,9 @@ private:
         // Envelopes are never negative: the largest starts from 0.
         Float4 highest{};
         typename TCompanion::SState companionState = companion.Begin();
-        const float* const a = inputs[0];
-        const float* const b = inputs[1];
-        const float* const c = inputs[Lanes > 2 ? 2 : 0];
-        const float* const d = inputs[Lanes > 2 ? 3 : 0];
         for (int32_t i = 0; i < count; ++i)
         {
-            const Float4 x = Lanes > 2 ? Float4{a[i], b[i], c[i], d[i]} : Float4{a[i], b[i], 0.0f, 0.0f};
+            const Float4 x = io.Load(i);
             const Float4 m = reinterpret_cast<Float4>(reinterpret_cast<Int4>(x) & magnitude);
             const Int4 rising = m > envelope;
             const Float4 coefficient = rising ? attack : release;
@@ -254,14 +325,8 @@ private:
             if constexpr (Writes)
             {
                 highest = next > highest ? next : highest;
-                envelopes[0][i] = next[0];
-                envelopes[1][i] = next[1];
-                if constexpr (Lanes > 2)
-                {
-                    envelopes[2][i] = next[2];
-                    envelopes[3][i] = next[3];
-                }
             }
+            io.Store(i, next);
             companion.Step(companionState, i);
         }
         companion.Keep(companionState);

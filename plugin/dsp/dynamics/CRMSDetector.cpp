@@ -140,8 +140,30 @@ __attribute__((target("avx"))) void RootsOfMeansAVX(const double* sums, int32_t 
     RootsOfMeansSSE2(sums + j, count - j, windowLength, rms + j);
 }
 
+// GCC 12's own AVX-512 narrowing intrinsic trips its maybe-uninitialized warning.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+/** RootsOfMeansSSE2 eight at a time. */
+__attribute__((target("avx512f"))) void RootsOfMeansAVX512(const double* sums, int32_t count,
+                                                           double windowLength, float* rms)
+{
+    const __m512d length = _mm512_set1_pd(windowLength);
+    const __m512d zero = _mm512_setzero_pd();
+    int32_t j = 0;
+    for (; j + 8 <= count; j += 8)
+    {
+        const __m512d mean = _mm512_div_pd(_mm512_loadu_pd(sums + j), length);
+        const __m512d root = _mm512_maskz_sqrt_pd(_mm512_cmp_pd_mask(mean, zero, _CMP_GT_OQ), mean);
+        _mm256_storeu_ps(rms + j, _mm512_cvtpd_ps(root));
+    }
+    RootsOfMeansSSE2(sums + j, count - j, windowLength, rms + j);
+}
+#pragma GCC diagnostic pop
+
 // Chosen while the library loads, so the audio thread never meets a first-use guard.
-const auto g_rootsOfMeans = processorfeatures::HasAVX2() ? &RootsOfMeansAVX : &RootsOfMeansSSE2;
+const auto g_rootsOfMeans = processorfeatures::HasAVX512() ? &RootsOfMeansAVX512
+                            : processorfeatures::HasAVX2() ? &RootsOfMeansAVX
+                                                           : &RootsOfMeansSSE2;
 } // namespace
 
 void CRMSDetector::RootsOfMeans(const double* sums, int32_t count, double windowLength, float* rms)
@@ -149,8 +171,46 @@ void CRMSDetector::RootsOfMeans(const double* sums, int32_t count, double window
     g_rootsOfMeans(sums, count, windowLength, rms);
 }
 
+namespace
+{
+/** CRMSDetector::SquaresOf sixteen at a time: the same products and the same exceptions. */
+__attribute__((target("avx512f"))) int32_t SquaresAVX512(const float* x, int32_t count, float* squares)
+{
+    const __m512i exponentBits = _mm512_set1_epi32(0x7f800000);
+    const __m512i mantissaBits = _mm512_set1_epi32(0x007fffff);
+    const __m512 largest = _mm512_set1_ps(3.4028235e38f);
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m512 v = _mm512_loadu_ps(x + i);
+        const __m512 square = _mm512_mul_ps(v, v);
+        const __m512i exponent = _mm512_and_si512(_mm512_castps_si512(square), exponentBits);
+        const __mmask16 special = _mm512_cmpeq_epi32_mask(exponent, exponentBits);
+        const __mmask16 nan = _mm512_mask_test_epi32_mask(special, _mm512_castps_si512(square), mantissaBits);
+        const __mmask16 zero = _mm512_cmpeq_epi32_mask(exponent, _mm512_setzero_si512());
+        // Infinite squares read as the largest float, NaN ones and flushed ones as 0.
+        __m512 result = _mm512_mask_mov_ps(square, special, largest);
+        result = _mm512_maskz_mov_ps(static_cast<__mmask16>(~(nan | zero)), result);
+        _mm512_storeu_ps(squares + i, result);
+    }
+    return i;
+}
+
+int32_t NoWideSquares(const float*, int32_t, float*)
+{
+    return 0;
+}
+
+// Chosen while the library loads, so the audio thread never meets a first-use guard.
+const auto g_wideSquares = processorfeatures::HasAVX512() ? &SquaresAVX512 : &NoWideSquares;
+} // namespace
+
 void CRMSDetector::SquaresOf(const float* x, int32_t count, float* squares)
 {
+    const int32_t wide = g_wideSquares(x, count, squares);
+    x += wide;
+    squares += wide;
+    count -= wide;
     typedef float Float4 __attribute__((vector_size(16)));
     typedef int32_t Int4 __attribute__((vector_size(16)));
     const Int4 exponentBits = Int4{} + 0x7f800000;
@@ -175,6 +235,97 @@ void CRMSDetector::SquaresOf(const float* x, int32_t count, float* squares)
         squares[i] = Square(x[i]);
     }
 }
+
+template <bool Sums>
+CRMSDetector::TLockstepPair<Sums>::TLockstepPair(CRMSDetector& a, CRMSDetector& b, const float* samples,
+                                                 int32_t count)
+    : m_detectors{&a, &b}, m_count(count), m_window(a.m_window)
+{
+    SquaresOf(samples, 2 * count, m_squares);
+    const int32_t window = a.m_window;
+    const int32_t length = a.m_length;
+    const int32_t written = a.m_writeCounter;
+    // Step i takes a square away once the window it starts with is full, and the second sum restarts after
+    // the step at which it has counted a window while the window is full, then every window.
+    const int32_t subtractFrom = a.m_filled >= window ? 0 : window - a.m_filled;
+    int32_t restart = window - 1 - a.m_freshCount;
+    restart = restart > window - 1 - a.m_filled ? restart : window - 1 - a.m_filled;
+    m_state.restart = restart > 0 ? restart : 0;
+    m_firstRestart = m_state.restart;
+    m_state.sum = Double2{a.m_sum, b.m_sum};
+    m_state.fresh = Double2{a.m_fresh, b.m_fresh};
+    const float* const ringA = a.m_ring.get();
+    const float* const ringB = b.m_ring.get();
+    const int32_t within = subtractFrom > count ? count : subtractFrom;
+    std::memset(m_leaving, 0, sizeof(float) * 2 * static_cast<size_t>(within));
+    // The square of `window` samples before step i: still in the ring before the run's first square (one
+    // stretch of it, or two where it wraps), else written in this run.
+    const int32_t fromRing = window < count ? window : count;
+    int32_t at = written + within - window;
+    at = at < 0 ? at + length : at;
+    for (int32_t i = within; i < fromRing;)
+    {
+        const int32_t n = fromRing - i < length - at ? fromRing - i : length - at;
+        for (int32_t k = 0; k < n; ++k)
+        {
+            m_leaving[2 * (i + k)] = ringA[at + k];
+            m_leaving[2 * (i + k) + 1] = ringB[at + k];
+        }
+        i += n;
+        at = 0;
+    }
+    if (fromRing < count)
+    {
+        std::memcpy(m_leaving + 2 * fromRing, m_squares + 2 * (fromRing - window),
+                    sizeof(float) * 2 * static_cast<size_t>(count - fromRing));
+    }
+    // Only now do the rings take the new squares: with a short ring they may reach the slots read above.
+    float* const toA = a.m_ring.get();
+    float* const toB = b.m_ring.get();
+    at = written;
+    for (int32_t i = 0; i < count;)
+    {
+        const int32_t n = count - i < length - at ? count - i : length - at;
+        for (int32_t k = 0; k < n; ++k)
+        {
+            toA[at + k] = m_squares[2 * (i + k)];
+            toB[at + k] = m_squares[2 * (i + k) + 1];
+        }
+        i += n;
+        at = 0;
+    }
+}
+
+template <bool Sums> void CRMSDetector::TLockstepPair<Sums>::Finish(float* rms)
+{
+    CRMSDetector& a = *m_detectors[0];
+    const int32_t window = a.m_window;
+    // The counters after the run, alike for both: after the last restart, if the run had one.
+    const int32_t freshCount =
+        m_firstRestart < m_count ? m_count - 1 - (m_state.restart - window) : a.m_freshCount + m_count;
+    const int32_t filled = a.m_filled + m_count < window ? a.m_filled + m_count : window;
+    const int32_t written = (a.m_writeCounter + m_count) % a.m_length;
+    for (int32_t d = 0; d < 2; ++d)
+    {
+        CRMSDetector& detector = *m_detectors[d];
+        detector.m_sum = m_state.sum[d];
+        detector.m_fresh = m_state.fresh[d];
+        detector.m_freshCount = freshCount;
+        detector.m_filled = filled;
+        detector.m_writeCounter = written;
+    }
+    if constexpr (Sums)
+    {
+        RootsOfMeans(m_sums, 2 * m_count, a.m_windowLength, rms);
+    }
+    else
+    {
+        (void)rms;
+    }
+}
+
+template class CRMSDetector::TLockstepPair<true>;
+template class CRMSDetector::TLockstepPair<false>;
 
 template <int32_t N>
 void CRMSDetector::Run(CRMSDetector* const* detectors, const float* const* inputs, float* const* rms,

@@ -209,6 +209,91 @@ public:
         float m_squares[N][kRunLength];
         double m_sums[N][kRunLength];
     };
+    /** Whether both windows are open and stand alike: ring length, window and counters. */
+    static bool InLockstep(const CRMSDetector& a, const CRMSDetector& b)
+    {
+        return a.m_window > 0 && a.m_length == b.m_length && a.m_window == b.m_window &&
+               a.m_windowLength == b.m_windowLength && a.m_filled == b.m_filled &&
+               a.m_freshCount == b.m_freshCount && a.m_writeCounter == b.m_writeCounter;
+    }
+
+    /**
+     * Two detectors in lockstep (InLockstep), stepped by another loop over
+     * up to kRunLength samples as TRun is, on samples that come two to a
+     * sample (a's, then b's). Both sums are the lanes of one vector: the
+     * squares that leave the windows are gathered before the rings take the
+     * new ones, so a step adds a pair of squares and takes a pair away, and
+     * the second sums restart at steps known in advance. The results are
+     * those of Process and GetRMS, bit for bit. With Sums, Finish writes the
+     * RMS after every sample, two to a sample.
+     */
+    template <bool Sums> class TLockstepPair
+    {
+    public:
+        static constexpr int32_t kRunLength = 128;
+        typedef double Double2 __attribute__((vector_size(16)));
+
+        struct SState
+        {
+            Double2 sum;
+            Double2 fresh;
+            int32_t restart;
+        };
+
+        TLockstepPair(CRMSDetector& a, CRMSDetector& b, const float* samples, int32_t count);
+
+        SState Begin() const { return m_state; }
+
+        [[gnu::always_inline]] void Step(SState& state, int32_t i)
+        {
+            Double2 square, leaving;
+            FromFloats(m_squares + 2 * i, square);
+            FromFloats(m_leaving + 2 * i, leaving);
+            state.sum = (state.sum + square) - leaving;
+            state.fresh = state.fresh + square;
+            if (__builtin_expect(i == state.restart, 0))
+            {
+                state.sum = state.fresh;
+                state.fresh = Double2{};
+                state.restart += m_window;
+            }
+            if constexpr (Sums)
+            {
+                std::memcpy(m_sums + 2 * i, &state.sum, sizeof state.sum);
+            }
+        }
+
+        void Keep(const SState& state) { m_state = state; }
+
+        /** The detectors' states, and with Sums the RMS after every sample to rms (two to a sample). */
+        void Finish(float* rms);
+
+        /**
+         * For a loop that steps the pair its own way: the squares that enter and leave at each step (two
+         * to a step), the sums it keeps (null without Sums) and the window, by which the restarts recur.
+         */
+        const float* GetSquares() const { return m_squares; }
+        const float* GetLeaving() const { return m_leaving; }
+        double* GetSums() { return Sums ? m_sums : nullptr; }
+        int32_t GetWindow() const { return m_window; }
+
+    private:
+        [[gnu::always_inline]] static void FromFloats(const float* pair, Double2& values)
+        {
+            values = Double2{pair[0], pair[1]};
+        }
+
+        CRMSDetector* m_detectors[2];
+        SState m_state;
+        int32_t m_count;
+        int32_t m_window;
+        int32_t m_firstRestart;
+        float m_squares[2 * kRunLength];
+        /** The squares that leave the windows at each step, or 0 while a window fills. */
+        float m_leaving[2 * kRunLength];
+        double m_sums[Sums ? 2 * kRunLength : 1];
+    };
+
     float GetRMS() const;
     /** Empty window; the ring keeps its contents (they are never read before being rewritten). */
     void Reset();

@@ -147,6 +147,13 @@ public:
     {
         RunPair(first, firstData, firstData, second, secondData, secondData, count, firstTap, secondTap);
     }
+    /** ProcessPairFrom, feeding the taps as ProcessPair with taps does. */
+    static void ProcessPairFrom(CBiquadCascade& first, const float* firstSource, float* firstData,
+                                CBiquadCascade& second, const float* secondSource, float* secondData,
+                                int32_t count, SPeakTap* firstTap, SPeakTap* secondTap)
+    {
+        RunPair(first, firstSource, firstData, second, secondSource, secondData, count, firstTap, secondTap);
+    }
 
     /**
      * Lane storage: coefficients c0..c4 and states x1, x2, y1, y2, padded to the widest vector. The joint

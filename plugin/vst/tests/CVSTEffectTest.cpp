@@ -451,6 +451,37 @@ TEST_F(EffectFixture, SteadyBlocksReachTheProductsHeldForm)
     EXPECT_FLOAT_EQ(blocks.outLeft[10], 0.5f);
 }
 
+// With a crossfade the held form takes the steady blocks while the crossfader rests on the product; the
+// blends of a bypass and the bypassed blocks go through the crossfader.
+TEST_F(EffectFixture, CrossfadedSteadyBlocksReachTheHeldFormOnlyOutsideTheBlends)
+{
+    auto* product = new CTestProduct;
+    product->heldForm = true;
+    CVSTEffect* effect = Make(product);
+    AEffect* e = effect->getAeffect();
+    effect->setParameter(1, 0.625f); // +10 dB while suspended
+    e->dispatcher(e, effSetBlockSize, 0, 100, nullptr, 0.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    Blocks blocks(100);
+    auto forms = [&](int count)
+    {
+        const int held = product->heldCalls;
+        const int process = product->processCalls;
+        for (int b = 0; b < count; ++b)
+            blocks.Run(effect);
+        return std::make_pair(product->heldCalls - held, product->processCalls - process);
+    };
+    EXPECT_EQ(forms(2), std::make_pair(2, 0)) << "settled on the product";
+    effect->setParameter(0, 1.0f); // bypass: a blend of 441 samples
+    EXPECT_EQ(forms(5), std::make_pair(0, 5)) << "blending out";
+    EXPECT_EQ(forms(2).first, 0) << "bypassed";
+    EXPECT_FLOAT_EQ(blocks.outLeft[50], 0.5f);
+    effect->setParameter(0, 0.0f);
+    EXPECT_EQ(forms(5), std::make_pair(0, 5)) << "blending in";
+    EXPECT_EQ(forms(2), std::make_pair(2, 0)) << "settled again";
+    EXPECT_NEAR(blocks.outLeft[50], 0.5f * Db(10.0f), 1e-5);
+}
+
 TEST_F(EffectFixture, BypassBlendsToDryIn441SamplesAndBack)
 {
     CVSTEffect* effect = Make();

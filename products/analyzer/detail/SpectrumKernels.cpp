@@ -15,6 +15,10 @@ struct SKernels
 SKernels ChooseKernels()
 {
     using namespace spectrumkernels::detail;
+    if (processorfeatures::HasAVX512())
+    {
+        return {SmoothPowersAVX512, ApplyWindowAVX512, LargestPowerAVX512, ComputeLevelsAVX512};
+    }
     if (processorfeatures::HasAVX2())
     {
         return {SmoothPowersAVX2, ApplyWindowAVX2, LargestPowerAVX2, ComputeLevelsAVX2};

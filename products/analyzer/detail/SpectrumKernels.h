@@ -58,5 +58,9 @@ float LargestPowerSSE2(const float*, int32_t);
 float LargestPowerAVX2(const float*, int32_t);
 void ComputeLevelsSSE2(SLevelPass&);
 void ComputeLevelsAVX2(SLevelPass&);
+void SmoothPowersAVX512(const double*, float*, int32_t, int32_t, double, float, float);
+void ApplyWindowAVX512(const float*, const double*, double*, int32_t);
+float LargestPowerAVX512(const float*, int32_t);
+void ComputeLevelsAVX512(SLevelPass&);
 } // namespace detail
 } // namespace spectrumkernels

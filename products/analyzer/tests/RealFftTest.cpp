@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -74,7 +75,7 @@ std::vector<int32_t> AllSizes()
 }
 } // namespace
 
-/** Both butterfly kernels: the widest the processor offers and the portable one. */
+/** Every butterfly kernel: the widest the processor offers, AVX2's and the portable one. */
 class RealFftKernelTest : public ::testing::TestWithParam<ERealFftKernel>
 {
 protected:
@@ -82,7 +83,28 @@ protected:
     void TearDown() override { SetRealFftKernel(ERealFftKernel::Widest); }
 };
 INSTANTIATE_TEST_SUITE_P(Kernels, RealFftKernelTest,
-                         ::testing::Values(ERealFftKernel::Widest, ERealFftKernel::Portable));
+                         ::testing::Values(ERealFftKernel::Widest, ERealFftKernel::Portable,
+                                           ERealFftKernel::AVX2));
+
+// The widest kernel runs AVX2's steps on more butterflies at a time: both directions give AVX2's results bit
+// for bit, for every size.
+TEST(RealFftTest, TheWidestKernelGivesAVX2sResultsBitForBit)
+{
+    CFftTables tables;
+    for (int32_t n : AllSizes())
+    {
+        const std::vector<double> input = RandomData(n, 7u + static_cast<uint32_t>(n));
+        for (int32_t direction : {1, -1})
+        {
+            SetRealFftKernel(ERealFftKernel::AVX2);
+            const std::vector<double> avx2 = Transform(input, direction, tables);
+            SetRealFftKernel(ERealFftKernel::Widest);
+            const std::vector<double> widest = Transform(input, direction, tables);
+            ASSERT_EQ(0, std::memcmp(avx2.data(), widest.data(), sizeof(double) * avx2.size()))
+                << "n = " << n << ", direction " << direction;
+        }
+    }
+}
 
 TEST_P(RealFftKernelTest, EqualsFftwOnRandomDataForEverySize)
 {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ std::vector<SKernelSet> KernelSets()
     {
         sets.push_back({"AVX2", detail::SmoothPowersAVX2, detail::ApplyWindowAVX2, detail::LargestPowerAVX2,
                         detail::ComputeLevelsAVX2});
+    }
+    if (processorfeatures::HasAVX512())
+    {
+        sets.push_back({"AVX-512", detail::SmoothPowersAVX512, detail::ApplyWindowAVX512,
+                        detail::LargestPowerAVX512, detail::ComputeLevelsAVX512});
     }
     return sets;
 }
@@ -137,6 +143,8 @@ TEST(SpectrumKernelsTest, LevelsMatchTheLibraryBinByBinAndTheSumsToTheirLastBits
                                 // A bin of power 1 then reads exactly halfway between two floats near -30 dB,
                                 // where this pass's own logarithm would round the other way.
                                 {"offset at a tie", 0x1.06249d0cf9356p-10, kFloorPower, 0.0}};
+    // Every set sums in four lanes in the same order: the sums are the baseline's to the last bit.
+    std::map<std::string, std::pair<double, double>> baselineSums;
     for (const SKernelSet& set : KernelSets())
     {
         for (int32_t count : {0, 1, 2, 3, 4, 5, 7, 8, 255, 256, 257, 1023, 1878})
@@ -175,6 +183,11 @@ TEST(SpectrumKernelsTest, LevelsMatchTheLibraryBinByBinAndTheSumsToTheirLastBits
                 EXPECT_EQ(reference.last, pass.last);
                 EXPECT_NEAR(reference.sum, pass.sum, 1e-13 * reference.sum);
                 EXPECT_NEAR(reference.weighted, pass.weighted, 1e-13 * reference.weighted);
+                const std::string key = std::string(setting.name) + " " + std::to_string(count);
+                const auto sums =
+                    baselineSums.emplace(key, std::make_pair(pass.sum, pass.weighted)).first->second;
+                EXPECT_EQ(0, std::memcmp(&sums.first, &pass.sum, sizeof pass.sum));
+                EXPECT_EQ(0, std::memcmp(&sums.second, &pass.weighted, sizeof pass.weighted));
             }
         }
     }

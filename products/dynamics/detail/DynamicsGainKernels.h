@@ -10,3 +10,5 @@ void DynamicsGainsSSE2(float* envelopes, float* gains, int32_t count,
                        const dynamicsgain::SCurveSettings& settings);
 void DynamicsGainsAVX2(float* envelopes, float* gains, int32_t count,
                        const dynamicsgain::SCurveSettings& settings);
+void DynamicsGainsAVX512(float* envelopes, float* gains, int32_t count,
+                         const dynamicsgain::SCurveSettings& settings);

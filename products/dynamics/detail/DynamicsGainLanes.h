@@ -2,6 +2,7 @@
 
 #include "products/dynamics/CdBCompFunction.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -36,6 +37,19 @@ template <int32_t W> struct TLanes
     {
         return reinterpret_cast<Floats>((mask & reinterpret_cast<Ints>(a)) |
                                         (~mask & reinterpret_cast<Ints>(b)));
+    }
+
+    /** Whether every lane of a mask is set. */
+    [[gnu::always_inline]] static bool All(Ints mask)
+    {
+        int32_t lanes[W];
+        std::memcpy(lanes, &mask, sizeof lanes);
+        int32_t all = -1;
+        for (int32_t k = 0; k < W; ++k)
+        {
+            all &= lanes[k];
+        }
+        return all != 0;
     }
 
     /** log2 x for positive normal x: exponent plus a polynomial of the mantissa taken in [sqrt 0.5, sqrt 2).
@@ -105,10 +119,26 @@ struct SCurveSettings
           upStart(c.upThres - c.upKnee), upEnd(c.upThres + c.upKnee), upThres(c.upThres), upRatio(c.upRatio),
           upBlend(c.upKnee > 0.0f ? (c.upRatio - 1.0f) / (4.0f * c.upKnee) : 0.0f)
     {
+        // At or above the downward knee's end and at or below the upward knee's start, pulled in by 1e-5 so
+        // that no envelope whose logarithm rounds across an edge counts; empty when the knees overlap.
+        const double low = static_cast<double>(c.downThres) + c.downKnee;
+        const double high = static_cast<double>(c.upThres) - c.upKnee;
+        if (low <= high)
+        {
+            identityLow = static_cast<float>(std::pow(10.0, low / 20.0) * (1.0 + 1e-5));
+            identityHigh = static_cast<float>(std::pow(10.0, high / 20.0) * (1.0 - 1e-5));
+        }
     }
 
     float downEnd, downStart, downThres, downRatio, downBlend;
     float upStart, upEnd, upThres, upRatio, upBlend;
+    /**
+     * Envelopes (linear) from identityLow to identityHigh lie where the curve is the identity, away from
+     * its edges by more than the logarithm's rounding, so that the lanes give them a gain of exactly 1:
+     * GainsOf and the frame path take that for granted there. Low above high: none.
+     */
+    float identityLow = 1.0f;
+    float identityHigh = 0.0f;
 };
 
 /** The gain computation on W lanes, the settings spread over them once. */
@@ -122,7 +152,8 @@ template <int32_t W> struct TGainLanes
           downThres(L::Broadcast(s.downThres)), downRatio(L::Broadcast(s.downRatio)),
           downBlend(L::Broadcast(s.downBlend)), upStart(L::Broadcast(s.upStart)),
           upEnd(L::Broadcast(s.upEnd)), upThres(L::Broadcast(s.upThres)), upRatio(L::Broadcast(s.upRatio)),
-          upBlend(L::Broadcast(s.upBlend))
+          upBlend(L::Broadcast(s.upBlend)), identityLow(L::Broadcast(s.identityLow)),
+          identityHigh(L::Broadcast(s.identityHigh))
     {
     }
 
@@ -175,6 +206,16 @@ template <int32_t W> struct TGainLanes
             Floats a, b, fa, fb;
             std::memcpy(&a, envelopes + i, sizeof a);
             std::memcpy(&b, envelopes + i + W, sizeof b);
+            // Inside the identity part the envelopes stay (they lie far above the floor) and the gains are 1.
+            const typename L::Ints inside =
+                (a >= identityLow) & (a <= identityHigh) & (b >= identityLow) & (b <= identityHigh);
+            if (L::All(inside))
+            {
+                const Floats one = L::Broadcast(1.0f);
+                std::memcpy(gains + i, &one, sizeof one);
+                std::memcpy(gains + i + W, &one, sizeof one);
+                continue;
+            }
             const Floats ga = Gains(a, fa);
             const Floats gb = Gains(b, fb);
             std::memcpy(envelopes + i, &fa, sizeof fa);
@@ -190,6 +231,7 @@ template <int32_t W> struct TGainLanes
 
     Floats downEnd, downStart, downThres, downRatio, downBlend;
     Floats upStart, upEnd, upThres, upRatio, upBlend;
+    Floats identityLow, identityHigh;
 };
 
 /** One envelope's gain on the four SSE2 lanes (the frame path). */

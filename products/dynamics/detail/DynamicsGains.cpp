@@ -5,7 +5,9 @@
 namespace
 {
 // Chosen while the library loads, so the audio thread never meets a first-use guard.
-const auto g_gainsOf = processorfeatures::HasAVX2() ? &DynamicsGainsAVX2 : &DynamicsGainsSSE2;
+const auto g_gainsOf = processorfeatures::HasAVX512() ? &DynamicsGainsAVX512
+                       : processorfeatures::HasAVX2() ? &DynamicsGainsAVX2
+                                                      : &DynamicsGainsSSE2;
 } // namespace
 
 void dynamicsgain::GainsOf(float* envelopes, float* gains, int32_t count, const SCurveSettings& settings)

@@ -10,6 +10,7 @@
 #include "plugin/dsp/filters/CBiquadSection.h"
 #include "plugin/dsp/filters/COversampler.h"
 #include "products/dynamics/CdBCompFunction.h"
+#include "products/dynamics/detail/DynamicsDetection.h"
 #include "products/dynamics/detail/DynamicsGainLanes.h"
 #include "products/dynamics/detail/DynamicsParameters.h"
 
@@ -258,6 +259,11 @@ public:
             // go through the steps of the frame path in the same order, a stretch at a time.
             if (!m_listenSideChain && m_records[0][DynVcaOpto] == 0.0f)
             {
+                if (Pipelines(count))
+                {
+                    ProcessFeedForwardPipelined(in, inStride, out, outStride, count, accumulate);
+                    return;
+                }
                 for (int32_t first = 0; first < count; first += kStretch)
                 {
                     const int32_t n = count - first < kStretch ? count - first : kStretch;
@@ -267,6 +273,15 @@ public:
                     {
                         from[c] = in[c] + static_cast<ptrdiff_t>(first) * inStride[c];
                         to[c] = out[c] + static_cast<ptrdiff_t>(first) * outStride[c];
+                    }
+                    if constexpr (Channels == 2)
+                    {
+                        if (CRMSDetector::InLockstep(m_channels[0].inputRMS, m_channels[1].inputRMS) &&
+                            CRMSDetector::InLockstep(m_channels[0].outputRMS, m_channels[1].outputRMS))
+                        {
+                            ProcessFeedForwardPairs(from, inStride, to, outStride, n, accumulate);
+                            continue;
+                        }
                     }
                     ProcessFeedForwardStretch(from, inStride, to, outStride, n, accumulate);
                 }
@@ -482,6 +497,415 @@ public:
         }
     }
 
+    /** One stretch of both channels as the paired path holds it: every row two to a sample. */
+    struct SPairStage
+    {
+        float dry[2 * kStretch];
+        float x[2 * kStretch];
+        float sideStore[2 * kStretch];
+        /** The peak envelopes, then the output detectors' inputs. */
+        float peak[2 * kStretch];
+        /** The windows' RMS, then the outputs. */
+        float rms[2 * kStretch];
+        float gain[2 * kStretch];
+        /** The side chain: x, or sideStore behind its filters. */
+        const float* side;
+    };
+
+    /**
+     * ProcessFeedForwardStretch for two channels whose windows stand alike
+     * (CRMSDetector::InLockstep, the input windows and the output windows):
+     * both channels' samples side by side, two to a sample, through every
+     * step, so that the followers' recursions run in the lanes of one beside
+     * both windows' sums, and the vector steps take both channels at once.
+     * Every state takes the same values, sample for sample.
+     */
+    void ProcessFeedForwardPairs(const float* const* in, const int32_t* inStride, float* const* out,
+                                 const int32_t* outStride, int32_t count, bool accumulate)
+    {
+        SPairStage stage;
+        FrontPairs(in, inStride, count, stage);
+        DetectInputPairs(stage, count);
+        BackPairs(stage, count, out, outStride, accumulate);
+        DetectOutputPairs(stage, count);
+    }
+
+    /** Frames of a stretch of the pipelined path. */
+    static constexpr int32_t kPipelineStretch = 32;
+
+    /**
+     * Whether ProcessFeedForwardPipelined takes a block of `count` frames:
+     * whole stretches, at least two, where the processor runs the eight-lane
+     * detection loop, with the windows in lockstep.
+     */
+    bool Pipelines(int32_t count) const
+    {
+        return Channels == 2 && count >= 2 * kPipelineStretch && count % kPipelineStretch == 0 &&
+               dynamicsdetection::Available() &&
+               CRMSDetector::InLockstep(m_channels[0].inputRMS, m_channels[Channels - 1].inputRMS) &&
+               CRMSDetector::InLockstep(m_channels[0].outputRMS, m_channels[Channels - 1].outputRMS);
+    }
+
+    /**
+     * ProcessFeedForwardPairs over a block in stretches, whose output
+     * detectors run one stretch behind, in the lanes of the next stretch's
+     * input detectors: one recursion of eight lanes and four sums for both.
+     * Each detector takes its samples in their order, so every state is as
+     * the stretches one by one leave it.
+     */
+    void ProcessFeedForwardPipelined(const float* const* in, const int32_t* inStride, float* const* out,
+                                     const int32_t* outStride, int32_t count, bool accumulate)
+    {
+        constexpr int32_t n = kPipelineStretch;
+        SPairStage stages[2];
+        for (int32_t first = 0, k = 0; first < count; first += n, ++k)
+        {
+            SPairStage& stage = stages[k & 1];
+            const float* from[2];
+            float* to[2];
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                from[c] = in[c] + static_cast<ptrdiff_t>(first) * inStride[c];
+                to[c] = out[c] + static_cast<ptrdiff_t>(first) * outStride[c];
+            }
+            FrontPairs(from, inStride, n, stage);
+            if (k == 0)
+            {
+                DetectInputPairs(stage, n);
+            }
+            else
+            {
+                DetectBothPairs(stage, stages[(k + 1) & 1], n);
+            }
+            BackPairs(stage, n, to, outStride, accumulate);
+        }
+        DetectOutputPairs(stages[(count / n + 1) & 1], n);
+    }
+
+    /** Bound, pre-gain, input filter and side-chain filter of a stretch into the stage. */
+    void FrontPairs(const float* const* in, const int32_t* inStride, int32_t count, SPairStage& stage)
+    {
+        Channel& left = m_channels[0];
+        Channel& right = m_channels[Channels - 1];
+        float* const x = stage.x;
+        BoundedTimesPairs(in, inStride, count, m_records[0][DynPreGain], stage.dry, x);
+        if (m_filterOn)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                x[2 * i] = left.mainLowPass.Process(left.mainHighPass.Process(x[2 * i]));
+                x[2 * i + 1] = right.mainLowPass.Process(right.mainHighPass.Process(x[2 * i + 1]));
+            }
+        }
+        stage.side = x;
+        if (m_sideChainFilterOn)
+        {
+            float* const side = stage.sideStore;
+            for (int32_t i = 0; i < count; ++i)
+            {
+                side[2 * i] = left.sideChainLowPass.Process(left.sideChainHighPass.Process(x[2 * i]));
+                side[2 * i + 1] =
+                    right.sideChainLowPass.Process(right.sideChainHighPass.Process(x[2 * i + 1]));
+            }
+            stage.side = side;
+        }
+    }
+
+    /** The followers of the input detectors: both meters over x, both peak followers over the side chain. */
+    std::array<CPeakFollower*, 4> InputFollowers()
+    {
+        Channel& left = m_channels[0];
+        Channel& right = m_channels[Channels - 1];
+        return {&left.inputMeter, &right.inputMeter, &left.inputPeak, &right.inputPeak};
+    }
+
+    /** The followers of the output detectors: both meters over the outputs, both peak followers over w. */
+    std::array<CPeakFollower*, 4> OutputFollowers()
+    {
+        Channel& left = m_channels[0];
+        Channel& right = m_channels[Channels - 1];
+        return {&left.outputMeter, &right.outputMeter, &left.outputPeak, &right.outputPeak};
+    }
+
+    /** The input meters over x, the input peak followers and windows over the side chain. */
+    void DetectInputPairs(SPairStage& stage, int32_t count)
+    {
+        Channel& left = m_channels[0];
+        Channel& right = m_channels[Channels - 1];
+        float peaks[4];
+        const std::array<CPeakFollower*, 4> followers = InputFollowers();
+        if (m_records[0][DynPeakRms] != 0.0f)
+        {
+            CRMSDetector::TLockstepPair<true> run(left.inputRMS, right.inputRMS, stage.side, count);
+            CPeakFollower::ProcessQuadPairs(followers.data(), stage.x, stage.side, stage.peak, peaks, count,
+                                            run);
+            run.Finish(stage.rms);
+        }
+        else
+        {
+            CRMSDetector::TLockstepPair<false> run(left.inputRMS, right.inputRMS, stage.side, count);
+            CPeakFollower::ProcessQuadPairs(followers.data(), stage.x, stage.side, stage.peak, peaks, count,
+                                            run);
+            run.Finish(nullptr);
+        }
+        TakeMaxima(&Channel::maxInput, peaks);
+    }
+
+    /** The output meters over the outputs (`rms`), the output peak followers and windows over w (`peak`). */
+    void DetectOutputPairs(SPairStage& stage, int32_t count)
+    {
+        Channel& left = m_channels[0];
+        Channel& right = m_channels[Channels - 1];
+        float peaks[4];
+        const std::array<CPeakFollower*, 4> followers = OutputFollowers();
+        CRMSDetector::TLockstepPair<false> run(left.outputRMS, right.outputRMS, stage.peak, count);
+        CPeakFollower::ProcessQuadPairs(followers.data(), stage.rms, stage.peak, nullptr, peaks, count, run);
+        run.Finish(nullptr);
+        TakeMaxima(&Channel::maxOutput, peaks);
+    }
+
+    /** DetectInputPairs of `stage` and DetectOutputPairs of `before` in one eight-lane loop. */
+    void DetectBothPairs(SPairStage& stage, SPairStage& before, int32_t count)
+    {
+        Channel& left = m_channels[0];
+        Channel& right = m_channels[Channels - 1];
+        CRMSDetector::TLockstepPair<false> outputs(left.outputRMS, right.outputRMS, before.peak, count);
+        if (m_records[0][DynPeakRms] != 0.0f)
+        {
+            CRMSDetector::TLockstepPair<true> inputs(left.inputRMS, right.inputRMS, stage.side, count);
+            DetectBoth(stage, inputs, before, outputs, count);
+            inputs.Finish(stage.rms);
+        }
+        else
+        {
+            CRMSDetector::TLockstepPair<false> inputs(left.inputRMS, right.inputRMS, stage.side, count);
+            DetectBoth(stage, inputs, before, outputs, count);
+            inputs.Finish(nullptr);
+        }
+        outputs.Finish(nullptr);
+    }
+
+    template <class TInputs>
+    void DetectBoth(SPairStage& stage, TInputs& inputs, SPairStage& before,
+                    CRMSDetector::TLockstepPair<false>& outputs, int32_t count)
+    {
+        dynamicsdetection::SHalf a, b;
+        const std::array<CPeakFollower*, 4> in = InputFollowers();
+        const std::array<CPeakFollower*, 4> out = OutputFollowers();
+        HandOver(in, inputs, stage.x, stage.side, stage.peak, a);
+        HandOver(out, outputs, before.rms, before.peak, nullptr, b);
+        dynamicsdetection::RunBoth(a, b, count);
+        TakeBack(a, in, inputs);
+        TakeBack(b, out, outputs);
+        TakeMaxima(&Channel::maxInput, a.followers.highest);
+        TakeMaxima(&Channel::maxOutput, b.followers.highest);
+    }
+
+    /** Followers and windows as the eight-lane loop takes them. */
+    template <class TWindows>
+    static void HandOver(const std::array<CPeakFollower*, 4>& followers, TWindows& windows, const float* low,
+                         const float* high, float* highEnvelopes, dynamicsdetection::SHalf& half)
+    {
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            const CPeakFollower& f = *followers[k];
+            half.followers.attack[k] = f.GetAttackCoefficient();
+            half.followers.release[k] = f.GetReleaseCoefficient();
+            half.followers.envelope[k] = f.GetEnvelope();
+            half.followers.holdCount[k] = f.GetHoldCount();
+            half.followers.holdCounter[k] = f.GetHoldCounter();
+            half.followers.clip[k] = f.IsClipped() ? -1 : 0;
+        }
+        half.low = low;
+        half.high = high;
+        half.highEnvelopes = highEnvelopes;
+        const typename TWindows::SState state = windows.Begin();
+        half.windows.squares = windows.GetSquares();
+        half.windows.leaving = windows.GetLeaving();
+        half.windows.sums = windows.GetSums();
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            half.windows.sum[k] = state.sum[k];
+            half.windows.fresh[k] = state.fresh[k];
+        }
+        half.windows.restart = state.restart;
+        half.windows.window = windows.GetWindow();
+    }
+
+    /** The states the eight-lane loop leaves back into the followers and windows. */
+    template <class TWindows>
+    static void TakeBack(const dynamicsdetection::SHalf& half, const std::array<CPeakFollower*, 4>& followers,
+                         TWindows& windows)
+    {
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            followers[k]->SetState(half.followers.envelope[k], half.followers.holdCounter[k],
+                                   half.followers.clip[k] != 0);
+        }
+        typename TWindows::SState state = windows.Begin();
+        state.sum = typename TWindows::Double2{half.windows.sum[0], half.windows.sum[1]};
+        state.fresh = typename TWindows::Double2{half.windows.fresh[0], half.windows.fresh[1]};
+        state.restart = half.windows.restart;
+        windows.Keep(state);
+    }
+
+    /** Each channel's maximum `highest` takes the largest envelope of its meter (followers 0 and 1). */
+    void TakeMaxima(float Channel::*highest, const float* peaks)
+    {
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            float& h = m_channels[c < Channels ? c : 0].*highest;
+            h = peaks[c] > h ? peaks[c] : h;
+        }
+    }
+
+    /**
+     * The blend toward the RMS, the gains, Apply's steps and post gain of a
+     * stretch, and its outputs; `peak` then holds the output detectors'
+     * inputs (w, behind the side chain's filters) and `rms` the outputs.
+     */
+    void BackPairs(SPairStage& stage, int32_t count, float* const* out, const int32_t* outStride,
+                   bool accumulate)
+    {
+        const float* r = m_records[0];
+        Channel& left = m_channels[0];
+        Channel& right = m_channels[Channels - 1];
+        float* const peak = stage.peak;
+        float* const rms = stage.rms;
+        float* const gain = stage.gain;
+        const float peakRms = r[DynPeakRms];
+        if (peakRms != 0.0f)
+        {
+            // The blend of Detect without the output's share (its factor is 0): the peak, moved toward
+            // the RMS, four at a time.
+            typedef dynamicsgain::TLanes<4> L;
+            int32_t j = 0;
+            for (; j + 4 <= 2 * count; j += 4)
+            {
+                L::Floats p, q;
+                std::memcpy(&p, peak + j, sizeof p);
+                std::memcpy(&q, rms + j, sizeof q);
+                p = p + (q - p) * peakRms;
+                std::memcpy(peak + j, &p, sizeof p);
+            }
+            for (; j < 2 * count; ++j)
+            {
+                peak[j] = peak[j] + (rms[j] - peak[j]) * peakRms;
+            }
+        }
+        dynamicsgain::GainsOf(peak, gain, 2 * count, m_curveSettings);
+        if (count > 0)
+        {
+            left.envelope = peak[2 * count - 2];
+            left.gain = gain[2 * count - 2];
+            right.envelope = peak[2 * count - 1];
+            right.gain = gain[2 * count - 1];
+        }
+        Blend(stage.x, gain, stage.dry, 2 * count, r[DynDryWet], r[DynPostGain], peak, rms);
+        if (m_sideChainFilterOn)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                peak[2 * i] = left.outputLowPass.Process(left.outputHighPass.Process(peak[2 * i]));
+                peak[2 * i + 1] = right.outputLowPass.Process(right.outputHighPass.Process(peak[2 * i + 1]));
+            }
+        }
+        int32_t i = 0;
+        if (outStride[0] == 1 && outStride[1] == 1 && (out[0] + count <= out[1] || out[1] + count <= out[0]))
+        {
+            // Four frames at a time, the pairs parted into their channels (which share no sample).
+            typedef dynamicsgain::TLanes<4> L;
+            for (; i + 4 <= count; i += 4)
+            {
+                L::Floats low, high;
+                std::memcpy(&low, rms + 2 * i, sizeof low);
+                std::memcpy(&high, rms + 2 * i + 4, sizeof high);
+                L::Floats a = __builtin_shuffle(low, high, L::Ints{0, 2, 4, 6});
+                L::Floats b = __builtin_shuffle(low, high, L::Ints{1, 3, 5, 7});
+                if (accumulate)
+                {
+                    L::Floats to;
+                    std::memcpy(&to, out[0] + i, sizeof to);
+                    a = to + a;
+                    std::memcpy(&to, out[1] + i, sizeof to);
+                    b = to + b;
+                }
+                std::memcpy(out[0] + i, &a, sizeof a);
+                std::memcpy(out[1] + i, &b, sizeof b);
+            }
+        }
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            float* to = out[c];
+            const ptrdiff_t stride = outStride[c];
+            for (int32_t k = i; k < count; ++k)
+            {
+                if (accumulate)
+                {
+                    to[k * stride] += rms[2 * k + c];
+                }
+                else
+                {
+                    to[k * stride] = rms[2 * k + c];
+                }
+            }
+        }
+    }
+
+    /**
+     * BoundedTimes of two channels into pairs: dry[2i + c] = Bounded(in[c][i * stride]) and x = dry *
+     * preGain, four frames at a time where both strides are 1.
+     */
+    static void BoundedTimesPairs(const float* const* in, const int32_t* stride, int32_t count, float preGain,
+                                  float* dry, float* x)
+    {
+        typedef dynamicsgain::TLanes<4> L;
+        int32_t i = 0;
+        if (stride[0] == 1 && stride[1] == 1)
+        {
+            for (; i + 4 <= count; i += 4)
+            {
+                L::Floats a, b;
+                std::memcpy(&a, in[0] + i, sizeof a);
+                std::memcpy(&b, in[1] + i, sizeof b);
+                a = BoundedLanes(a);
+                b = BoundedLanes(b);
+                const L::Floats low = __builtin_shuffle(a, b, L::Ints{0, 4, 1, 5});
+                const L::Floats high = __builtin_shuffle(a, b, L::Ints{2, 6, 3, 7});
+                std::memcpy(dry + 2 * i, &low, sizeof low);
+                std::memcpy(dry + 2 * i + 4, &high, sizeof high);
+                const L::Floats lowScaled = low * preGain;
+                const L::Floats highScaled = high * preGain;
+                std::memcpy(x + 2 * i, &lowScaled, sizeof lowScaled);
+                std::memcpy(x + 2 * i + 4, &highScaled, sizeof highScaled);
+            }
+        }
+        for (; i < count; ++i)
+        {
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                dry[2 * i + c] = Bounded(in[c][static_cast<ptrdiff_t>(i) * stride[c]]);
+                x[2 * i + c] = dry[2 * i + c] * preGain;
+            }
+        }
+    }
+
+    /** Bounded on four lanes. */
+    [[gnu::always_inline]] static dynamicsgain::TLanes<4>::Floats
+    BoundedLanes(dynamicsgain::TLanes<4>::Floats v)
+    {
+        typedef dynamicsgain::TLanes<4> L;
+        const L::Floats highest = L::Broadcast(kMaxInput);
+        const L::Ints magnitude = L::Ints{} + 0x7fffffff;
+        const L::Ints sign = ~magnitude;
+        const L::Floats a = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(v) & magnitude);
+        // Beyond the bound: finite levels are held at it with their sign, the rest (NaN, infinities) are
+        // silence.
+        const L::Floats held = reinterpret_cast<L::Floats>((reinterpret_cast<L::Ints>(v) & sign) |
+                                                           reinterpret_cast<L::Ints>(highest));
+        return L::Select(a <= highest, v, L::Select(a < L::Broadcast(__builtin_inff()), held, L::Floats{}));
+    }
+
     /** dry[i] = Bounded(in[i * stride]) and x[i] = dry[i] * preGain, four at a time where the stride is 1. */
     static void BoundedTimes(const float* in, int32_t stride, int32_t count, float preGain, float* dry,
                              float* x)
@@ -490,20 +914,11 @@ public:
         int32_t i = 0;
         if (stride == 1)
         {
-            const L::Floats highest = L::Broadcast(kMaxInput);
-            const L::Ints magnitude = L::Ints{} + 0x7fffffff;
-            const L::Ints sign = ~magnitude;
             for (; i + 4 <= count; i += 4)
             {
                 L::Floats v;
                 std::memcpy(&v, in + i, sizeof v);
-                const L::Floats a = reinterpret_cast<L::Floats>(reinterpret_cast<L::Ints>(v) & magnitude);
-                // Beyond the bound: finite levels are held at it with their sign, the rest (NaN,
-                // infinities) are silence.
-                const L::Floats held = reinterpret_cast<L::Floats>((reinterpret_cast<L::Ints>(v) & sign) |
-                                                                   reinterpret_cast<L::Ints>(highest));
-                const L::Floats bounded = L::Select(
-                    a <= highest, v, L::Select(a < L::Broadcast(__builtin_inff()), held, L::Floats{}));
+                const L::Floats bounded = BoundedLanes(v);
                 std::memcpy(dry + i, &bounded, sizeof bounded);
                 const L::Floats scaled = bounded * preGain;
                 std::memcpy(x + i, &scaled, sizeof scaled);
@@ -982,8 +1397,9 @@ private:
         m_gainCurve.downRatio = r[DynDownRatio];
         m_gainCurve.downThres = r[DynDownThreshold];
         m_gainCurve.downKnee = r[DynDownKnee];
-        UpdateIdentityRange();
         m_curveSettings = dynamicsgain::SCurveSettings(m_gainCurve);
+        m_identityLow = m_curveSettings.identityLow;
+        m_identityHigh = m_curveSettings.identityHigh;
         m_curveLanes = dynamicsgain::TGainLanes<4>(m_curveSettings);
         m_totalMakeup = r[DynMakeupGain];
         if (m_autoGain)
@@ -995,26 +1411,6 @@ private:
             c.limiterPeak.SetTimes(0.0f, 0, r[DynLimiterRelease]);
         }
         m_coefficientsChanged = true;
-    }
-
-    /**
-     * The envelopes (linear) for which the curve is the identity: at or above the
-     * downward knee's end and at or below the upward knee's start. The bounds are
-     * pulled in by 1e-5 so that no envelope whose logarithm rounds across an edge
-     * takes the shortcut; the range is empty when the knees overlap.
-     */
-    void UpdateIdentityRange()
-    {
-        const double low = static_cast<double>(m_gainCurve.downThres) + m_gainCurve.downKnee;
-        const double high = static_cast<double>(m_gainCurve.upThres) - m_gainCurve.upKnee;
-        if (!(low <= high))
-        {
-            m_identityLow = 1.0f;
-            m_identityHigh = 0.0f;
-            return;
-        }
-        m_identityLow = static_cast<float>(std::pow(10.0, low / 20.0) * (1.0 + 1e-5));
-        m_identityHigh = static_cast<float>(std::pow(10.0, high / 20.0) * (1.0 - 1e-5));
     }
 
     /** Pre-gain, input filter, input meter and side-chain filter of one sample: x the signal, the result the

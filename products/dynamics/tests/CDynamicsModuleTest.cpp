@@ -638,3 +638,61 @@ TEST(CDynamicsModule, ChannelBlocksMatchTheFramePath)
         }
     }
 }
+
+// The stereo block path runs both channels' meters, detectors and windows side by side: after every block
+// each output value (levels, maxima, envelopes, gains) is the frame path's, bit for bit, whatever the block
+// lengths.
+TEST(CDynamicsModule, StereoBlocksKeepEveryMeterOfTheFramePath)
+{
+    const std::vector<std::vector<std::pair<int32_t, float>>> settings = {
+        {{DynPeakRms, 100}, {DynRmsAverage, 2}, {DynUpThreshold, -30}, {DynUpRatio, 0.25f}},
+        {{DynSCFilterOn, 1},
+         {DynSCHighCut, 3000},
+         {DynPeakRms, 40},
+         {DynRmsAverage, 1},
+         {DynHold, 1},
+         {DynDownThreshold, -35},
+         {DynDownRatio, 4},
+         {DynDownKnee, 3}},
+    };
+    const auto left = Noise(6000, 1.1, 31);
+    const auto right = Noise(6000, 0.3, 32);
+    for (size_t s = 0; s < settings.size(); ++s)
+    {
+        CDynamicsModule blocks, frames;
+        CValueVector values = Defaults(blocks);
+        for (const auto& change : settings[s])
+        {
+            values.SetValue(change.first, change.second);
+        }
+        CValueVectorSet zeroSteps(2, values.GetCount());
+        for (int32_t i = 0; i < values.GetCount(); ++i)
+        {
+            zeroSteps.GetVector(0).SetValue(i, values.GetValue(i));
+            zeroSteps.GetVector(1).SetValue(i, 0.0f);
+        }
+        const CValueVectorSet plain = SourceOf(values);
+        Prepare(blocks, values);
+        Prepare(frames, values);
+        size_t first = 0;
+        for (int32_t block : {512, 37, 130, 64, 1000, 1, 300})
+        {
+            const size_t n = std::min<size_t>(static_cast<size_t>(block) * 3, left.size() - first);
+            const std::vector<std::vector<float>> slice = {
+                std::vector<float>(left.begin() + first, left.begin() + first + n),
+                std::vector<float>(right.begin() + first, right.begin() + first + n)};
+            RunChannels(blocks, slice, block, &plain);
+            RunChannels(frames, slice, block, &zeroSteps);
+            blocks.UpdateOutputs();
+            frames.UpdateOutputs();
+            for (int32_t k = 0; k < CDynamicsModule::kOutputCount; ++k)
+            {
+                const float a = blocks.GetOutputValues().GetValue(k);
+                const float b = frames.GetOutputValues().GetValue(k);
+                ASSERT_EQ(0, std::memcmp(&a, &b, sizeof a))
+                    << "setting " << s << ", output " << k << " at " << first;
+            }
+            first += n;
+        }
+    }
+}

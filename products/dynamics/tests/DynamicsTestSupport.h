@@ -92,6 +92,24 @@ inline CValueVectorSet SourceOf(const CValueVector& values)
     return set;
 }
 /**
+ * These values followed by `steps` vectors of zero steps: a source that walks every frame through the
+ * per-frame path without moving anything.
+ */
+inline CValueVectorSet SourceWithZeroSteps(const CValueVector& values, int32_t steps)
+{
+    CValueVectorSet set(1 + steps, values.GetCount());
+    for (int32_t i = 0; i < values.GetCount(); ++i)
+    {
+        set.GetVector(0).SetValue(i, values.GetValue(i));
+        // Resize leaves what the vectors held: the steps are set to 0 here.
+        for (int32_t k = 1; k <= steps; ++k)
+        {
+            set.GetVector(k).SetValue(i, 0.0f);
+        }
+    }
+    return set;
+}
+/**
  * A spoken stereo recording at 44.1 kHz with plosive transients: the words on
  * the left; on the right the same words lower, later, with pink noise under
  * them. Made with espeak-ng and sox in a temporary folder removed afterwards;

@@ -7,11 +7,14 @@
 #include "products/dynamics/CJoinedParamFunctions.h"
 #include "products/dynamics/CdBCompFunction.h"
 #include "products/dynamics/DynamicsRegistration.h"
+#include "products/dynamics/detail/DynamicsGainLanes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using CoreDSP::CdBCompFunction;
 
@@ -103,6 +106,73 @@ TEST(CdBCompFunction, FollowsTheSoftKneeFormulasOverAGridAndIsContinuousAtTheKne
         }
     }
     EXPECT_GT(checked, 100000);
+}
+
+// The processors take a gain of exactly 1, and the envelope as it is, for every envelope in the curve's
+// identity range without computing it: the lanes must give exactly that there, up to both bounds, for
+// curves whose identity parts are wide, narrow, sit at the scale's ends or are empty. Where the range holds
+// whole vectors of envelopes and where it holds only some of their lanes, GainsOf gives what the lanes do.
+TEST(DynamicsGainLanes, GiveExactlyOneOverTheIdentityRange)
+{
+    const CdBCompFunction curves[] = {
+        Curve(-24.0f, 0.25f, 0.0f, -60.0f, 1.0f, 0.0f), Curve(-10.0f, 0.5f, 6.0f, -45.0f, 3.0f, 4.0f),
+        Curve(0.0f, 1.0f, 0.0f, -60.0f, 1.0f, 0.0f),    Curve(-30.0f, 2.0f, 30.0f, -32.0f, 30.0f, 30.0f),
+        Curve(-0.5f, 0.1f, 0.2f, -59.5f, 0.5f, 0.3f),   Curve(-40.0f, 0.2f, 0.0f, -40.0f, 4.0f, 0.0f)};
+    for (const CdBCompFunction& curve : curves)
+    {
+        const dynamicsgain::SCurveSettings settings(curve);
+        const dynamicsgain::TGainLanes<4> lanes(settings);
+        std::vector<float> envelopes;
+        if (settings.identityLow <= settings.identityHigh)
+        {
+            // Every float near both bounds, and a dense sweep between them.
+            for (float bound : {settings.identityLow, settings.identityHigh})
+            {
+                float e = bound;
+                for (int32_t k = 0; k < 2000; ++k)
+                {
+                    e = std::nextafter(e, bound == settings.identityLow ? 2.0f : 0.0f);
+                }
+                for (int32_t k = 0; k < 4001; ++k)
+                {
+                    envelopes.push_back(e);
+                    e = std::nextafter(e, bound == settings.identityLow ? 0.0f : 2.0f);
+                }
+            }
+            const double ratio = static_cast<double>(settings.identityHigh) / settings.identityLow;
+            for (int32_t k = 0; k <= 20000; ++k)
+            {
+                envelopes.push_back(static_cast<float>(settings.identityLow * std::pow(ratio, k / 20000.0)));
+            }
+            for (float e : envelopes)
+            {
+                if (e < settings.identityLow || e > settings.identityHigh)
+                {
+                    continue;
+                }
+                float floored = 0.0f;
+                ASSERT_EQ(1.0f, lanes.Gain(e, floored))
+                    << curve.upThres << " " << curve.downThres << " " << e;
+                ASSERT_EQ(e, floored);
+            }
+        }
+        // A whole vector inside, then lanes inside and outside mixed, then every lane outside.
+        for (size_t k = 0; k < 64; ++k)
+        {
+            envelopes.push_back(k < 32 ? 0.5f * (settings.identityLow + settings.identityHigh)
+                                       : (k % 3 == 0 ? 1e-4f : 0.9f));
+        }
+        std::vector<float> fast(envelopes), gains(envelopes.size());
+        dynamicsgain::TGainLanes<4>(settings).GainsOf(fast.data(), gains.data(),
+                                                      static_cast<int32_t>(fast.size()));
+        for (size_t k = 0; k < envelopes.size(); ++k)
+        {
+            float floored = 0.0f;
+            const float gain = lanes.Gain(envelopes[k], floored);
+            ASSERT_EQ(0, std::memcmp(&gain, &gains[k], sizeof gain)) << k;
+            ASSERT_EQ(0, std::memcmp(&floored, &fast[k], sizeof gain)) << k;
+        }
+    }
 }
 
 TEST(CdBCompFunction, WorkedValues)

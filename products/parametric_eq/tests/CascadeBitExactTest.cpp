@@ -469,3 +469,220 @@ TEST(CascadeBitExactTest, HeldChainsFollowNewSettingsSourcesSkipsAndRestartsAsTh
     }
     CBiquadCascade::SetKernel(saved);
 }
+
+namespace
+{
+/** What happens before block kHeldChainEventBlock of a run through the two-channel editions' held form. */
+enum EHeldFormEvent
+{
+    HeldFormNothing,
+    HeldFormNewSettings,
+    HeldFormSkippedSamples,
+    HeldFormNaNBlock,
+    HeldFormCloned,
+    // The limiter limits for eight blocks, then rings out.
+    HeldFormLimiterSpell,
+    // Pre and post gains away from 0 dB throughout.
+    HeldFormGains
+};
+
+/** How the blocks reach the edition: as channel lists, or through the held form apart or in place. */
+enum EHeldFormPath
+{
+    HeldFormLists,
+    HeldFormApart,
+    HeldFormInPlace
+};
+
+/** The two sides of a two-channel edition. */
+std::vector<const CParametricEQModule*> EditionSides(const IDSPModule& module)
+{
+    if (const auto* pair = dynamic_cast<const CParametricEQPairModule*>(&module))
+    {
+        return {&pair->GetLeft(), &pair->GetRight()};
+    }
+    if (const auto* dual = dynamic_cast<const CStereoParametricEQModule*>(&module))
+    {
+        return {&dual->GetLeft(), &dual->GetRight()};
+    }
+    const auto& midSide = dynamic_cast<const CParametricEQPlugin&>(module);
+    return {&midSide.GetInner().GetLeft(), &midSide.GetInner().GetRight()};
+}
+
+/**
+ * `create`'s edition over `input` in blocks of 64 without sources, along `path`, with `event`: the samples
+ * of every block but a NaN one, the outputs after every block, the sides' and their stages' silence
+ * counts. `held` gets whether the held form took each block.
+ */
+std::vector<double> RunHeldForm(const std::function<IDSPModule*()>& create, CBiquadCascade::EKernel kernel,
+                                const std::vector<std::string>& suffixes,
+                                const std::vector<std::vector<float>>& input, EHeldFormEvent event,
+                                EHeldFormPath path, std::vector<bool>& held)
+{
+    constexpr int32_t kBlock = 64;
+    CBiquadCascade::SetKernel(kernel);
+    std::unique_ptr<IDSPModule> module(create());
+    // At a low rate the limiter's tail passes sooner.
+    module->Initialize(22050.0, nullptr, true);
+    module->SetMaxBlockSize(kBlock);
+    eqtest::Settings settings(*module);
+    settings.values = HeldChainSettings(*module, suffixes, -7.0f, false);
+    if (event == HeldFormGains)
+    {
+        for (const std::string& suffix : suffixes)
+        {
+            settings.Set("Pre" + suffix, 3.0f).Set("Post" + suffix, -2.0f);
+        }
+    }
+    module->SetParameters(settings.values);
+    // A limiter switched out comes to rest after its tail of silence; the held form waits for that.
+    std::vector<std::vector<float>> silent(2, std::vector<float>(kBlock));
+    CStridedChannelView silentViews[2] = {CStridedChannelView(silent[0].data(), 0, kBlock),
+                                          CStridedChannelView(silent[1].data(), 0, kBlock)};
+    CAudioChannelArray silentList(silentViews, false, 2);
+    for (int32_t b = 0; b * kBlock <= module->GetTailSize(); ++b)
+    {
+        module->ProcessSilence(silentList, kBlock, nullptr);
+    }
+    std::vector<std::vector<float>> in = input;
+    std::vector<std::vector<float>> out(2, std::vector<float>(input[0].size()));
+    std::vector<double> result;
+    const auto blocks = static_cast<int32_t>(input[0].size()) / kBlock;
+    held.assign(static_cast<size_t>(blocks), false);
+    for (int32_t b = 0; b < blocks; ++b)
+    {
+        const int32_t first = b * kBlock;
+        if (b == kHeldChainEventBlock && event == HeldFormNewSettings)
+        {
+            module->SetParameters(HeldChainSettings(*module, suffixes, 3.0f, true));
+        }
+        if (b == kHeldChainEventBlock && event == HeldFormSkippedSamples)
+        {
+            module->SkipSamples(100);
+        }
+        if (b == kHeldChainEventBlock && event == HeldFormCloned)
+        {
+            module.reset(module->Clone());
+        }
+        if ((b == kHeldChainEventBlock || b == kHeldChainEventBlock + 8) && event == HeldFormLimiterSpell)
+        {
+            settings.Set("Limiter", b == kHeldChainEventBlock ? 1.0f : 0.0f);
+            module->SetParameters(settings.values);
+        }
+        if (b == kHeldChainEventBlock - 1 && event == HeldFormNaNBlock)
+        {
+            in[0][first + 10] = std::nanf("");
+        }
+        std::vector<std::vector<float>>& into = path == HeldFormInPlace ? in : out;
+        const float* inPointers[2] = {in[0].data() + first, in[1].data() + first};
+        float* outPointers[2] = {into[0].data() + first, into[1].data() + first};
+        held[b] = path != HeldFormLists && module->ProcessHeld(inPointers, 2, outPointers, 2, kBlock);
+        if (!held[b])
+        {
+            // As the effect hands on a block with sound.
+            module->ResetSilenceCounter();
+            dsptest::ProcessBlock(*module, in, into, first, kBlock);
+        }
+        if (path == HeldFormInPlace)
+        {
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                std::copy_n(in[c].data() + first, kBlock, out[c].data() + first);
+            }
+        }
+        if (b == kHeldChainEventBlock - 1 && event == HeldFormNaNBlock)
+        {
+            for (std::vector<float>& channel : out)
+            {
+                std::fill(channel.begin() + first, channel.begin() + first + kBlock, 0.0f);
+            }
+        }
+        module->UpdateOutputs();
+        const IConstValueArray& values = module->GetOutputValues();
+        for (int32_t i = 0; i < values.GetCount(); ++i)
+        {
+            result.push_back(values.GetValue(i));
+        }
+    }
+    for (const std::vector<float>& channel : out)
+    {
+        result.insert(result.end(), channel.begin(), channel.end());
+    }
+    for (const CParametricEQModule* side : EditionSides(*module))
+    {
+        // Where the sides' silence stands says how long they ring when the sound stops.
+        result.push_back(static_cast<double>(side->GetSilenceCounter()));
+        for (int32_t l = 0; l < CParametricEQModule::kStageCount; ++l)
+        {
+            const auto& stage = dynamic_cast<const CDSPModule&>(side->GetStageModule(l));
+            result.push_back(static_cast<double>(stage.GetSilenceCounter()));
+        }
+    }
+    return result;
+}
+} // namespace
+
+// The two-channel editions' held form, which the effect hands the host's buffers, apart and in place:
+// samples, meters and clip flags after every block and the sides' and stages' silence counts are those of the
+// stages' own loops, bit for bit, with new settings, skips, a NaN, a clone, a spell of the limiter and gains
+// around the filters in between; the held form takes the blocks where nothing moves and leaves those of the
+// limiter.
+TEST(CascadeBitExactTest, HeldFormsOfTheTwoChannelEditionsGiveTheStagesOwnSamplesAndMeters)
+{
+    std::vector<std::vector<float>> noise = {dsptest::Noise(128 * 64, 0.5, 41),
+                                             dsptest::Noise(128 * 64, 0.5, 42)};
+    for (size_t i = 0; i < noise[0].size(); ++i)
+    {
+        // Loud enough to clip for a while, so that the meters' clip flags and the limiter have work.
+        noise[0][i] *= i / 2048 == 1 ? 4.0f : 1.0f;
+    }
+    const struct
+    {
+        const char* name;
+        std::function<IDSPModule*()> create;
+        std::vector<std::string> suffixes;
+    } editions[] = {
+        {"stereo", [] { return new CParametricEQPairModule; }, {""}},
+        {"dual", [] { return new CStereoParametricEQModule; }, {" (L)", " (R)"}},
+        {"mid/side", [] { return new CParametricEQPlugin; }, {" (M)", " (S)"}},
+    };
+    // The held form runs the cascades with the fastest kernel; the reference keeps every stage on its own
+    // block loop.
+    const CBiquadCascade::EKernel fastest = CBiquadCascade::GetKernel();
+    for (const auto& edition : editions)
+    {
+        for (const EHeldFormEvent event :
+             {HeldFormNothing, HeldFormNewSettings, HeldFormSkippedSamples, HeldFormNaNBlock, HeldFormCloned,
+              HeldFormLimiterSpell, HeldFormGains})
+        {
+            std::vector<bool> held;
+            const std::vector<double> expected =
+                RunHeldForm(edition.create, CBiquadCascade::KernelReference, edition.suffixes, noise, event,
+                            HeldFormLists, held);
+            for (const EHeldFormPath path : {HeldFormApart, HeldFormInPlace})
+            {
+                const std::string trace = std::string(edition.name) + ", event " + std::to_string(event) +
+                                          ", path " + std::to_string(path);
+                const std::vector<double> actual =
+                    RunHeldForm(edition.create, fastest, edition.suffixes, noise, event, path, held);
+                ASSERT_EQ(expected.size(), actual.size()) << trace;
+                EXPECT_EQ(0, std::memcmp(expected.data(), actual.data(), expected.size() * sizeof(double)))
+                    << trace;
+                EXPECT_GE(std::find(held.begin(), held.end(), false) - held.begin(), kHeldChainEventBlock)
+                    << trace;
+                if (event == HeldFormLimiterSpell)
+                {
+                    EXPECT_EQ(std::count(held.begin() + kHeldChainEventBlock,
+                                         held.begin() + kHeldChainEventBlock + 8, true),
+                              0)
+                        << trace;
+                }
+                else
+                {
+                    EXPECT_TRUE(held.back()) << trace;
+                }
+            }
+        }
+    }
+    CBiquadCascade::SetKernel(fastest);
+}

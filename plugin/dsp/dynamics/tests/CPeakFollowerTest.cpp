@@ -200,8 +200,30 @@ TEST(PeakFollowerTest, PairedFollowersMatchTheirOwnBlocks)
     }
 }
 
-// Four followers in one loop, as the dynamics processor runs its meters and detectors: each lane's
-// envelope after every sample and its largest envelope are those of the follower alone.
+namespace
+{
+/** A companion that records the order of its steps. */
+struct SStepCounter
+{
+    struct SState
+    {
+        int32_t next;
+    };
+    SState Begin() const { return SState{0}; }
+    void Step(SState& state, int32_t i)
+    {
+        inOrder = inOrder && i == state.next;
+        ++state.next;
+    }
+    void Keep(const SState& state) { steps = state.next; }
+    int32_t steps = 0;
+    bool inOrder = true;
+};
+} // namespace
+
+// Four followers in one loop, as the dynamics processor runs its meters and detectors, on samples in rows
+// and on samples two to a sample: each lane's envelope after every sample (the upper pair's, two to a
+// sample) and its largest envelope are those of the follower alone, and a companion steps once a sample.
 TEST(PeakFollowerTest, QuadFollowersMatchTheirOwnSamples)
 {
     const size_t length = 4000;
@@ -224,15 +246,18 @@ TEST(PeakFollowerTest, QuadFollowersMatchTheirOwnSamples)
         {0.0f, 0.0f, 4410.0f}, {3.0f, 4.0f, 80.0f}, {0.0f, 2.0f, 5.0f}, {40.0f, 0.0f, 700.0f}};
     for (const bool hold : {true, false})
     {
-        CPeakFollower alone[4], quad[4];
+        CPeakFollower alone[4], quad[4], pairs[4];
         for (int32_t k = 0; k < 4; ++k)
         {
             const int32_t holdCount = hold ? static_cast<int32_t>(times[k][1]) : 0;
             alone[k].SetTimes(times[k][0], holdCount, times[k][2]);
             quad[k].SetTimes(times[k][0], holdCount, times[k][2]);
+            pairs[k].SetTimes(times[k][0], holdCount, times[k][2]);
         }
         CPeakFollower* followers[4] = {&quad[0], &quad[1], &quad[2], &quad[3]};
+        CPeakFollower* paired[4] = {&pairs[0], &pairs[1], &pairs[2], &pairs[3]};
         std::vector<float> envelopes[4];
+        std::vector<float> low, high, highEnvelopes;
         for (size_t first = 0; first < length; first += 333)
         {
             const size_t n = std::min<size_t>(333, length - first);
@@ -244,8 +269,23 @@ TEST(PeakFollowerTest, QuadFollowersMatchTheirOwnSamples)
                 in[k] = inputs[k].data() + first;
                 out[k] = envelopes[k].data();
             }
-            float peaks[4];
+            float peaks[4], pairPeaks[4];
             CPeakFollower::ProcessQuad(followers, in, out, peaks, static_cast<int32_t>(n));
+            low.resize(2 * n);
+            high.resize(2 * n);
+            highEnvelopes.assign(2 * n, -1.0f);
+            for (size_t i = 0; i < n; ++i)
+            {
+                low[2 * i] = in[0][i];
+                low[2 * i + 1] = in[1][i];
+                high[2 * i] = in[2][i];
+                high[2 * i + 1] = in[3][i];
+            }
+            SStepCounter counter;
+            CPeakFollower::ProcessQuadPairs(paired, low.data(), high.data(), highEnvelopes.data(), pairPeaks,
+                                            static_cast<int32_t>(n), counter);
+            EXPECT_TRUE(counter.inOrder);
+            EXPECT_EQ(static_cast<int32_t>(n), counter.steps);
             for (int32_t k = 0; k < 4; ++k)
             {
                 float highest = 0.0f;
@@ -255,9 +295,18 @@ TEST(PeakFollowerTest, QuadFollowersMatchTheirOwnSamples)
                     const float e = alone[k].GetEnvelope();
                     highest = std::max(highest, e);
                     ASSERT_EQ(0, std::memcmp(&e, &envelopes[k][i], sizeof e)) << k << " at " << first + i;
+                    if (k >= 2)
+                    {
+                        ASSERT_EQ(0, std::memcmp(&e, &highEnvelopes[2 * i + k - 2], sizeof e))
+                            << k << " at " << first + i;
+                    }
                 }
                 EXPECT_EQ(highest, peaks[k]) << k;
+                EXPECT_EQ(highest, pairPeaks[k]) << k;
                 ASSERT_EQ(alone[k].IsClipped(), quad[k].IsClipped()) << k;
+                ASSERT_EQ(alone[k].IsClipped(), pairs[k].IsClipped()) << k;
+                ASSERT_EQ(alone[k].GetEnvelope(), pairs[k].GetEnvelope()) << k;
+                ASSERT_EQ(alone[k].GetHoldCounter(), pairs[k].GetHoldCounter()) << k;
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 TEST(CRingBuffer, LengthsBecomePowersOfTwo)
@@ -235,6 +236,116 @@ TEST(CRMSDetector, BlockAndPairFormsMatchSampleBySample)
         single[0].Process(a[i]);
     }
     EXPECT_EQ(single[0].GetRMS(), block[0].GetRMS());
+}
+
+// Two detectors in lockstep read as Process and GetRMS after every sample, bit for bit, in runs of every
+// length up to a whole run: while the windows fill, across the second sum's restarts and ring wraps, with
+// a ring barely longer than the window (the run's squares reach the slots it takes away), with runs longer
+// than the window, after the window grew (part full, its second sum just restarted) or the ring shrank
+// below it mid-stream, and on samples whose squares flush.
+TEST(CRMSDetector, LockstepPairsMatchSampleBySample)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t capacity;
+        double window;
+        /** From round 9 on: a new ring length and window (0: none). */
+        int32_t laterCapacity;
+        double laterWindow;
+    };
+    const SCase cases[] = {{"long ring", 4096, 300.5, 0, 0.0},
+                           {"ring of the window", 52, 50.0, 0, 0.0},
+                           {"window below a run", 40, 20.25, 0, 0.0},
+                           {"window grown mid-stream", 400, 100.0, 400, 250.5},
+                           {"ring shrunk mid-stream", 400, 200.0, 120, 200.0}};
+    const int32_t runs[] = {1, 128, 7, 100, 64, 128, 3, 128, 77};
+    for (const SCase& c : cases)
+    {
+        CRMSDetector single[2], paired[2];
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            for (CRMSDetector* d : {&single[k], &paired[k]})
+            {
+                d->SetCapacity(c.capacity);
+                d->SetLength(c.window);
+            }
+        }
+        uint32_t seed = 3u;
+        float samples[2 * CRMSDetector::TLockstepPair<true>::kRunLength];
+        float rms[2 * CRMSDetector::TLockstepPair<true>::kRunLength];
+        for (int32_t round = 0; round < 40; ++round)
+        {
+            if (round == 9 && c.laterCapacity > 0)
+            {
+                for (CRMSDetector* d : {&single[0], &single[1], &paired[0], &paired[1]})
+                {
+                    d->SetCapacity(c.laterCapacity);
+                    d->SetLength(c.laterWindow);
+                }
+            }
+            ASSERT_TRUE(CRMSDetector::InLockstep(paired[0], paired[1])) << c.name;
+            const int32_t n = runs[round % 9];
+            // Some runs so quiet that their squares are subnormal (and count as 0).
+            const float scale = round % 5 == 4 ? 1e-20f : 1.0f;
+            for (int32_t i = 0; i < 2 * n; ++i)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                samples[i] = (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f) *
+                             (i % 2 == 0 ? scale : 0.01f * scale);
+            }
+            // Every other run keeps no sums; the state moves on all the same.
+            auto runPair = [&](auto sums)
+            {
+                CRMSDetector::TLockstepPair<decltype(sums)::value> run(paired[0], paired[1], samples, n);
+                auto state = run.Begin();
+                for (int32_t i = 0; i < n; ++i)
+                {
+                    run.Step(state, i);
+                }
+                run.Keep(state);
+                run.Finish(decltype(sums)::value ? rms : nullptr);
+            };
+            const bool sums = round % 2 == 0;
+            if (sums)
+            {
+                runPair(std::true_type());
+            }
+            else
+            {
+                runPair(std::false_type());
+            }
+            for (int32_t i = 0; i < n; ++i)
+            {
+                for (int32_t k = 0; k < 2; ++k)
+                {
+                    single[k].Process(samples[2 * i + k]);
+                    const float expected = single[k].GetRMS();
+                    if (sums)
+                    {
+                        ASSERT_EQ(0, std::memcmp(&expected, &rms[2 * i + k], sizeof(float)))
+                            << c.name << ", detector " << k << ", round " << round << " sample " << i;
+                    }
+                }
+            }
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                ASSERT_EQ(single[k].GetRMS(), paired[k].GetRMS()) << c.name << " " << k << " " << round;
+                ASSERT_EQ(single[k].GetFilled(), paired[k].GetFilled()) << c.name << " " << k << " " << round;
+            }
+        }
+        // The detectors go on one by one exactly where the sample-by-sample ones are.
+        for (int32_t i = 0; i < 500; ++i)
+        {
+            const float x = 0.001f * static_cast<float>(i % 37);
+            for (int32_t k = 0; k < 2; ++k)
+            {
+                single[k].Process(x);
+                paired[k].Process(x);
+                ASSERT_EQ(single[k].GetRMS(), paired[k].GetRMS()) << c.name << " " << k << " " << i;
+            }
+        }
+    }
 }
 
 TEST(DecibelLookups, ClampTheirInputsAndMapNonFiniteToTheLowestPoint)

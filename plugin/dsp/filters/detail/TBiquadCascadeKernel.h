@@ -8,6 +8,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -229,7 +230,7 @@ inline void ScalarStep(CBiquadCascade::SLanes& l, int32_t sections, float* data,
 
 /**
  * Two peak taps in lanes 0 and 1 of SSE vectors (lanes 2 and 3 idle at 0):
- * Step feeds both one result each, as a peak follower without a hold does,
+ * Feed gives both one result each, as a peak follower without a hold does,
  * with the coefficient chosen before the product and the flush a rarely
  * taken branch off the recursion.
  */
@@ -237,14 +238,42 @@ struct SPeakTapLanes
 {
     __m128 attack = _mm_setzero_ps(), release = _mm_setzero_ps(), envelope = _mm_setzero_ps();
     __m128i counter = _mm_setzero_si128(), clip = _mm_setzero_si128();
+    /** The largest magnitude fed (NaNs passed over), while `instant`. */
+    __m128 peak = _mm_setzero_ps();
+    /**
+     * Both attack at once (coefficient 0) and neither counter runs: the envelope is then the larger of the
+     * magnitude and its release step, the counters stay 0 and the clip flags follow the largest magnitude.
+     */
+    bool instant = false;
+    /** Whether an envelope might come near the float flush bound within the feeds Load was told of. */
+    bool mayFlush = true;
 
-    void Load(const CBiquadCascade::SPeakTap& a, const CBiquadCascade::SPeakTap& b)
+    /** The taps' states, for at most `feeds` feeds. */
+    void Load(const CBiquadCascade::SPeakTap& a, const CBiquadCascade::SPeakTap& b, int32_t feeds)
     {
         attack = _mm_setr_ps(a.attack, b.attack, 0.0f, 0.0f);
         release = _mm_setr_ps(a.release, b.release, 0.0f, 0.0f);
         envelope = _mm_setr_ps(a.envelope, b.envelope, 0.0f, 0.0f);
         counter = _mm_setr_epi32(a.holdCounter, b.holdCounter, 0, 0);
         clip = _mm_setr_epi32(a.clip ? -1 : 0, b.clip ? -1 : 0, 0, 0);
+        peak = _mm_setzero_ps();
+        instant = a.attack == 0.0f && b.attack == 0.0f && a.holdCounter == 0 && b.holdCounter == 0;
+        // While instant, no step falls below the release step, and each rounding in it loses at most a
+        // part in 2^24: after n feeds an envelope is at least e * (release * (1 - 2^-24)^3)^n, which half
+        // of e * release^n bounds for any block a host sends.
+        const double release = std::min(a.release, b.release);
+        mayFlush = !instant || !(release >= 0.0 && release < 1.0) || feeds < 0 || feeds > (1 << 20);
+        if (!mayFlush)
+        {
+            // release^feeds by squaring: each product rounds by a part in 2^53, far inside the half.
+            double power = 1.0, square = release;
+            for (int32_t n = feeds; n != 0; n >>= 1)
+            {
+                power = (n & 1) != 0 ? power * square : power;
+                square *= square;
+            }
+            mayFlush = !(0.5 * std::min(a.envelope, b.envelope) * power >= 0x1p-126);
+        }
     }
     void Store(CBiquadCascade::SPeakTap& a, CBiquadCascade::SPeakTap& b) const
     {
@@ -252,7 +281,8 @@ struct SPeakTapLanes
         alignas(16) int32_t counters[4], clips[4];
         _mm_store_ps(envelopes, envelope);
         _mm_store_si128(reinterpret_cast<__m128i*>(counters), counter);
-        _mm_store_si128(reinterpret_cast<__m128i*>(clips), clip);
+        _mm_store_si128(reinterpret_cast<__m128i*>(clips),
+                        _mm_or_si128(clip, _mm_castps_si128(_mm_cmpgt_ps(peak, _mm_set1_ps(1.0f)))));
         a.envelope = envelopes[0];
         b.envelope = envelopes[1];
         a.holdCounter = counters[0];
@@ -261,19 +291,42 @@ struct SPeakTapLanes
         b.clip = clips[1] != 0;
     }
     /** Lanes 0 and 1 of `x` (the others 0). */
-    __attribute__((always_inline)) void Step(__m128 x)
+    __attribute__((always_inline)) void Feed(__m128 x)
     {
         const __m128 m = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-        const __m128 rising = _mm_cmpgt_ps(m, envelope);
-        const __m128 coefficient = _mm_or_ps(_mm_and_ps(rising, attack), _mm_andnot_ps(rising, release));
-        __m128 next = _mm_add_ps(m, _mm_mul_ps(_mm_sub_ps(envelope, m), coefficient));
-        counter = _mm_andnot_si128(_mm_castps_si128(rising), counter);
-        clip = _mm_or_si128(clip, _mm_castps_si128(_mm_cmpgt_ps(m, _mm_set1_ps(1.0f))));
+        __m128 next;
+        if (__builtin_expect(instant, 1))
+        {
+            // Rising, m + (e - m) * 0 is m, and m + (e - m) * release is at most m; falling, it is at least
+            // m. An infinite or NaN m makes the step NaN, which the maximum passes on as the product does.
+            next = _mm_max_ps(m, _mm_add_ps(m, _mm_mul_ps(_mm_sub_ps(envelope, m), release)));
+            peak = _mm_max_ps(m, peak);
+        }
+        else
+        {
+            const __m128 rising = _mm_cmpgt_ps(m, envelope);
+            const __m128 coefficient = _mm_or_ps(_mm_and_ps(rising, attack), _mm_andnot_ps(rising, release));
+            next = _mm_add_ps(m, _mm_mul_ps(_mm_sub_ps(envelope, m), coefficient));
+            counter = _mm_andnot_si128(_mm_castps_si128(rising), counter);
+            clip = _mm_or_si128(clip, _mm_castps_si128(_mm_cmpgt_ps(m, _mm_set1_ps(1.0f))));
+        }
+        if (!mayFlush)
+        {
+            envelope = next;
+            return;
+        }
         // Anything below the smallest normal float but +0 might flush: the exact test decides.
         const __m128i bits = _mm_castps_si128(next);
-        const __m128 suspect = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128())),
-                                             _mm_cmplt_ps(next, _mm_set1_ps(0x1p-126f)));
-        if (__builtin_expect(_mm_movemask_ps(suspect) != 0, 0))
+#ifdef __AVX512VL__
+        const bool suspect =
+            _mm_mask_cmpneq_epi32_mask(_mm_cmp_ps_mask(next, _mm_set1_ps(0x1p-126f), _CMP_LT_OQ), bits,
+                                       _mm_setzero_si128()) != 0;
+#else
+        const bool suspect =
+            _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bits, _mm_setzero_si128())),
+                                          _mm_cmplt_ps(next, _mm_set1_ps(0x1p-126f)))) != 0;
+#endif
+        if (__builtin_expect(suspect, 0))
         {
             const __m128i exponent = _mm_and_si128(bits, _mm_set1_epi32(0x7f800000));
             next = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128())), next);
@@ -287,10 +340,10 @@ inline void RunPeakTaps(CBiquadCascade::SPeakTap& a, const float* dataA, CBiquad
                         const float* dataB, int32_t from, int32_t to)
 {
     SPeakTapLanes lanes;
-    lanes.Load(a, b);
+    lanes.Load(a, b, to - from);
     for (int32_t i = from; i < to; ++i)
     {
-        lanes.Step(_mm_setr_ps(dataA[i], dataB[i], 0.0f, 0.0f));
+        lanes.Feed(_mm_setr_ps(dataA[i], dataB[i], 0.0f, 0.0f));
     }
     lanes.Store(a, b);
 }
@@ -657,7 +710,7 @@ template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, floa
     SPeakTapLanes tapLanes;
     if (tapping)
     {
-        tapLanes.Load(*l.tap, *l.restingTap);
+        tapLanes.Load(*l.tap, *l.restingTap, count);
     }
     if constexpr (W == 2)
     {
@@ -666,7 +719,7 @@ template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, floa
         {
             for (int32_t i = 0; i < count; ++i)
             {
-                tapLanes.Step(_mm_setr_ps(data[i], 0.0f, 0.0f, 0.0f));
+                tapLanes.Feed(_mm_setr_ps(data[i], 0.0f, 0.0f, 0.0f));
             }
             tapLanes.Store(*l.tap, *l.restingTap);
         }
@@ -763,7 +816,7 @@ template <ERule R, int W, int S> void RunCascade(CBiquadCascade::SLanes& l, floa
             data[t - kLag * (S - 1)] = result;
             if (tapping)
             {
-                tapLanes.Step(_mm_set_ss(result));
+                tapLanes.Feed(_mm_set_ss(result));
             }
         }
     };

@@ -527,7 +527,7 @@ template <ERule R, int W, int S> struct SPairCascade
         SPeakTapLanes tapLanes;
         if (tapping)
         {
-            tapLanes.Load(*taps[0], *taps[1]);
+            tapLanes.Load(*taps[0], *taps[1], last - first + kBusyFirst + 4);
         }
         // While draining, each section's state after its last sample (section 0's is the entry state).
         VD kx1[P], kx2[P], ky1[P], ky2[P];
@@ -538,6 +538,25 @@ template <ERule R, int W, int S> struct SPairCascade
         // test), so that the others hand y on unchanged.
         auto mayFlush = [&](const VD(&y)[P]) __attribute__((always_inline))
         {
+            VD smallest;
+            std::memcpy(&smallest, s_smallest, sizeof smallest);
+#ifdef __AVX512DQ__
+            if constexpr (W == 8 && P > 1)
+            {
+                // The smallest magnitude of two vectors is one instruction. Where one lane holds a NaN,
+                // processors may give the other lane's value or the NaN: a NaN takes the exact branch.
+                __m512d least = reinterpret_cast<__m512d>(y[0]);
+                Each(
+                    [&](auto p) __attribute__((always_inline)) {
+                        if constexpr (decltype(p)::value > 0)
+                        {
+                            least = _mm512_range_pd(least, reinterpret_cast<__m512d>(y[p]), 0x0a);
+                        }
+                    },
+                    vectors);
+                return _mm512_cmp_pd_mask(least, reinterpret_cast<__m512d>(smallest), _CMP_NGE_UQ) != 0;
+            }
+#endif
             VD low{};
             Each(
                 [&](auto p) __attribute__((always_inline)) {
@@ -545,8 +564,6 @@ template <ERule R, int W, int S> struct SPairCascade
                     low = p == 0 ? scale : Min<W>(low, scale);
                 },
                 vectors);
-            VD smallest;
-            std::memcpy(&smallest, s_smallest, sizeof smallest);
             return V::AnyBelow(low, smallest);
         };
         bool lowA = mayFlush(ya), lowB = mayFlush(yb);
@@ -585,20 +602,12 @@ template <ERule R, int W, int S> struct SPairCascade
                     vectors);
             };
             Each(term, std::make_integer_sequence<int, 5>());
-            VD low{};
-            Each(
-                [&](auto p) __attribute__((always_inline)) {
-                    yOlder[p] = sum[p];
-                    const VD scale = reinterpret_cast<VD>(reinterpret_cast<VL>(sum[p]) & exponent);
-                    low = p == 0 ? scale : Min<W>(low, scale);
-                },
-                vectors);
             // Below 2^-126 holds every value that flushes (and a few that do not).
-            VD smallest;
-            std::memcpy(&smallest, s_smallest, sizeof smallest);
+            Each(
+                [&](auto p) __attribute__((always_inline)) { yOlder[p] = sum[p]; }, vectors);
+            lowOlder = mayFlush(sum);
             // What the last section hands on: Handed of its kept y is its sum flushed under either rule.
             VD handedLast = yOlder[P - 1];
-            lowOlder = V::AnyBelow(low, smallest);
             if (__builtin_expect(lowOlder, 0))
             {
                 handedLast = V::Flushed(handedLast);
@@ -612,7 +621,7 @@ template <ERule R, int W, int S> struct SPairCascade
                         StoreLanePair<W>(a + t - kDelay, b + t - kDelay, handedLast, kLastLane);
                     if (tapping)
                     {
-                        tapLanes.Step(results);
+                        tapLanes.Feed(results);
                     }
                 }
                 // Section k's last sample of the block was this step's when t - last = 2k - 1.
@@ -640,7 +649,7 @@ template <ERule R, int W, int S> struct SPairCascade
                         StoreLanePair<W>(a + t - kDelay, b + t - kDelay, handedLast, kLastLane);
                     if (tapping)
                     {
-                        tapLanes.Step(results);
+                        tapLanes.Feed(results);
                     }
                 }
             }

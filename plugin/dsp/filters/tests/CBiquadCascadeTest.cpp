@@ -424,10 +424,11 @@ void FollowPeakOneByOne(CBiquadCascade::SPeakTap& tap, const float* x, int32_t c
 // its pipeline from one block to the next while the sections come back as it left them. Between
 // blocks a section is retuned, its state reset or a NaN recovered, or the channels run alone;
 // blocks of every length mod 4, some shorter than the pipeline: every sample and state is the
-// sections' own, bit for bit, and the peak taps fed with the results (one with an instant attack,
-// one slow; a hold counter left over) end as a follower run over them. Once more with the joint
-// blocks read from the signal into other buffers (ProcessPairFrom), untapped; a pass that says it
-// knows its states finite must have left them so.
+// sections' own, bit for bit, and the peak taps fed with the results end as a follower run over them:
+// one with an instant attack and a hold counter left over beside a slow one, then two with instant
+// attacks (the meters' own), one falling fast enough to flush. Once more with the joint blocks read
+// from the signal into other buffers (ProcessPairFrom), untapped; a pass that says it knows its states
+// finite must have left them so.
 TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
 {
     enum EBetween
@@ -453,10 +454,17 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
         signal[1][i] = -0.6f * signal[0][(i + 777) % signal[0].size()];
     }
     signal[0][5300] = NAN;
+    const struct
+    {
+        bool fromSources;
+        CBiquadCascade::SPeakTap taps[2];
+    } runs[] = {{false, {{0.0f, 0.9995f, 0.0f, 3, false}, {0.6f, 0.99f, 2.0f, 0, false}}},
+                {false, {{0.0f, 0.3f, 0.0f, 0, false}, {0.0f, 0.9995f, 2.0f, 0, false}}},
+                {true, {}}};
     ForEachSupportedKernel(
         [&]
         {
-            for (const bool fromSources : {false, true})
+            for (const auto& run : runs)
                 for (const auto& rule : kRules)
                     for (const int32_t count : {1, 2, 3, 4, 7, 8, 13, 16})
                     {
@@ -464,8 +472,10 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
                         {
                             continue;
                         }
-                        SCOPED_TRACE(std::string(rule.name) + ", sections " + std::to_string(count) +
-                                     (fromSources ? ", from sources" : ""));
+                        const bool fromSources = run.fromSources;
+                        SCOPED_TRACE(
+                            std::string(rule.name) + ", sections " + std::to_string(count) +
+                            (fromSources ? ", from sources" : ", taps " + std::to_string(&run - runs)));
                         std::vector<CBiquadSection> reference[2], tested[2];
                         for (int32_t c = 0; c < 2; ++c)
                         {
@@ -487,8 +497,7 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
                             actual[1].assign(signal[1].size(), -6.0f);
                         }
                         CBiquadCascade cascades[2];
-                        CBiquadCascade::SPeakTap taps[2] = {{0.0f, 0.9995f, 0.0f, 3, false},
-                                                            {0.6f, 0.99f, 2.0f, 0, false}};
+                        CBiquadCascade::SPeakTap taps[2] = {run.taps[0], run.taps[1]};
                         CBiquadCascade::SPeakTap followed[2] = {taps[0], taps[1]};
                         int32_t position = 0;
                         for (int32_t b = 0; position < static_cast<int32_t>(signal[0].size()); ++b)
