@@ -6,6 +6,7 @@
 
 #include "deliverables/tests/DeliverableTestSupport.h"
 #include "deliverables/tests/editor/HeadlessHostHooks.h"
+#include "platform/headless/driver/Headless.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -105,6 +107,43 @@ private:
     std::string m_previousConfig;
     bool m_hadConfig = false;
 };
+
+/** A part of an editor's picture: [left, right) x [top, bottom). */
+struct SEditorPictureArea
+{
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+/** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue.
+ */
+constexpr uint32_t kEditorFrameMarker = 0x2329;
+/** The factory skin's knobs have this many frames. */
+constexpr int kEditorKnobFrames = 65;
+
+/** Where a picture shows a strip's frame, with the frame's index. */
+inline std::map<std::pair<int, int>, int> EditorFrameMarkers(const headless::Image& image)
+{
+    std::map<std::pair<int, int>, int> markers;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if ((image.At(x, y) >> 8 & 0xFFFF) == kEditorFrameMarker)
+                markers[{x, y}] = static_cast<int>(image.At(x, y) & 0xFF);
+    return markers;
+}
+
+/** The pixels of `area` (all of the pictures without one) whose colour differs between the two pictures. */
+inline int EditorDifferingPixels(const headless::Image& a, const headless::Image& b,
+                                 SEditorPictureArea area = SEditorPictureArea{0, 0, 1 << 30, 1 << 30})
+{
+    int differing = 0;
+    for (int y = area.top; y < std::min({area.bottom, a.height, b.height}); ++y)
+        for (int x = area.left; x < std::min({area.right, a.width, b.width}); ++x)
+            differing += (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF) ? 1 : 0;
+    return differing;
+}
 
 inline std::vector<std::string> s_editorFailures;
 
@@ -230,6 +269,24 @@ protected:
         for (const auto& edit : edits)
             failure << " (" << edit.first << ", " << edit.second << ")";
         return failure;
+    }
+    /** What the host window shows of the editor: as much as effEditGetRect says the editor covers. */
+    headless::Image Shown()
+    {
+        headless::Image shown;
+        ERect* rect = nullptr;
+        host.Dispatch(effEditGetRect, 0, 0, &rect);
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> pixels = hooks->capture(hostWindow, &width, &height);
+        if (rect == nullptr)
+            return shown;
+        shown.width = std::min(width, rect->right - rect->left);
+        shown.height = std::min(height, rect->bottom - rect->top);
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                shown.pixels.push_back(pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF);
+        return shown;
     }
     std::string PresetChunk(CPluginHost& of) const
     {

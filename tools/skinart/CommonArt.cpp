@@ -1,5 +1,6 @@
 #include "CommonArt.h"
 
+#include "CArtFolder.h"
 #include "Palette.h"
 #include "Shapes.h"
 
@@ -284,5 +285,183 @@ CPicture ActionButton(EIcon icon, int state)
     }
     picture.Paint(0, 0, w, h, ink, glyph);
     return picture;
+}
+} // namespace skinart
+
+namespace skinart
+{
+CPicture KnobInState(const SColour& accent, bool centred, EKnobState state)
+{
+    CPicture picture = Knob(accent, centred);
+    static constexpr double c = kKnobSize / 2.0;
+    for (int frame = 0; frame < kKnobFrames; ++frame)
+    {
+        const int top = frame * kKnobSize;
+        if (state == EKnobState::Focus)
+        {
+            picture.Paint(0, top, kKnobSize, kKnobSize, accent,
+                          [](double x, double y)
+                          {
+                              const double d = Distance(x, y, c, c);
+                              return d >= 17.3 && d <= 18.0;
+                          });
+        }
+        for (int y = 0; y < kKnobSize; ++y)
+        {
+            for (int x = 0; x < kKnobSize; ++x)
+            {
+                SColour& pixel = picture.At(x, top + y);
+                const bool body = Distance(x + 0.5, y + 0.5, c, c) <= 11.5;
+                if (state == EKnobState::Hover && body)
+                {
+                    pixel = Mix(pixel, kPointer, 0.12);
+                }
+                else if (state == EKnobState::Pushed && body)
+                {
+                    pixel = Mix(pixel, accent, 0.22);
+                }
+                else if (state == EKnobState::Disabled)
+                {
+                    pixel = Mix(pixel, kPanel, 0.6);
+                }
+            }
+        }
+        picture.At(0, top) = kPanel;
+        picture.MarkFrame(frame, kKnobSize);
+    }
+    return picture;
+}
+
+void WriteKnobStates(CArtFolder& folder, const std::string& name, const SColour& accent, bool centred)
+{
+    const struct
+    {
+        const char* suffix;
+        EKnobState state;
+    } states[] = {{"", EKnobState::Normal},
+                  {"_disabled", EKnobState::Disabled},
+                  {"_focus", EKnobState::Focus},
+                  {"_hover", EKnobState::Hover},
+                  {"_pushed", EKnobState::Pushed}};
+    for (const auto& state : states)
+    {
+        folder.Write(name + state.suffix + ".bmp", state.state == EKnobState::Normal
+                                                       ? Knob(accent, centred)
+                                                       : KnobInState(accent, centred, state.state));
+    }
+}
+
+void WritePanelPieces(CArtFolder& folder, const std::string& name)
+{
+    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
+                                      {"_left", "_center", "_right"},
+                                      {"_bottom_left", "_bottom", "_bottom_right"}};
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            folder.Write(name + pieces[row][column] + ".bmp", PanelPiece(column, row));
+        }
+    }
+}
+
+CPicture Strip(const std::vector<CPicture>& frames)
+{
+    const int width = frames.empty() ? 1 : frames.front().Width();
+    const int height = frames.empty() ? 1 : frames.front().Height();
+    CPicture picture(width, height * static_cast<int>(frames.size()), kPanel);
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        CPicture frame = frames[i];
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                picture.At(x, static_cast<int>(i) * height + y) = frame.At(x, y);
+            }
+        }
+        picture.MarkFrame(static_cast<int>(i), height);
+    }
+    return picture;
+}
+
+CPicture LevelBar(int width, int height, int redRows, int yellowRows, bool lit)
+{
+    CPicture picture(width, height, kTrack);
+    for (int y = 0; y < height; ++y)
+    {
+        SColour colour = y < redRows ? kRed : (y < redRows + yellowRows ? kYellow : kGreen);
+        if (!lit)
+        {
+            colour = Mix(colour, kTrack, 0.84);
+        }
+        // Segments of two rows counted from the bottom, so that the lowest row is lit.
+        if ((height - 1 - y) % 3 != 2)
+        {
+            picture.Paint(0, y, width, 1, colour,
+                          [width](double x, double) { return x >= 1.0 && x <= width - 1.0; });
+        }
+    }
+    return picture;
+}
+
+CPicture LevelTicks(int width, int height, int decibels, int majorDecibels, int minorDecibels)
+{
+    CPicture picture(width, height, kPanel);
+    const SColour ink = Hex(0x8A94A0);
+    for (int level = 0; level <= decibels; ++level)
+    {
+        const bool major = level % majorDecibels == 0 || level == decibels;
+        if (!major && (minorDecibels <= 0 || level % minorDecibels != 0))
+        {
+            continue;
+        }
+        const int y = static_cast<int>(std::lround((height - 1) * static_cast<double>(level) / decibels));
+        const int length = major ? width : width / 2;
+        for (int x = width - length; x < width; ++x)
+        {
+            picture.At(x, y) = major ? ink : Mix(ink, kPanel, 0.45);
+        }
+    }
+    return picture;
+}
+
+CPicture HistoryGrid(int width, int height, int seconds, int decibels, int stepDecibels)
+{
+    CPicture picture(width, height, kGraph);
+    const SColour line = Hex(0x232A34);
+    const SColour edge = Hex(0x3A4452);
+    for (int second = 0; second <= seconds; ++second)
+    {
+        const int x = static_cast<int>(std::lround((width - 1) * static_cast<double>(second) / seconds));
+        for (int y = 0; y < height; ++y)
+        {
+            picture.At(x, y) = second == 0 || second == seconds ? edge : line;
+        }
+    }
+    for (int level = 0; level <= decibels; level += stepDecibels)
+    {
+        const int y = static_cast<int>(std::lround((height - 1) * static_cast<double>(level) / decibels));
+        for (int x = 0; x < width; ++x)
+        {
+            picture.At(x, y) = level == 0 || level == decibels ? edge : line;
+        }
+    }
+    return picture;
+}
+
+void WriteLevelMeterArt(CArtFolder& folder, const SColour& accent)
+{
+    WriteKnobStates(folder, "knob", accent, false);
+    folder.Write("switch.bmp", Switch(accent));
+    // A reset is a two-position button whose every click changes the value: both positions look alike.
+    folder.Write("reset.bmp", Strip({PushButton(false), PushButton(false)}));
+    folder.Write("reset_pushed.bmp", Strip({PushButton(true), PushButton(true)}));
+    folder.Write("clip.bmp", Light(kRed));
+    // Red above -3 dB, yellow from -12 dB.
+    folder.Write("bar.bmp", LevelBar(kLevelBarWidth, kLevelBarHeight, 12, 36, false));
+    folder.Write("bar_selected.bmp", LevelBar(kLevelBarWidth, kLevelBarHeight, 12, 36, true));
+    folder.Write("ticks.bmp", LevelTicks(6, kLevelBarHeight, 60, 6, 3));
+    WritePanelPieces(folder, "panel");
 }
 } // namespace skinart

@@ -6,4 +6,6 @@ class CArtFolder;
 
 // One function a skin family: it draws every image that family's skins name into the folder.
 void DrawQuadrellArt(CArtFolder& folder);
+void DrawOstrelArt(CArtFolder& folder);
+void DrawWendrixArt(CArtFolder& folder);
 } // namespace skinart

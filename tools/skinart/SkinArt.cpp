@@ -26,6 +26,8 @@ int main(int argc, char** argv)
         void (*draw)(skinart::CArtFolder&);
     } families[] = {
         {"quadrell", skinart::DrawQuadrellArt},
+        {"ostrel", skinart::DrawOstrelArt},
+        {"wendrix", skinart::DrawWendrixArt},
     };
     if (argc == 3)
     {

@@ -1,4 +1,4 @@
-// The factory skins of the quadrell editions, as the build lays them out beside each library: every skin
+// The factory skins of the deliverables, as the build lays them out beside each library: every skin
 // builds without an error or a warning line against the registry of its deliverable's real instance (its
 // inputs, outputs and curves, the editor's actions and, for the mid/side edition, the exposed objects of its
 // model files), each knob shows the frame of its parameter's position, and the skin is drawn headless into a
@@ -6,6 +6,9 @@
 // the editor test of the deliverables). The editions load through LoadSkinFile as the editor loads them.
 
 #include "core/CMessageLog.h"
+#include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
+#include "generations/older/gui/OlderSkinLanguage.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/skin/CSkinFonts.h"
 #include "gui/skin/ISkinWindow.h"
@@ -23,6 +26,9 @@
 #include "plugin/IPluginGUI.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/editions/ParametricEQEditions.h"
+#include "products/older/CControlSurfaceModule.h"
+#include "products/older/CStereoPhaserModule.h"
+#include "products/older/MeterEditions.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 #include "testing/CInertPluginGUI.h"
 
@@ -107,6 +113,9 @@ struct SFactorySkinCase
     size_t knobs;
     /** Its switches: 9 a channel (on and cut of each shelf, on of each band) and the shared ones. */
     size_t switches;
+    /** Its generation: the skin's language and what the editor publishes, its start-up registrations. */
+    const SGenerationProfile* profile = &GenerationProfiles::Current;
+    bool (*registerClasses)() = nullptr;
 };
 
 const SFactorySkinCase kFactorySkinCases[] = {
@@ -115,6 +124,11 @@ const SFactorySkinCase kFactorySkinCases[] = {
     {"quadrell_dual", &CreateDualParametricEQ, false, 2 * 21 + 2, 2 * 9 + 3},
     {"quadrell_st", &CreateStereoParametricEQ, false, 21 + 2, 9 + 3},
     {"quadrell_mono", &CreateMonoParametricEQ, false, 21 + 2, 9 + 3},
+    // The older generation's: knobs for the settings, switches for bypass and the on/off settings.
+    {"wendrix", []() -> IDSPModule* { return new (std::nothrow) CStereoPhaserModule; }, false, 8, 2,
+     &older::NovemberProfile},
+    {"ostrel_st", &CreateDigitalPeakMeterStereo, false, 8, 6, &older::DecemberProfile, &RegisterMeterClasses},
+    {"ostrel_mono", &CreateDigitalPeakMeterMono, false, 8, 6, &older::DecemberProfile, &RegisterMeterClasses},
 };
 
 /** Failures name the library, not the bytes of the case. */
@@ -172,6 +186,9 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     record.description = {skin.library, "1", "Torvane Audio", ""};
     record.createProduct = skin.createProduct;
     record.createGUI = []() -> IPluginGUI* { return new CFactorySkinContextGUI; };
+    record.profile = skin.profile;
+    record.registerClasses = skin.registerClasses;
+    const bool older = skin.profile != &GenerationProfiles::Current;
     const CDeliverableLibrary library(record);
     g_factorySkinContext = nullptr;
     AEffect* effect = library.CreateEffect(&FactorySkinHost);
@@ -202,15 +219,28 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     std::vector<SSkinAction> actions;
     for (const char* name : kFactorySkinActions)
     {
-        actions.push_back(SSkinAction{name, &action});
+        // The older editor has no named actions.
+        if (!older)
+        {
+            actions.push_back(SSkinAction{name, &action});
+        }
     }
     std::vector<IEditorModel*> models;
     if (skin.models)
     {
         models = {&productModel, &sharedModel};
     }
+    // As the older editor loads its skins: its language, no descriptions, its mirrors' refresh.
+    SSkinLoadOptions options;
+    if (older)
+    {
+        options.language = &older::GetSkinLanguage();
+        options.publication.descriptions = false;
+        options.publication.pauseSwitches = false;
+        options.publication.curveRefreshMs = older::CPluginEditor::kRefreshMs;
+    }
     EXPECT_TRUE(LoadSkinFile(&resources, actions, skinPath.c_str(), window.get(), g_factorySkinContext, &log,
-                             models, nullptr, nullptr));
+                             models, nullptr, nullptr, options));
     for (const std::string& line : Lines(0))
     {
         ADD_FAILURE() << "error: " << line;

@@ -1,0 +1,17 @@
+// The peak meter's art: the level meters' knobs, switches, reset buttons,
+// clip light, bars and ticks, and the background of the level history, as
+// tall as the bars so that its lines meet their scale.
+
+#include "CArtFolder.h"
+#include "CommonArt.h"
+#include "Families.h"
+#include "Palette.h"
+
+namespace skinart
+{
+void DrawOstrelArt(CArtFolder& folder)
+{
+    WriteLevelMeterArt(folder, kCyan);
+    folder.Write("history.bmp", HistoryGrid(560, kLevelBarHeight, 8, 60, 6));
+}
+} // namespace skinart
