@@ -32,6 +32,7 @@ struct SOlderFactoryEditor
 const SOlderFactoryEditor kOlderFactoryEditors[] = {
     {"ostrel_st", 3, 0.25f},  // Release
     {"ostrel_mono", 1, 0.5f}, // Attack
+    {"vimbrel_ms", 1, 1.0f},  // Center
     {"wendrix", 6, 1.0f},     // Depth
 };
 

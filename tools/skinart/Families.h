@@ -8,4 +8,5 @@ class CArtFolder;
 void DrawQuadrellArt(CArtFolder& folder);
 void DrawOstrelArt(CArtFolder& folder);
 void DrawWendrixArt(CArtFolder& folder);
+void DrawVimbrelArt(CArtFolder& folder);
 } // namespace skinart

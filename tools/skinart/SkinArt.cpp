@@ -28,6 +28,7 @@ int main(int argc, char** argv)
         {"quadrell", skinart::DrawQuadrellArt},
         {"ostrel", skinart::DrawOstrelArt},
         {"wendrix", skinart::DrawWendrixArt},
+        {"vimbrel", skinart::DrawVimbrelArt},
     };
     if (argc == 3)
     {

@@ -129,6 +129,7 @@ const SFactorySkinCase kFactorySkinCases[] = {
      &older::NovemberProfile},
     {"ostrel_st", &CreateDigitalPeakMeterStereo, false, 8, 6, &older::DecemberProfile, &RegisterMeterClasses},
     {"ostrel_mono", &CreateDigitalPeakMeterMono, false, 8, 6, &older::DecemberProfile, &RegisterMeterClasses},
+    {"vimbrel_ms", &CreateMidSideMultiMeter, false, 9, 6, &older::DecemberProfile, &RegisterMeterClasses},
 };
 
 /** Failures name the library, not the bytes of the case. */
