@@ -33,7 +33,8 @@ const SOlderFactoryEditor kOlderFactoryEditors[] = {
     {"ostrel_st", 3, 0.25f},  // Release
     {"ostrel_mono", 1, 0.5f}, // Attack
     {"vimbrel_ms", 1, 1.0f},  // Center
-    {"wendrix", 6, 1.0f},     // Depth
+    {"wendrix", 6, 1.0f},     {"corvask_16", 16, 0.5f},
+    {"corvask_32", 17, 0.5f}, {"corvask_64", 64, 0.5f}, // Depth
 };
 
 /** Failures name the library, not the bytes of the row. */

@@ -9,4 +9,5 @@ void DrawQuadrellArt(CArtFolder& folder);
 void DrawOstrelArt(CArtFolder& folder);
 void DrawWendrixArt(CArtFolder& folder);
 void DrawVimbrelArt(CArtFolder& folder);
+void DrawCorvaskArt(CArtFolder& folder);
 } // namespace skinart

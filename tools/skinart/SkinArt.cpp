@@ -25,10 +25,9 @@ int main(int argc, char** argv)
         const char* name;
         void (*draw)(skinart::CArtFolder&);
     } families[] = {
-        {"quadrell", skinart::DrawQuadrellArt},
-        {"ostrel", skinart::DrawOstrelArt},
-        {"wendrix", skinart::DrawWendrixArt},
-        {"vimbrel", skinart::DrawVimbrelArt},
+        {"quadrell", skinart::DrawQuadrellArt}, {"ostrel", skinart::DrawOstrelArt},
+        {"wendrix", skinart::DrawWendrixArt},   {"vimbrel", skinart::DrawVimbrelArt},
+        {"corvask", skinart::DrawCorvaskArt},
     };
     if (argc == 3)
     {

@@ -130,6 +130,12 @@ const SFactorySkinCase kFactorySkinCases[] = {
     {"ostrel_st", &CreateDigitalPeakMeterStereo, false, 8, 6, &older::DecemberProfile, &RegisterMeterClasses},
     {"ostrel_mono", &CreateDigitalPeakMeterMono, false, 8, 6, &older::DecemberProfile, &RegisterMeterClasses},
     {"vimbrel_ms", &CreateMidSideMultiMeter, false, 9, 6, &older::DecemberProfile, &RegisterMeterClasses},
+    {"corvask_16", []() -> IDSPModule* { return new (std::nothrow) CControlSurfaceModule(16); }, false, 16, 1,
+     &older::DecemberProfile},
+    {"corvask_32", []() -> IDSPModule* { return new (std::nothrow) CControlSurfaceModule(32); }, false, 32, 1,
+     &older::DecemberProfile},
+    {"corvask_64", []() -> IDSPModule* { return new (std::nothrow) CControlSurfaceModule(64); }, false, 64, 1,
+     &older::DecemberProfile},
 };
 
 /** Failures name the library, not the bytes of the case. */
