@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Opens quadrell_ms's editor in Ardour (Debian's package) on a private Xvfb
-# and keeps a screenshot: a look at the editor in a real host, by hand, not a
-# test (CI does not run it). Run as root from the repository folder after a
-# release build:
+# Opens a deliverable's editor (quadrell_ms's unless told another) in Ardour
+# (Debian's package) on a private Xvfb and keeps a screenshot: a look at the
+# editor in a real host, by hand, not a test (CI does not run it). Run as root
+# from the repository folder after a release build:
 #
-#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER [undo]]]
+#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER [DELIVERABLE] [undo]]]
+#
+# for example `bash scripts/try-ardour.sh build/release out/ostrel ostrel_st`.
 #
 # It installs ardour, jackd2 (its dummy driver is the audio engine), xvfb,
 # xdotool and imagemagick when they are missing, lays the built library and
@@ -16,21 +18,34 @@
 # the plug-in, which Ardour opens with its editor. The screenshot is
 # OUT-FOLDER/ardour.png; Ardour's output is in OUT-FOLDER/ardour.log.
 #
-# With "undo" it then drags the mid channel's Pre knob up, undoes that with
-# the editor's own Undo button and saves the session after each step: Ardour's
-# control of the parameter (as the saved session holds it) has to follow the
-# undo back to where it started (screenshots dragged.png and undone.png).
+# With "undo" (quadrell_ms only) it then drags the mid channel's Pre knob up,
+# undoes that with the editor's own Undo button and saves the session after
+# each step: Ardour's control of the parameter (as the saved session holds it)
+# has to follow the undo back to where it started (screenshots dragged.png and
+# undone.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
 out=${2:-out/try-ardour}
+deliverable=quadrell_ms
+if [ -n "${3:-}" ] && [ "$3" != undo ]; then
+  deliverable=$3
+  shift
+fi
 mode=${3:-}
-library="$build/deliverables/quadrell_ms.so"
+if [ "$mode" = undo ] && [ "$deliverable" != quadrell_ms ]; then
+  echo "try-ardour: undo drives quadrell_ms's skin only" >&2
+  exit 1
+fi
+library="$build/deliverables/$deliverable.so"
 if [ ! -f "$library" ]; then
   echo "try-ardour: $library is missing (build first: cmake --build $build)" >&2
   exit 1
 fi
+
+# The name the plug-in reports to hosts, by which Ardour lists it.
+name=$("$build/tools/vsthost" info "$library" | sed -n 's/^name: //p')
 
 source scripts/install-packages.sh
 install_missing try-ardour ardour jackd2 xvfb xdotool imagemagick
@@ -41,7 +56,7 @@ out=$(realpath "$out")
 home="$out/home"
 mkdir -p "$home/vst" "$home/vst3" "$home/.config/ardour7"
 cp "$library" "$home/vst/"
-cp -r "$build/deliverables/quadrell_ms data" "$home/vst/"
+cp -r "$build/deliverables/$deliverable data" "$home/vst/"
 # Only the plug-in folder above is scanned; the marker file skips the first-run wizard.
 cat >"$home/.config/ardour7/config" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
@@ -81,6 +96,9 @@ done
 export DISPLAY=":$(head -n1 "$out/display")"
 echo "try-ardour: Xvfb on $DISPLAY"
 
+# A JACK server of its own name, so that another run at the same time (its own Xvfb, its own Ardour) is
+# not this one's server, nor closed under it.
+export JACK_DEFAULT_SERVER="try-ardour-$$"
 jackd -d dummy -r 48000 -p 1024 >"$out/jackd.log" 2>&1 &
 pids+=($!)
 sleep 2
@@ -110,10 +128,11 @@ click 1326 73 3
 xdotool mousemove 1291 228 click --repeat 2 --delay 80 1
 sleep 4
 click 1443 291 10
-# Every plug-in, found by its maker, added and inserted: Ardour opens its editor.
+# The plug-in, found by the name it reports, added and inserted: Ardour opens its editor (whose title holds
+# the maker's name).
 click 1201 544 1
 click 951 419 1
-xdotool type --delay 50 "Torvane"
+xdotool type --delay 50 "$name"
 sleep 2
 xdotool mousemove 880 54 click --repeat 2 --delay 80 1
 sleep 1

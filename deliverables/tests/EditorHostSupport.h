@@ -12,10 +12,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -123,15 +123,43 @@ constexpr uint32_t kEditorFrameMarker = 0x2329;
 /** The factory skin's knobs have this many frames. */
 constexpr int kEditorKnobFrames = 65;
 
-/** Where a picture shows a strip's frame, with the frame's index. */
-inline std::map<std::pair<int, int>, int> EditorFrameMarkers(const headless::Image& image)
+/** The frame index a picture's pixel marks, or -1 where it marks none. */
+inline int EditorFrameAt(const headless::Image& image, int x, int y)
 {
-    std::map<std::pair<int, int>, int> markers;
+    const uint32_t pixel = image.At(x, y);
+    return (pixel >> 8 & 0xFFFF) == kEditorFrameMarker ? static_cast<int>(pixel & 0xFF) : -1;
+}
+
+/**
+ * The strips whose frame differs between two pictures of the same size, as (frame before, frame after),
+ * sorted. Panel pixels share the markers' red and green: only places that show a frame before and after
+ * count.
+ */
+inline std::vector<std::pair<int, int>> EditorChangedFrames(const headless::Image& before,
+                                                            const headless::Image& after)
+{
+    std::vector<std::pair<int, int>> changed;
+    for (int y = 0; y < std::min(before.height, after.height); ++y)
+        for (int x = 0; x < std::min(before.width, after.width); ++x)
+        {
+            const int from = EditorFrameAt(before, x, y);
+            const int to = EditorFrameAt(after, x, y);
+            if (from >= 0 && to >= 0 && from != to)
+                changed.emplace_back(from, to);
+        }
+    std::sort(changed.begin(), changed.end());
+    return changed;
+}
+
+/** The places (x, y) where a picture shows a strip on `frame`, from the top and, in a row, from the left. */
+inline std::vector<std::pair<int, int>> EditorFramesShowing(const headless::Image& image, int frame)
+{
+    std::vector<std::pair<int, int>> places;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if ((image.At(x, y) >> 8 & 0xFFFF) == kEditorFrameMarker)
-                markers[{x, y}] = static_cast<int>(image.At(x, y) & 0xFF);
-    return markers;
+            if (EditorFrameAt(image, x, y) == frame)
+                places.emplace_back(x, y);
+    return places;
 }
 
 /** The pixels of `area` (all of the pictures without one) whose colour differs between the two pictures. */

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,16 +138,8 @@ TEST_P(OlderFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndAnInputTheHostS
     e->setParameter(e, editor.input, editor.value);
     Play(100);
     const headless::Image after = Shown();
-    // Panel pixels share the markers' red and green: only places that show a frame before and after count.
-    const std::map<std::pair<int, int>, int> markersAfter = EditorFrameMarkers(after);
-    std::vector<std::pair<int, int>> changed;
-    for (const auto& [at, frame] : EditorFrameMarkers(shown))
-    {
-        const auto now = markersAfter.find(at);
-        if (now != markersAfter.end() && now->second != frame)
-            changed.emplace_back(frame, now->second);
-    }
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{from, frameOf(editor.value)}}), changed)
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{from, frameOf(editor.value)}}),
+              EditorChangedFrames(shown, after))
         << "the frames before and after of each strip that changed";
     Close();
 }
@@ -275,11 +266,7 @@ TEST_F(OlderRemoteEditor, Each64ControlIsReachedByADragAndItsOutputShowsTheValue
     // The knobs at 0 show frame 0 (the panel's pixels read as frame 50); the bypass switch, also at frame 0,
     // is in the title row above them. The rest, from the top and from the left, are C 1 to C 64.
     const headless::Image shown = Shown();
-    std::vector<std::pair<int, int>> knobs; // (y, x) of each knob's top-left pixel
-    for (const auto& [at, frame] : EditorFrameMarkers(shown))
-        if (frame == 0)
-            knobs.emplace_back(at.second, at.first);
-    std::sort(knobs.begin(), knobs.end());
+    std::vector<std::pair<int, int>> knobs = EditorFramesShowing(shown, 0); // each knob's top-left pixel
     ASSERT_EQ(65u, knobs.size());
     knobs.erase(knobs.begin());
     // The host window, which shows the editor at its top-left corner, is at (100, 100) on the screen.
@@ -288,7 +275,7 @@ TEST_F(OlderRemoteEditor, Each64ControlIsReachedByADragAndItsOutputShowsTheValue
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         host.calls.clear();
-        DragUp(kWindow + knobs[i].second + kKnob / 2, kWindow + knobs[i].first + kKnob / 2);
+        DragUp(kWindow + knobs[i].first + kKnob / 2, kWindow + knobs[i].second + kKnob / 2);
         EXPECT_TRUE(IsOneGesture(host, static_cast<int32_t>(i + 1))) << "C " << i + 1;
     }
 
@@ -302,8 +289,8 @@ TEST_F(OlderRemoteEditor, Each64ControlIsReachedByADragAndItsOutputShowsTheValue
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         // The value's line and the output's under the knob, across the control's column of 56 pixels.
-        const int left = knobs[i].second + kKnob / 2 - 28;
-        const int value = knobs[i].first + kKnob + 1;
+        const int left = knobs[i].first + kKnob / 2 - 28;
+        const int value = knobs[i].second + kKnob + 1;
         const int output = value + 15;
         EXPECT_EQ(0, InkDiffering(after, after, left, value, left + 56, value + 14, output - value))
             << "C " << i + 1 << ": places where its value and its output differ";

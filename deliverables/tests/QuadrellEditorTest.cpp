@@ -867,17 +867,8 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
         hooks->advanceTime(25);
     }
     const headless::Image after = Shown();
-    // Panel pixels share the markers' red and green: only places that show a frame before and after count.
-    const std::map<std::pair<int, int>, int> markersAfter = EditorFrameMarkers(after);
-    std::vector<std::pair<int, int>> changed;
-    for (const auto& [at, frame] : EditorFrameMarkers(shown))
-    {
-        const auto now = markersAfter.find(at);
-        if (now != markersAfter.end() && now->second != frame)
-            changed.emplace_back(frame, now->second);
-    }
-    std::sort(changed.begin(), changed.end());
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {gainFrame, kEditorKnobFrames - 1}}), changed)
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {gainFrame, kEditorKnobFrames - 1}}),
+              EditorChangedFrames(shown, after))
         << "the frames before and after of each strip that changed";
     EXPECT_GE(EditorDifferingPixels(after, shown, edition.response), 100)
         << "pixels of the response display that changed";
