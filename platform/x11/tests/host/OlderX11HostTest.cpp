@@ -46,9 +46,9 @@ void PrintTo(const SOlderX11Deliverable& deliverable, std::ostream* out)
     *out << deliverable.library;
 }
 
-/** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue. */
+/** The factory art's marker: a strip frame's top-left pixel has this red and green, its index in blue. */
 constexpr uint32_t kFrameMarker = 0x2329;
-/** The knobs' frames, and the one the dragged knob rests on before the drag (the panel's pixels read as 50). */
+/** The knobs' frames, and the one the dragged knob rests on (the panel's pixels read as frame 50). */
 constexpr int kKnobFrames = 65;
 constexpr int kRestingFrame = 19;
 constexpr int kKnobSize = 36;
@@ -111,7 +111,8 @@ protected:
         if (m_library != nullptr)
             dlclose(m_library);
     }
-    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0)
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0)
     {
         return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
     }
@@ -143,7 +144,8 @@ protected:
         const std::vector<uint32_t> pixels = ReadXPixels(children.front(), &width, &height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (pixels[static_cast<size_t>(y * width + x)] == (kFrameMarker << 8 | static_cast<uint32_t>(frame)))
+                if (pixels[static_cast<size_t>(y * width + x)] ==
+                    (kFrameMarker << 8 | static_cast<uint32_t>(frame)))
                     places.emplace_back(x, y);
         return places;
     }
