@@ -173,6 +173,28 @@ inline int EditorDifferingPixels(const headless::Image& a, const headless::Image
     return differing;
 }
 
+/**
+ * Compares what an editor shows with the README's picture of `library` (EDITOR_PICTURES_DIR/<library>.png),
+ * which SKIN_UPDATE_PICTURES=1 takes again first; a picture that differs is kept in the test's temporary
+ * folder.
+ */
+inline void ExpectTheREADMEsPicture(const headless::Image& shown, const std::string& library)
+{
+    const std::string picture = std::string(EDITOR_PICTURES_DIR) + "/" + library + ".png";
+    if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
+    {
+        EXPECT_TRUE(headless::WritePng(shown, picture));
+    }
+    headless::Image expected;
+    ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
+    ASSERT_EQ(expected.width, shown.width);
+    ASSERT_EQ(expected.height, shown.height);
+    const int differing = EditorDifferingPixels(shown, expected);
+    EXPECT_EQ(0, differing) << "pixels that differ from " << picture;
+    if (differing != 0)
+        headless::WritePng(shown, ::testing::TempDir() + library + "_shown.png");
+}
+
 inline std::vector<std::string> s_editorFailures;
 
 /** Loads the copy in a host, with the driver of its window layer. */

@@ -100,7 +100,6 @@ protected:
 TEST_P(OlderFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndAnInputTheHostSets100MsLater)
 {
     const SOlderFactoryEditor& editor = GetParam();
-    const std::string picture = std::string(EDITOR_PICTURES_DIR) + "/" + editor.library + ".png";
     AEffect* e = host.Effect();
     EXPECT_TRUE(e->flags & effFlagsHasEditor);
     // The size the host is told before the editor opens is the one it opens at, within the screen.
@@ -116,20 +115,11 @@ TEST_P(OlderFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndAnInputTheHostS
     EXPECT_THAT(hooks->askedMessageBoxes(), ::testing::IsEmpty());
 
     const headless::Image shown = Shown();
-    if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
-    {
-        EXPECT_TRUE(headless::WritePng(shown, picture));
-    }
-    headless::Image expected;
-    ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
-    EXPECT_EQ(width, expected.width);
-    EXPECT_EQ(height, expected.height);
-    ASSERT_EQ(expected.width, shown.width);
-    ASSERT_EQ(expected.height, shown.height);
-    const int differing = EditorDifferingPixels(shown, expected);
-    EXPECT_EQ(0, differing) << "pixels that differ from " << picture;
-    if (differing != 0)
-        headless::WritePng(shown, ::testing::TempDir() + editor.library + "_shown.png");
+    EXPECT_EQ(width, shown.width);
+    EXPECT_EQ(height, shown.height);
+    ExpectTheREADMEsPicture(shown, editor.library);
+    if (HasFatalFailure())
+        return;
 
     // 100 ms after the host set the input, its knob shows the frame of the new value and no other strip
     // shows another frame.

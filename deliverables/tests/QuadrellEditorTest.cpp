@@ -828,17 +828,9 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
 
     // The README's picture, taken again on demand.
     const headless::Image shown = Shown();
-    if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
-    {
-        EXPECT_TRUE(headless::WritePng(shown, picture));
-        ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
-    }
-    ASSERT_EQ(expected.width, shown.width);
-    ASSERT_EQ(expected.height, shown.height);
-    const int differing = EditorDifferingPixels(shown, expected);
-    EXPECT_EQ(0, differing) << "pixels that differ from " << picture;
-    if (differing != 0)
-        headless::WritePng(shown, ::testing::TempDir() + edition.library + "_shown.png");
+    ExpectTheREADMEsPicture(shown, edition.library);
+    if (HasFatalFailure())
+        return;
 
     // The host switches the first band on at its highest gain while it plays, and idles the editor every
     // 25 ms: 100 ms later the band's gain knob and switch show their new frames, no other strip shows another

@@ -6,14 +6,13 @@
 // reaches the host as is counted in the host's callback. Each wait is bounded.
 
 #include "platform/x11/tests/X11TestHost.h"
+#include "platform/x11/tests/host/HostedEffect.h"
 #include "plugin/vst/VstInterface.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -73,43 +72,20 @@ class OlderX11Host : public ::testing::TestWithParam<SOlderX11Deliverable>
 protected:
     void SetUp() override
     {
-        if (HostDisplay() == nullptr)
-        {
-            // CI installs the server, so there its absence is a failure.
-            if (std::getenv("CI") != nullptr)
-                FAIL() << "no Xvfb (scripts/setup.sh installs it)";
-            GTEST_SKIP() << "no Xvfb";
-        }
+        RequireHostDisplay();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         g_edits.clear();
-        m_library = dlopen(GetParam().library, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        using Entry = AEffect* (*)(audioMasterCallback);
-        auto entry = reinterpret_cast<Entry>(dlsym(m_library, "VSTPluginMain"));
-        ASSERT_NE(entry, nullptr);
-        m_effect = entry(&OlderX11HostCallback);
-        ASSERT_NE(m_effect, nullptr);
-        Dispatch(effOpen);
-        Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(effSetBlockSize, 0, 256);
-        Dispatch(effMainsChanged, 0, 1);
+        std::string error;
+        m_effect = LoadHostedEffect(GetParam().library, &OlderX11HostCallback, &m_library, &error);
+        ASSERT_NE(m_effect, nullptr) << error;
         m_window = CreateHostWindow(10, 10, 1100, 700);
     }
     void TearDown() override
     {
         if (m_open)
             Dispatch(effEditClose);
-        if (m_effect != nullptr)
-        {
-            Dispatch(effMainsChanged, 0, 0);
-            Dispatch(effClose);
-        }
-        if (m_window != 0)
-        {
-            XDestroyWindow(HostDisplay(), m_window);
-            XSync(HostDisplay(), False);
-        }
-        if (m_library != nullptr)
-            dlclose(m_library);
+        UnloadHostedEffect(m_effect, HostDisplay(), m_window, m_library);
     }
     intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0)

@@ -9,6 +9,7 @@
 
 #include "platform/headless/driver/Headless.h"
 #include "platform/x11/tests/X11TestHost.h"
+#include "platform/x11/tests/host/HostedEffect.h"
 #include "plugin/vst/VstInterface.h"
 
 #include <X11/Xlib.h>
@@ -370,27 +371,12 @@ class QuadrellX11Host : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (HostDisplay() == nullptr)
-        {
-            // CI installs the server, so there its absence is a failure.
-            if (std::getenv("CI") != nullptr)
-            {
-                FAIL() << "no Xvfb (scripts/setup.sh installs it)";
-            }
-            GTEST_SKIP() << "no Xvfb";
-        }
-        m_library = dlopen(QUADRELL_MS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        using Entry = AEffect* (*)(audioMasterCallback);
-        auto entry = reinterpret_cast<Entry>(dlsym(m_library, "VSTPluginMain"));
-        ASSERT_NE(entry, nullptr);
-        m_effect = entry(&CQuadrellEditorHost::Callback);
-        ASSERT_NE(m_effect, nullptr);
-        ASSERT_EQ(m_effect->magic, kEffectMagic);
-        Dispatch(effOpen);
-        Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(effSetBlockSize, 0, 256);
-        Dispatch(effMainsChanged, 0, 1);
+        RequireHostDisplay();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        std::string error;
+        m_effect = LoadHostedEffect(QUADRELL_MS_LIBRARY, &CQuadrellEditorHost::Callback, &m_library, &error);
+        ASSERT_NE(m_effect, nullptr) << error;
         m_window = CreateHostWindow(10, 10, 760, 840);
         m_host.m_effect = m_effect;
     }
@@ -401,20 +387,7 @@ protected:
         {
             CloseEditor();
         }
-        if (m_effect != nullptr)
-        {
-            Dispatch(effMainsChanged, 0, 0);
-            Dispatch(effClose);
-        }
-        if (m_window != 0)
-        {
-            XDestroyWindow(HostDisplay(), m_window);
-            XSync(HostDisplay(), False);
-        }
-        if (m_library != nullptr)
-        {
-            dlclose(m_library);
-        }
+        UnloadHostedEffect(m_effect, HostDisplay(), m_window, m_library);
     }
 
     intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
