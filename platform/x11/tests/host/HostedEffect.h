@@ -33,7 +33,8 @@ inline void RequireHostDisplay()
  * The deliverable at `path` dlopened into `library`, its entry called with `callback`, opened at 48 kHz in
  * blocks of 256 and resumed; null when it could not be, with the reason in `error`.
  */
-inline AEffect* LoadHostedEffect(const char* path, audioMasterCallback callback, void** library, std::string* error)
+inline AEffect* LoadHostedEffect(const char* path, audioMasterCallback callback, void** library,
+                                 std::string* error)
 {
     *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (*library == nullptr)
