@@ -12,6 +12,8 @@ namespace skinart
 void DrawOstrelArt(CArtFolder& folder)
 {
     WriteLevelMeterArt(folder, kCyan);
-    folder.Write("history.bmp", HistoryGrid(560, kLevelBarHeight, 8, 60, 6));
+    // As wide as the stereo and the mono edition's layouts leave beside their bars.
+    folder.Write("history_st.bmp", HistoryGrid(706, kLevelBarHeight, 8, 60, 6));
+    folder.Write("history_mono.bmp", HistoryGrid(780, kLevelBarHeight, 8, 60, 6));
 }
 } // namespace skinart

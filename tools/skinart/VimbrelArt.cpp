@@ -12,6 +12,6 @@ void DrawVimbrelArt(CArtFolder& folder)
 {
     WriteLevelMeterArt(folder, kAmber);
     WriteKnobStates(folder, "knob_centred", kAmber, true);
-    folder.Write("history.bmp", HistoryGrid(560, kLevelBarHeight, 8, 60, 6));
+    folder.Write("history.bmp", HistoryGrid(792, kLevelBarHeight, 8, 60, 6));
 }
 } // namespace skinart
