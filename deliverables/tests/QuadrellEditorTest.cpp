@@ -802,6 +802,11 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"quadrell_dual", "Band 1 Active (L)", "Gain 1 (L)", {190, 45, 715, 228}},
     {"quadrell_st", "Band 1 Active", "Gain 1", {205, 45, 735, 228}},
     {"quadrell_mono", "Band 1 Active", "Gain 1", {190, 45, 715, 228}},
+    // The older generation's three-band equalizers: the Bypass switch and the first channel's Low band.
+    {"ternvale_ms", "Bypass", "Low (M)", {50, 85, 395, 235}},
+    {"ternvale_dual", "Bypass", "Low (L)", {50, 65, 395, 215}},
+    {"ternvale_st", "Bypass", "Low", {50, 65, 395, 215}},
+    {"ternvale_mono", "Bypass", "Low", {50, 65, 395, 215}},
 };
 
 /** Failures name the library, not the bytes of the row. */
