@@ -160,6 +160,23 @@ struct SFactorySkinCase
     bool (*registerClasses)() = nullptr;
 };
 
+IDSPModule* CreatePlessanMS()
+{
+    return new (std::nothrow) CLinearPhaseEQPlugin;
+}
+IDSPModule* CreatePlessanDual()
+{
+    return new (std::nothrow) CDualLinearPhaseEQModule;
+}
+IDSPModule* CreatePlessanSt()
+{
+    return new (std::nothrow) CStereoLinearPhaseEQModule;
+}
+IDSPModule* CreatePlessanMono()
+{
+    return new (std::nothrow) CLinearPhaseEQModule;
+}
+
 const SFactorySkinCase kFactorySkinCases[] = {
     {"quadrell_ms", []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; }, true, 2 * 21 + 3,
      2 * 9 + 5},
@@ -170,6 +187,10 @@ const SFactorySkinCase kFactorySkinCases[] = {
     {"ternvale_dual", &CreateThreeBandEQDual, false, 2 * 6, 1, true, 0, &RegisterThreeBandEQClasses},
     {"ternvale_st", &CreateThreeBandEQStereo, false, 6, 1, true, 0, &RegisterThreeBandEQClasses},
     {"ternvale_mono", &CreateThreeBandEQMono, false, 6, 1, true, 0, &RegisterThreeBandEQClasses},
+    {"plessan_ms", &CreatePlessanMS, false, 2 + 1, 1, true, 2 * 9},
+    {"plessan_dual", &CreatePlessanDual, false, 2, 1, true, 2 * 9},
+    {"plessan_st", &CreatePlessanSt, false, 1, 1, true, 9},
+    {"plessan_mono", &CreatePlessanMono, false, 1, 1, true, 9},
 };
 
 /** Failures name the library, not the bytes of the case. */
@@ -508,5 +529,38 @@ TEST_F(OlderFactorySkin, TernvalesResponseRisesTowardTheLowEndAsItsAxisScalePred
     EXPECT_NEAR(row5k - row50, predicted, 2.0) << "rows " << row50 << " and " << row5k;
     // And the flat part lies on the display's 0 dB line, in its middle.
     EXPECT_NEAR(row5k, at.y + (size.height - 1) / 2 - high * (size.height - 1) / 80.0, 2.0);
+}
+
+// A band at -6 dB puts its fader's thumb (its accent line) on the fader's -6 dB mark: the scale is marked
+// every 2 dB from +40 dB at the top to -40 dB at the bottom, at the bar's edges beside the thumb.
+TEST_F(OlderFactorySkin, PlessansFaderAtMinus6dBSitsAtTheMinus6dBMarkOfItsScale)
+{
+    Open(FactorySkinOf("plessan_st"));
+    const int32_t kBand = 6;
+    ASSERT_STREQ("1.4 kHz", g_factorySkinContext->GetHostInputBindings()->GetAt(kBand)->GetInfo()->GetName());
+    SetAndPlay(kBand, (-6.0f + 40.0f) / 80.0f, 100);
+    const headless::Image image = Capture();
+
+    CImageParamSlider* slider = Find<CImageParamSlider>(
+        [](CImageParamSlider& s) { return std::string(s.GetControl().GetParameter()->GetInfo()->GetName()); },
+        "1.4 kHz");
+    ASSERT_NE(slider, nullptr);
+    const SGUIPoint at = InPicture(slider);
+    const SGUISize size = slider->GetSize();
+    // The marks at the bar's left edge: every row there that is not the panel's.
+    const uint32_t panel = image.At(at.x, at.y);
+    std::vector<int> marks;
+    for (int y = at.y; y < at.y + size.height; ++y)
+    {
+        if ((image.At(at.x + 2, y) & 0xFFFFFF) != (panel & 0xFFFFFF))
+        {
+            marks.push_back(y);
+        }
+    }
+    ASSERT_EQ(41u, marks.size()) << "marks from +40 to -40 dB every 2 dB";
+    const int minus6 = marks[(40 + 6) / 2];
+    // The thumb's accent line crosses the middle of the bar.
+    const int thumb = NearestRow(image, at.x + size.width / 2, at.y, at.y + size.height, 0xF0A030);
+    EXPECT_NEAR(thumb, minus6, 1) << "the -6 dB mark is at row " << minus6;
 }
 } // namespace
