@@ -6,6 +6,7 @@
 // knob's input.
 
 #include "platform/x11/tests/X11TestHost.h"
+#include "platform/x11/tests/host/HostedEffect.h"
 #include "plugin/vst/VstInterface.h"
 
 #include <X11/Xlib.h>
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <poll.h>
 
 #include <cstdlib>
@@ -28,7 +28,8 @@ namespace
 
 using namespace x11test;
 
-/** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue. */
+/** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue.
+ */
 constexpr uint32_t kOlderFrameMarker = 0x2329;
 /** The factory skins' knobs have this many frames; at rest on a centred input they show the middle one. */
 constexpr int kOlderKnobFrames = 65;
@@ -94,18 +95,11 @@ protected:
             GTEST_SKIP() << "no Xvfb";
         }
         OlderTakeEdits();
-        m_library = dlopen(GetParam().library, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        using Entry = AEffect* (*)(audioMasterCallback);
-        auto entry = reinterpret_cast<Entry>(dlsym(m_library, "VSTPluginMain"));
-        ASSERT_NE(entry, nullptr);
-        m_effect = entry(&OlderHostCallback);
-        ASSERT_NE(m_effect, nullptr);
+        const SHostedEffect hosted = OpenHostedEffect(GetParam().library, &OlderHostCallback);
+        m_library = hosted.library;
+        m_effect = hosted.effect;
+        ASSERT_NE(m_effect, nullptr) << hosted.error;
         ASSERT_NE(0, m_effect->flags & effFlagsHasEditor);
-        Dispatch(effOpen);
-        Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(effSetBlockSize, 0, 256);
-        Dispatch(effMainsChanged, 0, 1);
         ERect* rect = nullptr;
         ASSERT_EQ(1, Dispatch(effEditGetRect, 0, 0, &rect));
         ASSERT_NE(rect, nullptr);
@@ -118,23 +112,11 @@ protected:
         {
             Dispatch(effEditClose);
         }
-        if (m_effect != nullptr)
-        {
-            Dispatch(effMainsChanged, 0, 0);
-            Dispatch(effClose);
-        }
-        if (m_window != 0)
-        {
-            XDestroyWindow(HostDisplay(), m_window);
-            XSync(HostDisplay(), False);
-        }
-        if (m_library != nullptr)
-        {
-            dlclose(m_library);
-        }
+        CloseHostedEffect(m_effect, m_window, m_library);
     }
 
-    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0)
+    intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0)
     {
         return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
     }
