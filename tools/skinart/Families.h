@@ -6,4 +6,6 @@ class CArtFolder;
 
 // One function a skin family: it draws every image that family's skins name into the folder.
 void DrawQuadrellArt(CArtFolder& folder);
+void DrawTernvaleArt(CArtFolder& folder);
+void DrawPlessanArt(CArtFolder& folder);
 } // namespace skinart

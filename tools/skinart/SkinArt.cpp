@@ -26,6 +26,8 @@ int main(int argc, char** argv)
         void (*draw)(skinart::CArtFolder&);
     } families[] = {
         {"quadrell", skinart::DrawQuadrellArt},
+        {"ternvale", skinart::DrawTernvaleArt},
+        {"plessan", skinart::DrawPlessanArt},
     };
     if (argc == 3)
     {
