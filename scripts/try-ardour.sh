@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
-# Opens a deliverable's editor (quadrell_ms's unless told another) in Ardour
+# Opens a deliverable's editor (quadrell_ms's unless named) in Ardour
 # (Debian's package) on a private Xvfb and keeps a screenshot: a look at the
 # editor in a real host, by hand, not a test (CI does not run it). Run as root
 # from the repository folder after a release build:
 #
-#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER [DELIVERABLE] [undo]]]
-#
-# for example `bash scripts/try-ardour.sh build/release out/ostrel ostrel_st`.
+#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER [undo | DELIVERABLE]]]
 #
 # It installs ardour, jackd2 (its dummy driver is the audio engine), xvfb,
 # xdotool and imagemagick when they are missing, lays the built library and
@@ -18,34 +16,29 @@
 # the plug-in, which Ardour opens with its editor. The screenshot is
 # OUT-FOLDER/ardour.png; Ardour's output is in OUT-FOLDER/ardour.log.
 #
-# With "undo" (quadrell_ms only) it then drags the mid channel's Pre knob up,
-# undoes that with the editor's own Undo button and saves the session after
-# each step: Ardour's control of the parameter (as the saved session holds it)
-# has to follow the undo back to where it started (screenshots dragged.png and
-# undone.png).
+# With "undo" (quadrell_ms only) it then drags the mid channel's Pre knob up, undoes that with
+# the editor's own Undo button and saves the session after each step: Ardour's
+# control of the parameter (as the saved session holds it) has to follow the
+# undo back to where it started (screenshots dragged.png and undone.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
 out=${2:-out/try-ardour}
-deliverable=quadrell_ms
-if [ -n "${3:-}" ] && [ "$3" != undo ]; then
-  deliverable=$3
-  shift
-fi
 mode=${3:-}
-if [ "$mode" = undo ] && [ "$deliverable" != quadrell_ms ]; then
-  echo "try-ardour: undo drives quadrell_ms's skin only" >&2
-  exit 1
+name=quadrell_ms
+if [ -n "$mode" ] && [ "$mode" != undo ]; then
+  name=$mode
+  mode=
 fi
-library="$build/deliverables/$deliverable.so"
+library="$build/deliverables/$name.so"
 if [ ! -f "$library" ]; then
   echo "try-ardour: $library is missing (build first: cmake --build $build)" >&2
   exit 1
 fi
 
-# The name the plug-in reports to hosts, by which Ardour lists it.
-name=$("$build/tools/vsthost" info "$library" | sed -n 's/^name: //p')
+# The name Ardour lists the plug-in by and gives its editor's window.
+effect=$("$build/tools/vsthost" info "$library" | sed -n 's/^name: //p')
 
 source scripts/install-packages.sh
 install_missing try-ardour ardour jackd2 xvfb xdotool imagemagick
@@ -56,7 +49,7 @@ out=$(realpath "$out")
 home="$out/home"
 mkdir -p "$home/vst" "$home/vst3" "$home/.config/ardour7"
 cp "$library" "$home/vst/"
-cp -r "$build/deliverables/$deliverable data" "$home/vst/"
+cp -r "$build/deliverables/$name data" "$home/vst/"
 # Only the plug-in folder above is scanned; the marker file skips the first-run wizard.
 cat >"$home/.config/ardour7/config" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
@@ -71,7 +64,7 @@ touch "$home/.config/ardour7/.a7"
 export HOME="$home"
 export XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
 
-ardour7-new_session "$out/session" quadrell >"$out/new-session.log" 2>&1
+ardour7-new_session "$out/session" tryout >"$out/new-session.log" 2>&1
 
 pids=()
 cleanup() {
@@ -103,7 +96,7 @@ jackd -d dummy -r 48000 -p 1024 >"$out/jackd.log" 2>&1 &
 pids+=($!)
 sleep 2
 
-ardour --no-announcements --no-splash "$out/session/quadrell.ardour" >"$out/ardour.log" 2>&1 &
+ardour --no-announcements --no-splash "$out/session/tryout.ardour" >"$out/ardour.log" 2>&1 &
 pids+=($!)
 
 # Waits (at most $2 seconds) for a window whose name holds $1.
@@ -128,16 +121,15 @@ click 1326 73 3
 xdotool mousemove 1291 228 click --repeat 2 --delay 80 1
 sleep 4
 click 1443 291 10
-# The plug-in, found by the name it reports, added and inserted: Ardour opens its editor (whose title holds
-# the maker's name).
+# Every plug-in, found by its name, added and inserted: Ardour opens its editor.
 click 1201 544 1
 click 951 419 1
-xdotool type --delay 50 "$name"
+xdotool type --delay 50 "$effect"
 sleep 2
 xdotool mousemove 880 54 click --repeat 2 --delay 80 1
 sleep 1
 click 1533 628 1
-if ! wait_for_window "Torvane" 60; then
+if ! wait_for_window "$effect" 60; then
   import -window root "$out/ardour.png"
   echo "try-ardour: no editor window of the plug-in; see $out/ardour.png and $out/ardour.log" >&2
   exit 1
@@ -145,7 +137,7 @@ fi
 # The editor idles every 40 ms; a few seconds show it settled.
 sleep 5
 import -window root "$out/ardour.png"
-editor=$(xdotool search --onlyvisible --name "Torvane" | head -n1)
+editor=$(xdotool search --onlyvisible --name "$effect" | head -n1)
 echo "try-ardour: the editor window: $(xdotool getwindowname "$editor") $(xdotool getwindowgeometry "$editor" | tr '\n' ' ')"
 echo "try-ardour: screenshot in $out/ardour.png"
 [ "$mode" = undo ] || exit 0
@@ -154,7 +146,7 @@ echo "try-ardour: screenshot in $out/ardour.png"
 save_and_read() {
   click 29 12 1.5
   click 42 113 3
-  grep -o '<Controllable name="Pre (M)"[^>]*' "$out/session/quadrell.ardour" | grep -o 'value="[^"]*"' |
+  grep -o '<Controllable name="Pre (M)"[^>]*' "$out/session/tryout.ardour" | grep -o 'value="[^"]*"' |
     cut -d'"' -f2
 }
 start=$(save_and_read)

@@ -784,7 +784,7 @@ struct SQuadrellEditionEditor
     /** The first band's switch and gain (the first channel's where there are two). */
     const char* bandActive;
     const char* bandGain;
-    /** Inside the response display's grid, clear of its labels: only the curves draw there. */
+    /** Inside the response display's grid, clear of its labels: only the curves draw there (none: empty). */
     SEditorPictureArea response;
 };
 
@@ -793,6 +793,17 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"quadrell_dual", "Band 1 Active (L)", "Gain 1 (L)", {190, 45, 715, 228}},
     {"quadrell_st", "Band 1 Active", "Gain 1", {205, 45, 735, 228}},
     {"quadrell_mono", "Band 1 Active", "Gain 1", {190, 45, 715, 228}},
+    // The older generation's three-band equalizers: the Bypass switch and the first channel's Low band.
+    {"ternvale_ms", "Bypass", "Low (M)", {50, 85, 395, 235}},
+    {"ternvale_dual", "Bypass", "Low (L)", {50, 65, 395, 215}},
+    {"ternvale_st", "Bypass", "Low", {50, 65, 395, 215}},
+    {"ternvale_mono", "Bypass", "Low", {50, 65, 395, 215}},
+    // The linear-phase equalizers, which draw no curve: the Bypass switch and the first channel's output
+    // gain.
+    {"plessan_ms", "Bypass", "Gain (M)", {}},
+    {"plessan_dual", "Bypass", "Gain (L)", {}},
+    {"plessan_st", "Bypass", "Gain", {}},
+    {"plessan_mono", "Bypass", "Gain", {}},
 };
 
 /** Failures name the library, not the bytes of the row. */
@@ -862,8 +873,11 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
     EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {gainFrame, kEditorKnobFrames - 1}}),
               EditorChangedFrames(shown, after))
         << "the frames before and after of each strip that changed";
-    EXPECT_GE(EditorDifferingPixels(after, shown, edition.response), 100)
-        << "pixels of the response display that changed";
+    if (edition.response.right > edition.response.left)
+    {
+        EXPECT_GE(EditorDifferingPixels(after, shown, edition.response), 100)
+            << "pixels of the response display that changed";
+    }
     host.Dispatch(effEditClose);
     host.Dispatch(effMainsChanged, 0, 0);
 }

@@ -12,6 +12,6 @@ void DrawCorvaskArt(CArtFolder& folder)
 {
     WriteKnobStates(folder, "knob", kGreen, false);
     folder.Write("switch.bmp", Switch(kGreen));
-    WritePanelPieces(folder, "panel");
+    WritePanelPieces(folder);
 }
 } // namespace skinart

@@ -28,16 +28,7 @@ void DrawQuadrellArt(CArtFolder& folder)
     folder.Write("meter.bmp", MeterBar(true, false));
     folder.Write("meter_track.bmp", MeterBar(false, false));
     folder.Write("reduction.bmp", MeterBar(true, true));
-    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
-                                      {"_left", "_center", "_right"},
-                                      {"_bottom_left", "_bottom", "_bottom_right"}};
-    for (int row = 0; row < 3; ++row)
-    {
-        for (int column = 0; column < 3; ++column)
-        {
-            folder.Write(std::string("panel") + pieces[row][column] + ".bmp", PanelPiece(column, row));
-        }
-    }
+    WritePanelPieces(folder);
     folder.Write("graph.bmp", CPicture(8, 8, kGraph));
     // The response displays' two widths: the mid/side edition's beside its history, the others'.
     folder.Write("response_400.bmp", ResponseGrid(400, 190));

@@ -76,6 +76,6 @@ void DrawWendrixArt(CArtFolder& folder)
     WriteKnobStates(folder, "knob_centred", kViolet, true);
     folder.Write("switch.bmp", Switch(kViolet));
     folder.Write("shape.bmp", ShapeSwitch());
-    WritePanelPieces(folder, "panel");
+    WritePanelPieces(folder);
 }
 } // namespace skinart

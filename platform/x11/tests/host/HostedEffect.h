@@ -1,76 +1,74 @@
 #pragma once
-// What the X11 host tests do with a built deliverable as a host does: load it
-// and start it before its editor opens, and stop and unload it after.
+
+// A built plug-in loaded into the X11 host tests as a host loads it.
 
 #include "platform/x11/tests/X11TestHost.h"
 #include "plugin/vst/VstInterface.h"
 
 #include <X11/Xlib.h>
 
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace x11test
 {
-/**
- * Skips the test without the test program's Xvfb, or fails it where CI is set (CI installs the server); the
- * caller returns when the test is skipped or failed.
- */
-inline void RequireHostDisplay()
+struct SHostedEffect
 {
-    if (HostDisplay() != nullptr)
-        return;
-    if (std::getenv("CI") != nullptr)
-        FAIL() << "no Xvfb (scripts/setup.sh installs it)";
-    GTEST_SKIP() << "no Xvfb";
-}
+    void* library = nullptr;
+    AEffect* effect = nullptr;
+    /** Why there is no effect. */
+    std::string error;
+};
 
 /**
- * The deliverable at `path` dlopened into `library`, its entry called with `callback`, opened at 48 kHz in
- * blocks of 256 and resumed; null when it could not be, with the reason in `error`.
+ * dlopens the library at `path`, makes its effect with the host's `callback` and opens it at 48 kHz in
+ * blocks of up to 256 samples, resumed.
  */
-inline AEffect* LoadHostedEffect(const char* path, audioMasterCallback callback, void** library,
-                                 std::string* error)
+inline SHostedEffect OpenHostedEffect(const char* path, audioMasterCallback callback)
 {
-    *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (*library == nullptr)
+    SHostedEffect hosted;
+    hosted.library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (hosted.library == nullptr)
     {
-        *error = dlerror();
-        return nullptr;
+        hosted.error = dlerror();
+        return hosted;
     }
     using Entry = AEffect* (*)(audioMasterCallback);
-    auto entry = reinterpret_cast<Entry>(dlsym(*library, "VSTPluginMain"));
+    auto entry = reinterpret_cast<Entry>(dlsym(hosted.library, "VSTPluginMain"));
     AEffect* effect = entry != nullptr ? entry(callback) : nullptr;
     if (effect == nullptr || effect->magic != kEffectMagic)
     {
-        *error = std::string(path) + ": no effect from its entry";
-        return nullptr;
+        hosted.error = std::string("no effect from ") + path;
+        return hosted;
     }
+    hosted.effect = effect;
     effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
     effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
     effect->dispatcher(effect, effSetBlockSize, 0, 256, nullptr, 0.0f);
     effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
-    return effect;
+    return hosted;
 }
 
-/** Suspends and closes the effect (when there is one), destroys the host's window and unloads the library. */
-inline void UnloadHostedEffect(AEffect* effect, Display* display, ::Window window, void* library)
+/**
+ * What a host's end does: suspends and closes the effect, destroys its own window (0: none) and unloads the
+ * library.
+ */
+inline void CloseHostedEffect(AEffect* effect, ::Window hostWindow, void* library)
 {
     if (effect != nullptr)
     {
         effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
         effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     }
-    if (window != 0)
+    if (hostWindow != 0)
     {
-        XDestroyWindow(display, window);
-        XSync(display, False);
+        XDestroyWindow(HostDisplay(), hostWindow);
+        XSync(HostDisplay(), False);
     }
     if (library != nullptr)
+    {
         dlclose(library);
+    }
 }
 } // namespace x11test

@@ -1,9 +1,9 @@
 // The older generation's deliverables in a real X11 host: the test program's
-// Xvfb, a host window of the test's own, a built deliverable dlopened with
-// its factory skin and its editor opened in the window. The test's thread is
-// both the host, which idles the editor, and the person at the display, who
-// drags a knob through XTest on a connection of their own; what the drag
-// reaches the host as is counted in the host's callback. Each wait is bounded.
+// Xvfb, a host window of the test's own, the built deliverable dlopened with
+// its factory skin and its editor opened and idled on the test's thread, as a
+// single-threaded Linux host does. A drag through XTest on a knob, found by
+// its strip's frame marker, must reach the host as one edit gesture on the
+// knob's input.
 
 #include "platform/x11/tests/X11TestHost.h"
 #include "platform/x11/tests/host/HostedEffect.h"
@@ -14,122 +14,155 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <poll.h>
+
 #include <cstdlib>
 #include <functional>
-#include <ostream>
+#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace
 {
+
 using namespace x11test;
 
-struct SOlderX11Deliverable
+/** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue.
+ */
+constexpr uint32_t kOlderFrameMarker = 0x2329;
+/** The factory skins' knobs have this many frames; at rest on a centred input they show the middle one. */
+constexpr int kOlderKnobFrames = 65;
+/** The knobs' strips are this wide and high: a press at their middle takes them. */
+constexpr int kOlderKnobSize = 36;
+
+struct SOlderX11Case
 {
+    const char* name;
     const char* library;
-    /** The input the drag moves; the host sets it first to a value whose knob frame no other strip shows. */
+    /** The first knob in reading order that rests on its middle frame, and its input. */
+    const char* knob;
     int32_t input;
+    /** Whether the host sets the input to its middle first (the knobs of the deliverable rest at 0). */
+    bool setByTheHost = false;
 };
 
-const SOlderX11Deliverable kOlderX11Deliverables[] = {
-    {OSTREL_ST_LIBRARY, 3},   // Release
-    {WENDRIX_LIBRARY, 6},     // Depth
-    {CORVASK_32_LIBRARY, 20}, // C 20
+const SOlderX11Case kOlderX11Cases[] = {
+    {"ternvale_ms", TERNVALE_MS_LIBRARY, "Center", 1},
+    {"plessan_dual", PLESSAN_DUAL_LIBRARY, "Gain (L)", 1},
+    {"ostrel_st", OSTREL_ST_LIBRARY, "Offset", 6},
+    {"wendrix", WENDRIX_LIBRARY, "Gain", 1},
+    {"corvask_32", CORVASK_32_LIBRARY, "C 20", 20, true},
 };
 
-void PrintTo(const SOlderX11Deliverable& deliverable, std::ostream* out)
+void PrintTo(const SOlderX11Case& row, std::ostream* out)
 {
-    *out << deliverable.library;
+    *out << row.name;
 }
 
-/** The factory art's marker: a strip frame's top-left pixel has this red and green, its index in blue. */
-constexpr uint32_t kFrameMarker = 0x2329;
-/** The knobs' frames, and the one the dragged knob rests on (the panel's pixels read as frame 50). */
-constexpr int kKnobFrames = 65;
-constexpr int kRestingFrame = 19;
-constexpr int kKnobSize = 36;
+/** The host's records of the plug-in's edit calls (opcode, index), from whichever thread makes them. */
+std::mutex g_olderEditsMutex;
+std::vector<std::pair<int32_t, int32_t>> g_olderEdits;
 
-/** The host's edit calls (opcode, index), oldest first. */
-std::vector<std::pair<int32_t, int32_t>> g_edits;
-
-intptr_t OlderX11HostCallback(AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float)
+intptr_t OlderHostCallback(AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float)
 {
     if (opcode == audioMasterVersion)
+    {
         return 2400;
+    }
     if (opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit || opcode == audioMasterAutomate)
     {
-        g_edits.emplace_back(opcode, index);
+        const std::lock_guard<std::mutex> guard(g_olderEditsMutex);
+        g_olderEdits.emplace_back(opcode, index);
         return 1;
     }
     return 0;
 }
 
-class OlderX11Host : public ::testing::TestWithParam<SOlderX11Deliverable>
+std::vector<std::pair<int32_t, int32_t>> OlderTakeEdits()
+{
+    const std::lock_guard<std::mutex> guard(g_olderEditsMutex);
+    return std::exchange(g_olderEdits, {});
+}
+
+class OlderX11Host : public ::testing::TestWithParam<SOlderX11Case>
 {
 protected:
     void SetUp() override
     {
-        RequireHostDisplay();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        g_edits.clear();
-        std::string error;
-        m_effect = LoadHostedEffect(GetParam().library, &OlderX11HostCallback, &m_library, &error);
-        ASSERT_NE(m_effect, nullptr) << error;
-        m_window = CreateHostWindow(10, 10, 1100, 700);
+        if (HostDisplay() == nullptr)
+        {
+            // CI installs the server, so there its absence is a failure.
+            if (std::getenv("CI") != nullptr)
+            {
+                FAIL() << "no Xvfb (scripts/setup.sh installs it)";
+            }
+            GTEST_SKIP() << "no Xvfb";
+        }
+        OlderTakeEdits();
+        const SHostedEffect hosted = OpenHostedEffect(GetParam().library, &OlderHostCallback);
+        m_library = hosted.library;
+        m_effect = hosted.effect;
+        ASSERT_NE(m_effect, nullptr) << hosted.error;
+        ASSERT_NE(0, m_effect->flags & effFlagsHasEditor);
+        ERect* rect = nullptr;
+        ASSERT_EQ(1, Dispatch(effEditGetRect, 0, 0, &rect));
+        ASSERT_NE(rect, nullptr);
+        m_window = CreateHostWindow(10, 10, rect->right - rect->left, rect->bottom - rect->top);
     }
+
     void TearDown() override
     {
         if (m_open)
+        {
             Dispatch(effEditClose);
-        UnloadHostedEffect(m_effect, HostDisplay(), m_window, m_library);
+        }
+        CloseHostedEffect(m_effect, m_window, m_library);
     }
+
     intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0)
     {
         return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
     }
+
     /**
-     * Idles the editor, as a host does every few milliseconds, until `done` holds; false when it did not
-     * within a patience far beyond a loaded machine's slowest answer.
+     * The host's idle calls, 20 ms apart, until `done` holds: at most `rounds` of them (what the editor
+     * draws reaches the server on its own connection, which the server may take after the test's).
      */
-    bool IdleUntil(const std::function<bool()>& done)
+    bool IdleUntil(const std::function<bool()>& done, int rounds = 250)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < until)
+        for (int round = 0; round < rounds; ++round)
         {
             Dispatch(effEditIdle);
             if (done())
+            {
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            pollfd none{-1, 0, 0};
+            poll(&none, 0, 20);
         }
         return false;
     }
-    /** The places of the editor's X window (the host window's one child) that show the knob frame `frame`. */
-    std::vector<std::pair<int, int>> ShownAt(int frame)
+
+    /** The first strip frame in reading order that shows `frame`, in the editor's window. */
+    bool FindFrame(int frame, POINT* at)
     {
-        std::vector<std::pair<int, int>> places;
-        const std::vector<::Window> children = ChildrenOf(m_window);
-        if (children.size() != 1)
-            return places;
         int width = 0;
         int height = 0;
-        const std::vector<uint32_t> pixels = ReadXPixels(children.front(), &width, &height);
+        const std::vector<uint32_t> pixels = ReadXPixels(ChildrenOf(m_window).front(), &width, &height);
         for (int y = 0; y < height; ++y)
+        {
             for (int x = 0; x < width; ++x)
-                if (pixels[static_cast<size_t>(y * width + x)] ==
-                    (kFrameMarker << 8 | static_cast<uint32_t>(frame)))
-                    places.emplace_back(x, y);
-        return places;
-    }
-    bool Saw(int32_t opcode) const
-    {
-        for (const auto& edit : g_edits)
-            if (edit.first == opcode)
-                return true;
+            {
+                const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
+                if ((pixel >> 8 & 0xFFFF) == kOlderFrameMarker && static_cast<int>(pixel & 0xFF) == frame)
+                {
+                    *at = POINT{x, y};
+                    return true;
+                }
+            }
+        }
         return false;
     }
 
@@ -139,57 +172,65 @@ protected:
     bool m_open = false;
 };
 
-TEST_P(OlderX11Host, OpensItsEditorAndAKnobDragReachesTheHostAsOneEditGestureOnItsInput)
+TEST_P(OlderX11Host, AKnobDragThroughXTestReachesTheHostAsOneEditGestureOnItsInput)
 {
-    const int32_t input = GetParam().input;
-    m_effect->setParameter(m_effect, input, static_cast<float>(kRestingFrame) / (kKnobFrames - 1));
-    ASSERT_NE(0, m_effect->flags & effFlagsHasEditor);
+    const SOlderX11Case& row = GetParam();
+    char name[64] = {}; // hosts give more than the 8 characters the interface names
+    Dispatch(effGetParamName, row.input, 0, name);
+    ASSERT_EQ(std::string(row.knob), name);
+    if (row.setByTheHost)
+    {
+        m_effect->setParameter(m_effect, row.input, 0.5f);
+    }
     ASSERT_EQ(1, Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(m_window))));
     m_open = true;
     ASSERT_TRUE(WaitForChildCount(m_window, 1));
-    std::vector<std::pair<int, int>> knob;
-    ASSERT_TRUE(IdleUntil(
-        [&]
-        {
-            knob = ShownAt(kRestingFrame);
-            return !knob.empty();
-        }))
-        << "no knob on frame " << kRestingFrame;
-    ASSERT_EQ(1u, knob.size());
+    POINT knob{};
+    ASSERT_TRUE(IdleUntil([&] { return FindFrame(kOlderKnobFrames / 2, &knob); })) << "no knob at rest";
 
-    // A drag upwards from the knob's middle, 40 pixels in steps of 10, each step seen by the editor.
+    // Upwards from the knob's middle, in steps of 10 pixels, each taken by an idle call.
     CUser user;
     const POINT origin = user.RootPosition(ChildrenOf(m_window).front());
-    const int x = origin.x + knob.front().first + kKnobSize / 2;
-    const int y = origin.y + knob.front().second + kKnobSize / 2;
-    g_edits.clear();
+    const int x = origin.x + knob.x + kOlderKnobSize / 2;
+    const int y = origin.y + knob.y + kOlderKnobSize / 2;
+    const float before = m_effect->getParameter(m_effect, row.input);
     user.MoveTo(x, y);
     XTestFakeButtonEvent(user.display(), 1, True, CurrentTime);
     XSync(user.display(), False);
-    ASSERT_TRUE(IdleUntil([&] { return Saw(audioMasterBeginEdit); }));
     for (int dy = 10; dy <= 40; dy += 10)
     {
-        const size_t before = g_edits.size();
+        IdleUntil([] { return true; });
         user.MoveTo(x, y - dy);
-        ASSERT_TRUE(IdleUntil([&] { return g_edits.size() > before; }));
     }
+    IdleUntil([] { return true; });
     XTestFakeButtonEvent(user.display(), 1, False, CurrentTime);
     XSync(user.display(), False);
-    ASSERT_TRUE(IdleUntil([&] { return Saw(audioMasterEndEdit); }));
+    std::vector<std::pair<int32_t, int32_t>> edits;
+    ASSERT_TRUE(IdleUntil(
+        [&]
+        {
+            for (const auto& edit : OlderTakeEdits())
+            {
+                edits.push_back(edit);
+            }
+            return !edits.empty() && edits.back().first == audioMasterEndEdit;
+        }))
+        << "no end of the gesture";
 
-    ASSERT_GE(g_edits.size(), 3u);
-    EXPECT_EQ(g_edits.front(), std::make_pair(int32_t{audioMasterBeginEdit}, input));
-    EXPECT_EQ(g_edits.back(), std::make_pair(int32_t{audioMasterEndEdit}, input));
-    for (size_t i = 1; i + 1 < g_edits.size(); ++i)
-        EXPECT_EQ(g_edits[i], std::make_pair(int32_t{audioMasterAutomate}, input));
-    EXPECT_GT(m_effect->getParameter(m_effect, input), static_cast<float>(kRestingFrame) / (kKnobFrames - 1));
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front(), std::make_pair(int32_t{audioMasterBeginEdit}, row.input));
+    EXPECT_EQ(edits.back(), std::make_pair(int32_t{audioMasterEndEdit}, row.input));
+    for (size_t i = 1; i + 1 < edits.size(); ++i)
+    {
+        EXPECT_EQ(edits[i], std::make_pair(int32_t{audioMasterAutomate}, row.input));
+    }
+    EXPECT_GT(m_effect->getParameter(m_effect, row.input), before);
+    Dispatch(effEditClose);
+    m_open = false;
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, OlderX11Host, ::testing::ValuesIn(kOlderX11Deliverables),
-                         [](const ::testing::TestParamInfo<SOlderX11Deliverable>& info)
-                         {
-                             const std::string path = info.param.library;
-                             const std::string file = path.substr(path.find_last_of('/') + 1);
-                             return file.substr(0, file.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Deliverables, OlderX11Host, ::testing::ValuesIn(kOlderX11Cases),
+                         [](const ::testing::TestParamInfo<SOlderX11Case>& info)
+                         { return std::string(info.param.name); });
+
 } // namespace

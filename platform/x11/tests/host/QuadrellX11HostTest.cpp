@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -371,12 +370,19 @@ class QuadrellX11Host : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RequireHostDisplay();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        std::string error;
-        m_effect = LoadHostedEffect(QUADRELL_MS_LIBRARY, &CQuadrellEditorHost::Callback, &m_library, &error);
-        ASSERT_NE(m_effect, nullptr) << error;
+        if (HostDisplay() == nullptr)
+        {
+            // CI installs the server, so there its absence is a failure.
+            if (std::getenv("CI") != nullptr)
+            {
+                FAIL() << "no Xvfb (scripts/setup.sh installs it)";
+            }
+            GTEST_SKIP() << "no Xvfb";
+        }
+        const SHostedEffect hosted = OpenHostedEffect(QUADRELL_MS_LIBRARY, &CQuadrellEditorHost::Callback);
+        m_library = hosted.library;
+        m_effect = hosted.effect;
+        ASSERT_NE(m_effect, nullptr) << hosted.error;
         m_window = CreateHostWindow(10, 10, 760, 840);
         m_host.m_effect = m_effect;
     }
@@ -387,7 +393,7 @@ protected:
         {
             CloseEditor();
         }
-        UnloadHostedEffect(m_effect, HostDisplay(), m_window, m_library);
+        CloseHostedEffect(m_effect, m_window, m_library);
     }
 
     intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
