@@ -108,6 +108,26 @@ private:
     bool m_hadConfig = false;
 };
 
+/** Zeroed buffers of `block` frames for each of an effect's inputs and outputs, as a host's blocks pass them.
+ */
+struct SEditorHostBuffers
+{
+    SEditorHostBuffers(const AEffect* e, int32_t block)
+        : buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
+                  std::vector<float>(static_cast<size_t>(block), 0.0f)),
+          inputs(e->numInputs)
+    {
+        for (std::vector<float>& buffer : buffers)
+            channels.push_back(buffer.data());
+    }
+    float** Inputs() { return channels.data(); }
+    float** Outputs() { return channels.data() + inputs; }
+
+    std::vector<std::vector<float>> buffers;
+    std::vector<float*> channels;
+    int32_t inputs;
+};
+
 /** A part of an editor's picture: [left, right) x [top, bottom). */
 struct SEditorPictureArea
 {

@@ -1,6 +1,7 @@
-// The older deliverables' editors with their factory skins, as a host drives them: each opens at its skin's
-// size without a report of the parse and shows the README's picture of its defaults, and an input the host
-// sets moves its control 100 ms later.
+// The older meters' and remote controls' editors with their factory skins, as a host drives them and reads
+// them on their pixels: the peak bars against their scale while a sine plays and after it stopped, and each
+// of the 64 controls of the largest remote control dragged and showing its mirrored output. (Their pictures
+// and the re-render after a host's setting are the factory editor test's, in QuadrellEditorTest.cpp.)
 
 #include "DeliverableTestSupport.h"
 #include "deliverables/tests/EditorHostSupport.h"
@@ -20,29 +21,6 @@
 
 namespace
 {
-struct SOlderFactoryEditor
-{
-    const char* library;
-    /** An input the host sets, shown by a knob of the factory art (kEditorKnobFrames frames), and its value.
-     */
-    int32_t input;
-    float value;
-};
-
-const SOlderFactoryEditor kOlderFactoryEditors[] = {
-    {"ostrel_st", 3, 0.25f},  // Release
-    {"ostrel_mono", 1, 0.5f}, // Attack
-    {"vimbrel_ms", 1, 1.0f},  // Center
-    {"wendrix", 6, 1.0f},     {"corvask_16", 16, 0.5f},
-    {"corvask_32", 17, 0.5f}, {"corvask_64", 64, 0.5f}, // Depth
-};
-
-/** Failures name the library, not the bytes of the row. */
-void PrintTo(const SOlderFactoryEditor& editor, std::ostream* out)
-{
-    *out << editor.library;
-}
-
 /** A deliverable with its factory skin, as the build laid out its data folder, played by the host. */
 class COlderEditorFixture : public CEditorHostFixture
 {
@@ -55,20 +33,16 @@ protected:
     {
         AEffect* e = host.Effect();
         const auto block = static_cast<int32_t>(host.SampleRate() / 100.0f);
-        std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
-                                                std::vector<float>(static_cast<size_t>(block), 0.0f));
-        std::vector<float*> channels;
-        for (std::vector<float>& buffer : buffers)
-            channels.push_back(buffer.data());
+        SEditorHostBuffers buffers(e, block);
         for (int elapsed = 0; elapsed < ms; elapsed += 10)
         {
             for (int32_t c = 0; c < e->numInputs; ++c)
                 for (int32_t i = 0; i < block; ++i)
-                    buffers[static_cast<size_t>(c)][static_cast<size_t>(i)] =
+                    buffers.buffers[static_cast<size_t>(c)][static_cast<size_t>(i)] =
                         amplitude * static_cast<float>(
                                         std::sin(2.0 * M_PI * 1000.0 * (m_played + i) / host.SampleRate()));
             m_played += block;
-            host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+            host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
             Idle(host);
             hooks->advanceTime(10);
         }
@@ -90,57 +64,6 @@ private:
     int64_t m_played = 0;
 };
 
-class OlderFactoryEditor : public COlderEditorFixture,
-                           public ::testing::WithParamInterface<SOlderFactoryEditor>
-{
-protected:
-    void SetUp() override { Load(host, GetParam().library, true); }
-};
-
-TEST_P(OlderFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndAnInputTheHostSets100MsLater)
-{
-    const SOlderFactoryEditor& editor = GetParam();
-    AEffect* e = host.Effect();
-    EXPECT_TRUE(e->flags & effFlagsHasEditor);
-    // The size the host is told before the editor opens is the one it opens at, within the screen.
-    ERect* before = nullptr;
-    ASSERT_EQ(1, host.Dispatch(effEditGetRect, 0, 0, &before));
-    ASSERT_NE(nullptr, before);
-    const int width = before->right - before->left;
-    const int height = before->bottom - before->top;
-    EXPECT_LE(width, 1280);
-    EXPECT_LE(height, 800);
-    Open();
-    // Built without a line in its log: no report of the parse (nor of a fall-back) was shown.
-    EXPECT_THAT(hooks->askedMessageBoxes(), ::testing::IsEmpty());
-
-    const headless::Image shown = Shown();
-    EXPECT_EQ(width, shown.width);
-    EXPECT_EQ(height, shown.height);
-    ExpectTheREADMEsPicture(shown, editor.library);
-    if (HasFatalFailure())
-        return;
-
-    // 100 ms after the host set the input, its knob shows the frame of the new value and no other strip
-    // shows another frame.
-    const auto frameOf = [](float value) { return static_cast<int>(value * (kEditorKnobFrames - 1) + 0.5f); };
-    const int from = frameOf(e->getParameter(e, editor.input));
-    e->setParameter(e, editor.input, editor.value);
-    Play(100);
-    const headless::Image after = Shown();
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{from, frameOf(editor.value)}}),
-              EditorChangedFrames(shown, after))
-        << "the frames before and after of each strip that changed";
-    Close();
-}
-
-INSTANTIATE_TEST_SUITE_P(Deliverables, OlderFactoryEditor, ::testing::ValuesIn(kOlderFactoryEditors),
-                         [](const ::testing::TestParamInfo<SOlderFactoryEditor>& info)
-                         { return std::string(info.param.library); });
-} // namespace
-
-namespace
-{
 // The level meters' bars (the art's LevelBar): 240 rows for 0 dB at the top row down to -60 dB, 4 rows a dB,
 // lit in these colours; nothing else in their skins is drawn in them.
 constexpr int kBarRows = 240;

@@ -740,17 +740,13 @@ TEST_F(QuadrellMSFactoryEditor, WhileNothingChangesTheWorkerSleepsAndTheOpenEdit
     AEffect* e = host.Effect();
     host.Dispatch(effMainsChanged, 0, 1);
     const auto block = static_cast<int32_t>(host.SampleRate() / 100.0f);
-    std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
-                                            std::vector<float>(static_cast<size_t>(block), 0.0f));
-    std::vector<float*> channels;
-    for (std::vector<float>& buffer : buffers)
-        channels.push_back(buffer.data());
+    SEditorHostBuffers buffers(e, block);
     // Silence in blocks of 10 ms; the meters fall to their floor and stay there.
     auto play = [&](int blocks, bool idle)
     {
         for (int i = 0; i < blocks; ++i)
         {
-            host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+            host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
             if (idle)
                 Idle(host);
             hooks->advanceTime(10);
@@ -804,6 +800,14 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"plessan_dual", "Bypass", "Gain (L)", {}},
     {"plessan_st", "Bypass", "Gain", {}},
     {"plessan_mono", "Bypass", "Gain", {}},
+    // The meters, the phaser and the remote controls, which draw no response: the Bypass switch and a knob.
+    {"ostrel_st", "Bypass", "Release", {}},
+    {"ostrel_mono", "Bypass", "Attack", {}},
+    {"vimbrel_ms", "Bypass", "Center", {}},
+    {"wendrix", "Bypass", "Depth", {}},
+    {"corvask_16", "Bypass", "C 16", {}},
+    {"corvask_32", "Bypass", "C 20", {}},
+    {"corvask_64", "Bypass", "C 64", {}},
 };
 
 /** Failures name the library, not the bytes of the row. */
@@ -857,15 +861,11 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
     e->setParameter(e, gain, 1.0f);
     // 25 ms of sound in two blocks, each within the block size the host announced.
     const auto block = static_cast<int32_t>(host.SampleRate() / 80.0f);
-    std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
-                                            std::vector<float>(static_cast<size_t>(block), 0.0f));
-    std::vector<float*> channels;
-    for (std::vector<float>& buffer : buffers)
-        channels.push_back(buffer.data());
+    SEditorHostBuffers buffers(e, block);
     for (int ms = 0; ms < 100; ms += 25)
     {
-        host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
-        host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+        host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
+        host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
         Idle(host);
         hooks->advanceTime(25);
     }

@@ -90,14 +90,10 @@ class OlderX11Host : public ::testing::TestWithParam<SOlderX11Case>
 protected:
     void SetUp() override
     {
-        if (HostDisplay() == nullptr)
+        RequireHostDisplay();
+        if (IsSkipped() || HasFatalFailure())
         {
-            // CI installs the server, so there its absence is a failure.
-            if (std::getenv("CI") != nullptr)
-            {
-                FAIL() << "no Xvfb (scripts/setup.sh installs it)";
-            }
-            GTEST_SKIP() << "no Xvfb";
+            return;
         }
         OlderTakeEdits();
         const SHostedEffect hosted = OpenHostedEffect(GetParam().library, &OlderHostCallback);
