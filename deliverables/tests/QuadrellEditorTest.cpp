@@ -790,10 +790,13 @@ struct SEditorPictureArea
 struct SQuadrellEditionEditor
 {
     const char* library;
-    /** The first band's switch and gain (the first channel's where there are two). */
+    /**
+     * A switch and a knob the host sets: the equalizers' first band's switch and gain (the first channel's
+     * where there are two), the analyzer's centre pitch's Reverse and the display's Slope.
+     */
     const char* bandActive;
     const char* bandGain;
-    /** Inside the response display's grid, clear of its labels: only the curves draw there. */
+    /** Inside the response display's grid, clear of its labels: only the curves draw there; empty: none. */
     SEditorPictureArea response;
 };
 
@@ -802,6 +805,8 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"quadrell_dual", "Band 1 Active (L)", "Gain 1 (L)", {190, 45, 715, 228}},
     {"quadrell_st", "Band 1 Active", "Gain 1", {205, 45, 735, 228}},
     {"quadrell_mono", "Band 1 Active", "Gain 1", {190, 45, 715, 228}},
+    {"lumbrae_st", "Center Pitch Reverse", "Slope", {}},
+    {"lumbrae_mono", "Center Pitch Reverse", "Slope", {}},
 };
 
 /** Failures name the library, not the bytes of the row. */
@@ -935,8 +940,12 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {gainFrame, kEditorKnobFrames - 1}}), changed)
         << "the frames before and after of each strip that changed";
-    EXPECT_GE(EditorDifferingPixels(after, shown, edition.response), 100)
-        << "pixels of the response display that changed";
+    // The analyzer's spectra of silence stay on the floor whatever the display's settings.
+    if (edition.response.right > 0)
+    {
+        EXPECT_GE(EditorDifferingPixels(after, shown, edition.response), 100)
+            << "pixels of the response display that changed";
+    }
     host.Dispatch(effEditClose);
     host.Dispatch(effMainsChanged, 0, 0);
 }

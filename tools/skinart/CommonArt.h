@@ -32,3 +32,15 @@ enum class EIcon
 /** An action button's face with its glyph; state 0 at rest, 1 hovered, 2 pushed. */
 CPicture ActionButton(EIcon icon, int state);
 } // namespace skinart
+
+namespace skinart
+{
+/**
+ * A spectrum display's grid: frequencies from `lowest` to `highest` Hz on a log scale from the first column
+ * to the last, levels from `top` dB on the first row down to `bottom` dB on the last. A line at 1, 2 and 5 of
+ * every decade, fainter ones at the other whole multiples, and a line every `step` dB (brighter every
+ * second one).
+ */
+CPicture LogFrequencyGrid(int width, int height, double lowest, double highest, double top, double bottom,
+                          double step);
+} // namespace skinart

@@ -6,4 +6,5 @@ class CArtFolder;
 
 // One function a skin family: it draws every image that family's skins name into the folder.
 void DrawQuadrellArt(CArtFolder& folder);
+void DrawLumbraeArt(CArtFolder& folder);
 } // namespace skinart

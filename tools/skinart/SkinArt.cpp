@@ -26,6 +26,7 @@ int main(int argc, char** argv)
         void (*draw)(skinart::CArtFolder&);
     } families[] = {
         {"quadrell", skinart::DrawQuadrellArt},
+        {"lumbrae", skinart::DrawLumbraeArt},
     };
     if (argc == 3)
     {

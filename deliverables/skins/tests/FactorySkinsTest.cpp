@@ -1,11 +1,15 @@
-// The factory skins of the quadrell editions, as the build lays them out beside each library: every skin
-// builds without an error or a warning line against the registry of its deliverable's real instance (its
-// inputs, outputs and curves, the editor's actions and, for the mid/side edition, the exposed objects of its
-// model files), each knob shows the frame of its parameter's position, and the skin is drawn headless into a
-// picture of its default settings in the build folder (the README's pictures are the editors' own, taken by
-// the editor test of the deliverables). The editions load through LoadSkinFile as the editor loads them.
+// The factory skins, as the build lays them out beside each library: every skin builds without an error or
+// a warning line against the registry of its deliverable's real instance (its inputs, outputs and curves,
+// the editor's actions and, for the mid/side equalizer, the exposed objects of its model files), each knob
+// and switch shows the frame of its parameter's position, and the skin is drawn headless into a picture of
+// its default settings in the build folder (the README's pictures are the editors' own, taken by the editor
+// tests of the deliverables). The quadrell editions load through LoadSkinFile as their editor loads them,
+// the analyzer's and the dynamics processor's in their generation's language as theirs does, where every
+// input of the plug-in has a control of its own.
 
 #include "core/CMessageLog.h"
+#include "generations/early2007/Early2007Profiles.h"
+#include "generations/early2007/gui/Early2007SkinLanguage.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/skin/CSkinFonts.h"
 #include "gui/skin/ISkinWindow.h"
@@ -13,15 +17,21 @@
 #include "gui/testing/HeadlessHost.h"
 #include "gui/widgets/CImageParamButton.h"
 #include "gui/widgets/CImageParamKnob.h"
+#include "gui/widgets/CImageParamToggleSwitch.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "lang/model/ModelFiles.h"
 #include "params/CAction.h"
 #include "params/CEditorModel.h"
+#include "params/CValueScale.h"
+#include "params/CurveFunctionsRegistration.h"
 #include "platform/WinUser.h"
 #include "platform/headless/driver/Headless.h"
+#include "plugin/IHostParamBindingArray.h"
 #include "plugin/IPluginContext.h"
 #include "plugin/IPluginGUI.h"
 #include "plugin/vst/CDeliverableLibrary.h"
+#include "products/analyzer/CSpectrumAnalyzerModule.h"
+#include "products/analyzer/CStereoSpectrumAnalyzerModule.h"
 #include "products/editions/ParametricEQEditions.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 #include "testing/CInertPluginGUI.h"
@@ -30,11 +40,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,18 +115,43 @@ struct SFactorySkinCase
     IDSPModule* (*createProduct)();
     /** Whether the deliverable ships model files (Model/model.model and Model/shared.model). */
     bool models;
-    /** Its knobs: 21 a channel (pre, post, two of each shelf, three of each band) and the shared ones. */
+    /** Its knobs and its switches (buttons stepping through their images). */
     size_t knobs;
-    /** Its switches: 9 a channel (on and cut of each shelf, on of each band) and the shared ones. */
     size_t switches;
+    /**
+     * What an earlier generation's deliverable is built as, registers and reads its skins in; such a skin
+     * is loaded as that generation's editor loads it and holds a control for every input of the plug-in.
+     * The current generation's have no language here.
+     */
+    const SGenerationProfile* profile = &GenerationProfiles::Current;
+    bool (*registerClasses)() = nullptr;
+    const SSkinLanguage& (*language)() = nullptr;
 };
 
+template <class M> IDSPModule* CreateModule()
+{
+    return new (std::nothrow) M;
+}
+
+bool RegisterAnalyzerClasses()
+{
+    return RegisterCurveFunctionClasses() > 0;
+}
+
 const SFactorySkinCase kFactorySkinCases[] = {
+    // The equalizers' knobs: 21 a channel (pre, post, two of each shelf, three of each band) and the shared
+    // ones; their switches: 9 a channel (on and cut of each shelf, on of each band) and the shared ones.
     {"quadrell_ms", []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; }, true, 2 * 21 + 3,
      2 * 9 + 5},
     {"quadrell_dual", &CreateDualParametricEQ, false, 2 * 21 + 2, 2 * 9 + 3},
     {"quadrell_st", &CreateStereoParametricEQ, false, 21 + 2, 9 + 3},
     {"quadrell_mono", &CreateMonoParametricEQ, false, 21 + 2, 9 + 3},
+    // The analyzer: nine knobs of its analysis and display and two of each pitch output; Bypass and the pitch
+    // outputs' Reverse switches.
+    {"lumbrae_st", &CreateModule<CStereoSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3,
+     &early2007::AnalyzerProfile, &RegisterAnalyzerClasses, &early2007::GetSkinLanguage},
+    {"lumbrae_mono", &CreateModule<CSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3,
+     &early2007::AnalyzerProfile, &RegisterAnalyzerClasses, &early2007::GetSkinLanguage},
 };
 
 /** Failures name the library, not the bytes of the case. */
@@ -172,6 +209,8 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     record.description = {skin.library, "1", "Torvane Audio", ""};
     record.createProduct = skin.createProduct;
     record.createGUI = []() -> IPluginGUI* { return new CFactorySkinContextGUI; };
+    record.registerClasses = skin.registerClasses;
+    record.profile = skin.profile;
     const CDeliverableLibrary library(record);
     g_factorySkinContext = nullptr;
     AEffect* effect = library.CreateEffect(&FactorySkinHost);
@@ -200,9 +239,20 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     CGUIResources resources;
     const std::string skinPath = data + "Skins/default.xml";
     std::vector<SSkinAction> actions;
+    // An earlier generation's editor publishes no actions, and its values without their descriptions.
+    SSkinLoadOptions options;
+    if (skin.language != nullptr)
+    {
+        options.language = &skin.language();
+        options.publication.descriptions = false;
+        options.publication.curveRefreshMs = 50;
+    }
     for (const char* name : kFactorySkinActions)
     {
-        actions.push_back(SSkinAction{name, &action});
+        if (skin.language == nullptr)
+        {
+            actions.push_back(SSkinAction{name, &action});
+        }
     }
     std::vector<IEditorModel*> models;
     if (skin.models)
@@ -210,7 +260,7 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
         models = {&productModel, &sharedModel};
     }
     EXPECT_TRUE(LoadSkinFile(&resources, actions, skinPath.c_str(), window.get(), g_factorySkinContext, &log,
-                             models, nullptr, nullptr));
+                             models, nullptr, nullptr, options));
     for (const std::string& line : Lines(0))
     {
         ADD_FAILURE() << "error: " << line;
@@ -243,6 +293,7 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     };
     size_t knobs = 0;
     size_t switches = 0;
+    std::set<IParam*> controlled;
     for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
     {
         if (auto* knob = dynamic_cast<CImageParamKnob*>(widget.get()))
@@ -252,17 +303,36 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
             // A pixel of drag, a wheel notch or a key moves a knob by at most 1/200 of its range (a tenth of
             // that with Shift), not held to the frames' steps.
             const char* knobName = knob->GetControl().GetParameter()->GetInfo()->GetName();
+            // An integer's knob has its own steps.
+            const int32_t steps =
+                CValueScale::NaturalPositionsCount(knob->GetControl().GetParameter()->GetInfo());
             EXPECT_GE(knob->GetDragControl().GetPixelRange(), 200.0f) << knobName;
-            EXPECT_GE(knob->GetControl().GetScalePositionsCount(), 201) << knobName;
+            EXPECT_GE(knob->GetControl().GetScalePositionsCount(), steps == -1 ? 201 : steps) << knobName;
+            controlled.insert(knob->GetControl().GetParameter());
         }
         else if (auto* button = dynamic_cast<CImageParamButton*>(widget.get()))
         {
             ++switches;
             shows(button, button->GetControl(), button->GetImagesCount());
+            controlled.insert(button->GetControl().GetParameter());
+        }
+        else if (auto* toggle = dynamic_cast<CImageParamToggleSwitch*>(widget.get()))
+        {
+            controlled.insert(toggle->GetControl().GetParameter());
         }
     }
     EXPECT_EQ(knobs, skin.knobs);
     EXPECT_EQ(switches, skin.switches);
+    // Every input of an earlier generation's plug-in, Bypass included, can be changed from its editor.
+    IHostParamBindingArray* inputs = g_factorySkinContext->GetHostInputBindings();
+    for (int32_t i = 0; skin.language != nullptr && i < inputs->GetCount(); ++i)
+    {
+        // A control's mirror of an input describes it with the input's own description.
+        const bool reached = std::any_of(controlled.begin(), controlled.end(),
+                                         [&](IParam* parameter)
+                                         { return parameter->GetInfo() == inputs->GetAt(i)->GetInfo(); });
+        EXPECT_TRUE(reached) << "no control of input " << i << ", " << inputs->GetAt(i)->GetInfo()->GetName();
+    }
 
     window->owned.clear();
     window->model.Clear();
@@ -275,7 +345,7 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quadrell, FactorySkinTest, ::testing::ValuesIn(kFactorySkinCases),
+INSTANTIATE_TEST_SUITE_P(Deliverables, FactorySkinTest, ::testing::ValuesIn(kFactorySkinCases),
                          [](const ::testing::TestParamInfo<SFactorySkinCase>& info)
                          { return std::string(info.param.library); });
 } // namespace
