@@ -792,7 +792,8 @@ struct SQuadrellEditionEditor
     const char* library;
     /**
      * A switch and a knob the host sets: the equalizers' first band's switch and gain (the first channel's
-     * where there are two), the analyzer's centre pitch's Reverse and the display's Slope.
+     * where there are two), the analyzer's centre pitch's Reverse and the display's Slope, the dynamics
+     * processor's limiter and makeup gain.
      */
     const char* bandActive;
     const char* bandGain;
@@ -807,6 +808,8 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"quadrell_mono", "Band 1 Active", "Gain 1", {190, 45, 715, 228}},
     {"lumbrae_st", "Center Pitch Reverse", "Slope", {}},
     {"lumbrae_mono", "Center Pitch Reverse", "Slope", {}},
+    {"brenmoor_st", "Limiter On", "Makeup Gain", {55, 75, 345, 368}},
+    {"brenmoor_mono", "Limiter On", "Makeup Gain", {55, 75, 345, 368}},
 };
 
 /** Failures name the library, not the bytes of the row. */

@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     } families[] = {
         {"quadrell", skinart::DrawQuadrellArt},
         {"lumbrae", skinart::DrawLumbraeArt},
+        {"brenmoor", skinart::DrawBrenmoorArt},
     };
     if (argc == 3)
     {

@@ -32,6 +32,9 @@
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/analyzer/CSpectrumAnalyzerModule.h"
 #include "products/analyzer/CStereoSpectrumAnalyzerModule.h"
+#include "products/dynamics/CDynamicsModule.h"
+#include "products/dynamics/CMonoDynamicsModule.h"
+#include "products/dynamics/DynamicsRegistration.h"
 #include "products/editions/ParametricEQEditions.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 #include "testing/CInertPluginGUI.h"
@@ -138,6 +141,11 @@ bool RegisterAnalyzerClasses()
     return RegisterCurveFunctionClasses() > 0;
 }
 
+bool RegisterDynamicsParts()
+{
+    return RegisterDynamicsClasses() >= 0 && RegisterDynamicsCurveCopiers();
+}
+
 const SFactorySkinCase kFactorySkinCases[] = {
     // The equalizers' knobs: 21 a channel (pre, post, two of each shelf, three of each band) and the shared
     // ones; their switches: 9 a channel (on and cut of each shelf, on of each band) and the shared ones.
@@ -152,6 +160,13 @@ const SFactorySkinCase kFactorySkinCases[] = {
      &early2007::AnalyzerProfile, &RegisterAnalyzerClasses, &early2007::GetSkinLanguage},
     {"lumbrae_mono", &CreateModule<CSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3,
      &early2007::AnalyzerProfile, &RegisterAnalyzerClasses, &early2007::GetSkinLanguage},
+    // The dynamics processor: 22 knobs (input, side chain, detector, both sections, output, limiter); its
+    // Bypass, the filters', the side chain's listening, Auto-Gain and the limiter's switches, and the
+    // buttons that step through the oversampling and, in the stereo edition, the link modes.
+    {"brenmoor_st", &CreateModule<CDynamicsModule>, false, 22, 6 + 2, &early2007::DynamicsProfile,
+     &RegisterDynamicsParts, &early2007::GetSkinLanguage},
+    {"brenmoor_mono", &CreateModule<CMonoDynamicsModule>, false, 22, 6 + 1, &early2007::DynamicsProfile,
+     &RegisterDynamicsParts, &early2007::GetSkinLanguage},
 };
 
 /** Failures name the library, not the bytes of the case. */
