@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Opens quadrell_ms's editor in Ardour (Debian's package) on a private Xvfb
-# and keeps a screenshot: a look at the editor in a real host, by hand, not a
-# test (CI does not run it). Run as root from the repository folder after a
-# release build:
+# Opens a deliverable's editor (quadrell_ms's unless named) in Ardour
+# (Debian's package) on a private Xvfb and keeps a screenshot: a look at the
+# editor in a real host, by hand, not a test (CI does not run it). Run as
+# root from the repository folder after a release build:
 #
-#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER [undo]]]
+#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER [DELIVERABLE|undo [undo]]]]
+#
+# for example `bash scripts/try-ardour.sh build/release out/try-ardour brenmoor_st`.
 #
 # It installs ardour, jackd2 (its dummy driver is the audio engine), xvfb,
 # xdotool and imagemagick when they are missing, lays the built library and
@@ -16,7 +18,7 @@
 # the plug-in, which Ardour opens with its editor. The screenshot is
 # OUT-FOLDER/ardour.png; Ardour's output is in OUT-FOLDER/ardour.log.
 #
-# With "undo" it then drags the mid channel's Pre knob up, undoes that with
+# With "undo" (quadrell_ms only) it then drags the mid channel's Pre knob up, undoes that with
 # the editor's own Undo button and saves the session after each step: Ardour's
 # control of the parameter (as the saved session holds it) has to follow the
 # undo back to where it started (screenshots dragged.png and undone.png).
@@ -26,11 +28,24 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 out=${2:-out/try-ardour}
 mode=${3:-}
-library="$build/deliverables/quadrell_ms.so"
+name=quadrell_ms
+if [ -n "$mode" ] && [ "$mode" != undo ]; then
+  name=$mode
+  mode=${4:-}
+fi
+if [ "$mode" = undo ] && [ "$name" != quadrell_ms ]; then
+  echo "try-ardour: the undo check drives quadrell_ms's editor only" >&2
+  exit 1
+fi
+library="$build/deliverables/$name.so"
 if [ ! -f "$library" ]; then
   echo "try-ardour: $library is missing (build first: cmake --build $build)" >&2
   exit 1
 fi
+
+# Ardour's plug-in selector finds the plug-in by a word of its name, and names its editor's window after it.
+word=$("$build/tools/vsthost" info "$library" | sed -n 's/^name: //p' | awk '{print $1}')
+word=${word%"'s"}
 
 source scripts/install-packages.sh
 install_missing try-ardour ardour jackd2 xvfb xdotool imagemagick
@@ -41,7 +56,7 @@ out=$(realpath "$out")
 home="$out/home"
 mkdir -p "$home/vst" "$home/vst3" "$home/.config/ardour7"
 cp "$library" "$home/vst/"
-cp -r "$build/deliverables/quadrell_ms data" "$home/vst/"
+cp -r "$build/deliverables/$name data" "$home/vst/"
 # Only the plug-in folder above is scanned; the marker file skips the first-run wizard.
 cat >"$home/.config/ardour7/config" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
@@ -56,7 +71,7 @@ touch "$home/.config/ardour7/.a7"
 export HOME="$home"
 export XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
 
-ardour7-new_session "$out/session" quadrell >"$out/new-session.log" 2>&1
+ardour7-new_session "$out/session" session >"$out/new-session.log" 2>&1
 
 pids=()
 cleanup() {
@@ -81,11 +96,14 @@ done
 export DISPLAY=":$(head -n1 "$out/display")"
 echo "try-ardour: Xvfb on $DISPLAY"
 
-jackd -d dummy -r 48000 -p 1024 >"$out/jackd.log" 2>&1 &
+# A JACK server of its own name, which Ardour finds through JACK_DEFAULT_SERVER: another run at the same
+# time (its server "default" would be the same) neither takes nor stops this one.
+export JACK_DEFAULT_SERVER="try-ardour-$$"
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$out/jackd.log" 2>&1 &
 pids+=($!)
 sleep 2
 
-ardour --no-announcements --no-splash "$out/session/quadrell.ardour" >"$out/ardour.log" 2>&1 &
+ardour --no-announcements --no-splash "$out/session/session.ardour" >"$out/ardour.log" 2>&1 &
 pids+=($!)
 
 # Waits (at most $2 seconds) for a window whose name holds $1.
@@ -110,15 +128,15 @@ click 1326 73 3
 xdotool mousemove 1291 228 click --repeat 2 --delay 80 1
 sleep 4
 click 1443 291 10
-# Every plug-in, found by its maker, added and inserted: Ardour opens its editor.
+# Every plug-in, found by its name, added and inserted: Ardour opens its editor.
 click 1201 544 1
 click 951 419 1
-xdotool type --delay 50 "Torvane"
+xdotool type --delay 50 "$word"
 sleep 2
 xdotool mousemove 880 54 click --repeat 2 --delay 80 1
 sleep 1
 click 1533 628 1
-if ! wait_for_window "Torvane" 60; then
+if ! wait_for_window "$word" 60; then
   import -window root "$out/ardour.png"
   echo "try-ardour: no editor window of the plug-in; see $out/ardour.png and $out/ardour.log" >&2
   exit 1
@@ -126,7 +144,7 @@ fi
 # The editor idles every 40 ms; a few seconds show it settled.
 sleep 5
 import -window root "$out/ardour.png"
-editor=$(xdotool search --onlyvisible --name "Torvane" | head -n1)
+editor=$(xdotool search --onlyvisible --name "$word" | head -n1)
 echo "try-ardour: the editor window: $(xdotool getwindowname "$editor") $(xdotool getwindowgeometry "$editor" | tr '\n' ' ')"
 echo "try-ardour: screenshot in $out/ardour.png"
 [ "$mode" = undo ] || exit 0
@@ -135,7 +153,7 @@ echo "try-ardour: screenshot in $out/ardour.png"
 save_and_read() {
   click 29 12 1.5
   click 42 113 3
-  grep -o '<Controllable name="Pre (M)"[^>]*' "$out/session/quadrell.ardour" | grep -o 'value="[^"]*"' |
+  grep -o '<Controllable name="Pre (M)"[^>]*' "$out/session/session.ardour" | grep -o 'value="[^"]*"' |
     cut -d'"' -f2
 }
 start=$(save_and_read)
