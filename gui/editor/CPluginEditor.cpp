@@ -1017,7 +1017,7 @@ void CPluginEditor::ShowPresetSettings()
     const CLivenessWatch alive = WatchLife();
     CTextString path(m_skinPath);
     bool useGlobal = m_useGlobalSkin;
-    const bool accepted = ::ShowPresetSettings(*this, m_context, path, useGlobal);
+    const bool accepted = ::ShowPresetSettings(*this, m_context, path, useGlobal, m_editorRules.editFocus);
     if (!alive.IsAlive() || !accepted)
     {
         return;
@@ -1043,7 +1043,7 @@ void CPluginEditor::ShowGlobalSettings()
     }
     const CLivenessWatch alive = WatchLife();
     CTextString globalSkin;
-    const bool accepted = ::ShowGlobalSettings(*this, m_context, globalSkin);
+    const bool accepted = ::ShowGlobalSettings(*this, m_context, globalSkin, m_editorRules.editFocus);
     if (!alive.IsAlive() || !accepted)
     {
         return;

@@ -10,6 +10,7 @@
 #include "core/TMethodCommand.h"
 #include "gui/editor/AboutBox.h"
 #include "gui/skin/ISkinWindow.h"
+#include "gui/widgets/CParamEditBox.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "gui/window/CGUIMouseHandlerForwarder.h"
 #include "params/CEditorModel.h"
@@ -34,6 +35,8 @@ struct SEditorRules
 {
     /** "Use Global Skin" is grey while the global skin is used (the entry only ever switches it on). */
     bool greyGlobalSkinInUse = true;
+    /** The settings dialogs' MIDI pages: who hears first of an edit box's focus gain. */
+    EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst;
     SAboutRules about;
 };
 

@@ -103,6 +103,7 @@ IGUIWindow* CMIDIMappingPage::Label(const char* text, int32_t weight, bool itali
 IGUIWindow* CMIDIMappingPage::EditBox(IParam* parameter)
 {
     auto* box = new CParamEditBox(parameter);
+    box->SetFocusOrder(m_editFocus);
     box->GetEntry().SetTemplate("{value}");
     Add(box);
     box->SetSize(SGUISize{30, 20});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/settings/CMIDIMappingTable.h"
+#include "gui/widgets/CParamEditBox.h"
 #include "gui/window/CGUIScrollWindow.h"
 
 #include <memory>
@@ -25,6 +26,8 @@ public:
 
     /** Before the page's window is created: the output page's channels start at 1. */
     void SetOutput(bool output) { m_output = output; }
+    /** Before the page's window is created: who hears first of an edit box's focus gain. */
+    void SetEditFocusOrder(EEditFocusOrder order) { m_editFocus = order; }
     bool Create(IGUIWindow* parent) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     CMIDIMappingTable* GetTable() { return m_table.get(); }
@@ -46,6 +49,7 @@ private:
     IMIDICCSettingArray* m_mappings;
     CBoolProperty* m_useGlobal;
     bool m_output = false;
+    EEditFocusOrder m_editFocus = EEditFocusOrder::EntryFirst;
     std::unique_ptr<CMIDIMappingTable> m_table;
     CGUIScrollWindow m_content;
     std::unique_ptr<CGUIBoxLayout> m_layout;

@@ -41,6 +41,12 @@ CSettingsDialog::~CSettingsDialog()
     }
 }
 
+void CSettingsDialog::SetEditFocusOrder(EEditFocusOrder order)
+{
+    m_inputPage.SetEditFocusOrder(order);
+    m_outputPage.SetEditFocusOrder(order);
+}
+
 bool CSettingsDialog::Create(IGUIWindow* owner)
 {
     if (!CreateDialogWindow(owner, 0))

@@ -25,6 +25,9 @@ public:
                     IPointerArray<IParamValue>* outputs);
     ~CSettingsDialog() override;
 
+    /** Before Create: the focus order of the MIDI pages' edit boxes. */
+    void SetEditFocusOrder(EEditFocusOrder order);
+
     /** The dialog's top-level window, owned by `owner`, with its content. */
     bool Create(IGUIWindow* owner) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -109,7 +109,8 @@ private:
 };
 
 /** Runs the dialog modally; true when "Ok" closed it while the editor window was still there. */
-bool RunDialog(IGUIWindow& editor, IPluginContext& context, CSettingsCopies& copies, const char* title)
+bool RunDialog(IGUIWindow& editor, IPluginContext& context, CSettingsCopies& copies, const char* title,
+               EEditFocusOrder editFocus)
 {
     IMIDIMappingSet* mappings = context.GetMIDIMappings();
     IMIDICCEvent* event = mappings != nullptr ? mappings->GetLastEvent() : nullptr;
@@ -117,6 +118,7 @@ bool RunDialog(IGUIWindow& editor, IPluginContext& context, CSettingsCopies& cop
     CBindingsView inputs(context.GetHostInputBindings());
     CBindingsView outputs(context.GetHostOutputBindings());
     CSettingsDialog dialog(session.GetLastEvent(), copies, &inputs, &outputs);
+    dialog.SetEditFocusOrder(editFocus);
     session.SetDialog(&dialog);
     CLivenessWatch editorAlive = session.WatchEditor();
     dialog.SetVisible(false);
@@ -133,14 +135,14 @@ bool RunDialog(IGUIWindow& editor, IPluginContext& context, CSettingsCopies& cop
 } // namespace
 
 bool ShowPresetSettings(IGUIWindow& editor, IPluginContext& context, CTextString& skinPath,
-                        bool& useGlobalSkin)
+                        bool& useGlobalSkin, EEditFocusOrder editFocus)
 {
     if (context.GetMIDIMappings() == nullptr)
     {
         return false;
     }
     auto copies = CSettingsCopies::ForPreset(context, skinPath.GetText(), useGlobalSkin);
-    if (!RunDialog(editor, context, *copies, "Current Preset Settings"))
+    if (!RunDialog(editor, context, *copies, "Current Preset Settings", editFocus))
     {
         return false;
     }
@@ -148,14 +150,15 @@ bool ShowPresetSettings(IGUIWindow& editor, IPluginContext& context, CTextString
     return true;
 }
 
-bool ShowGlobalSettings(IGUIWindow& editor, IPluginContext& context, CTextString& globalSkin)
+bool ShowGlobalSettings(IGUIWindow& editor, IPluginContext& context, CTextString& globalSkin,
+                        EEditFocusOrder editFocus)
 {
     if (context.GetGlobalSettings() == nullptr)
     {
         return false;
     }
     auto copies = CSettingsCopies::ForGlobal(context);
-    if (!RunDialog(editor, context, *copies, "Global Settings"))
+    if (!RunDialog(editor, context, *copies, "Global Settings", editFocus))
     {
         return false;
     }

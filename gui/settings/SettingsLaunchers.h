@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widgets/CParamEditBox.h"
+
 class CTextString;
 class IGUIWindow;
 class IPluginContext;
@@ -22,7 +24,7 @@ class IPluginContext;
  * (CLiveness).
  */
 bool ShowPresetSettings(IGUIWindow& editor, IPluginContext& context, CTextString& skinPath,
-                        bool& useGlobalSkin);
+                        bool& useGlobalSkin, EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst);
 
 /**
  * "Global Settings...": the same dialog titled "Global Settings" over the
@@ -31,4 +33,5 @@ bool ShowPresetSettings(IGUIWindow& editor, IPluginContext& context, CTextString
  * global skin path. An editor or instance deleted under the dialog: false,
  * touching nothing, as above.
  */
-bool ShowGlobalSettings(IGUIWindow& editor, IPluginContext& context, CTextString& globalSkin);
+bool ShowGlobalSettings(IGUIWindow& editor, IPluginContext& context, CTextString& globalSkin,
+                        EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst);

@@ -1,5 +1,9 @@
 #include "gui/skin/SGenerationRules.h"
 
+#include "gui/widgets/CCurveGrid.h"
+#include "gui/widgets/CCurveXScale.h"
+#include "gui/widgets/CCurveYScale.h"
+
 void ApplyGenerationRules(const SGenerationRules& rules, IGUIWindow& window)
 {
     auto* messageWindow = dynamic_cast<CGUIMessageWindow*>(&window);
@@ -20,4 +24,29 @@ void ApplyGenerationRules(const SGenerationRules& rules, CGUIWindowLayout& layou
 void ApplyGenerationRules(const SGenerationRules& rules, CValueScale& scale)
 {
     scale.SetRules(rules.valueScale);
+}
+
+void ApplyGenerationRules(const SGenerationRules& rules, CDragControl& control)
+{
+    control.SetWheelGesture(rules.wheelGesture);
+}
+
+void ApplyGenerationRules(const SGenerationRules& rules, CXYZDragControl& control)
+{
+    control.SetWheelGesture(rules.wheelGesture);
+}
+
+void ApplyGenerationRules(const SGenerationRules& rules, CCurveGrid& grid)
+{
+    grid.SetHitTest(rules.curveScales);
+}
+
+void ApplyGenerationRules(const SGenerationRules& rules, CCurveXScale& scale)
+{
+    scale.SetHitTest(rules.curveScales);
+}
+
+void ApplyGenerationRules(const SGenerationRules& rules, CCurveYScale& scale)
+{
+    scale.SetHitTest(rules.curveScales);
 }

@@ -3,6 +3,7 @@
 #include "gui/draw/CGUIDrawContext.h"
 #include "gui/widgets/CDragControl.h"
 #include "gui/widgets/CParamEditBox.h"
+#include "gui/widgets/CXYZDragControl.h"
 #include "gui/widgets/ICurveBinding.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "gui/window/CGUIWindow.h"
@@ -58,9 +59,20 @@ struct SGenerationRules
     EEnabledAttribute enabledAttribute = EEnabledAttribute::SwitchesOff;
 };
 
+class CCurveGrid;
+class CCurveXScale;
+class CCurveYScale;
+
 // Each gives one kind of object the rules that steer it, before the object's window is created: a
-// window its core, cursor and pen rules; a layout item its sizing; a value scale its mapping. The
-// widget-specific rules (edit focus, wheel, curve hit test) go to the widgets by their binders.
+// window its core, cursor and pen rules; a layout item its sizing; a value scale its mapping; a drag
+// control its wheel; a curve scale or grid where it takes the mouse (before its window attributes
+// are read, so that a skin's "mouse_sensitive" still has the last word). The edit box's focus order
+// goes to the boxes by the page that makes them.
 void ApplyGenerationRules(const SGenerationRules& rules, IGUIWindow& window);
 void ApplyGenerationRules(const SGenerationRules& rules, CGUIWindowLayout& layout);
 void ApplyGenerationRules(const SGenerationRules& rules, CValueScale& scale);
+void ApplyGenerationRules(const SGenerationRules& rules, CDragControl& control);
+void ApplyGenerationRules(const SGenerationRules& rules, CXYZDragControl& control);
+void ApplyGenerationRules(const SGenerationRules& rules, CCurveGrid& grid);
+void ApplyGenerationRules(const SGenerationRules& rules, CCurveXScale& scale);
+void ApplyGenerationRules(const SGenerationRules& rules, CCurveYScale& scale);

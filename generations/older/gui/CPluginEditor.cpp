@@ -8,6 +8,7 @@
 #include "core/SerializationHelpers.h"
 #include "core/TListReader.h"
 #include "core/TListWriter.h"
+#include "generations/older/gui/GUIRules.h"
 #include "generations/older/gui/OlderSkinLanguage.h"
 #include "generations/older/gui/detail/AppendToFile.h"
 #include "gui/draw/CGUIResources.h"
@@ -38,6 +39,7 @@ SEditorRules EditorRules()
 {
     SEditorRules rules;
     rules.greyGlobalSkinInUse = false;
+    rules.editFocus = GUIRules().editFocus;
     rules.about.languageLabel = "\nSkinning Language Version: ";
     rules.about.engineVersion = false;
     rules.about.licenceNotice = false;

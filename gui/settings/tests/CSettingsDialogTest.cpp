@@ -11,6 +11,7 @@
 #include "gui/settings/CSettingsCopies.h"
 #include "gui/settings/tests/SettingsTestSupport.h"
 #include "gui/testing/HeadlessHost.h"
+#include "gui/widgets/CParamEditBox.h"
 #include "gui/widgets/CParamTextControl.h"
 #include "gui/window/CGUIPeriodicUpdate.h"
 #include "gui/window/CGUIWindow.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -242,6 +244,41 @@ TEST_F(CSettingsDialogTest, GlobalFormHasNoUseGlobalSwitchesAndOkIsAccepted)
     EXPECT_TRUE(dialog.RunModalLoop(true));
     EXPECT_TRUE(dialog.IsAccepted());
     EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(CSettingsDialogTest, TheMIDIPagesEditBoxesTakeTheFocusOrderTheDialogIsGiven)
+{
+    // The focus orders of the edit boxes on both MIDI pages, children of the pages' rows.
+    const auto orders = [](CSettingsDialog& dialog)
+    {
+        std::vector<EEditFocusOrder> found;
+        for (CMIDIMappingPage* page : {&dialog.GetInputPage(), &dialog.GetOutputPage()})
+        {
+            for (HWND row = ::GetWindow(page->GetHandle(), GW_CHILD); row != nullptr;
+                 row = ::GetWindow(row, GW_HWNDNEXT))
+            {
+                for (HWND control = ::GetWindow(row, GW_CHILD); control != nullptr;
+                     control = ::GetWindow(control, GW_HWNDNEXT))
+                {
+                    if (auto* box = dynamic_cast<CParamEditBox*>(CGUIWindow::FromHandle(control)))
+                        found.push_back(box->GetFocusOrder());
+                }
+            }
+        }
+        return found;
+    };
+    CContext context(2, 1);
+    auto copies = CSettingsCopies::ForPreset(context, "", false);
+    for (const EEditFocusOrder order : {EEditFocusOrder::EntryFirst, EEditFocusOrder::NativeFirst})
+    {
+        CSettingsDialog dialog(&event, *copies, &inputView, &outputView);
+        if (order != EEditFocusOrder::EntryFirst)
+            dialog.SetEditFocusOrder(order);
+        ASSERT_TRUE(dialog.Create(CGUIWindow::FromHandle(host)));
+        const std::vector<EEditFocusOrder> found = orders(dialog);
+        EXPECT_GE(found.size(), 6u);
+        EXPECT_EQ(std::vector<EEditFocusOrder>(found.size(), order), found);
+    }
 }
 
 TEST_F(CSettingsDialogTest, WithoutOutputsOnlySkinAndMIDIInputAndTheCloseBoxCancels)

@@ -138,6 +138,7 @@ void CCurveGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     PushElementStyle(builder, attributes);
     auto* grid = new CCurveGrid;
     grid->SetCurve(FallbackCurve(builder));
+    ApplyGenerationRules(builder.GetGenerationRules(), *grid);
     BindCurveAttribute(builder, attributes, grid, &CCurveGrid::SetCurve);
     AddWidget(builder, grid, attributes);
     ReadAxesAttributes(builder, attributes, grid->GetBinding(), grid->GetPartsGoneNotifier());
@@ -167,6 +168,7 @@ void CCurveXScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* 
     PushElementStyle(builder, attributes);
     auto* scale = new CCurveXScale;
     scale->SetCurve(FallbackCurve(builder));
+    ApplyGenerationRules(builder.GetGenerationRules(), *scale);
     BindCurveAttribute(builder, attributes, scale, &CCurveXScale::SetCurve);
     AddWidget(builder, scale, attributes);
     ReadAxesAttributes(builder, attributes, scale->GetBinding(), scale->GetPartsGoneNotifier());
@@ -184,6 +186,7 @@ void CCurveYScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* 
     PushElementStyle(builder, attributes);
     auto* scale = new CCurveYScale;
     scale->SetCurve(FallbackCurve(builder));
+    ApplyGenerationRules(builder.GetGenerationRules(), *scale);
     BindCurveAttribute(builder, attributes, scale, &CCurveYScale::SetCurve);
     AddWidget(builder, scale, attributes);
     ReadAxesAttributes(builder, attributes, scale->GetBinding(), scale->GetPartsGoneNotifier());

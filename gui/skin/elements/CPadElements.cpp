@@ -144,6 +144,7 @@ void CXYZParamScratchPadElement::Start(CSkinBuilder& builder, const IXMLAttribut
     }
     ApplyWindowAttributes(builder, pad, attributes, true);
     ReadPadAxesControls(builder, attributes, controls, 3, pad->GetPartsGoneNotifier());
+    ApplyGenerationRules(builder.GetGenerationRules(), pad->GetDragControl());
     ReadPadPixelRange<&CXYZParamScratchPad::GetXPixelRange, &CXYZParamScratchPad::SetXPixelRange>(
         builder, attributes, pad, kPadAxes[0]);
     ReadPadPixelRange<&CXYZParamScratchPad::GetYPixelRange, &CXYZParamScratchPad::SetYPixelRange>(
@@ -169,6 +170,7 @@ void CXYZImageParamJoystickElement::Start(CSkinBuilder& builder, const IXMLAttri
     BindPadAxes(builder, attributes, controls, 3, "x, y or z");
     ApplyWindowAttributes(builder, joystick, attributes, true);
     ReadPadAxesControls(builder, attributes, controls, 3, joystick->GetPartsGoneNotifier());
+    ApplyGenerationRules(builder.GetGenerationRules(), joystick->GetDragControl());
 
     // The thumb's image index: 0 disabled, 1 normal, 2 hover, 3 focus.
     CImageFrames& thumb = joystick->GetThumbImages();

@@ -124,6 +124,7 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     control->SetHorizontal(AttributeEquals(attributes, "orientation", "horizontal"));
     ReadDragControlAttributes<IParamControl>(builder, attributes, control->GetControl(), "",
                                              control->GetPartsGoneNotifier());
+    ApplyGenerationRules(builder.GetGenerationRules(), control->GetDragControl());
     PlaceText(builder, attributes, control, sizing);
 }
 

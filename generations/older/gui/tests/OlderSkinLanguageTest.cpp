@@ -2,10 +2,15 @@
 
 #include "gui/skin/testing/SkinLanguageTest.h"
 #include "gui/widgets/CCurveGraph.h"
+#include "gui/widgets/CCurveGrid.h"
+#include "gui/widgets/CCurveXScale.h"
+#include "gui/widgets/CCurveYScale.h"
 #include "gui/widgets/CImageParamButton.h"
 #include "gui/widgets/CImageParamKnob.h"
 #include "gui/widgets/CImageParamLinearMeter.h"
+#include "gui/widgets/CImageParamSlider.h"
 #include "gui/widgets/CImageWidget.h"
+#include "gui/widgets/CParamTextControl.h"
 #include "gui/widgets/CXYZImageParamJoystick.h"
 #include "gui/widgets/CXYZParamScratchPad.h"
 #include "lang/model/ModelRegistration.h"
@@ -246,4 +251,41 @@ TEST_F(OlderSkinLanguageTest, TheScratchPadAndTheJoystickGoByTheirOlderNames)
     EXPECT_NE(nullptr, Published("s.x_pixel_range"));
     EXPECT_THAT(Lines(1), ElementsAre("XY_PARAM_SCRATCH_PAD, not connected to any parameter (x, y or z)",
                                       "PARAM_JOYSTICK, not connected to any parameter (x, y or z)"));
+}
+
+TEST_F(OlderSkinLanguageTest, DragControlsStepOnTheWheelUnframedAndCurveWidgetsTakeTheMouseNearTheirCurve)
+{
+    WriteImage("bar.bmp", 8, 60);
+    WriteImage("thumb.bmp", 8, 6);
+    const std::string skin =
+        R"(<SKIN><IMAGE_PARAM_KNOB/><IMAGE_PARAM_SLIDER image="bar.bmp" thumb_image="thumb.bmp"/>
+        <PARAM_TEXT_CONTROL/><XY_PARAM_SCRATCH_PAD/><PARAM_JOYSTICK/>
+        <CURVE_GRID width="60" height="60"/><CURVE_XSCALE width="60" height="60"/>
+        <CURVE_YSCALE width="60" height="60" mouse_sensitive="false"/></SKIN>)";
+    ASSERT_TRUE(Build(skin));
+    ASSERT_EQ(1u, Widgets<CImageParamKnob>().size());
+    EXPECT_EQ(EWheelGesture::Unframed, Widgets<CImageParamKnob>()[0]->GetDragControl().GetWheelGesture());
+    ASSERT_EQ(1u, Widgets<CImageParamSlider>().size());
+    EXPECT_EQ(EWheelGesture::Unframed, Widgets<CImageParamSlider>()[0]->GetDragControl().GetWheelGesture());
+    ASSERT_EQ(1u, Widgets<CParamTextControl>().size());
+    EXPECT_EQ(EWheelGesture::Unframed, Widgets<CParamTextControl>()[0]->GetDragControl().GetWheelGesture());
+    ASSERT_EQ(1u, Widgets<CXYZParamScratchPad>().size());
+    EXPECT_EQ(EWheelGesture::Unframed, Widgets<CXYZParamScratchPad>()[0]->GetDragControl().GetWheelGesture());
+    ASSERT_EQ(1u, Widgets<CXYZImageParamJoystick>().size());
+    EXPECT_EQ(EWheelGesture::Unframed,
+              Widgets<CXYZImageParamJoystick>()[0]->GetDragControl().GetWheelGesture());
+
+    // A band two pixels high around the curve cannot take both the top and the bottom row; the
+    // skin's own "mouse_sensitive" still has the last word.
+    ASSERT_EQ(1u, Widgets<CCurveGrid>().size());
+    CGridDrawable& grid = Widgets<CCurveGrid>()[0]->GetGridDrawable();
+    grid.SetSize(SGUISize{60, 60});
+    EXPECT_FALSE(grid.HitTest(SGUIPoint{30, 0}) && grid.HitTest(SGUIPoint{30, 59}));
+    ASSERT_EQ(1u, Widgets<CCurveXScale>().size());
+    CRulerDrawable& ruler = Widgets<CCurveXScale>()[0]->GetRulerDrawable();
+    ruler.SetSize(SGUISize{60, 60});
+    EXPECT_FALSE(ruler.HitTest(SGUIPoint{30, 0}) && ruler.HitTest(SGUIPoint{30, 59}));
+    EXPECT_TRUE(Widgets<CCurveXScale>()[0]->IsMouseSensitive());
+    ASSERT_EQ(1u, Widgets<CCurveYScale>().size());
+    EXPECT_FALSE(Widgets<CCurveYScale>()[0]->IsMouseSensitive());
 }
