@@ -71,32 +71,10 @@ CPicture ModeButton(const std::vector<std::string>& modes, int width, int height
 
 void DrawBrenmoorArt(CArtFolder& folder)
 {
-    const struct
-    {
-        const char* name;
-        SColour colour;
-    } accents[] = {{"cyan", kCyan}, {"amber", kAmber}};
-    for (const auto& accent : accents)
-    {
-        folder.Write(std::string("knob_") + accent.name + ".bmp", Knob(accent.colour, false));
-        folder.Write(std::string("knob_") + accent.name + "_centred.bmp", Knob(accent.colour, true));
-        folder.Write(std::string("switch_") + accent.name + ".bmp", Switch(accent.colour));
-    }
-    folder.Write("reset.bmp", PushButton(false));
-    folder.Write("reset_pushed.bmp", PushButton(true));
+    WriteSharedControls(folder);
     folder.Write("meter.bmp", MeterBar(true, false));
     folder.Write("meter_track.bmp", MeterBar(false, false));
     folder.Write("reduction.bmp", MeterBar(true, true));
-    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
-                                      {"_left", "_center", "_right"},
-                                      {"_bottom_left", "_bottom", "_bottom_right"}};
-    for (int row = 0; row < 3; ++row)
-    {
-        for (int column = 0; column < 3; ++column)
-        {
-            folder.Write(std::string("panel") + pieces[row][column] + ".bmp", PanelPiece(column, row));
-        }
-    }
     // The gain curve's axes: -60 to 0 dB in and out, 5 pixels a dB.
     folder.Write("curve.bmp", LevelGrid(301, -60.0, 10.0));
     // Oversampling in stages (none, one, two: 1, 2 and 4 times), the link modes in the order of their values.

@@ -1,10 +1,12 @@
 #include "CommonArt.h"
 
+#include "CArtFolder.h"
 #include "Palette.h"
 #include "Shapes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace skinart
 {
@@ -324,5 +326,35 @@ CPicture LogFrequencyGrid(int width, int height, double lowest, double highest, 
         }
     }
     return picture;
+}
+} // namespace skinart
+
+namespace skinart
+{
+void WriteSharedControls(CArtFolder& folder)
+{
+    const struct
+    {
+        const char* name;
+        SColour colour;
+    } accents[] = {{"amber", kAmber}, {"cyan", kCyan}};
+    for (const auto& accent : accents)
+    {
+        folder.Write(std::string("knob_") + accent.name + ".bmp", Knob(accent.colour, false));
+        folder.Write(std::string("knob_") + accent.name + "_centred.bmp", Knob(accent.colour, true));
+        folder.Write(std::string("switch_") + accent.name + ".bmp", Switch(accent.colour));
+    }
+    folder.Write("reset.bmp", PushButton(false));
+    folder.Write("reset_pushed.bmp", PushButton(true));
+    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
+                                      {"_left", "_center", "_right"},
+                                      {"_bottom_left", "_bottom", "_bottom_right"}};
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            folder.Write(std::string("panel") + pieces[row][column] + ".bmp", PanelPiece(column, row));
+        }
+    }
 }
 } // namespace skinart

@@ -44,3 +44,15 @@ namespace skinart
 CPicture LogFrequencyGrid(int width, int height, double lowest, double highest, double top, double bottom,
                           double step);
 } // namespace skinart
+
+namespace skinart
+{
+class CArtFolder;
+
+/**
+ * What every family's skins name alike: for each of the amber and cyan accents "knob_ACCENT.bmp",
+ * "knob_ACCENT_centred.bmp" and "switch_ACCENT.bmp"; the push button "reset.bmp" and "reset_pushed.bmp"; the
+ * nine pieces of the rounded panel frame, "panel_top_left.bmp" to "panel_bottom_right.bmp".
+ */
+void WriteSharedControls(CArtFolder& folder);
+} // namespace skinart

@@ -38,29 +38,7 @@ CPicture LegendSample(const SColour& line, const SColour* fill)
 
 void DrawLumbraeArt(CArtFolder& folder)
 {
-    const struct
-    {
-        const char* name;
-        SColour colour;
-    } accents[] = {{"cyan", kCyan}, {"amber", kAmber}};
-    for (const auto& accent : accents)
-    {
-        folder.Write(std::string("knob_") + accent.name + ".bmp", Knob(accent.colour, false));
-        folder.Write(std::string("knob_") + accent.name + "_centred.bmp", Knob(accent.colour, true));
-        folder.Write(std::string("switch_") + accent.name + ".bmp", Switch(accent.colour));
-    }
-    folder.Write("reset.bmp", PushButton(false));
-    folder.Write("reset_pushed.bmp", PushButton(true));
-    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
-                                      {"_left", "_center", "_right"},
-                                      {"_bottom_left", "_bottom", "_bottom_right"}};
-    for (int row = 0; row < 3; ++row)
-    {
-        for (int column = 0; column < 3; ++column)
-        {
-            folder.Write(std::string("panel") + pieces[row][column] + ".bmp", PanelPiece(column, row));
-        }
-    }
+    WriteSharedControls(folder);
     // The curves' frequency axis (10 Hz to 22 kHz) and level axis (0 to -120 dB).
     folder.Write("spectrum.bmp", LogFrequencyGrid(700, 301, 10.0, 22000.0, 0.0, -120.0, 10.0));
     folder.Write("legend_instant.bmp", LegendSample(kInstant, &kInstantFill));

@@ -11,33 +11,11 @@ namespace skinart
 {
 void DrawQuadrellArt(CArtFolder& folder)
 {
-    const struct
-    {
-        const char* name;
-        SColour colour;
-    } accents[] = {{"amber", kAmber}, {"cyan", kCyan}};
-    for (const auto& accent : accents)
-    {
-        folder.Write(std::string("knob_") + accent.name + ".bmp", Knob(accent.colour, false));
-        folder.Write(std::string("knob_") + accent.name + "_centred.bmp", Knob(accent.colour, true));
-        folder.Write(std::string("switch_") + accent.name + ".bmp", Switch(accent.colour));
-    }
+    WriteSharedControls(folder);
     folder.Write("clip.bmp", Light(kRed));
-    folder.Write("reset.bmp", PushButton(false));
-    folder.Write("reset_pushed.bmp", PushButton(true));
     folder.Write("meter.bmp", MeterBar(true, false));
     folder.Write("meter_track.bmp", MeterBar(false, false));
     folder.Write("reduction.bmp", MeterBar(true, true));
-    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
-                                      {"_left", "_center", "_right"},
-                                      {"_bottom_left", "_bottom", "_bottom_right"}};
-    for (int row = 0; row < 3; ++row)
-    {
-        for (int column = 0; column < 3; ++column)
-        {
-            folder.Write(std::string("panel") + pieces[row][column] + ".bmp", PanelPiece(column, row));
-        }
-    }
     folder.Write("graph.bmp", CPicture(8, 8, kGraph));
     // The response displays' two widths: the mid/side edition's beside its history, the others'.
     folder.Write("response_400.bmp", ResponseGrid(400, 190));

@@ -504,10 +504,10 @@ protected:
     }
 
     /**
-     * A drag through XTest from (x, y) on the screen 40 pixels up, the editor idled at each step; whether the
-     * host saw it as one gesture on `input`: a begin, automation, an end, and no other edit call.
+     * A drag through XTest from (x, y) on the screen 40 pixels up, the editor idled at each step: the edit
+     * calls (opcode, index) the host saw, none when the editor did not idle or end the gesture in time.
      */
-    ::testing::AssertionResult DragUpIsOneGesture(CUser& user, int x, int y, int32_t input)
+    std::vector<std::pair<int32_t, int32_t>> DragUp(CUser& user, int x, int y)
     {
         m_host.TakeEdits();
         user.MoveTo(x, y);
@@ -521,29 +521,16 @@ protected:
         }
         XTestFakeButtonEvent(user.display(), 1, False, CurrentTime);
         XSync(user.display(), False);
-        if (!idled || !m_host.WaitForCall(audioMasterEndEdit))
-        {
-            return ::testing::AssertionFailure() << "the editor did not idle or end the gesture in time";
-        }
-        const std::vector<std::pair<int32_t, int32_t>> edits = m_host.TakeEdits();
-        bool one = edits.size() >= 3 &&
-                   edits.front() == std::make_pair(int32_t{audioMasterBeginEdit}, input) &&
-                   edits.back() == std::make_pair(int32_t{audioMasterEndEdit}, input);
-        for (size_t i = 1; one && i + 1 < edits.size(); ++i)
-        {
-            one = edits[i] == std::make_pair(int32_t{audioMasterAutomate}, input);
-        }
-        if (one)
-        {
-            return ::testing::AssertionSuccess();
-        }
-        ::testing::AssertionResult failure = ::testing::AssertionFailure();
-        failure << "edit calls (opcode, parameter):";
-        for (const auto& edit : edits)
-        {
-            failure << " (" << edit.first << ", " << edit.second << ")";
-        }
-        return failure;
+        return idled && m_host.WaitForCall(audioMasterEndEdit) ? m_host.TakeEdits()
+                                                               : std::vector<std::pair<int32_t, int32_t>>{};
+    }
+    /** The `count` edit calls of one gesture on `input`: a begin, automation, an end. */
+    static std::vector<std::pair<int32_t, int32_t>> OneGesture(int32_t input, size_t count)
+    {
+        std::vector<std::pair<int32_t, int32_t>> calls(count, {audioMasterAutomate, input});
+        calls.front().first = audioMasterBeginEdit;
+        calls.back().first = audioMasterEndEdit;
+        return calls;
     }
 
     /** A double click at (x, y), the second press soon after the first. */
@@ -636,7 +623,9 @@ TEST_F(QuadrellX11Host, ShowsTheHeadlessPictureAndAKnobDragIsOneEditGestureOnIts
     const POINT origin = EditorOrigin(user);
     const int x = origin.x + knob.x + 18;
     const int y = origin.y + knob.y + 18;
-    ASSERT_TRUE(DragUpIsOneGesture(user, x, y, kQuadrellCenterInput));
+    const std::vector<std::pair<int32_t, int32_t>> edits = DragUp(user, x, y);
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(OneGesture(kQuadrellCenterInput, edits.size()), edits);
     const float after = m_effect->getParameter(m_effect, kQuadrellCenterInput);
     EXPECT_GT(after, before);
     const int dragged = static_cast<int>(after * (kQuadrellKnobFrames - 1) + 0.5f);
@@ -930,7 +919,10 @@ TEST_P(Early2007X11Host, AKnobDragIsOneEditGestureOnItsInputAndTheKnobShowsTheNe
     ASSERT_EQ(FrameShownAt(knob, knob.frame), knob.frame);
     const float before = m_effect->getParameter(m_effect, editor.input);
     const POINT origin = EditorOrigin(user);
-    ASSERT_TRUE(DragUpIsOneGesture(user, origin.x + knob.x + 18, origin.y + knob.y + 18, editor.input));
+    const std::vector<std::pair<int32_t, int32_t>> edits =
+        DragUp(user, origin.x + knob.x + 18, origin.y + knob.y + 18);
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(OneGesture(editor.input, edits.size()), edits);
     const float after = m_effect->getParameter(m_effect, editor.input);
     EXPECT_GT(after, before);
     const int dragged = static_cast<int>(after * (kQuadrellKnobFrames - 1) + 0.5f);
