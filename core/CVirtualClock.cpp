@@ -18,11 +18,18 @@ bool CVirtualClock::WaitForEvent(CEvent& event, int64_t timeoutMs)
     Sleeper sleeper{&event, timeoutMs < 0 ? -1 : m_now.load() + timeoutMs};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        sleeper.seenAdvances.store(m_advances.load());
         m_sleepers.push_back(&sleeper);
     }
-    // Lock order is always clock, then event: the expiry test reads only the atomic time.
+    // Lock order is always clock, then event: the expiry test reads only atomics. It runs before every
+    // block, so a sleeper that has seen the last Advance has looked at the time it set.
     bool set = event.WaitUntil(
-        [this, &sleeper] { return sleeper.deadline >= 0 && m_now.load() >= sleeper.deadline; }, nullptr);
+        [this, &sleeper]
+        {
+            sleeper.seenAdvances.store(m_advances.load());
+            return sleeper.deadline >= 0 && m_now.load() >= sleeper.deadline;
+        },
+        nullptr);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sleepers.remove(&sleeper);
     return set;
@@ -32,6 +39,7 @@ void CVirtualClock::Advance(int64_t ms)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_now.fetch_add(std::max<int64_t>(ms, 0));
+    m_advances.fetch_add(1);
     for (Sleeper* sleeper : m_sleepers)
     {
         sleeper->event->Wake();
@@ -42,11 +50,12 @@ std::vector<int64_t> CVirtualClock::GetSleeperDeadlines()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<int64_t> deadlines;
-    int64_t now = m_now.load();
+    const int64_t now = m_now.load();
+    const uint64_t advances = m_advances.load();
     for (Sleeper* sleeper : m_sleepers)
     {
-        bool expired = sleeper->deadline >= 0 && now >= sleeper->deadline;
-        if (!expired && sleeper->event->IsWaitedFor())
+        const bool expired = sleeper->deadline >= 0 && now >= sleeper->deadline;
+        if (!expired && sleeper->seenAdvances.load() == advances && sleeper->event->IsWaitedFor())
         {
             deadlines.push_back(sleeper->deadline);
         }

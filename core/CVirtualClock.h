@@ -28,8 +28,9 @@ public:
     void Advance(int64_t ms);
     /**
      * The deadlines (clock time; -1 for none) of the threads that sleep in
-     * this clock: blocked in their wait, their event not set and their time
-     * not up.
+     * this clock: blocked in their wait, their event not set, their time not
+     * up, and back asleep since the last Advance woke them (a thread the
+     * kernel has not yet let go of still counts as blocked).
      */
     std::vector<int64_t> GetSleeperDeadlines();
     /** Waits up to `realTimeoutMs` real milliseconds until at least `count` threads sleep in this clock. */
@@ -40,9 +41,12 @@ private:
     {
         CEvent* event;
         int64_t deadline;
+        /** The count of Advance calls the sleeper had seen when it last looked at the time. */
+        std::atomic<uint64_t> seenAdvances{0};
     };
 
     std::mutex m_mutex;
     std::atomic<int64_t> m_now;
+    std::atomic<uint64_t> m_advances{0};
     std::list<Sleeper*> m_sleepers;
 };

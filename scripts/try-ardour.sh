@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # Opens a deliverable's editor (quadrell_ms's unless named) in Ardour
 # (Debian's package) on a private Xvfb and keeps a screenshot: a look at the
-# editor in a real host, by hand, not a test (CI does not run it). Run as
-# root from the repository folder after a release build:
+# editor in a real host, by hand, not a test (CI does not run it). Run as root
+# from the repository folder after a release build:
 #
-#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER [DELIVERABLE|undo [undo]]]]
-#
-# for example `bash scripts/try-ardour.sh build/release out/try-ardour brenmoor_st`.
+#   bash scripts/try-ardour.sh [BUILD-FOLDER [OUT-FOLDER [undo | DELIVERABLE]]]
 #
 # It installs ardour, jackd2 (its dummy driver is the audio engine), xvfb,
 # xdotool and imagemagick when they are missing, lays the built library and
@@ -31,11 +29,7 @@ mode=${3:-}
 name=quadrell_ms
 if [ -n "$mode" ] && [ "$mode" != undo ]; then
   name=$mode
-  mode=${4:-}
-fi
-if [ "$mode" = undo ] && [ "$name" != quadrell_ms ]; then
-  echo "try-ardour: the undo check drives quadrell_ms's editor only" >&2
-  exit 1
+  mode=
 fi
 library="$build/deliverables/$name.so"
 if [ ! -f "$library" ]; then
@@ -43,9 +37,8 @@ if [ ! -f "$library" ]; then
   exit 1
 fi
 
-# Ardour's plug-in selector finds the plug-in by a word of its name, and names its editor's window after it.
-word=$("$build/tools/vsthost" info "$library" | sed -n 's/^name: //p' | awk '{print $1}')
-word=${word%"'s"}
+# The name Ardour lists the plug-in by and gives its editor's window.
+effect=$("$build/tools/vsthost" info "$library" | sed -n 's/^name: //p')
 
 source scripts/install-packages.sh
 install_missing try-ardour ardour jackd2 xvfb xdotool imagemagick
@@ -71,7 +64,7 @@ touch "$home/.config/ardour7/.a7"
 export HOME="$home"
 export XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share"
 
-ardour7-new_session "$out/session" session >"$out/new-session.log" 2>&1
+ardour7-new_session "$out/session" tryout >"$out/new-session.log" 2>&1
 
 pids=()
 cleanup() {
@@ -103,7 +96,7 @@ jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$out/jackd.log" 2>&1
 pids+=($!)
 sleep 2
 
-ardour --no-announcements --no-splash "$out/session/session.ardour" >"$out/ardour.log" 2>&1 &
+ardour --no-announcements --no-splash "$out/session/tryout.ardour" >"$out/ardour.log" 2>&1 &
 pids+=($!)
 
 # Waits (at most $2 seconds) for a window whose name holds $1.
@@ -131,12 +124,12 @@ click 1443 291 10
 # Every plug-in, found by its name, added and inserted: Ardour opens its editor.
 click 1201 544 1
 click 951 419 1
-xdotool type --delay 50 "$word"
+xdotool type --delay 50 "$effect"
 sleep 2
 xdotool mousemove 880 54 click --repeat 2 --delay 80 1
 sleep 1
 click 1533 628 1
-if ! wait_for_window "$word" 60; then
+if ! wait_for_window "$effect" 60; then
   import -window root "$out/ardour.png"
   echo "try-ardour: no editor window of the plug-in; see $out/ardour.png and $out/ardour.log" >&2
   exit 1
@@ -144,7 +137,7 @@ fi
 # The editor idles every 40 ms; a few seconds show it settled.
 sleep 5
 import -window root "$out/ardour.png"
-editor=$(xdotool search --onlyvisible --name "$word" | head -n1)
+editor=$(xdotool search --onlyvisible --name "$effect" | head -n1)
 echo "try-ardour: the editor window: $(xdotool getwindowname "$editor") $(xdotool getwindowgeometry "$editor" | tr '\n' ' ')"
 echo "try-ardour: screenshot in $out/ardour.png"
 [ "$mode" = undo ] || exit 0
@@ -153,7 +146,7 @@ echo "try-ardour: screenshot in $out/ardour.png"
 save_and_read() {
   click 29 12 1.5
   click 42 113 3
-  grep -o '<Controllable name="Pre (M)"[^>]*' "$out/session/session.ardour" | grep -o 'value="[^"]*"' |
+  grep -o '<Controllable name="Pre (M)"[^>]*' "$out/session/tryout.ardour" | grep -o 'value="[^"]*"' |
     cut -d'"' -f2
 }
 start=$(save_and_read)

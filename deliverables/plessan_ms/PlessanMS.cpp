@@ -1,6 +1,7 @@
 // plessan_ms: the linear-phase equalizer, mid/side.
 
 #include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/older/CLinearPhaseEQPlugin.h"
 
@@ -14,7 +15,7 @@ IDSPModule* CreateProduct()
 constexpr SDeliverable kPlessanMS{
     "plessan_ms",   VstFourCC('6', '1', '3', '7'),
     20.0,           {"Torvane's Mid/Side Plessan", "3.0", "Torvane Audio", "https://torvane.audio/plessan"},
-    &CreateProduct, nullptr,
+    &CreateProduct, &older::CPluginEditor::CreatePluginGUI,
     nullptr,        &older::NovemberProfile,
 };
 } // namespace

@@ -1,6 +1,7 @@
 // plessan_st: the linear-phase equalizer, one setting and one design for both channels.
 
 #include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/older/CStereoLinearPhaseEQModule.h"
 
@@ -14,7 +15,7 @@ IDSPModule* CreateProduct()
 constexpr SDeliverable kPlessanSt{
     "plessan_st",   VstFourCC('1', '8', '2', '2'),
     20.0,           {"Torvane's Plessan", "3.0", "Torvane Audio", "https://torvane.audio/plessan"},
-    &CreateProduct, nullptr,
+    &CreateProduct, &older::CPluginEditor::CreatePluginGUI,
     nullptr,        &older::NovemberProfile,
 };
 } // namespace

@@ -1,6 +1,7 @@
 // ternvale_dual: the three-band equalizer with independent left and right settings.
 
 #include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 
@@ -12,7 +13,7 @@ constexpr SDeliverable kTernvaleDual{
     20.0,
     {"Torvane's Stereo Ternvale", "2.1", "Torvane Audio", "https://torvane.audio/ternvale"},
     &CreateThreeBandEQDual,
-    nullptr,
+    &older::CPluginEditor::CreatePluginGUI,
     &RegisterThreeBandEQClasses,
     &older::NovemberProfile,
 };

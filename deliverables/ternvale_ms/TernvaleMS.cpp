@@ -1,6 +1,7 @@
 // ternvale_ms: the mid/side three-band equalizer.
 
 #include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 
@@ -12,7 +13,7 @@ constexpr SDeliverable kTernvaleMS{
     20.0,
     {"Torvane's Mid/Side Ternvale", "2.1", "Torvane Audio", "https://torvane.audio/ternvale"},
     &CreateThreeBandEQMidSide,
-    nullptr,
+    &older::CPluginEditor::CreatePluginGUI,
     &RegisterThreeBandEQClasses,
     &older::NovemberProfile,
 };

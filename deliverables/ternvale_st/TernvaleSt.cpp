@@ -1,6 +1,7 @@
 // ternvale_st: the three-band equalizer with one set of settings for both channels.
 
 #include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 
@@ -12,7 +13,7 @@ constexpr SDeliverable kTernvaleSt{
     20.0,
     {"Torvane's Ternvale", "2.1", "Torvane Audio", "https://torvane.audio/ternvale"},
     &CreateThreeBandEQStereo,
-    nullptr,
+    &older::CPluginEditor::CreatePluginGUI,
     &RegisterThreeBandEQClasses,
     &older::NovemberProfile,
 };

@@ -789,7 +789,7 @@ struct SQuadrellEditionEditor
      */
     const char* bandActive;
     const char* bandGain;
-    /** Inside the response display's grid, clear of its labels: only the curves draw there; empty: none. */
+    /** Inside the response display's grid, clear of its labels: only the curves draw there (none: empty). */
     SEditorPictureArea response;
 };
 
@@ -798,6 +798,19 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"quadrell_dual", "Band 1 Active (L)", "Gain 1 (L)", {190, 45, 715, 228}},
     {"quadrell_st", "Band 1 Active", "Gain 1", {205, 45, 735, 228}},
     {"quadrell_mono", "Band 1 Active", "Gain 1", {190, 45, 715, 228}},
+    // The older generation's three-band equalizers: the Bypass switch and the first channel's Low band.
+    {"ternvale_ms", "Bypass", "Low (M)", {50, 85, 395, 235}},
+    {"ternvale_dual", "Bypass", "Low (L)", {50, 65, 395, 215}},
+    {"ternvale_st", "Bypass", "Low", {50, 65, 395, 215}},
+    {"ternvale_mono", "Bypass", "Low", {50, 65, 395, 215}},
+    // The linear-phase equalizers, which draw no curve: the Bypass switch and the first channel's output
+    // gain.
+    {"plessan_ms", "Bypass", "Gain (M)", {}},
+    {"plessan_dual", "Bypass", "Gain (L)", {}},
+    {"plessan_st", "Bypass", "Gain", {}},
+    {"plessan_mono", "Bypass", "Gain", {}},
+    // The early-2007 analyzer, whose spectra of silence stay on the floor whatever the display's settings:
+    // its centre pitch's Reverse and the display's Slope; the dynamics processor's limiter and makeup gain.
     {"lumbrae_st", "Center Pitch Reverse", "Slope", {}},
     {"lumbrae_mono", "Center Pitch Reverse", "Slope", {}},
     {"brenmoor_st", "Limiter On", "Makeup Gain", {55, 75, 345, 368}},
@@ -891,8 +904,7 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {gainFrame, kEditorKnobFrames - 1}}), changed)
         << "the frames before and after of each strip that changed";
-    // The analyzer's spectra of silence stay on the floor whatever the display's settings.
-    if (edition.response.right > 0)
+    if (edition.response.right > edition.response.left)
     {
         EXPECT_GE(EditorDifferingPixels(after, shown, edition.response), 100)
             << "pixels of the response display that changed";

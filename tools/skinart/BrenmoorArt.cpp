@@ -72,6 +72,7 @@ CPicture ModeButton(const std::vector<std::string>& modes, int width, int height
 void DrawBrenmoorArt(CArtFolder& folder)
 {
     WriteSharedControls(folder);
+    WritePanelPieces(folder);
     folder.Write("meter.bmp", MeterBar(true, false));
     folder.Write("meter_track.bmp", MeterBar(false, false));
     folder.Write("reduction.bmp", MeterBar(true, true));

@@ -182,43 +182,13 @@ CPicture PanelPiece(int column, int row)
 
 /**
  * The response display's grid for a frequency axis from 20 Hz to 22 kHz on a
- * log scale and a gain axis from -40 to +40 dB: a line every 10 dB (0 dB
- * brighter), lines at 1, 2 and 5 of every decade and fainter ones at the
- * other whole multiples.
+ * log scale and a gain axis from -40 to +40 dB.
  */
 CPicture ResponseGrid(int width, int height)
 {
-    CPicture picture(width, height, kGraph);
-    const SColour minor = Hex(0x1C222A);
-    const SColour major = Hex(0x2E3642);
-    const SColour origin = Hex(0x5A6676);
-    const double span = std::log(22000.0 / 20.0);
-    for (double decade = 10.0; decade <= 10000.0; decade *= 10.0)
-    {
-        for (int multiple = 1; multiple <= 9; ++multiple)
-        {
-            const double frequency = decade * multiple;
-            if (frequency <= 20.0 || frequency >= 22000.0)
-            {
-                continue;
-            }
-            const int x = static_cast<int>(std::lround((width - 1) * std::log(frequency / 20.0) / span));
-            const bool strong = multiple == 1 || multiple == 2 || multiple == 5;
-            for (int y = 0; y < height; ++y)
-            {
-                picture.At(x, y) = strong ? major : minor;
-            }
-        }
-    }
-    for (int decibels = -30; decibels <= 30; decibels += 10)
-    {
-        const int y = static_cast<int>(std::lround((height - 1) * (40.0 - decibels) / 80.0));
-        for (int x = 0; x < width; ++x)
-        {
-            picture.At(x, y) = decibels == 0 ? origin : major;
-        }
-    }
-    return picture;
+    return FrequencyGrid(
+        width, height, [](double hertz) { return std::log(hertz / 20.0) / std::log(22000.0 / 20.0); }, -40.0,
+        40.0);
 }
 
 /** An action button's face: a rounded box with a drawn glyph; hover lightens it, pushed darkens it. */
@@ -287,6 +257,204 @@ CPicture ActionButton(EIcon icon, int state)
     picture.Paint(0, 0, w, h, ink, glyph);
     return picture;
 }
+
+namespace
+{
+/** A knob strip's frames in a state: `picture` holds them in the normal state. */
+CPicture InState(CPicture picture, const SColour& accent, EKnobState state)
+{
+    static constexpr double c = kKnobSize / 2.0;
+    for (int frame = 0; frame < kKnobFrames; ++frame)
+    {
+        const int top = frame * kKnobSize;
+        for (int y = 0; y < kKnobSize; ++y)
+        {
+            for (int x = 0; x < kKnobSize; ++x)
+            {
+                // The knob's own pixels only: the backdrop (and with it the frame's marker) stays.
+                const double d = Distance(x + 0.5, y + 0.5, c, c);
+                if (d > 17.5)
+                {
+                    continue;
+                }
+                SColour& pixel = picture.At(x, top + y);
+                const bool body = d <= 12.0;
+                switch (state)
+                {
+                case EKnobState::Hover:
+                    pixel = body ? Mix(pixel, kPointer, 0.12) : pixel;
+                    break;
+                case EKnobState::Pushed:
+                    pixel = body ? Mix(pixel, kBodyDark, 0.35) : Mix(pixel, accent, 0.22);
+                    break;
+                case EKnobState::Focus:
+                    pixel = body ? pixel : Mix(pixel, accent, 0.22);
+                    break;
+                case EKnobState::Disabled:
+                {
+                    const double grey = 0.3 * pixel.r + 0.59 * pixel.g + 0.11 * pixel.b;
+                    pixel = Mix(SColour{grey, grey, grey}, kPanel, 0.45);
+                    break;
+                }
+                case EKnobState::Normal:
+                    break;
+                }
+            }
+        }
+    }
+    return picture;
+}
+} // namespace
+
+CPicture FrequencyGrid(int width, int height, FrequencyPosition position, double lowDb, double highDb)
+{
+    CPicture picture(width, height, kGraph);
+    const SColour minor = Hex(0x1C222A);
+    const SColour major = Hex(0x2E3642);
+    const SColour origin = Hex(0x5A6676);
+    for (double decade = 10.0; decade <= 10000.0; decade *= 10.0)
+    {
+        for (int multiple = 1; multiple <= 9; ++multiple)
+        {
+            const double frequency = decade * multiple;
+            if (frequency <= 20.0 || frequency >= 22000.0)
+            {
+                continue;
+            }
+            const int x = static_cast<int>(std::lround((width - 1) * position(frequency)));
+            const bool strong = multiple == 1 || multiple == 2 || multiple == 5;
+            for (int y = 0; y < height; ++y)
+            {
+                picture.At(x, y) = strong ? major : minor;
+            }
+        }
+    }
+    // The lines strictly inside the range: its edges are the picture's.
+    for (double decibels = std::floor(lowDb / 10.0) * 10.0 + 10.0; decibels < highDb; decibels += 10.0)
+    {
+        const int y = static_cast<int>(std::lround((height - 1) * (highDb - decibels) / (highDb - lowDb)));
+        for (int x = 0; x < width; ++x)
+        {
+            picture.At(x, y) = decibels == 0 ? origin : major;
+        }
+    }
+    return picture;
+}
+
+namespace
+{
+/** The row of the bar at which the slider puts its thumb's centre for a value (as the widget computes it). */
+int FaderRow(int height, int before, int after, const SFaderScale& scale, double decibels)
+{
+    const float position = (static_cast<float>(decibels) - static_cast<float>(scale.lowDb)) /
+                           (static_cast<float>(scale.highDb) - static_cast<float>(scale.lowDb));
+    const double span = static_cast<double>(height - before - after - 1);
+    return after + static_cast<int>((1.0 - static_cast<double>(position)) * span);
+}
+} // namespace
+
+CPicture FaderBar(int width, int height, int before, int after, const SFaderScale& scale)
+{
+    CPicture picture(width, height, kPanel);
+    const double middle = width / 2.0;
+    const double top = after - 2.0;
+    const double bottom = height - before + 2.0;
+    // The groove: a dark slot with round ends, a shade lighter at its left edge.
+    picture.Paint(0, 0, width, height, kTrack,
+                  [=](double x, double y)
+                  { return Distance(x, y, middle, std::min(std::max(y, top), bottom)) <= 2.2; });
+    picture.Paint(0, 0, width, height, Mix(kTrack, kBody, 0.35),
+                  [=](double x, double y)
+                  { return x < middle - 1.2 && x >= middle - 2.2 && y > top && y < bottom; });
+    const int steps = static_cast<int>(std::lround((scale.highDb - scale.lowDb) / scale.minorStepDb));
+    for (int step = 0; step <= steps; ++step)
+    {
+        const double decibels = scale.lowDb + step * scale.minorStepDb;
+        const int y = FaderRow(height, before, after, scale, decibels);
+        const double ratio = decibels / scale.majorStepDb;
+        const bool major = std::fabs(ratio - std::round(ratio)) < 1e-9;
+        const SColour mark = decibels == 0.0 ? Hex(0x6A7686) : (major ? Hex(0x4A5666) : kPanelEdge);
+        for (int x = 0; x < width; ++x)
+        {
+            const bool edge = (x >= 1 && x <= 4) || (x >= width - 5 && x <= width - 2);
+            const bool groove = std::fabs(x + 0.5 - middle) <= 2.5;
+            // The short marks at the edges carry the value; the long ones join the faders' lines, fainter.
+            if (edge)
+            {
+                picture.At(x, y) = mark;
+            }
+            else if (major && !groove)
+            {
+                picture.At(x, y) = Mix(kPanel, mark, 0.55);
+            }
+        }
+    }
+    return picture;
+}
+
+CPicture FaderThumb(const SColour& accent, bool lit)
+{
+    const int w = 22;
+    const int h = 11;
+    CPicture picture(w, h, kPanel);
+    auto cap = [](double x, double y, double inset)
+    {
+        const double cx = std::min(std::max(x, 3.0), 19.0);
+        const double cy = std::min(std::max(y, 3.0), 8.0);
+        return Distance(x, y, cx, cy) <= 3.0 - inset;
+    };
+    picture.Paint(0, 0, w, h, kTrack, [&cap](double x, double y) { return cap(x, y, 0.0); });
+    for (int y = 0; y < h; ++y)
+    {
+        // Lighter towards the top, as the knobs' bodies are.
+        const SColour face =
+            Mix(kBodyDark, lit ? Mix(kBody, kPointer, 0.2) : kBody, 1.0 - y / (h - 1.0) * 0.7);
+        picture.Paint(0, y, w, 1, face, [&cap, y](double x, double dy) { return cap(x, y + dy, 1.0); });
+    }
+    for (int y : {2, 8})
+    {
+        picture.Paint(0, y, w, 1, Mix(kBody, kPointer, lit ? 0.45 : 0.3),
+                      [](double x, double) { return x >= 4.0 && x <= 18.0; });
+    }
+    // The centre row, where the value is read: solid accent from edge to edge of the face.
+    for (int x = 2; x < w - 2; ++x)
+    {
+        picture.At(x, (h - 1) / 2) = accent;
+    }
+    return picture;
+}
+
+void WritePanelPieces(CArtFolder& folder)
+{
+    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
+                                      {"_left", "_center", "_right"},
+                                      {"_bottom_left", "_bottom", "_bottom_right"}};
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            folder.Write(std::string("panel") + pieces[row][column] + ".bmp", PanelPiece(column, row));
+        }
+    }
+}
+
+void WriteKnobStates(CArtFolder& folder, const std::string& name, const SColour& accent, bool centred)
+{
+    const struct
+    {
+        const char* suffix;
+        EKnobState state;
+    } states[] = {{"", EKnobState::Normal},
+                  {"_disabled", EKnobState::Disabled},
+                  {"_focus", EKnobState::Focus},
+                  {"_hover", EKnobState::Hover},
+                  {"_pushed", EKnobState::Pushed}};
+    const CPicture normal = Knob(accent, centred);
+    for (const auto& state : states)
+    {
+        folder.Write(name + state.suffix + ".bmp", InState(normal, accent, state.state));
+    }
+}
 } // namespace skinart
 
 namespace skinart
@@ -346,15 +514,5 @@ void WriteSharedControls(CArtFolder& folder)
     }
     folder.Write("reset.bmp", PushButton(false));
     folder.Write("reset_pushed.bmp", PushButton(true));
-    const char* const pieces[3][3] = {{"_top_left", "_top", "_top_right"},
-                                      {"_left", "_center", "_right"},
-                                      {"_bottom_left", "_bottom", "_bottom_right"}};
-    for (int row = 0; row < 3; ++row)
-    {
-        for (int column = 0; column < 3; ++column)
-        {
-            folder.Write(std::string("panel") + pieces[row][column] + ".bmp", PanelPiece(column, row));
-        }
-    }
 }
 } // namespace skinart

@@ -2,6 +2,8 @@
 
 #include "CPicture.h"
 
+#include <string>
+
 // The pieces that every family's skin can use; a family's own pieces are in its art file.
 namespace skinart
 {
@@ -31,6 +33,57 @@ enum class EIcon
 
 /** An action button's face with its glyph; state 0 at rest, 1 hovered, 2 pushed. */
 CPicture ActionButton(EIcon icon, int state);
+
+/** The states an older knob shows, each from a strip of its own. */
+enum class EKnobState
+{
+    Normal,
+    Disabled,
+    Focus,
+    Hover,
+    Pushed
+};
+
+/** What a grid's frequency axis shows: the position (0 to 1 along the width) of a frequency in Hz. */
+using FrequencyPosition = double (*)(double hertz);
+
+/**
+ * A response display's grid of any size over 20 Hz to 22 kHz, placed along the width by `position`, and a
+ * gain axis from `lowDb` at the bottom to `highDb` at the top with a line every 10 dB (0 dB brighter):
+ * lines at 1, 2 and 5 of every decade and fainter ones at the other whole multiples.
+ */
+CPicture FrequencyGrid(int width, int height, FrequencyPosition position, double lowDb, double highDb);
+
+/** Where a vertical fader's scale is marked: its range in dB and the steps of its short and long marks. */
+struct SFaderScale
+{
+    double lowDb;
+    double highDb;
+    double minorStepDb;
+    double majorStepDb;
+};
+
+/**
+ * A vertical fader's bar, `width` wide and `height` high: a groove down its middle and the scale's marks
+ * where the thumb's centre stands at their values (the slider's track of height - before - after - 1
+ * pixels from `after` at the top), short ones at both edges clear of the thumb, long ones across the whole
+ * width so that faders side by side join them into lines; the 0 dB line is the brightest.
+ */
+CPicture FaderBar(int width, int height, int before, int after, const SFaderScale& scale);
+
+/**
+ * A fader's thumb, 22 × 11: a cap with grip lines and, on its centre row (its hot spot), a line in the
+ * accent colour; lit, it is lighter (the pointer over it, or the focus).
+ */
+CPicture FaderThumb(const SColour& accent, bool lit);
+
+class CArtFolder;
+
+/** The nine pieces of the panel frame, as "panel_top_left.bmp" ... "panel_bottom_right.bmp". */
+void WritePanelPieces(CArtFolder& folder);
+/** A knob's strip in each state, as `name` + ".bmp" and `name` + "_disabled.bmp", "_focus", "_hover",
+ * "_pushed". */
+void WriteKnobStates(CArtFolder& folder, const std::string& name, const SColour& accent, bool centred);
 } // namespace skinart
 
 namespace skinart
@@ -47,12 +100,9 @@ CPicture LogFrequencyGrid(int width, int height, double lowest, double highest, 
 
 namespace skinart
 {
-class CArtFolder;
-
 /**
- * What every family's skins name alike: for each of the amber and cyan accents "knob_ACCENT.bmp",
- * "knob_ACCENT_centred.bmp" and "switch_ACCENT.bmp"; the push button "reset.bmp" and "reset_pushed.bmp"; the
- * nine pieces of the rounded panel frame, "panel_top_left.bmp" to "panel_bottom_right.bmp".
+ * What the families' skins name alike: for each of the amber and cyan accents "knob_ACCENT.bmp",
+ * "knob_ACCENT_centred.bmp" and "switch_ACCENT.bmp", and the push button "reset.bmp" and "reset_pushed.bmp".
  */
 void WriteSharedControls(CArtFolder& folder);
 } // namespace skinart

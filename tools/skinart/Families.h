@@ -8,4 +8,6 @@ class CArtFolder;
 void DrawQuadrellArt(CArtFolder& folder);
 void DrawLumbraeArt(CArtFolder& folder);
 void DrawBrenmoorArt(CArtFolder& folder);
+void DrawTernvaleArt(CArtFolder& folder);
+void DrawPlessanArt(CArtFolder& folder);
 } // namespace skinart

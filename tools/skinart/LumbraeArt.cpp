@@ -39,6 +39,7 @@ CPicture LegendSample(const SColour& line, const SColour* fill)
 void DrawLumbraeArt(CArtFolder& folder)
 {
     WriteSharedControls(folder);
+    WritePanelPieces(folder);
     // The curves' frequency axis (10 Hz to 22 kHz) and level axis (0 to -120 dB).
     folder.Write("spectrum.bmp", LogFrequencyGrid(700, 301, 10.0, 22000.0, 0.0, -120.0, 10.0));
     folder.Write("legend_instant.bmp", LegendSample(kInstant, &kInstantFill));

@@ -16,6 +16,7 @@ void DrawQuadrellArt(CArtFolder& folder)
     folder.Write("meter.bmp", MeterBar(true, false));
     folder.Write("meter_track.bmp", MeterBar(false, false));
     folder.Write("reduction.bmp", MeterBar(true, true));
+    WritePanelPieces(folder);
     folder.Write("graph.bmp", CPicture(8, 8, kGraph));
     // The response displays' two widths: the mid/side edition's beside its history, the others'.
     folder.Write("response_400.bmp", ResponseGrid(400, 190));

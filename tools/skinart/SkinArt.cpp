@@ -25,9 +25,9 @@ int main(int argc, char** argv)
         const char* name;
         void (*draw)(skinart::CArtFolder&);
     } families[] = {
-        {"quadrell", skinart::DrawQuadrellArt},
-        {"lumbrae", skinart::DrawLumbraeArt},
-        {"brenmoor", skinart::DrawBrenmoorArt},
+        {"quadrell", skinart::DrawQuadrellArt}, {"lumbrae", skinart::DrawLumbraeArt},
+        {"brenmoor", skinart::DrawBrenmoorArt}, {"ternvale", skinart::DrawTernvaleArt},
+        {"plessan", skinart::DrawPlessanArt},
     };
     if (argc == 3)
     {

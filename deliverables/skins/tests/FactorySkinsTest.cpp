@@ -1,22 +1,30 @@
-// The factory skins, as the build lays them out beside each library: every skin builds without an error or
-// a warning line against the registry of its deliverable's real instance (its inputs, outputs and curves,
-// the editor's actions and, for the mid/side equalizer, the exposed objects of its model files), each knob
-// and switch shows the frame of its parameter's position, and the skin is drawn headless into a picture of
-// its default settings in the build folder (the README's pictures are the editors' own, taken by the editor
-// tests of the deliverables). The quadrell editions load through LoadSkinFile as their editor loads them,
-// the analyzer's and the dynamics processor's in their generation's language as theirs does, where every
-// input of the plug-in has a control of its own.
+// The factory skins of the deliverables with an editor, as the build lays them out beside each library:
+// every skin builds without an error or a warning line against the registry of its deliverable's real
+// instance (its inputs, outputs and curves, the editor's actions and, for the mid/side edition, the exposed
+// objects of its model files), each knob shows the frame of its parameter's position, and the skin is drawn
+// headless into a picture of its default settings in the build folder (the README's pictures are the
+// editors' own, taken by the editor test of the deliverables). The editions load through LoadSkinFile as
+// their generation's editor loads them; the early-2007 ones (the analyzer's and the dynamics processor's)
+// hold a control for every input of the plug-in. And what two of the older generation's skins show of a
+// setting: the three-band equalizer's response curve, and the linear-phase equalizer's fader against its
+// scale.
 
+#include "core/CGUITimer.h"
 #include "core/CMessageLog.h"
 #include "generations/early2007/Early2007Profiles.h"
 #include "generations/early2007/gui/Early2007SkinLanguage.h"
+#include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
+#include "generations/older/gui/OlderSkinLanguage.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/skin/CSkinFonts.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/LoadSkinFile.h"
 #include "gui/testing/HeadlessHost.h"
+#include "gui/widgets/CCurveGraph.h"
 #include "gui/widgets/CImageParamButton.h"
 #include "gui/widgets/CImageParamKnob.h"
+#include "gui/widgets/CImageParamSlider.h"
 #include "gui/widgets/CImageParamToggleSwitch.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "lang/model/ModelFiles.h"
@@ -24,6 +32,9 @@
 #include "params/CEditorModel.h"
 #include "params/CValueScale.h"
 #include "params/CurveFunctionsRegistration.h"
+#include "params/ICurveInfo.h"
+#include "params/IParamFunction.h"
+#include "params/IParamInfo.h"
 #include "platform/WinUser.h"
 #include "platform/headless/driver/Headless.h"
 #include "plugin/IHostParamBindingArray.h"
@@ -36,7 +47,12 @@
 #include "products/dynamics/CMonoDynamicsModule.h"
 #include "products/dynamics/DynamicsRegistration.h"
 #include "products/editions/ParametricEQEditions.h"
+#include "products/older/CDualLinearPhaseEQModule.h"
+#include "products/older/CLinearPhaseEQModule.h"
+#include "products/older/CLinearPhaseEQPlugin.h"
+#include "products/older/CStereoLinearPhaseEQModule.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
+#include "products/three_band_eq/ThreeBandEQEditions.h"
 #include "testing/CInertPluginGUI.h"
 
 #include "core/CListenerList.h"
@@ -44,6 +60,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -82,7 +99,29 @@ public:
     IEditorModel* GetEditorModel() override { return &model; }
     IGUIDrawableElement* GetBackgroundDrawable() override { return m_background.get(); }
 
-    CEditorModel model;
+private:
+    /** The window's timers, on which the mirrors of the plug-in's values refresh as in the editor. */
+    class CTimers : public ITimerSource
+    {
+    public:
+        explicit CTimers(IGUIWindow& window) : m_window(window) {}
+        void AddTimer(int32_t periodMs, IListener* listener) override
+        {
+            m_window.GetTimers().Add(static_cast<uint32_t>(std::max<int32_t>(periodMs, 1)), listener);
+        }
+        void RemoveTimer(IListener*& listener, bool deleteIt) override
+        {
+            m_window.GetTimers().Remove(listener, deleteIt);
+        }
+
+    private:
+        IGUIWindow& m_window;
+    };
+    CTimers m_timers{*this};
+    CGUITimer m_timer{&m_timers};
+
+public:
+    CEditorModel model{&m_timer};
     std::vector<std::unique_ptr<IGUIWindow>> owned;
 
 private:
@@ -118,16 +157,22 @@ struct SFactorySkinCase
     IDSPModule* (*createProduct)();
     /** Whether the deliverable ships model files (Model/model.model and Model/shared.model). */
     bool models;
-    /** Its knobs and its switches (buttons stepping through their images). */
-    size_t knobs;
-    size_t switches;
     /**
-     * What an earlier generation's deliverable is built as, registers and reads its skins in; such a skin
-     * is loaded as that generation's editor loads it and holds a control for every input of the plug-in.
-     * The current generation's have no language here.
+     * Its knobs: for quadrell 21 a channel (pre, post, two of each shelf, three of each band) and the shared
+     * ones; for ternvale 6 a channel and the centre; for plessan the output gain a channel and the centre.
      */
-    const SGenerationProfile* profile = &GenerationProfiles::Current;
+    size_t knobs;
+    /** Its switches: for quadrell 9 a channel (on and cut of each shelf, on of each band) and the shared
+     * ones. */
+    size_t switches;
+    /** The older generation's deliverables: their profile, their skin language and the editor's publication.
+     */
+    bool older = false;
+    /** Its sliders: plessan's nine bands a channel. */
+    size_t sliders = 0;
     bool (*registerClasses)() = nullptr;
+    /** The early-2007 generation's deliverables: their profile and their skin language. */
+    const SGenerationProfile* profile = nullptr;
     const SSkinLanguage& (*language)() = nullptr;
 };
 
@@ -146,27 +191,50 @@ bool RegisterDynamicsParts()
     return RegisterDynamicsClasses() >= 0 && RegisterDynamicsCurveCopiers();
 }
 
+IDSPModule* CreatePlessanMS()
+{
+    return new (std::nothrow) CLinearPhaseEQPlugin;
+}
+IDSPModule* CreatePlessanDual()
+{
+    return new (std::nothrow) CDualLinearPhaseEQModule;
+}
+IDSPModule* CreatePlessanSt()
+{
+    return new (std::nothrow) CStereoLinearPhaseEQModule;
+}
+IDSPModule* CreatePlessanMono()
+{
+    return new (std::nothrow) CLinearPhaseEQModule;
+}
+
 const SFactorySkinCase kFactorySkinCases[] = {
-    // The equalizers' knobs: 21 a channel (pre, post, two of each shelf, three of each band) and the shared
-    // ones; their switches: 9 a channel (on and cut of each shelf, on of each band) and the shared ones.
     {"quadrell_ms", []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; }, true, 2 * 21 + 3,
      2 * 9 + 5},
     {"quadrell_dual", &CreateDualParametricEQ, false, 2 * 21 + 2, 2 * 9 + 3},
     {"quadrell_st", &CreateStereoParametricEQ, false, 21 + 2, 9 + 3},
     {"quadrell_mono", &CreateMonoParametricEQ, false, 21 + 2, 9 + 3},
+    {"ternvale_ms", &CreateThreeBandEQMidSide, false, 2 * 6 + 1, 1, true, 0, &RegisterThreeBandEQClasses},
+    {"ternvale_dual", &CreateThreeBandEQDual, false, 2 * 6, 1, true, 0, &RegisterThreeBandEQClasses},
+    {"ternvale_st", &CreateThreeBandEQStereo, false, 6, 1, true, 0, &RegisterThreeBandEQClasses},
+    {"ternvale_mono", &CreateThreeBandEQMono, false, 6, 1, true, 0, &RegisterThreeBandEQClasses},
+    {"plessan_ms", &CreatePlessanMS, false, 2 + 1, 1, true, 2 * 9},
+    {"plessan_dual", &CreatePlessanDual, false, 2, 1, true, 2 * 9},
+    {"plessan_st", &CreatePlessanSt, false, 1, 1, true, 9},
+    {"plessan_mono", &CreatePlessanMono, false, 1, 1, true, 9},
     // The analyzer: nine knobs of its analysis and display and two of each pitch output; Bypass and the pitch
     // outputs' Reverse switches.
-    {"lumbrae_st", &CreateModule<CStereoSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3,
-     &early2007::AnalyzerProfile, &RegisterAnalyzerClasses, &early2007::GetSkinLanguage},
-    {"lumbrae_mono", &CreateModule<CSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3,
-     &early2007::AnalyzerProfile, &RegisterAnalyzerClasses, &early2007::GetSkinLanguage},
+    {"lumbrae_st", &CreateModule<CStereoSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3, false, 0,
+     &RegisterAnalyzerClasses, &early2007::AnalyzerProfile, &early2007::GetSkinLanguage},
+    {"lumbrae_mono", &CreateModule<CSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3, false, 0,
+     &RegisterAnalyzerClasses, &early2007::AnalyzerProfile, &early2007::GetSkinLanguage},
     // The dynamics processor: 22 knobs (input, side chain, detector, both sections, output, limiter); its
     // Bypass, the filters', the side chain's listening, Auto-Gain and the limiter's switches, and the
     // buttons that step through the oversampling and, in the stereo edition, the link modes.
-    {"brenmoor_st", &CreateModule<CDynamicsModule>, false, 22, 6 + 2, &early2007::DynamicsProfile,
-     &RegisterDynamicsParts, &early2007::GetSkinLanguage},
-    {"brenmoor_mono", &CreateModule<CMonoDynamicsModule>, false, 22, 6 + 1, &early2007::DynamicsProfile,
-     &RegisterDynamicsParts, &early2007::GetSkinLanguage},
+    {"brenmoor_st", &CreateModule<CDynamicsModule>, false, 22, 6 + 2, false, 0, &RegisterDynamicsParts,
+     &early2007::DynamicsProfile, &early2007::GetSkinLanguage},
+    {"brenmoor_mono", &CreateModule<CMonoDynamicsModule>, false, 22, 6 + 1, false, 0, &RegisterDynamicsParts,
+     &early2007::DynamicsProfile, &early2007::GetSkinLanguage},
 };
 
 /** Failures name the library, not the bytes of the case. */
@@ -177,7 +245,8 @@ void PrintTo(const SFactorySkinCase& skin, std::ostream* out)
 
 const char* const kFactorySkinActions[] = {"LoadPreset", "SavePreset", "Undo", "Redo", "OpenMenu"};
 
-class FactorySkinTest : public ::testing::TestWithParam<SFactorySkinCase>
+/** A factory skin built against its deliverable's instance in a headless host window. */
+class CFactorySkinHost : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -191,8 +260,93 @@ protected:
 
     void TearDown() override
     {
+        if (window != nullptr)
+        {
+            window->owned.clear();
+            window->model.Clear();
+            window->model.Dispose();
+        }
+        // The models' mirrors go before the instance whose bindings they hold.
+        productModel.Clear();
+        productModel.Dispose();
+        sharedModel.Clear();
+        sharedModel.Dispose();
+        if (effect != nullptr)
+        {
+            effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        }
         window.reset();
+        library.reset();
         headless::Reset();
+    }
+
+    /**
+     * The deliverable's instance, made the way its library makes it (the stand-in editor catches its
+     * context), and its factory skin built into the window as its generation's editor builds it.
+     */
+    void Open(const SFactorySkinCase& skin)
+    {
+        record.libraryName = skin.library;
+        record.uniqueId = VstFourCC('s', 'k', 'i', 'n');
+        record.description = {skin.library, "1", "Torvane Audio", ""};
+        record.createProduct = skin.createProduct;
+        record.createGUI = []() -> IPluginGUI* { return new CFactorySkinContextGUI; };
+        record.registerClasses = skin.registerClasses;
+        if (skin.older)
+        {
+            record.profile = &older::NovemberProfile;
+        }
+        else if (skin.profile != nullptr)
+        {
+            record.profile = skin.profile;
+        }
+        library = std::make_unique<CDeliverableLibrary>(record);
+        g_factorySkinContext = nullptr;
+        effect = library->CreateEffect(&FactorySkinHost);
+        ASSERT_NE(effect, nullptr);
+        ASSERT_NE(g_factorySkinContext, nullptr);
+
+        // A deliverable finds its data folder by its own absolute path, as a host loads it.
+        const std::string data =
+            std::filesystem::canonical(DELIVERABLES_DIR).string() + "/" + skin.library + " data/";
+        if (skin.models)
+        {
+            CMessageLog modelLog;
+            ASSERT_TRUE(LoadSharedModelFile(&modelLog, (data + "Model/shared.model").c_str(), &sharedModel));
+            ASSERT_TRUE(LoadModelFile(&modelLog, (data + "Model/model.model").c_str(), &productModel,
+                                      g_factorySkinContext, nullptr, nullptr, &sharedModel));
+            for (const CMessageLogLine& line : modelLog.GetLines())
+            {
+                EXPECT_GT(line.level, 1) << line.text.GetText();
+            }
+        }
+
+        CGUIResources resources;
+        const std::string skinPath = data + "Skins/default.xml";
+        std::vector<SSkinAction> actions;
+        SSkinLoadOptions options;
+        if (skin.older || skin.language != nullptr)
+        {
+            // The older editor (and the early-2007 one over it) publishes no actions and no descriptions, and
+            // refreshes its mirrors itself.
+            options.language = skin.language != nullptr ? &skin.language() : &older::GetSkinLanguage();
+            options.publication.descriptions = false;
+            options.publication.curveRefreshMs = older::CPluginEditor::kRefreshMs;
+        }
+        else
+        {
+            for (const char* name : kFactorySkinActions)
+            {
+                actions.push_back(SSkinAction{name, &action});
+            }
+        }
+        std::vector<IEditorModel*> models;
+        if (skin.models)
+        {
+            models = {&productModel, &sharedModel};
+        }
+        EXPECT_TRUE(LoadSkinFile(&resources, actions, skinPath.c_str(), window.get(), g_factorySkinContext,
+                                 &log, models, nullptr, nullptr, options));
     }
 
     /** The lines of the skin's log at one level. */
@@ -209,73 +363,81 @@ protected:
         return lines;
     }
 
+    /** What the skin shows, once every message is handled. */
+    headless::Image Capture()
+    {
+        headless::PumpUntilIdle();
+        return headless_host::CaptureSkin(window->GetHandle());
+    }
+
+    /**
+     * A host's setting of input `index` to `value` (0..1), then `ms` of sound in blocks of 10 ms, each
+     * followed by the host's idle call (which hands the blocks' curves on) and 10 ms of the editor's time.
+     */
+    void SetAndPlay(int32_t index, float value, int ms)
+    {
+        effect->setParameter(effect, index, value);
+        effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+        const int block = 441;
+        std::vector<std::vector<float>> buffers(static_cast<size_t>(effect->numInputs + effect->numOutputs),
+                                                std::vector<float>(block, 0.0f));
+        std::vector<float*> channels;
+        for (std::vector<float>& buffer : buffers)
+        {
+            channels.push_back(buffer.data());
+        }
+        for (int done = 0; done < ms; done += 10)
+        {
+            effect->processReplacing(effect, channels.data(), channels.data() + effect->numInputs, block);
+            effect->dispatcher(effect, effIdle, 0, 0, nullptr, 0.0f);
+            headless::AdvanceTime(10);
+            headless::PumpUntilIdle();
+        }
+        effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
+    }
+
+    /** Where a widget is in the window's picture. */
+    SGUIPoint InPicture(IGUIWindow* widget) const
+    {
+        const SGUIPoint origin = window->GetScreenPosition();
+        const SGUIPoint at = widget->GetScreenPosition();
+        return SGUIPoint{at.x - origin.x, at.y - origin.y};
+    }
+
+    /** The first widget of type T whose `name` is `wanted`. */
+    template <class T, class F> T* Find(F name, const std::string& wanted) const
+    {
+        for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+        {
+            auto* found = dynamic_cast<T*>(widget.get());
+            if (found != nullptr && wanted == name(*found))
+            {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     HWND host = nullptr;
     std::unique_ptr<CFactorySkinWindow> window;
     CMessageLog log;
+    SDeliverable record;
+    std::unique_ptr<CDeliverableLibrary> library;
+    AEffect* effect = nullptr;
+    CEditorModel sharedModel;
+    CEditorModel productModel;
+    CFactorySkinAction callback;
+    CAction action{&callback};
+};
+
+class FactorySkinTest : public CFactorySkinHost, public ::testing::WithParamInterface<SFactorySkinCase>
+{
 };
 
 TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDrawsItsDefaults)
 {
     const SFactorySkinCase& skin = GetParam();
-    // The deliverable's instance, made the way its library makes it; the stand-in editor catches its context.
-    SDeliverable record;
-    record.libraryName = skin.library;
-    record.uniqueId = VstFourCC('s', 'k', 'i', 'n');
-    record.description = {skin.library, "1", "Torvane Audio", ""};
-    record.createProduct = skin.createProduct;
-    record.createGUI = []() -> IPluginGUI* { return new CFactorySkinContextGUI; };
-    record.registerClasses = skin.registerClasses;
-    record.profile = skin.profile;
-    const CDeliverableLibrary library(record);
-    g_factorySkinContext = nullptr;
-    AEffect* effect = library.CreateEffect(&FactorySkinHost);
-    ASSERT_NE(effect, nullptr);
-    ASSERT_NE(g_factorySkinContext, nullptr);
-
-    // A deliverable finds its data folder by its own absolute path, as a host loads it.
-    const std::string data =
-        std::filesystem::canonical(DELIVERABLES_DIR).string() + "/" + skin.library + " data/";
-    CEditorModel sharedModel;
-    CEditorModel productModel;
-    if (skin.models)
-    {
-        CMessageLog modelLog;
-        ASSERT_TRUE(LoadSharedModelFile(&modelLog, (data + "Model/shared.model").c_str(), &sharedModel));
-        ASSERT_TRUE(LoadModelFile(&modelLog, (data + "Model/model.model").c_str(), &productModel,
-                                  g_factorySkinContext, nullptr, nullptr, &sharedModel));
-        for (const CMessageLogLine& line : modelLog.GetLines())
-        {
-            EXPECT_GT(line.level, 1) << line.text.GetText();
-        }
-    }
-
-    CFactorySkinAction callback;
-    CAction action{&callback};
-    CGUIResources resources;
-    const std::string skinPath = data + "Skins/default.xml";
-    std::vector<SSkinAction> actions;
-    // An earlier generation's editor publishes no actions, and its values without their descriptions.
-    SSkinLoadOptions options;
-    if (skin.language != nullptr)
-    {
-        options.language = &skin.language();
-        options.publication.descriptions = false;
-        options.publication.curveRefreshMs = 50;
-    }
-    for (const char* name : kFactorySkinActions)
-    {
-        if (skin.language == nullptr)
-        {
-            actions.push_back(SSkinAction{name, &action});
-        }
-    }
-    std::vector<IEditorModel*> models;
-    if (skin.models)
-    {
-        models = {&productModel, &sharedModel};
-    }
-    EXPECT_TRUE(LoadSkinFile(&resources, actions, skinPath.c_str(), window.get(), g_factorySkinContext, &log,
-                             models, nullptr, nullptr, options));
+    Open(skin);
     for (const std::string& line : Lines(0))
     {
         ADD_FAILURE() << "error: " << line;
@@ -284,8 +446,7 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     {
         ADD_FAILURE() << "warning: " << line;
     }
-    headless::PumpUntilIdle();
-    const headless::Image image = headless_host::CaptureSkin(window->GetHandle());
+    const headless::Image image = Capture();
     ASSERT_GT(image.width, 0);
     const char* binary = std::getenv("PROJECT_BINARY_DIR");
     const std::string picture = std::string(skin.library) + ".png";
@@ -294,13 +455,11 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
 
     // Each knob and switch shows the frame of its parameter's position: the art keeps the frame's index in
     // the blue of the frame's top-left pixel, over the panel's red and green.
-    const SGUIPoint origin = window->GetScreenPosition();
     auto shows = [&](IGUIWindow* widget, CParamControl& control, int32_t frames)
     {
-        const SGUIPoint at = widget->GetScreenPosition();
-        ASSERT_TRUE(at.x >= origin.x && at.x - origin.x < image.width && at.y >= origin.y &&
-                    at.y - origin.y < image.height);
-        const uint32_t marker = image.At(at.x - origin.x, at.y - origin.y);
+        const SGUIPoint at = InPicture(widget);
+        ASSERT_TRUE(at.x >= 0 && at.x < image.width && at.y >= 0 && at.y < image.height);
+        const uint32_t marker = image.At(at.x, at.y);
         const int frame = static_cast<int>(control.GetValue() * static_cast<float>(frames - 1) + 0.5f);
         const char* name = control.GetParameter()->GetInfo()->GetName();
         EXPECT_EQ(marker >> 8 & 0xFFFF, 0x2329u) << name;
@@ -308,6 +467,7 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     };
     size_t knobs = 0;
     size_t switches = 0;
+    size_t sliders = 0;
     std::set<IParam*> controlled;
     for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
     {
@@ -335,10 +495,15 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
         {
             controlled.insert(toggle->GetControl().GetParameter());
         }
+        else if (dynamic_cast<CImageParamSlider*>(widget.get()) != nullptr)
+        {
+            ++sliders;
+        }
     }
     EXPECT_EQ(knobs, skin.knobs);
     EXPECT_EQ(switches, skin.switches);
-    // Every input of an earlier generation's plug-in, Bypass included, can be changed from its editor.
+    EXPECT_EQ(sliders, skin.sliders);
+    // Every input of an early-2007 plug-in, Bypass included, can be changed from its editor.
     IHostParamBindingArray* inputs = g_factorySkinContext->GetHostInputBindings();
     for (int32_t i = 0; skin.language != nullptr && i < inputs->GetCount(); ++i)
     {
@@ -348,19 +513,123 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
                                          { return parameter->GetInfo() == inputs->GetAt(i)->GetInfo(); });
         EXPECT_TRUE(reached) << "no control of input " << i << ", " << inputs->GetAt(i)->GetInfo()->GetName();
     }
-
-    window->owned.clear();
-    window->model.Clear();
-    window->model.Dispose();
-    // The models' mirrors go before the instance whose bindings they hold.
-    productModel.Clear();
-    productModel.Dispose();
-    sharedModel.Clear();
-    sharedModel.Dispose();
-    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, FactorySkinTest, ::testing::ValuesIn(kFactorySkinCases),
                          [](const ::testing::TestParamInfo<SFactorySkinCase>& info)
                          { return std::string(info.param.library); });
+
+const SFactorySkinCase& FactorySkinOf(const char* library)
+{
+    for (const SFactorySkinCase& skin : kFactorySkinCases)
+    {
+        if (std::string(skin.library) == library)
+        {
+            return skin;
+        }
+    }
+    return kFactorySkinCases[0];
+}
+
+using OlderFactorySkin = CFactorySkinHost;
+
+/** The row of a picture's column `x` (within [top, bottom)) whose colour is nearest `colour` (0xRRGGBB). */
+int NearestRow(const headless::Image& image, int x, int top, int bottom, uint32_t colour)
+{
+    int best = -1;
+    int bestDistance = 1 << 30;
+    for (int y = top; y < bottom; ++y)
+    {
+        int distance = 0;
+        for (int shift : {0, 8, 16})
+        {
+            distance += std::abs(static_cast<int>(image.At(x, y) >> shift & 0xFF) -
+                                 static_cast<int>(colour >> shift & 0xFF));
+        }
+        if (distance < bestDistance)
+        {
+            bestDistance = distance;
+            best = y;
+        }
+    }
+    return best;
+}
+
+// The low band at +12 dB lifts the whole response toward the low end: its curve's pixel at 50 Hz stands
+// above its pixel at 5 kHz by the difference of the curve's values there on the display's dB axis.
+TEST_F(OlderFactorySkin, TernvalesResponseRisesTowardTheLowEndAsItsAxisScalePredicts)
+{
+    Open(FactorySkinOf("ternvale_st"));
+    const int32_t kLow = 4;
+    ASSERT_STREQ("Low", g_factorySkinContext->GetHostInputBindings()->GetAt(kLow)->GetInfo()->GetName());
+    SetAndPlay(kLow, (12.0f + 40.0f) / 80.0f, 200);
+    const headless::Image image = Capture();
+
+    CCurveGraph* graph = Find<CCurveGraph>(
+        [](CCurveGraph& g)
+        {
+            return std::string(
+                g.GetBinding().GetCurve() != nullptr ? g.GetBinding().GetCurve()->GetInfo()->GetName() : "");
+        },
+        "Frequency Response (Gain dB) (L)");
+    ASSERT_NE(graph, nullptr) << "no display of the whole response";
+    const IParamFunction* response = graph->GetBinding().GetCurve()->GetValue();
+    ASSERT_NE(response, nullptr);
+    const float low = response->GetValue(50.0f);
+    const float high = response->GetValue(5000.0f);
+    EXPECT_GT(low - high, 10.0f) << "the curve's values";
+
+    // The display's geometry: its place and size, the frequencies' columns on its x axis, and its y axis
+    // from -40 dB at the bottom row to +40 dB at the top one.
+    const SGUIPoint at = InPicture(graph);
+    const SGUISize size = graph->GetSize();
+    const IParamInfo* y = graph->GetBinding().GetCurve()->GetInfo()->GetYInfo();
+    ASSERT_EQ(-40.0f, y->GetMin());
+    ASSERT_EQ(40.0f, y->GetMax());
+    auto column = [&](float hertz)
+    {
+        const float p = graph->GetBinding().GetXScale().PositionFromValue(hertz, true);
+        return at.x + static_cast<int>(std::lround(p * static_cast<float>(size.width - 1)));
+    };
+    const uint32_t white = 0xF2F4F7;
+    const int row50 = NearestRow(image, column(50.0f), at.y, at.y + size.height, white);
+    const int row5k = NearestRow(image, column(5000.0f), at.y, at.y + size.height, white);
+    const double predicted = (low - high) * (size.height - 1) / 80.0;
+    EXPECT_NEAR(row5k - row50, predicted, 2.0) << "rows " << row50 << " and " << row5k;
+    // And the flat part lies on the display's 0 dB line, in its middle.
+    EXPECT_NEAR(row5k, at.y + (size.height - 1) / 2 - high * (size.height - 1) / 80.0, 2.0);
+}
+
+// A band at -6 dB puts its fader's thumb (its accent line) on the fader's -6 dB mark: the scale is marked
+// every 2 dB from +40 dB at the top to -40 dB at the bottom, at the bar's edges beside the thumb.
+TEST_F(OlderFactorySkin, PlessansFaderAtMinus6dBSitsAtTheMinus6dBMarkOfItsScale)
+{
+    Open(FactorySkinOf("plessan_st"));
+    const int32_t kBand = 6;
+    ASSERT_STREQ("1.4 kHz", g_factorySkinContext->GetHostInputBindings()->GetAt(kBand)->GetInfo()->GetName());
+    SetAndPlay(kBand, (-6.0f + 40.0f) / 80.0f, 100);
+    const headless::Image image = Capture();
+
+    CImageParamSlider* slider = Find<CImageParamSlider>(
+        [](CImageParamSlider& s) { return std::string(s.GetControl().GetParameter()->GetInfo()->GetName()); },
+        "1.4 kHz");
+    ASSERT_NE(slider, nullptr);
+    const SGUIPoint at = InPicture(slider);
+    const SGUISize size = slider->GetSize();
+    // The marks at the bar's left edge: every row there that is not the panel's.
+    const uint32_t panel = image.At(at.x, at.y);
+    std::vector<int> marks;
+    for (int y = at.y; y < at.y + size.height; ++y)
+    {
+        if ((image.At(at.x + 2, y) & 0xFFFFFF) != (panel & 0xFFFFFF))
+        {
+            marks.push_back(y);
+        }
+    }
+    ASSERT_EQ(41u, marks.size()) << "marks from +40 to -40 dB every 2 dB";
+    const int minus6 = marks[(40 + 6) / 2];
+    // The thumb's accent line crosses the middle of the bar.
+    const int thumb = NearestRow(image, at.x + size.width / 2, at.y, at.y + size.height, 0xF0A030);
+    EXPECT_NEAR(thumb, minus6, 1) << "the -6 dB mark is at row " << minus6;
+}
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/headless/driver/Headless.h"
 #include "platform/x11/tests/X11TestHost.h"
+#include "platform/x11/tests/host/HostedEffect.h"
 #include "plugin/vst/VstInterface.h"
 
 #include <X11/Xlib.h>
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -379,18 +379,10 @@ protected:
             }
             GTEST_SKIP() << "no Xvfb";
         }
-        m_library = dlopen(LibraryPath(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(m_library, nullptr) << dlerror();
-        using Entry = AEffect* (*)(audioMasterCallback);
-        auto entry = reinterpret_cast<Entry>(dlsym(m_library, "VSTPluginMain"));
-        ASSERT_NE(entry, nullptr);
-        m_effect = entry(&CQuadrellEditorHost::Callback);
-        ASSERT_NE(m_effect, nullptr);
-        ASSERT_EQ(m_effect->magic, kEffectMagic);
-        Dispatch(effOpen);
-        Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        Dispatch(effSetBlockSize, 0, 256);
-        Dispatch(effMainsChanged, 0, 1);
+        const SHostedEffect hosted = OpenHostedEffect(LibraryPath(), &CQuadrellEditorHost::Callback);
+        m_library = hosted.library;
+        m_effect = hosted.effect;
+        ASSERT_NE(m_effect, nullptr) << hosted.error;
         m_window = CreateHostWindow(10, 10, 760, 840);
         m_host.m_effect = m_effect;
     }
@@ -401,20 +393,7 @@ protected:
         {
             CloseEditor();
         }
-        if (m_effect != nullptr)
-        {
-            Dispatch(effMainsChanged, 0, 0);
-            Dispatch(effClose);
-        }
-        if (m_window != 0)
-        {
-            XDestroyWindow(HostDisplay(), m_window);
-            XSync(HostDisplay(), False);
-        }
-        if (m_library != nullptr)
-        {
-            dlclose(m_library);
-        }
+        CloseHostedEffect(m_effect, m_window, m_library);
     }
 
     /** The library the host loads: the mid/side equalizer unless a test of another deliverable says. */
