@@ -6,14 +6,20 @@
 
 #include "deliverables/tests/DeliverableTestSupport.h"
 #include "deliverables/tests/editor/HeadlessHostHooks.h"
+#include "platform/headless/driver/Headless.h"
+#include "plugin/vst/VstInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -105,6 +111,39 @@ private:
     std::string m_previousConfig;
     bool m_hadConfig = false;
 };
+
+struct SEditorPictureArea
+{
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+/** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue.
+ */
+inline constexpr uint32_t kEditorFrameMarker = 0x2329;
+/** Where a picture shows a strip's frame, with the frame's index. */
+inline std::map<std::pair<int, int>, int> EditorFrameMarkers(const headless::Image& image)
+{
+    std::map<std::pair<int, int>, int> markers;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if ((image.At(x, y) >> 8 & 0xFFFF) == kEditorFrameMarker)
+                markers[{x, y}] = static_cast<int>(image.At(x, y) & 0xFF);
+    return markers;
+}
+
+/** The pixels of `area` (all of the pictures without one) whose colour differs between the two pictures. */
+inline int EditorDifferingPixels(const headless::Image& a, const headless::Image& b,
+                                 SEditorPictureArea area = SEditorPictureArea{0, 0, 1 << 30, 1 << 30})
+{
+    int differing = 0;
+    for (int y = area.top; y < std::min({area.bottom, a.height, b.height}); ++y)
+        for (int x = area.left; x < std::min({area.right, a.width, b.width}); ++x)
+            differing += (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF) ? 1 : 0;
+    return differing;
+}
 
 inline std::vector<std::string> s_editorFailures;
 
@@ -238,6 +277,25 @@ protected:
         return data != nullptr && size > 0 ? std::string(data, static_cast<size_t>(size - 1)) : std::string();
     }
 
+    /** What the host window shows of the editor: as much as effEditGetRect says the editor covers. */
+    headless::Image ShownEditor()
+    {
+        headless::Image shown;
+        ERect* rect = nullptr;
+        host.Dispatch(effEditGetRect, 0, 0, &rect);
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> pixels = hooks->capture(hostWindow, &width, &height);
+        if (rect == nullptr)
+            return shown;
+        shown.width = std::min(width, rect->right - rect->left);
+        shown.height = std::min(height, rect->bottom - rect->top);
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                shown.pixels.push_back(pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF);
+        return shown;
+    }
+
     std::unique_ptr<CEditorLibraryCopy> copy;
     CPluginHost host;
     CPluginHost host2;
@@ -245,3 +303,72 @@ protected:
     const SHeadlessHostHooks* hooks = nullptr;
     void* hostWindow = nullptr;
 };
+
+/** An open factory editor under a host that plays a sine into every input, idling the editor as it goes. */
+class CPlayingEditorFixture : public CEditorHostFixture
+{
+protected:
+    static constexpr double kPi = 3.14159265358979323846;
+
+    void Open(const char* library)
+    {
+        Load(host, library, true);
+        ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+        Idle(host, 4);
+        host.Dispatch(effMainsChanged, 0, 1);
+    }
+    void TearDown() override
+    {
+        host.Dispatch(effEditClose);
+        host.Dispatch(effMainsChanged, 0, 0);
+        CEditorHostFixture::TearDown();
+    }
+    /** `ms` milliseconds of a sine of `frequency` Hz and `amplitude` (none: silence), in blocks of 25 ms. */
+    void Play(int ms, double frequency, double amplitude)
+    {
+        AEffect* e = host.Effect();
+        const auto block = static_cast<int32_t>(host.SampleRate() / 40.0f);
+        std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
+                                                std::vector<float>(static_cast<size_t>(block), 0.0f));
+        std::vector<float*> channels;
+        for (std::vector<float>& buffer : buffers)
+            channels.push_back(buffer.data());
+        for (int played = 0; played < ms; played += 25)
+        {
+            for (int32_t i = 0; i < block; ++i, ++m_phase)
+            {
+                const auto sample = static_cast<float>(
+                    amplitude *
+                    std::sin(2.0 * kPi * frequency * static_cast<double>(m_phase) / host.SampleRate()));
+                for (int32_t c = 0; c < e->numInputs; ++c)
+                    buffers[static_cast<size_t>(c)][static_cast<size_t>(i)] = sample;
+            }
+            host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+            Idle(host);
+            hooks->advanceTime(25);
+        }
+    }
+    /** Sets a host input by its name, in its own units over the range [minimum, maximum]. */
+    void Set(const char* name, float value, float minimum, float maximum)
+    {
+        const int32_t index = host.FindParameter(name);
+        ASSERT_GE(index, 0) << name;
+        host.Effect()->setParameter(host.Effect(), index, (value - minimum) / (maximum - minimum));
+    }
+
+private:
+    int64_t m_phase = 0;
+};
+
+/** Whether a pixel is mostly `colour` (each channel within `tolerance`). */
+inline bool NearColour(uint32_t pixel, uint32_t colour, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+    {
+        const int a = static_cast<int>(pixel >> shift & 0xFF);
+        const int b = static_cast<int>(colour >> shift & 0xFF);
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}

@@ -779,18 +779,14 @@ TEST_F(QuadrellMSFactoryEditor, WhileNothingChangesTheWorkerSleepsAndTheOpenEdit
     host.Dispatch(effMainsChanged, 0, 0);
 }
 
-struct SEditorPictureArea
-{
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-
 struct SQuadrellEditionEditor
 {
     const char* library;
-    /** The first band's switch and gain (the first channel's where there are two). */
+    /**
+     * A switch and a knob the host sets: the equalizers' first band's switch and gain (the first channel's
+     * where there are two), the analyzer's centre pitch's Reverse and the display's Slope, the dynamics
+     * processor's limiter and makeup gain.
+     */
     const char* bandActive;
     const char* bandGain;
     /** Inside the response display's grid, clear of its labels: only the curves draw there (none: empty). */
@@ -813,6 +809,12 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"plessan_dual", "Bypass", "Gain (L)", {}},
     {"plessan_st", "Bypass", "Gain", {}},
     {"plessan_mono", "Bypass", "Gain", {}},
+    // The early-2007 analyzer, whose spectra of silence stay on the floor whatever the display's settings:
+    // its centre pitch's Reverse and the display's Slope; the dynamics processor's limiter and makeup gain.
+    {"lumbrae_st", "Center Pitch Reverse", "Slope", {}},
+    {"lumbrae_mono", "Center Pitch Reverse", "Slope", {}},
+    {"brenmoor_st", "Limiter On", "Makeup Gain", {55, 75, 345, 368}},
+    {"brenmoor_mono", "Limiter On", "Makeup Gain", {55, 75, 345, 368}},
 };
 
 /** Failures name the library, not the bytes of the row. */
@@ -821,33 +823,8 @@ void PrintTo(const SQuadrellEditionEditor& edition, std::ostream* out)
     *out << edition.library;
 }
 
-/** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue.
- */
-constexpr uint32_t kEditorFrameMarker = 0x2329;
 /** The factory skin's knobs have this many frames. */
 constexpr int kEditorKnobFrames = 65;
-
-/** Where a picture shows a strip's frame, with the frame's index. */
-std::map<std::pair<int, int>, int> EditorFrameMarkers(const headless::Image& image)
-{
-    std::map<std::pair<int, int>, int> markers;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if ((image.At(x, y) >> 8 & 0xFFFF) == kEditorFrameMarker)
-                markers[{x, y}] = static_cast<int>(image.At(x, y) & 0xFF);
-    return markers;
-}
-
-/** The pixels of `area` (all of the pictures without one) whose colour differs between the two pictures. */
-int EditorDifferingPixels(const headless::Image& a, const headless::Image& b,
-                          SEditorPictureArea area = SEditorPictureArea{0, 0, 1 << 30, 1 << 30})
-{
-    int differing = 0;
-    for (int y = area.top; y < std::min({area.bottom, a.height, b.height}); ++y)
-        for (int x = area.left; x < std::min({area.right, a.width, b.width}); ++x)
-            differing += (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF) ? 1 : 0;
-    return differing;
-}
 
 /** An edition with its factory skin, as the build laid out its data folder. */
 class QuadrellFactoryEditor : public CQuadrellEditorHostFixture,
@@ -855,25 +832,6 @@ class QuadrellFactoryEditor : public CQuadrellEditorHostFixture,
 {
 protected:
     void SetUp() override { Load(host, GetParam().library, true); }
-
-    /** What the host window shows of the editor: as much as effEditGetRect says the editor covers. */
-    headless::Image Shown()
-    {
-        headless::Image shown;
-        ERect* rect = nullptr;
-        host.Dispatch(effEditGetRect, 0, 0, &rect);
-        int width = 0;
-        int height = 0;
-        const std::vector<uint32_t> pixels = hooks->capture(hostWindow, &width, &height);
-        if (rect == nullptr)
-            return shown;
-        shown.width = std::min(width, rect->right - rect->left);
-        shown.height = std::min(height, rect->bottom - rect->top);
-        for (int y = 0; y < shown.height; ++y)
-            for (int x = 0; x < shown.width; ++x)
-                shown.pixels.push_back(pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF);
-        return shown;
-    }
 };
 
 TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSettings100MsLater)
@@ -894,7 +852,7 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
     Idle(host, 4); // the fourth idle call repaints all of the editor
 
     // The README's picture, taken again on demand.
-    const headless::Image shown = Shown();
+    const headless::Image shown = ShownEditor();
     if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
     {
         EXPECT_TRUE(headless::WritePng(shown, picture));
@@ -933,7 +891,7 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
         Idle(host);
         hooks->advanceTime(25);
     }
-    const headless::Image after = Shown();
+    const headless::Image after = ShownEditor();
     // Panel pixels share the markers' red and green: only places that show a frame before and after count.
     const std::map<std::pair<int, int>, int> markersAfter = EditorFrameMarkers(after);
     std::vector<std::pair<int, int>> changed;
