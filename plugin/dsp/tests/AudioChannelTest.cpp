@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -177,4 +178,33 @@ TEST(ChannelOperations, ClearUsesEachChannelsOwnLengthAndStride)
     {
         EXPECT_EQ(j % 2 == 1 ? 0.0f : 3.0f, interleaved[j]) << j;
     }
+}
+
+TEST(ChannelOperations, QuietMeansNoMagnitudeAboveTheThreshold)
+{
+    // One sample set in a block of zeros, at each place the grouped scan reads differently: the first and
+    // last of a group, the remainder after the groups, the last sample.
+    const float threshold = 1e-10f;
+    struct Case
+    {
+        int32_t count;
+        int32_t at;
+        float value;
+        bool quiet;
+    } cases[] = {
+        {16, 0, 2e-10f, false},    {16, 15, -2e-10f, false},  {17, 16, 2e-10f, false},
+        {64, 33, 1.0f, false},     {256, 255, -1.0f, false},  {255, 254, 2e-10f, false},
+        {40, 31, INFINITY, false}, {40, 20, threshold, true}, {40, 20, -threshold, true},
+        {40, 5, NAN, true},        {40, 35, NAN, true},       {0, 0, 1.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<float> block(static_cast<size_t>(c.count) + 1, 0.0f);
+        block[static_cast<size_t>(c.at)] = c.value;
+        EXPECT_EQ(c.quiet, IsQuiet(block.data(), c.count, threshold))
+            << c.count << " " << c.at << " " << c.value;
+    }
+    // Past the count nothing is read.
+    const std::vector<float> loudAfter = {0.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(IsQuiet(loudAfter.data(), 2, threshold));
 }
