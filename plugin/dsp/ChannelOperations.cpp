@@ -2,6 +2,8 @@
 
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
+#include "plugin/dsp/ProcessorFeatures.h"
+#include "plugin/dsp/detail/QuietScanKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +136,7 @@ void ClearChannels(IAudioChannelList& list)
     }
 }
 
-bool IsQuiet(const float* samples, int32_t count, float threshold)
+bool IsQuietSSE2(const float* samples, int32_t count, float threshold)
 {
     int32_t i = 0;
 #ifdef __SSE2__
@@ -172,4 +174,15 @@ bool CanDeferFirstOutput(const IAudioChannelArray& inputs, const IAudioChannelAr
     const IAudioChannel& first = outputs.GetChannel(0);
     return !Overlap(first, outputs.GetChannel(1), count) &&
            (inputs.GetCount() < 2 || !Overlap(first, inputs.GetChannel(1), count));
+}
+
+namespace
+{
+// Chosen while the library loads, so the audio thread never meets a first-use guard.
+const auto g_quietScan = processorfeatures::HasAVX2() ? IsQuietAVX2 : IsQuietSSE2;
+} // namespace
+
+bool IsQuiet(const float* samples, int32_t count, float threshold)
+{
+    return g_quietScan(samples, count, threshold);
 }

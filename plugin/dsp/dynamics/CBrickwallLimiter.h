@@ -74,6 +74,7 @@ public:
     void RecoverNonFinite();
 
     float GetGain() const { return m_gain; }
+    const CPeakFollower& GetFollower() const { return m_follower; }
 
 private:
     Set m_sets[3] = {Set::Identity(), Set::Identity(), Set::Identity()};

@@ -252,8 +252,9 @@ uint32_t Bits(float x)
 TEST(DSPModule, LimiterAtRestTakesSilenceAsProcessingItWould)
 {
     // The same limiter twice: one by its own silent form, one forced onto the base's, which runs Process on
-    // silence within the tail. A tone over the ceiling, a pause through the release and past the tail, the
-    // tone again: every output sample, gain, "Compression" and silence count the same bits.
+    // silence within the tail. A pause from the start (at rest within the tail, as an idle instance), a tone
+    // over the ceiling, a pause through the release and past the tail, the tone, a pause: every output
+    // sample, gain, envelope, "Compression" and silence count the same bits.
     CBrickwallLimiter fast;
     fast.Initialize(1000.0, nullptr, true);
     fast.SetParameters(Values({0.2f, 3.0f}));
@@ -263,12 +264,15 @@ TEST(DSPModule, LimiterAtRestTakesSilenceAsProcessingItWould)
     CAudioChannelSet fullOut;
     fastOut.Resize(2, 64, false);
     fullOut.Resize(2, 64, false);
-    int32_t restingBlocks = 0;
-    for (int32_t round = 0; round < 2; ++round)
+    int32_t restingInTail = 0;
+    for (int32_t round = 0; round < 3; ++round)
     {
-        EXPECT_EQ(RunModule(fast, tone, 64), RunModule(full, tone, 64));
-        fast.ResetSilenceCounter();
-        full.ResetSilenceCounter();
+        if (round > 0)
+        {
+            EXPECT_EQ(RunModule(fast, tone, 64), RunModule(full, tone, 64));
+            fast.ResetSilenceCounter();
+            full.ResetSilenceCounter();
+        }
         for (int32_t block = 0; block < 40; ++block)
         {
             for (int32_t c = 0; c < 2; ++c)
@@ -276,8 +280,8 @@ TEST(DSPModule, LimiterAtRestTakesSilenceAsProcessingItWould)
                 std::fill(fastOut.GetBuffer(c).GetData(), fastOut.GetBuffer(c).GetData() + 64, 7.0f);
                 std::fill(fullOut.GetBuffer(c).GetData(), fullOut.GetBuffer(c).GetData() + 64, 7.0f);
             }
-            const bool resting = fast.GetGain() == 1.0f && fast.GetSilenceCounter() > 0;
-            restingBlocks += resting ? 1 : 0;
+            restingInTail +=
+                fast.GetFollower().RestsOnSilence() && fast.GetSilenceCounter() < fast.GetTailSize();
             ASSERT_EQ(full.CDSPModule::ProcessSilence(fullOut, 64, nullptr),
                       fast.ProcessSilence(fastOut, 64, nullptr))
                 << round << " " << block;
@@ -291,8 +295,11 @@ TEST(DSPModule, LimiterAtRestTakesSilenceAsProcessingItWould)
             }
             ASSERT_EQ(full.GetSilenceCounter(), fast.GetSilenceCounter()) << block;
             ASSERT_EQ(Bits(full.GetGain()), Bits(fast.GetGain())) << block;
+            ASSERT_EQ(Bits(full.GetFollower().GetEnvelope()), Bits(fast.GetFollower().GetEnvelope()))
+                << block;
+            ASSERT_EQ(full.GetFollower().GetHoldCounter(), fast.GetFollower().GetHoldCounter()) << block;
             ASSERT_EQ(Bits(full.GetOutputValues().GetValue(0)), Bits(fast.GetOutputValues().GetValue(0)));
         }
     }
-    EXPECT_GT(restingBlocks, 20) << "the pauses reach the limiter's rest";
+    EXPECT_GT(restingInTail, 10) << "the first pause rests within the tail";
 }
