@@ -89,10 +89,10 @@ done
 export DISPLAY=":$(head -n1 "$out/display")"
 echo "try-ardour: Xvfb on $DISPLAY"
 
-# A JACK server of its own name, so that another run at the same time (its own Xvfb, its own Ardour) is
-# not this one's server, nor closed under it.
+# A JACK server of its own name, which Ardour finds through JACK_DEFAULT_SERVER: another run at the same
+# time (its server "default" would be the same) neither takes nor stops this one.
 export JACK_DEFAULT_SERVER="try-ardour-$$"
-jackd -d dummy -r 48000 -p 1024 >"$out/jackd.log" 2>&1 &
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$out/jackd.log" 2>&1 &
 pids+=($!)
 sleep 2
 

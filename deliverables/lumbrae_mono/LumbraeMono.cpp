@@ -1,6 +1,7 @@
 // lumbrae_mono: the mono spectrum analyzer.
 
 #include "generations/early2007/Early2007Profiles.h"
+#include "generations/early2007/gui/CPluginEditor.h"
 #include "params/CurveFunctionsRegistration.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/analyzer/CSpectrumAnalyzerModule.h"
@@ -16,7 +17,7 @@ constexpr SDeliverable kLumbraeMono{
     20.0,
     {kLumbraeTitle, kLumbraeVersion, kLumbraeCredit, kLumbraeWebAddress},
     []() -> IDSPModule* { return new (std::nothrow) CSpectrumAnalyzerModule; },
-    nullptr,
+    &early2007::CPluginEditor::CreatePluginGUI,
     // The lookup-table curves the analyzer publishes.
     []() { return RegisterCurveFunctionClasses() > 0; },
     &early2007::AnalyzerProfile,

@@ -7,12 +7,15 @@
 #include "deliverables/tests/DeliverableTestSupport.h"
 #include "deliverables/tests/editor/HeadlessHostHooks.h"
 #include "platform/headless/driver/Headless.h"
+#include "plugin/vst/VstInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,27 +111,6 @@ private:
     bool m_hadConfig = false;
 };
 
-/** Zeroed buffers of `block` frames for each of an effect's inputs and outputs, as a host's blocks pass them.
- */
-struct SEditorHostBuffers
-{
-    SEditorHostBuffers(const AEffect* e, int32_t block)
-        : buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
-                  std::vector<float>(static_cast<size_t>(block), 0.0f)),
-          inputs(e->numInputs)
-    {
-        for (std::vector<float>& buffer : buffers)
-            channels.push_back(buffer.data());
-    }
-    float** Inputs() { return channels.data(); }
-    float** Outputs() { return channels.data() + inputs; }
-
-    std::vector<std::vector<float>> buffers;
-    std::vector<float*> channels;
-    int32_t inputs;
-};
-
-/** A part of an editor's picture: [left, right) x [top, bottom). */
 struct SEditorPictureArea
 {
     int left;
@@ -139,9 +121,9 @@ struct SEditorPictureArea
 
 /** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue.
  */
-constexpr uint32_t kEditorFrameMarker = 0x2329;
-/** The factory skin's knobs have this many frames. */
-constexpr int kEditorKnobFrames = 65;
+inline constexpr uint32_t kEditorFrameMarker = 0x2329;
+/** The factory skins' knobs have this many frames. */
+inline constexpr int kEditorKnobFrames = 65;
 
 /** The frame index a picture's pixel marks, or -1 where it marks none. */
 inline int EditorFrameAt(const headless::Image& image, int x, int y)
@@ -214,6 +196,26 @@ inline void ExpectTheREADMEsPicture(const headless::Image& shown, const std::str
     if (differing != 0)
         headless::WritePng(shown, ::testing::TempDir() + library + "_shown.png");
 }
+
+/** Zeroed buffers of `block` frames for each of an effect's inputs and outputs, as a host's blocks pass them.
+ */
+struct SEditorHostBuffers
+{
+    SEditorHostBuffers(const AEffect* e, int32_t block)
+        : buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
+                  std::vector<float>(static_cast<size_t>(block), 0.0f)),
+          inputs(e->numInputs)
+    {
+        for (std::vector<float>& buffer : buffers)
+            channels.push_back(buffer.data());
+    }
+    float** Inputs() { return channels.data(); }
+    float** Outputs() { return channels.data() + inputs; }
+
+    std::vector<std::vector<float>> buffers;
+    std::vector<float*> channels;
+    int32_t inputs;
+};
 
 inline std::vector<std::string> s_editorFailures;
 
@@ -340,8 +342,15 @@ protected:
             failure << " (" << edit.first << ", " << edit.second << ")";
         return failure;
     }
+    std::string PresetChunk(CPluginHost& of) const
+    {
+        char* data = nullptr;
+        const intptr_t size = of.Dispatch(effGetChunk, 1, 0, &data);
+        return data != nullptr && size > 0 ? std::string(data, static_cast<size_t>(size - 1)) : std::string();
+    }
+
     /** What the host window shows of the editor: as much as effEditGetRect says the editor covers. */
-    headless::Image Shown()
+    headless::Image ShownEditor()
     {
         headless::Image shown;
         ERect* rect = nullptr;
@@ -358,12 +367,6 @@ protected:
                 shown.pixels.push_back(pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF);
         return shown;
     }
-    std::string PresetChunk(CPluginHost& of) const
-    {
-        char* data = nullptr;
-        const intptr_t size = of.Dispatch(effGetChunk, 1, 0, &data);
-        return data != nullptr && size > 0 ? std::string(data, static_cast<size_t>(size - 1)) : std::string();
-    }
 
     std::unique_ptr<CEditorLibraryCopy> copy;
     CPluginHost host;
@@ -372,3 +375,68 @@ protected:
     const SHeadlessHostHooks* hooks = nullptr;
     void* hostWindow = nullptr;
 };
+
+/** An open factory editor under a host that plays a sine into every input, idling the editor as it goes. */
+class CPlayingEditorFixture : public CEditorHostFixture
+{
+protected:
+    static constexpr double kPi = 3.14159265358979323846;
+
+    void Open(const char* library)
+    {
+        Load(host, library, true);
+        ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+        Idle(host, 4);
+        host.Dispatch(effMainsChanged, 0, 1);
+    }
+    void TearDown() override
+    {
+        host.Dispatch(effEditClose);
+        host.Dispatch(effMainsChanged, 0, 0);
+        CEditorHostFixture::TearDown();
+    }
+    /** `ms` milliseconds of a sine of `frequency` Hz and `amplitude` (none: silence), in blocks of 25 ms. */
+    void Play(int ms, double frequency, double amplitude)
+    {
+        AEffect* e = host.Effect();
+        const auto block = static_cast<int32_t>(host.SampleRate() / 40.0f);
+        SEditorHostBuffers buffers(e, block);
+        for (int played = 0; played < ms; played += 25)
+        {
+            for (int32_t i = 0; i < block; ++i, ++m_phase)
+            {
+                const auto sample = static_cast<float>(
+                    amplitude *
+                    std::sin(2.0 * kPi * frequency * static_cast<double>(m_phase) / host.SampleRate()));
+                for (int32_t c = 0; c < e->numInputs; ++c)
+                    buffers.buffers[static_cast<size_t>(c)][static_cast<size_t>(i)] = sample;
+            }
+            host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
+            Idle(host);
+            hooks->advanceTime(25);
+        }
+    }
+    /** Sets a host input by its name, in its own units over the range [minimum, maximum]. */
+    void Set(const char* name, float value, float minimum, float maximum)
+    {
+        const int32_t index = host.FindParameter(name);
+        ASSERT_GE(index, 0) << name;
+        host.Effect()->setParameter(host.Effect(), index, (value - minimum) / (maximum - minimum));
+    }
+
+private:
+    int64_t m_phase = 0;
+};
+
+/** Whether a pixel is mostly `colour` (each channel within `tolerance`). */
+inline bool NearColour(uint32_t pixel, uint32_t colour, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+    {
+        const int a = static_cast<int>(pixel >> shift & 0xFF);
+        const int b = static_cast<int>(colour >> shift & 0xFF);
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}

@@ -1,6 +1,8 @@
-// The analyzer's two deliverables as a host sees them.
+// The analyzer's two deliverables as a host sees them, and the stereo one's editor as it shows a tone (places
+// in its picture are its factory skin's, docs/images/lumbrae_st.png).
 
 #include "DeliverableTestSupport.h"
+#include "deliverables/tests/EditorHostSupport.h"
 #include "tools/vsthost/CPluginHost.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +107,40 @@ TEST(Lumbrae, AfterAToneAndAPauseEveryFrequencyReadsZero)
             }
             EXPECT_EQ(effect->numInputs == 2 ? 9 : 3, frequencies);
         }
+}
+
+TEST_F(CPlayingEditorFixture, LumbraeStShowsA1kHzSineAtIts1kHzGridLineAndNamesItsNote)
+{
+    Open("lumbrae_st");
+    Play(600, 1000.0, 0.5);
+    const headless::Image shown = ShownEditor();
+    // The spectrum's grid: 700 x 301 pixels from 10 Hz to 22 kHz on a log scale, its top left at (52, 72).
+    const int left = 52;
+    const int top = 72;
+    const int line1k =
+        left + static_cast<int>(std::lround(699.0 * std::log(1000.0 / 10.0) / std::log(2200.0)));
+    // The instant spectrum's line (#40C8E8) is drawn over the others: its highest point is the peak.
+    int peakX = -1;
+    int peakY = 1 << 30;
+    for (int x = left; x < left + 700; ++x)
+        for (int y = top; y < top + 301 && y < peakY; ++y)
+            if (NearColour(shown.At(x, y), 0x40C8E8, 40))
+            {
+                peakX = x;
+                peakY = y;
+            }
+    EXPECT_NEAR(line1k, peakX, 2) << "the instant spectrum's peak, at the height " << peakY;
+    EXPECT_LT(peakY, top + 100) << "a sine at -6 dB stands out above -40 dB";
+
+    // The centroid's notes of the left, right and both channels (the strips of the Frequencies panel's first
+    // row, their top left corners at (854, 105), (918, 105) and (982, 105)) name 1 kHz's note, B5 (note 83;
+    // frame n of the strip names note n, in the blue of the frame's marked corner).
+    std::vector<int> notes;
+    for (int x : {854, 918, 982})
+    {
+        const uint32_t corner = shown.At(x, 105);
+        EXPECT_EQ(kEditorFrameMarker, corner >> 8 & 0xFFFF) << "a strip's corner at " << x;
+        notes.push_back(static_cast<int>(corner & 0xFF));
+    }
+    EXPECT_EQ((std::vector<int>{83, 83, 83}), notes);
 }

@@ -9,7 +9,6 @@
 #include "platform/headless/driver/Headless.h"
 #include "plugin/vst/VstInterface.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,49 +20,6 @@
 
 namespace
 {
-/** A deliverable with its factory skin, as the build laid out its data folder, played by the host. */
-class COlderEditorFixture : public CEditorHostFixture
-{
-protected:
-    /**
-     * Plays `ms` of a 1 kHz sine of `amplitude` (silence at 0) on every input channel in blocks of 10 ms,
-     * idling the editor after each.
-     */
-    void Play(int ms, float amplitude = 0.0f)
-    {
-        AEffect* e = host.Effect();
-        const auto block = static_cast<int32_t>(host.SampleRate() / 100.0f);
-        SEditorHostBuffers buffers(e, block);
-        for (int elapsed = 0; elapsed < ms; elapsed += 10)
-        {
-            for (int32_t c = 0; c < e->numInputs; ++c)
-                for (int32_t i = 0; i < block; ++i)
-                    buffers.buffers[static_cast<size_t>(c)][static_cast<size_t>(i)] =
-                        amplitude * static_cast<float>(
-                                        std::sin(2.0 * M_PI * 1000.0 * (m_played + i) / host.SampleRate()));
-            m_played += block;
-            host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
-            Idle(host);
-            hooks->advanceTime(10);
-        }
-    }
-    /** Opens the editor, playing, and lets it settle (the fourth idle call repaints all of it). */
-    void Open()
-    {
-        ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
-        host.Dispatch(effMainsChanged, 0, 1);
-        Play(40);
-    }
-    void Close()
-    {
-        host.Dispatch(effEditClose);
-        host.Dispatch(effMainsChanged, 0, 0);
-    }
-
-private:
-    int64_t m_played = 0;
-};
-
 // The level meters' bars (the art's LevelBar): 240 rows for 0 dB at the top row down to -60 dB, 4 rows a dB,
 // lit in these colours; nothing else in their skins is drawn in them.
 constexpr int kBarRows = 240;
@@ -119,44 +75,40 @@ int LitBarPixels(const headless::Image& image, int left, int right)
     return lit;
 }
 
-using OlderMeterEditor = COlderEditorFixture;
+using OlderMeterEditor = CPlayingEditorFixture;
 
 TEST_F(OlderMeterEditor, TheMonoPeakBarReadsASineAtMinus6DBAndFallsToTheBottomAfterItsRelease)
 {
-    Load(host, "ostrel_mono", true);
-    Open();
+    Open("ostrel_mono");
     // -6 dBFS for 300 ms: the peak bar's lit top is at the scale's -6 mark (24 rows under 0 dB).
-    Play(300, std::pow(10.0f, -6.0f / 20.0f));
-    const headless::Image playing = Shown();
+    Play(300, 1000.0, std::pow(10.0, -6.0 / 20.0));
+    const headless::Image playing = ShownEditor();
     const SLitBar bar = LeftmostLitBar(playing);
     ASSERT_GE(bar.x, 0) << "no lit bar";
     EXPECT_NEAR(bar.litTop, bar.top + 6 * kBarRowsPerDecibel, 2);
     // Silence: the release (700 ms for each 20 dB) takes 54 dB down to the floor in under 2 s; then nothing
     // of the bar is lit.
-    Play(2100);
-    EXPECT_EQ(0, LitBarPixels(Shown(), bar.x - 3, bar.x + 11)) << "lit pixels of the peak bar";
-    Close();
+    Play(2100, 1000.0, 0.0);
+    EXPECT_EQ(0, LitBarPixels(ShownEditor(), bar.x - 3, bar.x + 11)) << "lit pixels of the peak bar";
 }
 
 TEST_F(OlderMeterEditor, TheMidSidePeakBarOfMidReadsItsOutputWithinOneSegment)
 {
-    Load(host, "vimbrel_ms", true);
-    Open();
+    Open("vimbrel_ms");
     // A sine on both channels: all of it is mid.
-    Play(300, 0.3f);
+    Play(300, 1000.0, 0.3);
     AEffect* e = host.Effect();
     const int32_t peak = host.FindParameter("OUT::Peak (M)");
     ASSERT_GE(peak, 0);
     const float decibels = -60.0f + 60.0f * e->getParameter(e, peak);
     ASSERT_GT(decibels, -20.0f);
-    const SLitBar bar = LeftmostLitBar(Shown());
+    const SLitBar bar = LeftmostLitBar(ShownEditor());
     ASSERT_GE(bar.x, 0) << "no lit bar";
     // A segment of the bar is 3 rows (0.75 dB).
     EXPECT_NEAR(bar.litTop, bar.top - decibels * kBarRowsPerDecibel, 3) << decibels << " dB";
-    Close();
 }
 
-using OlderRemoteEditor = COlderEditorFixture;
+using OlderRemoteEditor = CPlayingEditorFixture;
 
 /**
  * The places of [left, right) x [top, bottom) where one picture shows ink (any colour but the panel's) and
@@ -174,11 +126,10 @@ int InkDiffering(const headless::Image& a, const headless::Image& b, int left, i
 
 TEST_F(OlderRemoteEditor, Each64ControlIsReachedByADragAndItsOutputShowsTheValueTheHostSets)
 {
-    Load(host, "corvask_64", true);
-    Open();
+    Open("corvask_64");
     // The knobs at 0 show frame 0 (the panel's pixels read as frame 50); the bypass switch, also at frame 0,
     // is in the title row above them. The rest, from the top and from the left, are C 1 to C 64.
-    const headless::Image shown = Shown();
+    const headless::Image shown = ShownEditor();
     std::vector<std::pair<int, int>> knobs = EditorFramesShowing(shown, 0); // each knob's top-left pixel
     ASSERT_EQ(65u, knobs.size());
     knobs.erase(knobs.begin());
@@ -197,8 +148,8 @@ TEST_F(OlderRemoteEditor, Each64ControlIsReachedByADragAndItsOutputShowsTheValue
     AEffect* e = host.Effect();
     for (int32_t n = 1; n <= 64; ++n)
         e->setParameter(e, n, static_cast<float>(n) * 0.015f);
-    Play(100);
-    const headless::Image after = Shown();
+    Play(100, 1000.0, 0.0);
+    const headless::Image after = ShownEditor();
     for (size_t i = 0; i < knobs.size(); ++i)
     {
         // The value's line and the output's under the knob, across the control's column of 56 pixels.
@@ -210,6 +161,5 @@ TEST_F(OlderRemoteEditor, Each64ControlIsReachedByADragAndItsOutputShowsTheValue
         EXPECT_GT(InkDiffering(shown, after, left, output, left + 56, output + 14, 0), 0)
             << "C " << i + 1 << ": its output as before";
     }
-    Close();
 }
 } // namespace

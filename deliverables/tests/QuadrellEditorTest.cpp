@@ -777,7 +777,11 @@ TEST_F(QuadrellMSFactoryEditor, WhileNothingChangesTheWorkerSleepsAndTheOpenEdit
 struct SQuadrellEditionEditor
 {
     const char* library;
-    /** The first band's switch and gain (the first channel's where there are two). */
+    /**
+     * A switch and a knob the host sets: the equalizers' first band's switch and gain (the first channel's
+     * where there are two), the analyzer's centre pitch's Reverse and the display's Slope, the dynamics
+     * processor's limiter and makeup gain.
+     */
     const char* bandActive;
     const char* bandGain;
     /** Inside the response display's grid, clear of its labels: only the curves draw there (none: empty). */
@@ -800,6 +804,12 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"plessan_dual", "Bypass", "Gain (L)", {}},
     {"plessan_st", "Bypass", "Gain", {}},
     {"plessan_mono", "Bypass", "Gain", {}},
+    // The early-2007 analyzer, whose spectra of silence stay on the floor whatever the display's settings:
+    // its centre pitch's Reverse and the display's Slope; the dynamics processor's limiter and makeup gain.
+    {"lumbrae_st", "Center Pitch Reverse", "Slope", {}},
+    {"lumbrae_mono", "Center Pitch Reverse", "Slope", {}},
+    {"brenmoor_st", "Limiter On", "Makeup Gain", {55, 75, 345, 368}},
+    {"brenmoor_mono", "Limiter On", "Makeup Gain", {55, 75, 345, 368}},
     // The meters, the phaser and the remote controls, which draw no response: the Bypass switch and a knob.
     {"ostrel_st", "Bypass", "Release", {}},
     {"ostrel_mono", "Bypass", "Attack", {}},
@@ -842,7 +852,7 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
     Idle(host, 4); // the fourth idle call repaints all of the editor
 
     // The README's picture, taken again on demand.
-    const headless::Image shown = Shown();
+    const headless::Image shown = ShownEditor();
     ExpectTheREADMEsPicture(shown, edition.library);
     if (HasFatalFailure())
         return;
@@ -869,7 +879,7 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
         Idle(host);
         hooks->advanceTime(25);
     }
-    const headless::Image after = Shown();
+    const headless::Image after = ShownEditor();
     EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {gainFrame, kEditorKnobFrames - 1}}),
               EditorChangedFrames(shown, after))
         << "the frames before and after of each strip that changed";

@@ -2,8 +2,15 @@
 
 #include "plugin/dsp/IAudioChannel.h"
 #include "plugin/dsp/IAudioChannelList.h"
+#include "plugin/dsp/ProcessorFeatures.h"
+#include "plugin/dsp/detail/QuietScanKernels.h"
 
 #include <algorithm>
+#include <cmath>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -117,11 +124,45 @@ void ClearChannels(IAudioChannelList& list)
         }
         const int32_t length = channel.GetLength();
         const int32_t stride = channel.GetStride();
+        if (stride == 1)
+        {
+            std::fill(data, data + std::max(length, 0), 0.0f);
+            continue;
+        }
         for (int32_t j = 0; j < length; ++j)
         {
             data[j * stride] = 0.0f;
         }
     }
+}
+
+bool IsQuietSSE2(const float* samples, int32_t count, float threshold)
+{
+    int32_t i = 0;
+#ifdef __SSE2__
+    // Sixteen magnitudes compared at a time: clearing the sign bit is fabs, NaN included.
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 limit = _mm_set1_ps(threshold);
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m128 a = _mm_cmpgt_ps(_mm_and_ps(_mm_loadu_ps(samples + i), magnitude), limit);
+        const __m128 b = _mm_cmpgt_ps(_mm_and_ps(_mm_loadu_ps(samples + i + 4), magnitude), limit);
+        const __m128 c = _mm_cmpgt_ps(_mm_and_ps(_mm_loadu_ps(samples + i + 8), magnitude), limit);
+        const __m128 d = _mm_cmpgt_ps(_mm_and_ps(_mm_loadu_ps(samples + i + 12), magnitude), limit);
+        if (_mm_movemask_ps(_mm_or_ps(_mm_or_ps(a, b), _mm_or_ps(c, d))) != 0)
+        {
+            return false;
+        }
+    }
+#endif
+    for (; i < count; ++i)
+    {
+        if (std::fabs(samples[i]) > threshold)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CanDeferFirstOutput(const IAudioChannelArray& inputs, const IAudioChannelArray& outputs, int32_t count)
@@ -133,4 +174,15 @@ bool CanDeferFirstOutput(const IAudioChannelArray& inputs, const IAudioChannelAr
     const IAudioChannel& first = outputs.GetChannel(0);
     return !Overlap(first, outputs.GetChannel(1), count) &&
            (inputs.GetCount() < 2 || !Overlap(first, inputs.GetChannel(1), count));
+}
+
+namespace
+{
+// Chosen while the library loads, so the audio thread never meets a first-use guard.
+const auto g_quietScan = processorfeatures::HasAVX2() ? IsQuietAVX2 : IsQuietSSE2;
+} // namespace
+
+bool IsQuiet(const float* samples, int32_t count, float threshold)
+{
+    return g_quietScan(samples, count, threshold);
 }

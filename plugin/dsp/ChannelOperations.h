@@ -26,6 +26,13 @@ void AddChannels(const IAudioChannelArray& source, IAudioChannelList& destinatio
 void ClearChannels(IAudioChannelList& list);
 
 /**
+ * True when no sample of `samples[0, count)` has a magnitude above `threshold`; a NaN sample fails the
+ * comparison and counts as quiet. The block is read in groups, which end the scan at the first group with
+ * sound.
+ */
+bool IsQuiet(const float* samples, int32_t count, float threshold);
+
+/**
  * True when channel 0 of `outputs` may be left half done while channel 1 is
  * processed: it has data and shares no sample of the block with channel 1 of
  * the outputs or of the inputs. Two-channel modules that finish both channels

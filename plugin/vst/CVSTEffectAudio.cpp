@@ -8,6 +8,7 @@
 #include "plugin/IMIDICCEvent.h"
 #include "plugin/ParamRange.h"
 #include "plugin/dsp/CAudioChannelArray.h"
+#include "plugin/dsp/ChannelOperations.h"
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IPinsInfo.h"
 
@@ -35,10 +36,7 @@ public:
 
 bool IsSilent(const float* samples, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i)
-        if (std::fabs(samples[i]) > kSilenceThreshold)
-            return false;
-    return true;
+    return IsQuiet(samples, count, kSilenceThreshold);
 }
 } // namespace
 

@@ -203,6 +203,13 @@ public:
         return fed;
     }
 
+    /**
+     * True when a silent block without sources would change nothing but the silence counter: the tail has
+     * passed and what SkipSamples clears is clear (the chain let go, the sections it restarts at rest), so
+     * CountSkippedSilence and cleared outputs stand for ProcessSilence.
+     */
+    bool RestsInSilence() const;
+
     bool IsOversampling() const { return m_oversampling; }
     float GetFadeGain() const { return m_fadeGain; }
     float GetFadeStep() const { return m_fadeStep; }

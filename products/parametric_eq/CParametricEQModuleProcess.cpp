@@ -189,6 +189,24 @@ bool CParametricEQModule::HoldsStill() const
              m_limiter.GetSilenceCounter() >= static_cast<int64_t>(m_limiter.GetTailSize())));
 }
 
+bool CParametricEQModule::RestsInSilence() const
+{
+    // What SkipSamples changes: the held chain and the sections of the low and high sections and the bands.
+    if (m_chainHeld || m_silenceCounter < static_cast<int64_t>(GetTailSize()) ||
+        !m_lowSection->GetSection().IsReset() || !m_highSection->GetSection().IsReset())
+    {
+        return false;
+    }
+    for (const CPeakFilter& band : m_bands)
+    {
+        if (!band.GetSection().IsReset())
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CParametricEQModule::ProcessHeldPair(CParametricEQModule& left, CParametricEQModule& right,
                                           const float* x0, const float* x1, float* y0, float* y1,
                                           int32_t count)

@@ -3,10 +3,13 @@
 #include "plugin/dsp/CAudioChannelArray.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CPreset.h"
+#include "plugin/dsp/CSingleChannelList.h"
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/ChannelOperations.h"
 #include "plugin/dsp/IAudioChannel.h"
 #include "products/parametric_eq/detail/EQValues.h"
+
+#include <cmath>
 
 namespace
 {
@@ -146,6 +149,25 @@ bool CParametricEQPlugin::ProcessSilence(IAudioChannelList& outputs, int32_t cou
 {
     if (outputs.GetCount() < 2)
     {
+        return false;
+    }
+    // Past both sides' tails, with nothing to apply and nothing left for SkipSamples to clear, a silent block
+    // only counts: each side would clear its channel, and mid and side cleared decode to zeros about any
+    // finite centre.
+    CParametricEQModule& mid = m_inner.GetLeft();
+    CParametricEQModule& side = m_inner.GetRight();
+    IAudioChannel& first = outputs.GetChannel(0);
+    IAudioChannel& second = outputs.GetChannel(1);
+    if ((sources == nullptr || sources->GetCount() == 0) && std::isfinite(GetCenter()) &&
+        first.GetData() != nullptr && second.GetData() != nullptr && mid.RestsInSilence() &&
+        side.RestsInSilence())
+    {
+        CSingleChannelList firstList(&first, false);
+        CSingleChannelList secondList(&second, false);
+        ClearChannels(firstList);
+        ClearChannels(secondList);
+        mid.CountSkippedSilence(count);
+        side.CountSkippedSilence(count);
         return false;
     }
     const bool computed = m_inner.ProcessSilence(outputs, count, BuildInnerSources(sources));

@@ -1,12 +1,12 @@
 #include "CommonArt.h"
 
 #include "CArtFolder.h"
-
 #include "Palette.h"
 #include "Shapes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace skinart
 {
@@ -454,6 +454,66 @@ void WriteKnobStates(CArtFolder& folder, const std::string& name, const SColour&
     {
         folder.Write(name + state.suffix + ".bmp", InState(normal, accent, state.state));
     }
+}
+} // namespace skinart
+
+namespace skinart
+{
+CPicture LogFrequencyGrid(int width, int height, double lowest, double highest, double top, double bottom,
+                          double step)
+{
+    CPicture picture(width, height, kGraph);
+    const SColour minor = Hex(0x1C222A);
+    const SColour major = Hex(0x2E3642);
+    const double span = std::log(highest / lowest);
+    for (double decade = std::pow(10.0, std::floor(std::log10(lowest))); decade < highest; decade *= 10.0)
+    {
+        for (int multiple = 1; multiple <= 9; ++multiple)
+        {
+            const double frequency = decade * multiple;
+            if (frequency <= lowest || frequency >= highest)
+            {
+                continue;
+            }
+            const int x = static_cast<int>(std::lround((width - 1) * std::log(frequency / lowest) / span));
+            const bool strong = multiple == 1 || multiple == 2 || multiple == 5;
+            for (int y = 0; y < height; ++y)
+            {
+                picture.At(x, y) = strong ? major : minor;
+            }
+        }
+    }
+    const int lines = static_cast<int>(std::lround((top - bottom) / step));
+    for (int line = 1; line < lines; ++line)
+    {
+        const int y = static_cast<int>(std::lround((height - 1) * line * step / (top - bottom)));
+        for (int x = 0; x < width; ++x)
+        {
+            SColour& pixel = picture.At(x, y);
+            pixel = line % 2 == 0 ? major : Mix(pixel, major, 0.6);
+        }
+    }
+    return picture;
+}
+} // namespace skinart
+
+namespace skinart
+{
+void WriteSharedControls(CArtFolder& folder)
+{
+    const struct
+    {
+        const char* name;
+        SColour colour;
+    } accents[] = {{"amber", kAmber}, {"cyan", kCyan}};
+    for (const auto& accent : accents)
+    {
+        folder.Write(std::string("knob_") + accent.name + ".bmp", Knob(accent.colour, false));
+        folder.Write(std::string("knob_") + accent.name + "_centred.bmp", Knob(accent.colour, true));
+        folder.Write(std::string("switch_") + accent.name + ".bmp", Switch(accent.colour));
+    }
+    folder.Write("reset.bmp", PushButton(false));
+    folder.Write("reset_pushed.bmp", PushButton(true));
 }
 } // namespace skinart
 

@@ -86,6 +86,27 @@ void WritePanelPieces(CArtFolder& folder);
 void WriteKnobStates(CArtFolder& folder, const std::string& name, const SColour& accent, bool centred);
 } // namespace skinart
 
+namespace skinart
+{
+/**
+ * A spectrum display's grid: frequencies from `lowest` to `highest` Hz on a log scale from the first column
+ * to the last, levels from `top` dB on the first row down to `bottom` dB on the last. A line at 1, 2 and 5 of
+ * every decade, fainter ones at the other whole multiples, and a line every `step` dB (brighter every
+ * second one).
+ */
+CPicture LogFrequencyGrid(int width, int height, double lowest, double highest, double top, double bottom,
+                          double step);
+} // namespace skinart
+
+namespace skinart
+{
+/**
+ * What the families' skins name alike: for each of the amber and cyan accents "knob_ACCENT.bmp",
+ * "knob_ACCENT_centred.bmp" and "switch_ACCENT.bmp", and the push button "reset.bmp" and "reset_pushed.bmp".
+ */
+void WriteSharedControls(CArtFolder& folder);
+} // namespace skinart
+
 // Pieces of the older generation's meters.
 namespace skinart
 {

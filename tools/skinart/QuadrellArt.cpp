@@ -11,20 +11,8 @@ namespace skinart
 {
 void DrawQuadrellArt(CArtFolder& folder)
 {
-    const struct
-    {
-        const char* name;
-        SColour colour;
-    } accents[] = {{"amber", kAmber}, {"cyan", kCyan}};
-    for (const auto& accent : accents)
-    {
-        folder.Write(std::string("knob_") + accent.name + ".bmp", Knob(accent.colour, false));
-        folder.Write(std::string("knob_") + accent.name + "_centred.bmp", Knob(accent.colour, true));
-        folder.Write(std::string("switch_") + accent.name + ".bmp", Switch(accent.colour));
-    }
+    WriteSharedControls(folder);
     folder.Write("clip.bmp", Light(kRed));
-    folder.Write("reset.bmp", PushButton(false));
-    folder.Write("reset_pushed.bmp", PushButton(true));
     folder.Write("meter.bmp", MeterBar(true, false));
     folder.Write("meter_track.bmp", MeterBar(false, false));
     folder.Write("reduction.bmp", MeterBar(true, true));

@@ -25,7 +25,8 @@ int main(int argc, char** argv)
         const char* name;
         void (*draw)(skinart::CArtFolder&);
     } families[] = {
-        {"quadrell", skinart::DrawQuadrellArt}, {"ternvale", skinart::DrawTernvaleArt},
+        {"quadrell", skinart::DrawQuadrellArt}, {"lumbrae", skinart::DrawLumbraeArt},
+        {"brenmoor", skinart::DrawBrenmoorArt}, {"ternvale", skinart::DrawTernvaleArt},
         {"plessan", skinart::DrawPlessanArt},   {"ostrel", skinart::DrawOstrelArt},
         {"wendrix", skinart::DrawWendrixArt},   {"vimbrel", skinart::DrawVimbrelArt},
         {"corvask", skinart::DrawCorvaskArt},

@@ -4,11 +4,15 @@
 // objects of its model files), each knob shows the frame of its parameter's position, and the skin is drawn
 // headless into a picture of its default settings in the build folder (the README's pictures are the
 // editors' own, taken by the editor test of the deliverables). The editions load through LoadSkinFile as
-// their generation's editor loads them. And what two of the older generation's skins show of a setting: the
-// three-band equalizer's response curve, and the linear-phase equalizer's fader against its scale.
+// their generation's editor loads them; the early-2007 ones (the analyzer's and the dynamics processor's)
+// hold a control for every input of the plug-in. And what two of the older generation's skins show of a
+// setting: the three-band equalizer's response curve, and the linear-phase equalizer's fader against its
+// scale.
 
 #include "core/CGUITimer.h"
 #include "core/CMessageLog.h"
+#include "generations/early2007/Early2007Profiles.h"
+#include "generations/early2007/gui/Early2007SkinLanguage.h"
 #include "generations/older/OlderProfiles.h"
 #include "generations/older/gui/CPluginEditor.h"
 #include "generations/older/gui/OlderSkinLanguage.h"
@@ -21,10 +25,13 @@
 #include "gui/widgets/CImageParamButton.h"
 #include "gui/widgets/CImageParamKnob.h"
 #include "gui/widgets/CImageParamSlider.h"
+#include "gui/widgets/CImageParamToggleSwitch.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "lang/model/ModelFiles.h"
 #include "params/CAction.h"
 #include "params/CEditorModel.h"
+#include "params/CValueScale.h"
+#include "params/CurveFunctionsRegistration.h"
 #include "params/ICurveInfo.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
@@ -34,6 +41,11 @@
 #include "plugin/IPluginContext.h"
 #include "plugin/IPluginGUI.h"
 #include "plugin/vst/CDeliverableLibrary.h"
+#include "products/analyzer/CSpectrumAnalyzerModule.h"
+#include "products/analyzer/CStereoSpectrumAnalyzerModule.h"
+#include "products/dynamics/CDynamicsModule.h"
+#include "products/dynamics/CMonoDynamicsModule.h"
+#include "products/dynamics/DynamicsRegistration.h"
 #include "products/editions/ParametricEQEditions.h"
 #include "products/older/CControlSurfaceModule.h"
 #include "products/older/CDualLinearPhaseEQModule.h"
@@ -57,6 +69,7 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -161,7 +174,25 @@ struct SFactorySkinCase
     /** Its sliders: plessan's nine bands a channel. */
     size_t sliders = 0;
     bool (*registerClasses)() = nullptr;
+    /** The early-2007 generation's deliverables: their profile and their skin language. */
+    const SGenerationProfile* profile = nullptr;
+    const SSkinLanguage& (*language)() = nullptr;
 };
+
+template <class M> IDSPModule* CreateModule()
+{
+    return new (std::nothrow) M;
+}
+
+bool RegisterAnalyzerClasses()
+{
+    return RegisterCurveFunctionClasses() > 0;
+}
+
+bool RegisterDynamicsParts()
+{
+    return RegisterDynamicsClasses() >= 0 && RegisterDynamicsCurveCopiers();
+}
 
 IDSPModule* CreatePlessanMS()
 {
@@ -194,6 +225,19 @@ const SFactorySkinCase kFactorySkinCases[] = {
     {"plessan_dual", &CreatePlessanDual, false, 2, 1, true, 2 * 9},
     {"plessan_st", &CreatePlessanSt, false, 1, 1, true, 9},
     {"plessan_mono", &CreatePlessanMono, false, 1, 1, true, 9},
+    // The analyzer: nine knobs of its analysis and display and two of each pitch output; Bypass and the pitch
+    // outputs' Reverse switches.
+    {"lumbrae_st", &CreateModule<CStereoSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3, false, 0,
+     &RegisterAnalyzerClasses, &early2007::AnalyzerProfile, &early2007::GetSkinLanguage},
+    {"lumbrae_mono", &CreateModule<CSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3, false, 0,
+     &RegisterAnalyzerClasses, &early2007::AnalyzerProfile, &early2007::GetSkinLanguage},
+    // The dynamics processor: 22 knobs (input, side chain, detector, both sections, output, limiter); its
+    // Bypass, the filters', the side chain's listening, Auto-Gain and the limiter's switches, and the
+    // buttons that step through the oversampling and, in the stereo edition, the link modes.
+    {"brenmoor_st", &CreateModule<CDynamicsModule>, false, 22, 6 + 2, false, 0, &RegisterDynamicsParts,
+     &early2007::DynamicsProfile, &early2007::GetSkinLanguage},
+    {"brenmoor_mono", &CreateModule<CMonoDynamicsModule>, false, 22, 6 + 1, false, 0, &RegisterDynamicsParts,
+     &early2007::DynamicsProfile, &early2007::GetSkinLanguage},
     // The meters, the phaser and the remote controls: knobs for the settings, switches for bypass and the
     // on/off settings.
     {"ostrel_st", &CreateDigitalPeakMeterStereo, false, 8, 6, true, 0, &RegisterMeterClasses},
@@ -267,6 +311,10 @@ protected:
         {
             record.profile = &older::NovemberProfile;
         }
+        else if (skin.profile != nullptr)
+        {
+            record.profile = skin.profile;
+        }
         library = std::make_unique<CDeliverableLibrary>(record);
         g_factorySkinContext = nullptr;
         effect = library->CreateEffect(&FactorySkinHost);
@@ -292,10 +340,11 @@ protected:
         const std::string skinPath = data + "Skins/default.xml";
         std::vector<SSkinAction> actions;
         SSkinLoadOptions options;
-        if (skin.older)
+        if (skin.older || skin.language != nullptr)
         {
-            // The older editor publishes no actions and no descriptions, and refreshes its mirrors itself.
-            options.language = &older::GetSkinLanguage();
+            // The older editor (and the early-2007 one over it) publishes no actions and no descriptions, and
+            // refreshes its mirrors itself.
+            options.language = skin.language != nullptr ? &skin.language() : &older::GetSkinLanguage();
             options.publication.descriptions = false;
             options.publication.curveRefreshMs = older::CPluginEditor::kRefreshMs;
         }
@@ -434,6 +483,7 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     size_t knobs = 0;
     size_t switches = 0;
     size_t sliders = 0;
+    std::set<IParam*> controlled;
     for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
     {
         if (auto* knob = dynamic_cast<CImageParamKnob*>(widget.get()))
@@ -443,13 +493,22 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
             // A pixel of drag, a wheel notch or a key moves a knob by at most 1/200 of its range (a tenth of
             // that with Shift), not held to the frames' steps.
             const char* knobName = knob->GetControl().GetParameter()->GetInfo()->GetName();
+            // An integer's knob has its own steps.
+            const int32_t steps =
+                CValueScale::NaturalPositionsCount(knob->GetControl().GetParameter()->GetInfo());
             EXPECT_GE(knob->GetDragControl().GetPixelRange(), 200.0f) << knobName;
-            EXPECT_GE(knob->GetControl().GetScalePositionsCount(), 201) << knobName;
+            EXPECT_GE(knob->GetControl().GetScalePositionsCount(), steps == -1 ? 201 : steps) << knobName;
+            controlled.insert(knob->GetControl().GetParameter());
         }
         else if (auto* button = dynamic_cast<CImageParamButton*>(widget.get()))
         {
             ++switches;
             shows(button, button->GetControl(), button->GetImagesCount());
+            controlled.insert(button->GetControl().GetParameter());
+        }
+        else if (auto* toggle = dynamic_cast<CImageParamToggleSwitch*>(widget.get()))
+        {
+            controlled.insert(toggle->GetControl().GetParameter());
         }
         else if (dynamic_cast<CImageParamSlider*>(widget.get()) != nullptr)
         {
@@ -459,6 +518,16 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     EXPECT_EQ(knobs, skin.knobs);
     EXPECT_EQ(switches, skin.switches);
     EXPECT_EQ(sliders, skin.sliders);
+    // Every input of an early-2007 plug-in, Bypass included, can be changed from its editor.
+    IHostParamBindingArray* inputs = g_factorySkinContext->GetHostInputBindings();
+    for (int32_t i = 0; skin.language != nullptr && i < inputs->GetCount(); ++i)
+    {
+        // A control's mirror of an input describes it with the input's own description.
+        const bool reached = std::any_of(controlled.begin(), controlled.end(),
+                                         [&](IParam* parameter)
+                                         { return parameter->GetInfo() == inputs->GetAt(i)->GetInfo(); });
+        EXPECT_TRUE(reached) << "no control of input " << i << ", " << inputs->GetAt(i)->GetInfo()->GetName();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, FactorySkinTest, ::testing::ValuesIn(kFactorySkinCases),

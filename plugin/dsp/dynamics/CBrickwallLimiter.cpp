@@ -1,9 +1,13 @@
 #include "plugin/dsp/dynamics/CBrickwallLimiter.h"
 
+#include "core/IValueVectorList.h"
 #include "params/CParamInfo.h"
 #include "plugin/dsp/CModuleInfo.h"
 #include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/dsp/CPinsInfo.h"
+#include "plugin/dsp/ChannelOperations.h"
+#include "plugin/dsp/IAudioChannel.h"
+#include "plugin/dsp/IAudioChannelList.h"
 #include "plugin/dsp/LookupTodBLow.h"
 #include "plugin/dsp/MonoPins.h"
 #include "plugin/dsp/SourceValue.h"
@@ -124,6 +128,41 @@ void CBrickwallLimiter::Process(const IAudioChannelList& inputs, IAudioChannelLi
                                 const IValueVectorList* sources)
 {
     ProcessMovingParameters(*this, inputs, outputs, count, sources, 0);
+}
+
+bool CBrickwallLimiter::ProcessSilence(IAudioChannelList& outputs, int32_t count,
+                                       const IValueVectorList* sources)
+{
+    // NextGain's knee tests for an envelope of 0: neither may take another gain than 1.
+    const bool rests =
+        m_follower.RestsOnSilence() && m_gain == 1.0f && !(0.0f > 2.0f - m_knee) && !(0.0f > m_knee);
+    if ((sources != nullptr && sources->GetCount() > 0) || !rests)
+    {
+        return CDSPModule::ProcessSilence(outputs, count, sources);
+    }
+    if (m_silenceCounter >= static_cast<int64_t>(GetTailSize()))
+    {
+        SkipSamples(count);
+        ClearChannels(outputs);
+        CountSkippedSilence(count);
+        return false;
+    }
+    // Within the tail Process would write Apply(0, 1) = +0 to channel 0, over the block.
+    CountSkippedSilence(count);
+    if (outputs.GetCount() >= 1)
+    {
+        IAudioChannel& out = outputs.GetChannel(0);
+        float* y = out.GetData();
+        const int32_t stride = out.GetStride();
+        if (y != nullptr)
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                y[i * stride] = 0.0f;
+            }
+        }
+    }
+    return true;
 }
 
 void CBrickwallLimiter::UpdateOutputs()

@@ -42,6 +42,12 @@ public:
     /** Audio thread; parameters may move sample by sample. */
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override;
+    /**
+     * CDSPModule::ProcessSilence; a limiter at rest (no sources, its follower resting, the gain 1 and the
+     * gain for a zero envelope 1) only counts the block and writes the zeros Process or the clearing would:
+     * silence leaves its state as it is.
+     */
+    bool ProcessSilence(IAudioChannelList& outputs, int32_t count, const IValueVectorList* sources) override;
     /** "Compression" := the current gain in dB. */
     void UpdateOutputs() override;
     const IConstValueArray& GetOutputValues() const override { return m_outputValues; }
@@ -68,6 +74,7 @@ public:
     void RecoverNonFinite();
 
     float GetGain() const { return m_gain; }
+    const CPeakFollower& GetFollower() const { return m_follower; }
 
 private:
     Set m_sets[3] = {Set::Identity(), Set::Identity(), Set::Identity()};

@@ -166,6 +166,17 @@ public:
         m_clip = clip;
     }
 
+    /**
+     * True when silent samples leave the follower as it is: the envelope exactly +0, the hold run out and a
+     * finite release (a silent sample then takes the release path to +0 again).
+     */
+    bool RestsOnSilence() const
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &m_envelope, sizeof bits);
+        return bits == 0 && m_holdCounter >= m_holdCount && std::isfinite(m_release);
+    }
+
     float GetEnvelope() const { return m_envelope; }
     int32_t GetHoldCounter() const { return m_holdCounter; }
     bool IsClipped() const { return m_clip; }

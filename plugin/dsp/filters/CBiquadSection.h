@@ -133,6 +133,15 @@ public:
         m_y1 = 0.0;
         m_y2 = 0.0;
     }
+    /** True when the state is exactly what ResetState leaves (positive zeros), so ResetState changes nothing.
+     */
+    bool IsReset() const
+    {
+        const double state[4] = {m_x1, m_x2, m_y1, m_y2};
+        uint64_t bits[4];
+        std::memcpy(bits, state, sizeof bits);
+        return (bits[0] | bits[1] | bits[2] | bits[3]) == 0;
+    }
     /**
      * Once per block: a state that a NaN or infinite sample left non-finite
      * restarts from rest, so the section recovers as soon as the bad input

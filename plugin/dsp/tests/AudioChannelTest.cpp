@@ -4,9 +4,13 @@
 #include "plugin/dsp/CSingleChannelList.h"
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/dsp/ChannelOperations.h"
+#include "plugin/dsp/ProcessorFeatures.h"
+#include "plugin/dsp/detail/QuietScanKernels.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -176,5 +180,45 @@ TEST(ChannelOperations, ClearUsesEachChannelsOwnLengthAndStride)
     for (int32_t j = 0; j < 8; ++j)
     {
         EXPECT_EQ(j % 2 == 1 ? 0.0f : 3.0f, interleaved[j]) << j;
+    }
+}
+
+TEST(ChannelOperations, QuietMeansNoMagnitudeAboveTheThreshold)
+{
+    // One sample set in a block of zeros, at each place the grouped scans read differently: the first and
+    // last of a group of 16 or 32, the remainder after the groups, the last sample.
+    const float threshold = 1e-10f;
+    struct Case
+    {
+        int32_t count;
+        int32_t at;
+        float value;
+        bool quiet;
+    } cases[] = {
+        {16, 0, 2e-10f, false},    {16, 15, -2e-10f, false},  {17, 16, 2e-10f, false},
+        {32, 31, 2e-10f, false},   {64, 40, -1.0f, false},    {95, 94, 1.0f, false},
+        {64, 33, 1.0f, false},     {256, 255, -1.0f, false},  {255, 254, 2e-10f, false},
+        {40, 31, INFINITY, false}, {40, 20, threshold, true}, {40, 20, -threshold, true},
+        {40, 5, NAN, true},        {40, 35, NAN, true},       {0, 0, 1.0f, true},
+    };
+    // The scan chosen at load and each one the processor can run.
+    std::vector<std::pair<const char*, bool (*)(const float*, int32_t, float)>> scans = {
+        {"chosen", IsQuiet}, {"SSE2", IsQuietSSE2}};
+    if (processorfeatures::HasAVX2())
+    {
+        scans.emplace_back("AVX2", IsQuietAVX2);
+    }
+    for (const auto& scan : scans)
+    {
+        for (const Case& c : cases)
+        {
+            std::vector<float> block(static_cast<size_t>(c.count) + 1, 0.0f);
+            block[static_cast<size_t>(c.at)] = c.value;
+            EXPECT_EQ(c.quiet, scan.second(block.data(), c.count, threshold))
+                << scan.first << " " << c.count << " " << c.at << " " << c.value;
+        }
+        // Past the count nothing is read.
+        const std::vector<float> loudAfter = {0.0f, 0.0f, 1.0f};
+        EXPECT_TRUE(scan.second(loudAfter.data(), 2, threshold)) << scan.first;
     }
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace dsptest;
@@ -235,4 +237,69 @@ TEST(DSPModule, LimiterRunsOnSilenceUntilItsTailHasPassed)
         ASSERT_LT(computed, 100);
     }
     EXPECT_EQ(4, computed) << "800 samples of tail in whole blocks of 256";
+}
+
+namespace
+{
+uint32_t Bits(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+} // namespace
+
+TEST(DSPModule, LimiterAtRestTakesSilenceAsProcessingItWould)
+{
+    // The same limiter twice: one by its own silent form, one forced onto the base's, which runs Process on
+    // silence within the tail. A pause from the start (at rest within the tail, as an idle instance), a tone
+    // over the ceiling, a pause through the release and past the tail, the tone, a pause: every output
+    // sample, gain, envelope, "Compression" and silence count the same bits.
+    CBrickwallLimiter fast;
+    fast.Initialize(1000.0, nullptr, true);
+    fast.SetParameters(Values({0.2f, 3.0f}));
+    CBrickwallLimiter full(fast);
+    const std::vector<float> tone = Sine(50.0, 1000.0, 256, 2.0);
+    CAudioChannelSet fastOut;
+    CAudioChannelSet fullOut;
+    fastOut.Resize(2, 64, false);
+    fullOut.Resize(2, 64, false);
+    int32_t restingInTail = 0;
+    for (int32_t round = 0; round < 3; ++round)
+    {
+        if (round > 0)
+        {
+            EXPECT_EQ(RunModule(fast, tone, 64), RunModule(full, tone, 64));
+            fast.ResetSilenceCounter();
+            full.ResetSilenceCounter();
+        }
+        for (int32_t block = 0; block < 40; ++block)
+        {
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                std::fill(fastOut.GetBuffer(c).GetData(), fastOut.GetBuffer(c).GetData() + 64, 7.0f);
+                std::fill(fullOut.GetBuffer(c).GetData(), fullOut.GetBuffer(c).GetData() + 64, 7.0f);
+            }
+            restingInTail +=
+                fast.GetFollower().RestsOnSilence() && fast.GetSilenceCounter() < fast.GetTailSize();
+            ASSERT_EQ(full.CDSPModule::ProcessSilence(fullOut, 64, nullptr),
+                      fast.ProcessSilence(fastOut, 64, nullptr))
+                << round << " " << block;
+            fast.UpdateOutputs();
+            full.UpdateOutputs();
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                ASSERT_EQ(0, std::memcmp(fullOut.GetBuffer(c).GetData(), fastOut.GetBuffer(c).GetData(),
+                                         64 * sizeof(float)))
+                    << round << " " << block << " " << c;
+            }
+            ASSERT_EQ(full.GetSilenceCounter(), fast.GetSilenceCounter()) << block;
+            ASSERT_EQ(Bits(full.GetGain()), Bits(fast.GetGain())) << block;
+            ASSERT_EQ(Bits(full.GetFollower().GetEnvelope()), Bits(fast.GetFollower().GetEnvelope()))
+                << block;
+            ASSERT_EQ(full.GetFollower().GetHoldCounter(), fast.GetFollower().GetHoldCounter()) << block;
+            ASSERT_EQ(Bits(full.GetOutputValues().GetValue(0)), Bits(fast.GetOutputValues().GetValue(0)));
+        }
+    }
+    EXPECT_GT(restingInTail, 10) << "the first pause rests within the tail";
 }

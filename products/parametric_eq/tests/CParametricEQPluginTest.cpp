@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -467,4 +468,91 @@ TEST(CParametricEQPlugin, InitializeKeepsTheRelabelledDescriptions)
     EXPECT_EQ(curve, plugin.GetOutputCurves().GetAt(13));
     EXPECT_STREQ("Peak (S)", output->GetName());
     EXPECT_STREQ("Mid 1 Frequency Response (S)", curve->GetName());
+}
+
+TEST(CParametricEQPlugin, PausePastTheTailsLeavesEveryStateAsTheFullSilentPathDoes)
+{
+    // Two plug-ins alike; in the pauses one takes its own silent form, the other, once both sides are past
+    // their tails, the full path the short cut stands for there (both sides' silence, then the decoding). A
+    // tone, a pause past the tails, the tone again: outputs, "OUT:" values and silence counts the same bits.
+    struct Case
+    {
+        float center;
+        float limiter;
+    } cases[] = {{0.0f, 0.0f}, {35.0f, 1.0f}};
+    const int32_t block = 256;
+    const auto tone = Sine(997.0, kPluginRate, 4 * block, 0.9);
+    for (const Case& c : cases)
+    {
+        const std::vector<std::pair<std::string, float>> settings = {
+            {"Center", c.center}, {"Limiter", c.limiter}, {"Band 1 Active (M)", 1.0f}, {"Gain 1 (M)", 9.0f}};
+        auto fast = MakePlugin(settings);
+        auto full = MakePlugin(settings);
+        fast->SetMaxBlockSize(block);
+        full->SetMaxBlockSize(block);
+        const int32_t pauseBlocks = fast->GetInner().GetLeft().GetTailSize() / block + 12;
+        std::vector<float> in[2] = {std::vector<float>(block), std::vector<float>(block)};
+        std::vector<float> fastOut[2] = {std::vector<float>(block), std::vector<float>(block)};
+        std::vector<float> fullOut[2] = {std::vector<float>(block), std::vector<float>(block)};
+        int32_t resting = 0;
+        for (int32_t b = 0; b < 8 + 2 * pauseBlocks + 8; ++b)
+        {
+            const bool sound =
+                b < 4 || (b >= 4 + pauseBlocks && b < 8 + pauseBlocks) || b >= 8 + 2 * pauseBlocks;
+            for (int32_t ch = 0; ch < 2; ++ch)
+            {
+                for (int32_t i = 0; i < block; ++i)
+                {
+                    in[ch][i] = sound
+                                    ? tone[static_cast<size_t>((b % 4) * block + i)] * (ch == 0 ? 1.0f : 0.5f)
+                                    : 0.0f;
+                }
+            }
+            auto run = [&](CParametricEQPlugin& plugin, std::vector<float>* out, bool reference)
+            {
+                CStridedChannelView inViews[2] = {CStridedChannelView(in[0].data(), 0, block),
+                                                  CStridedChannelView(in[1].data(), 0, block)};
+                CStridedChannelView outViews[2] = {CStridedChannelView(out[0].data(), 0, block),
+                                                   CStridedChannelView(out[1].data(), 0, block)};
+                CAudioChannelArray inList(inViews, false, 2);
+                CAudioChannelArray outList(outViews, false, 2);
+                if (sound)
+                {
+                    plugin.ResetSilenceCounter();
+                    plugin.Process(inList, outList, block, nullptr);
+                    return true;
+                }
+                const auto pastTail = [](const CParametricEQModule& side)
+                { return side.GetSilenceCounter() >= static_cast<int64_t>(side.GetTailSize()); };
+                if (reference && pastTail(plugin.GetInner().GetLeft()) &&
+                    pastTail(plugin.GetInner().GetRight()))
+                {
+                    const bool computed = plugin.GetInner().ProcessSilence(outList, block, nullptr);
+                    plugin.DecodeMidSide(outList, block, nullptr);
+                    return computed;
+                }
+                return plugin.ProcessSilence(outList, block, nullptr);
+            };
+            resting += !sound && fast->GetInner().GetLeft().RestsInSilence() ? 1 : 0;
+            ASSERT_EQ(run(*full, fullOut, true), run(*fast, fastOut, false)) << b;
+            fast->UpdateOutputs();
+            full->UpdateOutputs();
+            for (int32_t ch = 0; ch < 2; ++ch)
+            {
+                ASSERT_EQ(0, std::memcmp(fullOut[ch].data(), fastOut[ch].data(), block * sizeof(float)))
+                    << c.center << " block " << b << " channel " << ch;
+            }
+            for (int32_t k = 0; k < full->GetOutputValues().GetCount(); ++k)
+            {
+                const float a = full->GetOutputValues().GetValue(k);
+                const float f = fast->GetOutputValues().GetValue(k);
+                ASSERT_EQ(0, std::memcmp(&a, &f, sizeof a)) << c.center << " block " << b << " output " << k;
+            }
+            ASSERT_EQ(full->GetInner().GetLeft().GetSilenceCounter(),
+                      fast->GetInner().GetLeft().GetSilenceCounter());
+            ASSERT_EQ(full->GetInner().GetRight().GetSilenceCounter(),
+                      fast->GetInner().GetRight().GetSilenceCounter());
+        }
+        EXPECT_GT(resting, 15) << "both pauses reach the sides' rest";
+    }
 }

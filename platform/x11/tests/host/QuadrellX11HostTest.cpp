@@ -375,7 +375,7 @@ protected:
         {
             return;
         }
-        const SHostedEffect hosted = OpenHostedEffect(QUADRELL_MS_LIBRARY, &CQuadrellEditorHost::Callback);
+        const SHostedEffect hosted = OpenHostedEffect(LibraryPath(), &CQuadrellEditorHost::Callback);
         m_library = hosted.library;
         m_effect = hosted.effect;
         ASSERT_NE(m_effect, nullptr) << hosted.error;
@@ -391,6 +391,9 @@ protected:
         }
         CloseHostedEffect(m_effect, m_window, m_library);
     }
+
+    /** The library the host loads: the mid/side equalizer unless a test of another deliverable says. */
+    virtual const char* LibraryPath() const { return QUADRELL_MS_LIBRARY; }
 
     intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0)
@@ -473,6 +476,36 @@ protected:
             }
         }
         return shown;
+    }
+
+    /**
+     * A drag through XTest from (x, y) on the screen 40 pixels up, the editor idled at each step: the edit
+     * calls (opcode, index) the host saw, none when the editor did not idle or end the gesture in time.
+     */
+    std::vector<std::pair<int32_t, int32_t>> DragUp(CUser& user, int x, int y)
+    {
+        m_host.TakeEdits();
+        user.MoveTo(x, y);
+        XTestFakeButtonEvent(user.display(), 1, True, CurrentTime);
+        XSync(user.display(), False);
+        bool idled = m_host.WaitForIdles(1);
+        for (int dy = 10; idled && dy <= 40; dy += 10)
+        {
+            user.MoveTo(x, y - dy);
+            idled = m_host.WaitForIdles(1);
+        }
+        XTestFakeButtonEvent(user.display(), 1, False, CurrentTime);
+        XSync(user.display(), False);
+        return idled && m_host.WaitForCall(audioMasterEndEdit) ? m_host.TakeEdits()
+                                                               : std::vector<std::pair<int32_t, int32_t>>{};
+    }
+    /** The `count` edit calls of one gesture on `input`: a begin, automation, an end. */
+    static std::vector<std::pair<int32_t, int32_t>> OneGesture(int32_t input, size_t count)
+    {
+        std::vector<std::pair<int32_t, int32_t>> calls(count, {audioMasterAutomate, input});
+        calls.front().first = audioMasterBeginEdit;
+        calls.back().first = audioMasterEndEdit;
+        return calls;
     }
 
     /** A double click at (x, y), the second press soon after the first. */
@@ -565,27 +598,9 @@ TEST_F(QuadrellX11Host, ShowsTheHeadlessPictureAndAKnobDragIsOneEditGestureOnIts
     const POINT origin = EditorOrigin(user);
     const int x = origin.x + knob.x + 18;
     const int y = origin.y + knob.y + 18;
-    m_host.TakeEdits();
-    user.MoveTo(x, y);
-    XTestFakeButtonEvent(user.display(), 1, True, CurrentTime);
-    XSync(user.display(), False);
-    ASSERT_TRUE(m_host.WaitForIdles(1));
-    for (int dy = 10; dy <= 40; dy += 10)
-    {
-        user.MoveTo(x, y - dy);
-        ASSERT_TRUE(m_host.WaitForIdles(1));
-    }
-    XTestFakeButtonEvent(user.display(), 1, False, CurrentTime);
-    XSync(user.display(), False);
-    ASSERT_TRUE(m_host.WaitForCall(audioMasterEndEdit));
-    const std::vector<std::pair<int32_t, int32_t>> edits = m_host.TakeEdits();
+    const std::vector<std::pair<int32_t, int32_t>> edits = DragUp(user, x, y);
     ASSERT_GE(edits.size(), 3u);
-    EXPECT_EQ(edits.front(), std::make_pair(int32_t{audioMasterBeginEdit}, kQuadrellCenterInput));
-    EXPECT_EQ(edits.back(), std::make_pair(int32_t{audioMasterEndEdit}, kQuadrellCenterInput));
-    for (size_t i = 1; i + 1 < edits.size(); ++i)
-    {
-        EXPECT_EQ(edits[i], std::make_pair(int32_t{audioMasterAutomate}, kQuadrellCenterInput));
-    }
+    EXPECT_EQ(OneGesture(kQuadrellCenterInput, edits.size()), edits);
     const float after = m_effect->getParameter(m_effect, kQuadrellCenterInput);
     EXPECT_GT(after, before);
     const int dragged = static_cast<int>(after * (kQuadrellKnobFrames - 1) + 0.5f);
@@ -847,4 +862,58 @@ TEST_F(QuadrellX11Host, ClosingAndReopeningAndClosingUnderTheMenuLeaveNoWindowTh
     EXPECT_EQ(QuadrellChannelCount(), channels) << "the editor's connection outlived it";
 }
 
+/** An early-2007 deliverable's editor in the same host, and one of its knobs: where its skin puts it. */
+struct SEarly2007X11Editor
+{
+    const char* library;
+    /** The knob's top-left corner in the editor (its frame marker), and the host input it changes. */
+    int knobX;
+    int knobY;
+    int32_t input;
+};
+
+void PrintTo(const SEarly2007X11Editor& editor, std::ostream* out)
+{
+    *out << editor.library;
+}
+
+class Early2007X11Host : public QuadrellX11Host, public ::testing::WithParamInterface<SEarly2007X11Editor>
+{
+protected:
+    const char* LibraryPath() const override { return GetParam().library; }
+};
+
+TEST_P(Early2007X11Host, AKnobDragIsOneEditGestureOnItsInputAndTheKnobShowsTheNewValue)
+{
+    const SEarly2007X11Editor& editor = GetParam();
+    ASSERT_TRUE(OpenEditor(0));
+    CUser user;
+    ASSERT_TRUE(m_host.WaitForIdles(4));
+    // Both knobs rest on their middle frame at the defaults.
+    const SQuadrellMarker knob{editor.knobX, editor.knobY, kQuadrellKnobFrames / 2};
+    ASSERT_EQ(FrameShownAt(knob, knob.frame), knob.frame);
+    const float before = m_effect->getParameter(m_effect, editor.input);
+    const POINT origin = EditorOrigin(user);
+    const std::vector<std::pair<int32_t, int32_t>> edits =
+        DragUp(user, origin.x + knob.x + 18, origin.y + knob.y + 18);
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(OneGesture(editor.input, edits.size()), edits);
+    const float after = m_effect->getParameter(m_effect, editor.input);
+    EXPECT_GT(after, before);
+    const int dragged = static_cast<int>(after * (kQuadrellKnobFrames - 1) + 0.5f);
+    EXPECT_EQ(FrameShownAt(knob, dragged), dragged);
+    EXPECT_TRUE(CloseEditor());
+}
+
+// The analyzer's Speed and the dynamics processor's Makeup Gain, in their editors' pictures
+// (docs/images/lumbrae_st.png, brenmoor_st.png).
+INSTANTIATE_TEST_SUITE_P(Deliverables, Early2007X11Host,
+                         ::testing::Values(SEarly2007X11Editor{LUMBRAE_ST_LIBRARY, 108, 443, 2},
+                                           SEarly2007X11Editor{BRENMOOR_ST_LIBRARY, 519, 448, 22}),
+                         [](const ::testing::TestParamInfo<SEarly2007X11Editor>& info)
+                         {
+                             const std::string path = info.param.library;
+                             const std::string name = path.substr(path.rfind('/') + 1);
+                             return name.substr(0, name.find('.'));
+                         });
 } // namespace
