@@ -1,6 +1,7 @@
 // corvask_32: the remote control with 32 controls mirrored to outputs.
 
 #include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/older/CControlSurfaceModule.h"
 
@@ -17,7 +18,7 @@ constexpr SDeliverable kCorvask32{
     20.0,
     {"Corvask 32", "1.0", "Torvane Audio", "https://torvane.audio/corvask"},
     &CreateControlSurface,
-    nullptr,
+    &older::CPluginEditor::CreatePluginGUI,
     nullptr,
     &older::DecemberProfile,
 };

@@ -1,6 +1,7 @@
 // ostrel_mono: the mono digital peak meter.
 
 #include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/older/MeterEditions.h"
 
@@ -12,7 +13,7 @@ constexpr SDeliverable kOstrelMono{
     20.0,
     {"Torvane Ostrel", "2.4", "Torvane Audio", "https://torvane.audio/ostrel"},
     &CreateDigitalPeakMeterMono,
-    nullptr,
+    &older::CPluginEditor::CreatePluginGUI,
     &RegisterMeterClasses,
     &older::DecemberProfile,
 };

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -123,15 +122,46 @@ struct SEditorPictureArea
 /** The marker of the factory art: a strip frame's top-left pixel has this red and green, its index in blue.
  */
 inline constexpr uint32_t kEditorFrameMarker = 0x2329;
-/** Where a picture shows a strip's frame, with the frame's index. */
-inline std::map<std::pair<int, int>, int> EditorFrameMarkers(const headless::Image& image)
+/** The factory skins' knobs have this many frames. */
+inline constexpr int kEditorKnobFrames = 65;
+
+/** The frame index a picture's pixel marks, or -1 where it marks none. */
+inline int EditorFrameAt(const headless::Image& image, int x, int y)
 {
-    std::map<std::pair<int, int>, int> markers;
+    const uint32_t pixel = image.At(x, y);
+    return (pixel >> 8 & 0xFFFF) == kEditorFrameMarker ? static_cast<int>(pixel & 0xFF) : -1;
+}
+
+/**
+ * The strips whose frame differs between two pictures of the same size, as (frame before, frame after),
+ * sorted. Panel pixels share the markers' red and green: only places that show a frame before and after
+ * count.
+ */
+inline std::vector<std::pair<int, int>> EditorChangedFrames(const headless::Image& before,
+                                                            const headless::Image& after)
+{
+    std::vector<std::pair<int, int>> changed;
+    for (int y = 0; y < std::min(before.height, after.height); ++y)
+        for (int x = 0; x < std::min(before.width, after.width); ++x)
+        {
+            const int from = EditorFrameAt(before, x, y);
+            const int to = EditorFrameAt(after, x, y);
+            if (from >= 0 && to >= 0 && from != to)
+                changed.emplace_back(from, to);
+        }
+    std::sort(changed.begin(), changed.end());
+    return changed;
+}
+
+/** The places (x, y) where a picture shows a strip on `frame`, from the top and, in a row, from the left. */
+inline std::vector<std::pair<int, int>> EditorFramesShowing(const headless::Image& image, int frame)
+{
+    std::vector<std::pair<int, int>> places;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if ((image.At(x, y) >> 8 & 0xFFFF) == kEditorFrameMarker)
-                markers[{x, y}] = static_cast<int>(image.At(x, y) & 0xFF);
-    return markers;
+            if (EditorFrameAt(image, x, y) == frame)
+                places.emplace_back(x, y);
+    return places;
 }
 
 /** The pixels of `area` (all of the pictures without one) whose colour differs between the two pictures. */
@@ -144,6 +174,48 @@ inline int EditorDifferingPixels(const headless::Image& a, const headless::Image
             differing += (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF) ? 1 : 0;
     return differing;
 }
+
+/**
+ * Compares what an editor shows with the README's picture of `library` (EDITOR_PICTURES_DIR/<library>.png),
+ * which SKIN_UPDATE_PICTURES=1 takes again first; a picture that differs is kept in the test's temporary
+ * folder.
+ */
+inline void ExpectTheREADMEsPicture(const headless::Image& shown, const std::string& library)
+{
+    const std::string picture = std::string(EDITOR_PICTURES_DIR) + "/" + library + ".png";
+    if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
+    {
+        EXPECT_TRUE(headless::WritePng(shown, picture));
+    }
+    headless::Image expected;
+    ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
+    ASSERT_EQ(expected.width, shown.width);
+    ASSERT_EQ(expected.height, shown.height);
+    const int differing = EditorDifferingPixels(shown, expected);
+    EXPECT_EQ(0, differing) << "pixels that differ from " << picture;
+    if (differing != 0)
+        headless::WritePng(shown, ::testing::TempDir() + library + "_shown.png");
+}
+
+/** Zeroed buffers of `block` frames for each of an effect's inputs and outputs, as a host's blocks pass them.
+ */
+struct SEditorHostBuffers
+{
+    SEditorHostBuffers(const AEffect* e, int32_t block)
+        : buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
+                  std::vector<float>(static_cast<size_t>(block), 0.0f)),
+          inputs(e->numInputs)
+    {
+        for (std::vector<float>& buffer : buffers)
+            channels.push_back(buffer.data());
+    }
+    float** Inputs() { return channels.data(); }
+    float** Outputs() { return channels.data() + inputs; }
+
+    std::vector<std::vector<float>> buffers;
+    std::vector<float*> channels;
+    int32_t inputs;
+};
 
 inline std::vector<std::string> s_editorFailures;
 
@@ -328,11 +400,7 @@ protected:
     {
         AEffect* e = host.Effect();
         const auto block = static_cast<int32_t>(host.SampleRate() / 40.0f);
-        std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
-                                                std::vector<float>(static_cast<size_t>(block), 0.0f));
-        std::vector<float*> channels;
-        for (std::vector<float>& buffer : buffers)
-            channels.push_back(buffer.data());
+        SEditorHostBuffers buffers(e, block);
         for (int played = 0; played < ms; played += 25)
         {
             for (int32_t i = 0; i < block; ++i, ++m_phase)
@@ -341,9 +409,9 @@ protected:
                     amplitude *
                     std::sin(2.0 * kPi * frequency * static_cast<double>(m_phase) / host.SampleRate()));
                 for (int32_t c = 0; c < e->numInputs; ++c)
-                    buffers[static_cast<size_t>(c)][static_cast<size_t>(i)] = sample;
+                    buffers.buffers[static_cast<size_t>(c)][static_cast<size_t>(i)] = sample;
             }
-            host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+            host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
             Idle(host);
             hooks->advanceTime(25);
         }

@@ -344,20 +344,15 @@ TEST(QuadrellMSThreads, ProcessingNeverWaitsWhileTheModelLoadsAndUnloads)
     EXPECT_EQ(audio.Locks(), 0) << "in " << audio.Blocks() << " blocks";
 }
 
-// An older generation's effect (a built test effect with its editor) runs blocks whose output moves at every
-// poll while its editor is open and the GUI thread idles it, its timers refreshing the skin's mirrors of the
-// plug-in's values: no block allocates or waits for a lock, and nothing the audio thread writes is read by
-// the GUI thread unguarded (the ThreadSanitizer build reports any such access).
-TEST(OlderEditorThreads, ProcessingNeverWaitsWhileTheOpenEditorIsPumped)
+/**
+ * Runs blocks of the copy whose outputs move at every poll while its editor is open and the GUI thread idles
+ * it, its timers refreshing the skin's mirrors of the plug-in's values; expects that no block allocates or
+ * waits for a lock. `closed` looks at the host after the editor closed. A factory skin's curves pass through
+ * the models, which the worker refreshes on its timers: on the virtual clock with `factorySkin`.
+ */
+void ProcessWhileTheOpenEditorIsPumped(const CEditorLibraryCopy& copy, bool factorySkin,
+                                       const std::function<void(CSharedHost&)>& closed)
 {
-    CEditorLibraryCopy copy("generation_editor_older", false);
-    std::ofstream(copy.DataFolder() + "/Skins/default.xml")
-        << "<SKIN name=\"Older\" width=\"200\" height=\"120\"><ROW>"
-           "<IMAGE_PARAM_KNOB param_id=\"input1\" image=\"knob.bmp\" images_count=\"16\"/>"
-           "<IMAGE_PARAM_METER param_id=\"output0\" image=\"knob.bmp\" images_count=\"16\"/></ROW>"
-           "<PARAM id=\"level\" min=\"-60\" max=\"0\" default=\"-60\"/><PARAM_LINK from=\"output0\" "
-           "to=\"level\"/>"
-           "<PERSISTENT_PARAMS param_ids=\"level\"/></SKIN>";
     // Kept mapped, as the editor host tests keep their libraries: its window layer's process-wide state
     // stays.
     void* library = dlopen(copy.LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -366,6 +361,8 @@ TEST(OlderEditorThreads, ProcessingNeverWaitsWhileTheOpenEditorIsPumped)
         reinterpret_cast<const SHeadlessHostHooks* (*)()>(dlsym(library, kHeadlessHostHooksSymbol))();
     ASSERT_NE(nullptr, hooks);
     hooks->reset();
+    if (factorySkin)
+        hooks->useVirtualClock();
     void* hostWindow = hooks->addHostWindow(100, 100, 500, 400);
     {
         CSharedHost host(copy.LibraryPath().c_str());
@@ -395,16 +392,51 @@ TEST(OlderEditorThreads, ProcessingNeverWaitsWhileTheOpenEditorIsPumped)
         host.Dispatch(effEditClose);
         host.Dispatch(effMainsChanged, 0, 0);
 
-        // What the skin followed of the output reached the record the host saves.
-        void* chunk = nullptr;
-        const intptr_t size = host.Dispatch(effGetChunk, 1, 0, &chunk);
-        const std::string saved(static_cast<const char*>(chunk), static_cast<size_t>(size));
-        EXPECT_NE(saved.find("<name>level</name>"), std::string::npos) << saved;
-        EXPECT_EQ(saved.find("<name>level</name><value>-60</value>"), std::string::npos) << saved;
+        closed(host);
         EXPECT_GE(idles, kIdles);
         EXPECT_GE(audio.Blocks(), kBlocks);
         EXPECT_EQ(audio.Allocations(), 0) << "in " << audio.Blocks() << " blocks";
         EXPECT_EQ(audio.Locks(), 0) << "in " << audio.Blocks() << " blocks";
     }
     EXPECT_EQ(0, hooks->pendingScriptSteps());
+}
+
+// An older generation's effect (a built test effect with its editor) runs blocks whose output moves at every
+// poll while its editor is open and the GUI thread idles it: no block allocates or waits for a lock, and
+// nothing the audio thread writes is read by the GUI thread unguarded (the ThreadSanitizer build reports any
+// such access).
+TEST(OlderEditorThreads, ProcessingNeverWaitsWhileTheOpenEditorIsPumped)
+{
+    CEditorLibraryCopy copy("generation_editor_older", false);
+    std::ofstream(copy.DataFolder() + "/Skins/default.xml")
+        << "<SKIN name=\"Older\" width=\"200\" height=\"120\"><ROW>"
+           "<IMAGE_PARAM_KNOB param_id=\"input1\" image=\"knob.bmp\" images_count=\"16\"/>"
+           "<IMAGE_PARAM_METER param_id=\"output0\" image=\"knob.bmp\" images_count=\"16\"/></ROW>"
+           "<PARAM id=\"level\" min=\"-60\" max=\"0\" default=\"-60\"/><PARAM_LINK from=\"output0\" "
+           "to=\"level\"/>"
+           "<PERSISTENT_PARAMS param_ids=\"level\"/></SKIN>";
+    ProcessWhileTheOpenEditorIsPumped(
+        copy, false,
+        [](CSharedHost& host)
+        {
+            // What the skin followed of the output reached the record the host
+            // saves.
+            void* chunk = nullptr;
+            const intptr_t size = host.Dispatch(effGetChunk, 1, 0, &chunk);
+            const std::string saved(static_cast<const char*>(chunk), static_cast<size_t>(size));
+            EXPECT_NE(saved.find("<name>level</name>"), std::string::npos) << saved;
+            EXPECT_EQ(saved.find("<name>level</name><value>-60</value>"), std::string::npos) << saved;
+        });
+}
+
+// The meters with their factory skins: bars, readouts and level histories follow the audio through the
+// editor's polled mirrors, and an open editor costs the audio thread no allocation and no lock.
+TEST(OlderEditorThreads, TheMetersFactoryEditorsCostTheAudioThreadNothing)
+{
+    for (const char* name : {"ostrel_st", "vimbrel_ms"})
+    {
+        SCOPED_TRACE(name);
+        const CEditorLibraryCopy copy(name, true);
+        ProcessWhileTheOpenEditorIsPumped(copy, true, [](CSharedHost&) {});
+    }
 }

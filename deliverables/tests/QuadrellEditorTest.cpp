@@ -673,7 +673,6 @@ TEST_F(QuadrellEditor, AControllerLearntInTheGlobalSettingsMovesItsParameterAfte
     EXPECT_TRUE(written);
 }
 
-/** A part of an editor's picture: [left, right) x [top, bottom). */
 /** The mid/side edition with its factory skin. */
 class QuadrellMSFactoryEditor : public CQuadrellEditorHostFixture
 {
@@ -741,17 +740,13 @@ TEST_F(QuadrellMSFactoryEditor, WhileNothingChangesTheWorkerSleepsAndTheOpenEdit
     AEffect* e = host.Effect();
     host.Dispatch(effMainsChanged, 0, 1);
     const auto block = static_cast<int32_t>(host.SampleRate() / 100.0f);
-    std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
-                                            std::vector<float>(static_cast<size_t>(block), 0.0f));
-    std::vector<float*> channels;
-    for (std::vector<float>& buffer : buffers)
-        channels.push_back(buffer.data());
+    SEditorHostBuffers buffers(e, block);
     // Silence in blocks of 10 ms; the meters fall to their floor and stay there.
     auto play = [&](int blocks, bool idle)
     {
         for (int i = 0; i < blocks; ++i)
         {
-            host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+            host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
             if (idle)
                 Idle(host);
             hooks->advanceTime(10);
@@ -815,6 +810,14 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"lumbrae_mono", "Center Pitch Reverse", "Slope", {}},
     {"brenmoor_st", "Limiter On", "Makeup Gain", {55, 75, 345, 368}},
     {"brenmoor_mono", "Limiter On", "Makeup Gain", {55, 75, 345, 368}},
+    // The meters, the phaser and the remote controls, which draw no response: the Bypass switch and a knob.
+    {"ostrel_st", "Bypass", "Release", {}},
+    {"ostrel_mono", "Bypass", "Attack", {}},
+    {"vimbrel_ms", "Bypass", "Center", {}},
+    {"wendrix", "Bypass", "Depth", {}},
+    {"corvask_16", "Bypass", "C 16", {}},
+    {"corvask_32", "Bypass", "C 20", {}},
+    {"corvask_64", "Bypass", "C 64", {}},
 };
 
 /** Failures name the library, not the bytes of the row. */
@@ -822,9 +825,6 @@ void PrintTo(const SQuadrellEditionEditor& edition, std::ostream* out)
 {
     *out << edition.library;
 }
-
-/** The factory skin's knobs have this many frames. */
-constexpr int kEditorKnobFrames = 65;
 
 /** An edition with its factory skin, as the build laid out its data folder. */
 class QuadrellFactoryEditor : public CQuadrellEditorHostFixture,
@@ -853,17 +853,9 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
 
     // The README's picture, taken again on demand.
     const headless::Image shown = ShownEditor();
-    if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
-    {
-        EXPECT_TRUE(headless::WritePng(shown, picture));
-        ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
-    }
-    ASSERT_EQ(expected.width, shown.width);
-    ASSERT_EQ(expected.height, shown.height);
-    const int differing = EditorDifferingPixels(shown, expected);
-    EXPECT_EQ(0, differing) << "pixels that differ from " << picture;
-    if (differing != 0)
-        headless::WritePng(shown, ::testing::TempDir() + edition.library + "_shown.png");
+    ExpectTheREADMEsPicture(shown, edition.library);
+    if (HasFatalFailure())
+        return;
 
     // The host switches the first band on at its highest gain while it plays, and idles the editor every
     // 25 ms: 100 ms later the band's gain knob and switch show their new frames, no other strip shows another
@@ -879,30 +871,17 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
     e->setParameter(e, gain, 1.0f);
     // 25 ms of sound in two blocks, each within the block size the host announced.
     const auto block = static_cast<int32_t>(host.SampleRate() / 80.0f);
-    std::vector<std::vector<float>> buffers(static_cast<size_t>(e->numInputs + e->numOutputs),
-                                            std::vector<float>(static_cast<size_t>(block), 0.0f));
-    std::vector<float*> channels;
-    for (std::vector<float>& buffer : buffers)
-        channels.push_back(buffer.data());
+    SEditorHostBuffers buffers(e, block);
     for (int ms = 0; ms < 100; ms += 25)
     {
-        host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
-        host.ProcessBlock(channels.data(), channels.data() + e->numInputs, block);
+        host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
+        host.ProcessBlock(buffers.Inputs(), buffers.Outputs(), block);
         Idle(host);
         hooks->advanceTime(25);
     }
     const headless::Image after = ShownEditor();
-    // Panel pixels share the markers' red and green: only places that show a frame before and after count.
-    const std::map<std::pair<int, int>, int> markersAfter = EditorFrameMarkers(after);
-    std::vector<std::pair<int, int>> changed;
-    for (const auto& [at, frame] : EditorFrameMarkers(shown))
-    {
-        const auto now = markersAfter.find(at);
-        if (now != markersAfter.end() && now->second != frame)
-            changed.emplace_back(frame, now->second);
-    }
-    std::sort(changed.begin(), changed.end());
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {gainFrame, kEditorKnobFrames - 1}}), changed)
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {gainFrame, kEditorKnobFrames - 1}}),
+              EditorChangedFrames(shown, after))
         << "the frames before and after of each strip that changed";
     if (edition.response.right > edition.response.left)
     {

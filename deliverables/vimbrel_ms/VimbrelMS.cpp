@@ -1,6 +1,7 @@
 // vimbrel_ms: the mid/side multi-meter.
 
 #include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/older/MeterEditions.h"
 
@@ -12,7 +13,7 @@ constexpr SDeliverable kVimbrelMS{
     20.0,
     {"Torvane Mid/Side Vimbrel", "1.0", "Torvane Audio", "https://torvane.audio/vimbrel"},
     &CreateMidSideMultiMeter,
-    nullptr,
+    &older::CPluginEditor::CreatePluginGUI,
     &RegisterMeterClasses,
     &older::DecemberProfile,
 };

@@ -1,6 +1,7 @@
 // wendrix: the stereo phaser.
 
 #include "generations/older/OlderProfiles.h"
+#include "generations/older/gui/CPluginEditor.h"
 #include "plugin/vst/CDeliverableLibrary.h"
 #include "products/older/CStereoPhaserModule.h"
 
@@ -17,7 +18,7 @@ constexpr SDeliverable kWendrix{
     20.0,
     {"Wendrix", "2.2", "Torvane Audio", "https://torvane.audio/wendrix"},
     &CreateStereoPhaser,
-    nullptr,
+    &older::CPluginEditor::CreatePluginGUI,
     nullptr,
     &older::NovemberProfile,
 };

@@ -516,3 +516,106 @@ void WriteSharedControls(CArtFolder& folder)
     folder.Write("reset_pushed.bmp", PushButton(true));
 }
 } // namespace skinart
+
+namespace skinart
+{
+CPicture Strip(const std::vector<CPicture>& frames)
+{
+    const int width = frames.empty() ? 1 : frames.front().Width();
+    const int height = frames.empty() ? 1 : frames.front().Height();
+    CPicture picture(width, height * static_cast<int>(frames.size()), kPanel);
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        CPicture frame = frames[i];
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                picture.At(x, static_cast<int>(i) * height + y) = frame.At(x, y);
+            }
+        }
+        picture.MarkFrame(static_cast<int>(i), height);
+    }
+    return picture;
+}
+
+CPicture LevelBar(int width, int height, int redRows, int yellowRows, bool lit)
+{
+    CPicture picture(width, height, kTrack);
+    for (int y = 0; y < height; ++y)
+    {
+        SColour colour = y < redRows ? kRed : (y < redRows + yellowRows ? kYellow : kGreen);
+        if (!lit)
+        {
+            colour = Mix(colour, kTrack, 0.84);
+        }
+        // Segments of two rows counted from the bottom, so that the lowest row is lit.
+        if ((height - 1 - y) % 3 != 2)
+        {
+            picture.Paint(0, y, width, 1, colour,
+                          [width](double x, double) { return x >= 1.0 && x <= width - 1.0; });
+        }
+    }
+    return picture;
+}
+
+CPicture LevelTicks(int width, int height, int decibels, int majorDecibels, int minorDecibels)
+{
+    CPicture picture(width, height, kPanel);
+    const SColour ink = Hex(0x8A94A0);
+    for (int level = 0; level <= decibels; ++level)
+    {
+        const bool major = level % majorDecibels == 0 || level == decibels;
+        if (!major && (minorDecibels <= 0 || level % minorDecibels != 0))
+        {
+            continue;
+        }
+        const int y = static_cast<int>(std::lround((height - 1) * static_cast<double>(level) / decibels));
+        const int length = major ? width : width / 2;
+        for (int x = width - length; x < width; ++x)
+        {
+            picture.At(x, y) = major ? ink : Mix(ink, kPanel, 0.45);
+        }
+    }
+    return picture;
+}
+
+CPicture HistoryGrid(int width, int height, int seconds, int decibels, int stepDecibels)
+{
+    CPicture picture(width, height, kGraph);
+    const SColour line = Hex(0x232A34);
+    const SColour edge = Hex(0x3A4452);
+    for (int second = 0; second <= seconds; ++second)
+    {
+        const int x = static_cast<int>(std::lround((width - 1) * static_cast<double>(second) / seconds));
+        for (int y = 0; y < height; ++y)
+        {
+            picture.At(x, y) = second == 0 || second == seconds ? edge : line;
+        }
+    }
+    for (int level = 0; level <= decibels; level += stepDecibels)
+    {
+        const int y = static_cast<int>(std::lround((height - 1) * static_cast<double>(level) / decibels));
+        for (int x = 0; x < width; ++x)
+        {
+            picture.At(x, y) = level == 0 || level == decibels ? edge : line;
+        }
+    }
+    return picture;
+}
+
+void WriteLevelMeterArt(CArtFolder& folder, const SColour& accent)
+{
+    WriteKnobStates(folder, "knob", accent, false);
+    folder.Write("switch.bmp", Switch(accent));
+    // A reset is a two-position button whose every click changes the value: both positions look alike.
+    folder.Write("reset.bmp", Strip({PushButton(false), PushButton(false)}));
+    folder.Write("reset_pushed.bmp", Strip({PushButton(true), PushButton(true)}));
+    folder.Write("clip.bmp", Light(kRed));
+    // Red above -3 dB, yellow from -12 dB.
+    folder.Write("bar.bmp", LevelBar(kLevelBarWidth, kLevelBarHeight, 12, 36, false));
+    folder.Write("bar_selected.bmp", LevelBar(kLevelBarWidth, kLevelBarHeight, 12, 36, true));
+    folder.Write("ticks.bmp", LevelTicks(6, kLevelBarHeight, 60, 6, 3));
+    WritePanelPieces(folder);
+}
+} // namespace skinart

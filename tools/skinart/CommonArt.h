@@ -106,3 +106,39 @@ namespace skinart
  */
 void WriteSharedControls(CArtFolder& folder);
 } // namespace skinart
+
+// Pieces of the older generation's meters.
+namespace skinart
+{
+class CArtFolder;
+
+/** A strip of the frames, one above the other in the order given, each marked with its index. */
+CPicture Strip(const std::vector<CPicture>& frames);
+
+/**
+ * A level meter's bar of `width` × `height` in segments of two lit rows and one dark: red in the top
+ * `redRows` rows, yellow in the `yellowRows` rows below them, green under those; unlit, the same darkened.
+ */
+CPicture LevelBar(int width, int height, int redRows, int yellowRows, bool lit);
+/**
+ * A scale's tick marks for a level bar of `height` rows spanning `decibels` dB down from 0 at its top row:
+ * a long tick every `majorDecibels` dB (the bottom row included), a short one at every dB between that
+ * `minorDecibels` divides; `width` columns, the ticks from the right edge.
+ */
+CPicture LevelTicks(int width, int height, int decibels, int majorDecibels, int minorDecibels);
+/**
+ * A level history's background: `seconds` across with the newest time at the right edge and a line every
+ * second, `decibels` dB down from 0 at the top row with a line every `stepDecibels` dB.
+ */
+CPicture HistoryGrid(int width, int height, int seconds, int decibels, int stepDecibels);
+
+/** The bar of a level meter, 14 × 240 for 60 dB (4 rows a dB), and its scale's ticks. */
+constexpr int kLevelBarWidth = 14;
+constexpr int kLevelBarHeight = 240;
+/**
+ * What the level meters' skins share: their knobs' five strips ("knob"), the switch, the reset buttons
+ * ("reset", two positions at rest and pushed), the clip light, the level bar ("bar" and "bar_selected"),
+ * its ticks every 6 dB and 3 dB ("ticks") and the panel frame ("panel").
+ */
+void WriteLevelMeterArt(CArtFolder& folder, const SColour& accent);
+} // namespace skinart

@@ -10,4 +10,8 @@ void DrawLumbraeArt(CArtFolder& folder);
 void DrawBrenmoorArt(CArtFolder& folder);
 void DrawTernvaleArt(CArtFolder& folder);
 void DrawPlessanArt(CArtFolder& folder);
+void DrawOstrelArt(CArtFolder& folder);
+void DrawWendrixArt(CArtFolder& folder);
+void DrawVimbrelArt(CArtFolder& folder);
+void DrawCorvaskArt(CArtFolder& folder);
 } // namespace skinart

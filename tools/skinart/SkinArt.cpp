@@ -27,7 +27,9 @@ int main(int argc, char** argv)
     } families[] = {
         {"quadrell", skinart::DrawQuadrellArt}, {"lumbrae", skinart::DrawLumbraeArt},
         {"brenmoor", skinart::DrawBrenmoorArt}, {"ternvale", skinart::DrawTernvaleArt},
-        {"plessan", skinart::DrawPlessanArt},
+        {"plessan", skinart::DrawPlessanArt},   {"ostrel", skinart::DrawOstrelArt},
+        {"wendrix", skinart::DrawWendrixArt},   {"vimbrel", skinart::DrawVimbrelArt},
+        {"corvask", skinart::DrawCorvaskArt},
     };
     if (argc == 3)
     {

@@ -47,10 +47,13 @@
 #include "products/dynamics/CMonoDynamicsModule.h"
 #include "products/dynamics/DynamicsRegistration.h"
 #include "products/editions/ParametricEQEditions.h"
+#include "products/older/CControlSurfaceModule.h"
 #include "products/older/CDualLinearPhaseEQModule.h"
 #include "products/older/CLinearPhaseEQModule.h"
 #include "products/older/CLinearPhaseEQPlugin.h"
 #include "products/older/CStereoLinearPhaseEQModule.h"
+#include "products/older/CStereoPhaserModule.h"
+#include "products/older/MeterEditions.h"
 #include "products/parametric_eq/CParametricEQPlugin.h"
 #include "products/three_band_eq/ThreeBandEQEditions.h"
 #include "testing/CInertPluginGUI.h"
@@ -235,6 +238,18 @@ const SFactorySkinCase kFactorySkinCases[] = {
      &early2007::DynamicsProfile, &early2007::GetSkinLanguage},
     {"brenmoor_mono", &CreateModule<CMonoDynamicsModule>, false, 22, 6 + 1, false, 0, &RegisterDynamicsParts,
      &early2007::DynamicsProfile, &early2007::GetSkinLanguage},
+    // The meters, the phaser and the remote controls: knobs for the settings, switches for bypass and the
+    // on/off settings.
+    {"ostrel_st", &CreateDigitalPeakMeterStereo, false, 8, 6, true, 0, &RegisterMeterClasses},
+    {"ostrel_mono", &CreateDigitalPeakMeterMono, false, 8, 6, true, 0, &RegisterMeterClasses},
+    {"vimbrel_ms", &CreateMidSideMultiMeter, false, 9, 6, true, 0, &RegisterMeterClasses},
+    {"wendrix", []() -> IDSPModule* { return new (std::nothrow) CStereoPhaserModule; }, false, 8, 2, true},
+    {"corvask_16", []() -> IDSPModule* { return new (std::nothrow) CControlSurfaceModule(16); }, false, 16, 1,
+     true},
+    {"corvask_32", []() -> IDSPModule* { return new (std::nothrow) CControlSurfaceModule(32); }, false, 32, 1,
+     true},
+    {"corvask_64", []() -> IDSPModule* { return new (std::nothrow) CControlSurfaceModule(64); }, false, 64, 1,
+     true},
 };
 
 /** Failures name the library, not the bytes of the case. */

@@ -7,12 +7,32 @@
 
 #include <X11/Xlib.h>
 
+#include <gtest/gtest.h>
+
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace x11test
 {
+/**
+ * Skips the test without the test program's Xvfb, or fails it where CI is set (CI installs the server); the
+ * caller returns when the test is skipped or failed.
+ */
+inline void RequireHostDisplay()
+{
+    if (HostDisplay() != nullptr)
+    {
+        return;
+    }
+    if (std::getenv("CI") != nullptr)
+    {
+        FAIL() << "no Xvfb (scripts/setup.sh installs it)";
+    }
+    GTEST_SKIP() << "no Xvfb";
+}
+
 struct SHostedEffect
 {
     void* library = nullptr;

@@ -370,14 +370,10 @@ class QuadrellX11Host : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (HostDisplay() == nullptr)
+        RequireHostDisplay();
+        if (IsSkipped() || HasFatalFailure())
         {
-            // CI installs the server, so there its absence is a failure.
-            if (std::getenv("CI") != nullptr)
-            {
-                FAIL() << "no Xvfb (scripts/setup.sh installs it)";
-            }
-            GTEST_SKIP() << "no Xvfb";
+            return;
         }
         const SHostedEffect hosted = OpenHostedEffect(LibraryPath(), &CQuadrellEditorHost::Callback);
         m_library = hosted.library;

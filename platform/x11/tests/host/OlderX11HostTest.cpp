@@ -1,4 +1,4 @@
-// The older generation's equalizers in a real X11 host: the test program's
+// The older generation's deliverables in a real X11 host: the test program's
 // Xvfb, a host window of the test's own, the built deliverable dlopened with
 // its factory skin and its editor opened and idled on the test's thread, as a
 // single-threaded Linux host does. A drag through XTest on a knob, found by
@@ -43,11 +43,16 @@ struct SOlderX11Case
     /** The first knob in reading order that rests on its middle frame, and its input. */
     const char* knob;
     int32_t input;
+    /** Whether the host sets the input to its middle first (the knobs of the deliverable rest at 0). */
+    bool setByTheHost = false;
 };
 
 const SOlderX11Case kOlderX11Cases[] = {
     {"ternvale_ms", TERNVALE_MS_LIBRARY, "Center", 1},
     {"plessan_dual", PLESSAN_DUAL_LIBRARY, "Gain (L)", 1},
+    {"ostrel_st", OSTREL_ST_LIBRARY, "Offset", 6},
+    {"wendrix", WENDRIX_LIBRARY, "Gain", 1},
+    {"corvask_32", CORVASK_32_LIBRARY, "C 20", 20, true},
 };
 
 void PrintTo(const SOlderX11Case& row, std::ostream* out)
@@ -80,19 +85,15 @@ std::vector<std::pair<int32_t, int32_t>> OlderTakeEdits()
     return std::exchange(g_olderEdits, {});
 }
 
-class OlderEqualizerX11Host : public ::testing::TestWithParam<SOlderX11Case>
+class OlderX11Host : public ::testing::TestWithParam<SOlderX11Case>
 {
 protected:
     void SetUp() override
     {
-        if (HostDisplay() == nullptr)
+        RequireHostDisplay();
+        if (IsSkipped() || HasFatalFailure())
         {
-            // CI installs the server, so there its absence is a failure.
-            if (std::getenv("CI") != nullptr)
-            {
-                FAIL() << "no Xvfb (scripts/setup.sh installs it)";
-            }
-            GTEST_SKIP() << "no Xvfb";
+            return;
         }
         OlderTakeEdits();
         const SHostedEffect hosted = OpenHostedEffect(GetParam().library, &OlderHostCallback);
@@ -167,12 +168,16 @@ protected:
     bool m_open = false;
 };
 
-TEST_P(OlderEqualizerX11Host, AKnobDragThroughXTestReachesTheHostAsOneEditGestureOnItsInput)
+TEST_P(OlderX11Host, AKnobDragThroughXTestReachesTheHostAsOneEditGestureOnItsInput)
 {
     const SOlderX11Case& row = GetParam();
     char name[64] = {}; // hosts give more than the 8 characters the interface names
     Dispatch(effGetParamName, row.input, 0, name);
     ASSERT_EQ(std::string(row.knob), name);
+    if (row.setByTheHost)
+    {
+        m_effect->setParameter(m_effect, row.input, 0.5f);
+    }
     ASSERT_EQ(1, Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(m_window))));
     m_open = true;
     ASSERT_TRUE(WaitForChildCount(m_window, 1));
@@ -220,7 +225,7 @@ TEST_P(OlderEqualizerX11Host, AKnobDragThroughXTestReachesTheHostAsOneEditGestur
     m_open = false;
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, OlderEqualizerX11Host, ::testing::ValuesIn(kOlderX11Cases),
+INSTANTIATE_TEST_SUITE_P(Deliverables, OlderX11Host, ::testing::ValuesIn(kOlderX11Cases),
                          [](const ::testing::TestParamInfo<SOlderX11Case>& info)
                          { return std::string(info.param.name); });
 
