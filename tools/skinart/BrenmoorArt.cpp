@@ -54,9 +54,7 @@ CPicture ModeButton(const std::vector<std::string>& modes, int width, int height
         auto face = [width, height](double x, double y, double inset)
         {
             const double r = 4.0;
-            const double cx = std::min(std::max(x, r + 0.5), width - r - 0.5);
-            const double cy = std::min(std::max(y, r + 0.5), height - r - 0.5);
-            return Distance(x, y, cx, cy) <= r - inset;
+            return InRoundedBox(x, y, r + 0.5, r + 0.5, width - r - 0.5, height - r - 0.5, r - inset);
         };
         picture.Paint(0, top, width, height, kTrack, [&face](double x, double y) { return face(x, y, 0.0); });
         picture.Paint(0, top, width, height, kBody, [&face](double x, double y) { return face(x, y, 1.0); });

@@ -198,12 +198,7 @@ CPicture ActionButton(EIcon icon, int state)
     const int h = 22;
     CPicture picture(w, h, kPanel);
     const SColour face = state == 0 ? kBody : (state == 1 ? Mix(kBody, kPointer, 0.18) : kBodyDark);
-    auto box = [](double x, double y)
-    {
-        const double cx = std::min(std::max(x, 4.5), 21.5);
-        const double cy = std::min(std::max(y, 4.5), 17.5);
-        return Distance(x, y, cx, cy) <= 4.0;
-    };
+    auto box = [](double x, double y) { return InRoundedBox(x, y, 4.5, 4.5, 21.5, 17.5, 4.0); };
     picture.Paint(0, 0, w, h, kTrack, box);
     picture.Paint(0, 0, w, h, face,
                   [&box](double x, double y) { return box(x, y) && box(x - 1, y - 1) && box(x + 1, y + 1); });
@@ -398,11 +393,7 @@ CPicture FaderThumb(const SColour& accent, bool lit)
     const int h = 11;
     CPicture picture(w, h, kPanel);
     auto cap = [](double x, double y, double inset)
-    {
-        const double cx = std::min(std::max(x, 3.0), 19.0);
-        const double cy = std::min(std::max(y, 3.0), 8.0);
-        return Distance(x, y, cx, cy) <= 3.0 - inset;
-    };
+    { return InRoundedBox(x, y, 3.0, 3.0, 19.0, 8.0, 3.0 - inset); };
     picture.Paint(0, 0, w, h, kTrack, [&cap](double x, double y) { return cap(x, y, 0.0); });
     for (int y = 0; y < h; ++y)
     {

@@ -16,6 +16,11 @@ double Bearing(double x, double y, double cx, double cy)
     return std::atan2(x - cx, cy - y);
 }
 
+bool InRoundedBox(double x, double y, double x0, double y0, double x1, double y1, double radius)
+{
+    return Distance(x, y, std::min(std::max(x, x0), x1), std::min(std::max(y, y0), y1)) <= radius;
+}
+
 /** Whether (x, y) lies within `half` of the segment from a to b. */
 bool NearSegment(double x, double y, double ax, double ay, double bx, double by, double half)
 {

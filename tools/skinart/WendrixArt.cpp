@@ -25,12 +25,7 @@ CPicture ShapeSwitch()
     for (int frame = 0; frame < 2; ++frame)
     {
         CPicture face(w, h, kPanel);
-        auto box = [](double x, double y)
-        {
-            const double cx = std::min(std::max(x, 5.0), 29.0);
-            const double cy = std::min(std::max(y, 5.0), 15.0);
-            return Distance(x, y, cx, cy) <= 4.5;
-        };
+        auto box = [](double x, double y) { return InRoundedBox(x, y, 5.0, 5.0, 29.0, 15.0, 4.5); };
         face.Paint(0, 0, w, h, kTrack, box);
         face.Paint(0, 0, w, h, kBodyDark,
                    [&box](double x, double y)
