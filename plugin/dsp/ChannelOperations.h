@@ -39,3 +39,21 @@ bool IsQuiet(const float* samples, int32_t count, float threshold);
  * in one pass ask this first.
  */
 bool CanDeferFirstOutput(const IAudioChannelArray& inputs, const IAudioChannelArray& outputs, int32_t count);
+
+/** Whether `count` samples from `a` and `count` from `b` share no memory. */
+inline bool BuffersApart(const float* a, const float* b, int32_t count)
+{
+    return a + count <= b || b + count <= a;
+}
+
+/**
+ * Whether a two-channel pass may read its inputs x0, x1 while it writes y0, y1 (the outputs already apart
+ * from each other and y0 from x1): neither output overlaps the other channel's input, nor its own other
+ * than in place.
+ */
+inline bool PairMayReadInputs(const float* x0, const float* x1, const float* y0, const float* y1,
+                              int32_t count)
+{
+    return BuffersApart(y1, x0, count) && (y0 == x0 || BuffersApart(y0, x0, count)) &&
+           (y1 == x1 || BuffersApart(y1, x1, count));
+}

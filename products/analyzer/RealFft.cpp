@@ -806,16 +806,18 @@ REAL_FFT_AVX512 void WiderRadixFourPass(double* z, int32_t m, int32_t len, const
     }
 }
 
+// Chosen when the library loads, so that no transform on the audio thread meets a first-use guard.
+const bool g_hasWideKernel = processorfeatures::HasAVX2() && processorfeatures::HasFMA();
+const bool g_hasWiderKernel = g_hasWideKernel && processorfeatures::HasAVX512();
+
 bool HasWideKernel()
 {
-    static const bool s_available = processorfeatures::HasAVX2() && processorfeatures::HasFMA();
-    return s_available;
+    return g_hasWideKernel;
 }
 
 bool HasWiderKernel()
 {
-    static const bool s_available = HasWideKernel() && processorfeatures::HasAVX512();
-    return s_available;
+    return g_hasWiderKernel;
 }
 #endif
 

@@ -171,6 +171,12 @@ public:
      */
     static bool ProcessHeldPair(CParametricEQModule& left, CParametricEQModule& right, const float* x0,
                                 const float* x1, float* y0, float* y1, int32_t count);
+    /** Whether both sides' chains hold still, the first thing ProcessHeldPair asks: before preparing its
+     * input. */
+    static bool CanHoldPair(const CParametricEQModule& left, const CParametricEQModule& right)
+    {
+        return left.HoldsStill() && right.HoldsStill();
+    }
     /**
      * The held form (IDSPModule::ProcessHeld) of a two-channel edition `owner` whose sides take channels 0
      * and 1: ProcessHeldPair, then the owner's silence count starts again.

@@ -170,14 +170,6 @@ void CParametricEQModule::RunDeferredCascades(CParametricEQModule& first, CParam
     }
 }
 
-namespace
-{
-bool HeldBuffersApart(const float* a, const float* b, int32_t count)
-{
-    return a + count <= b || b + count <= a;
-}
-} // namespace
-
 bool CParametricEQModule::HoldsStill() const
 {
     // Last, the limiter resting past its tail (or the owner limiting), so that its block only counts
@@ -214,18 +206,16 @@ bool CParametricEQModule::ProcessHeldPair(CParametricEQModule& left, CParametric
     // What BeginJointBlock, both sides' Process without sources and EndJointBlock do while both chains hold
     // still: the held gains, both cascades in one pass (feeding the meters where they read just what the
     // cascades leave), the skipped stages' and the resting limiter's silence, the meters.
-    if (!left.HoldsStill() || !right.HoldsStill() || count <= 0 || x0 == nullptr || x1 == nullptr ||
-        y0 == nullptr || y1 == nullptr || !HeldBuffersApart(y0, y1, count) ||
-        !HeldBuffersApart(y0, x1, count) || !left.m_cascade.Reload(left.m_heldSections) ||
-        !right.m_cascade.Reload(right.m_heldSections))
+    if (!CanHoldPair(left, right) || count <= 0 || x0 == nullptr || x1 == nullptr || y0 == nullptr ||
+        y1 == nullptr || !BuffersApart(y0, y1, count) || !BuffersApart(y0, x1, count) ||
+        !left.m_cascade.Reload(left.m_heldSections) || !right.m_cascade.Reload(right.m_heldSections))
     {
         return false;
     }
     // At unity the cascades read the inputs themselves, where no output overlaps another channel's input
     // or its own other than in place.
-    const bool fromInputs =
-        left.m_preGain.IsHeldUnity() && right.m_preGain.IsHeldUnity() && HeldBuffersApart(y1, x0, count) &&
-        (y0 == x0 || HeldBuffersApart(y0, x0, count)) && (y1 == x1 || HeldBuffersApart(y1, x1, count));
+    const bool fromInputs = left.m_preGain.IsHeldUnity() && right.m_preGain.IsHeldUnity() &&
+                            PairMayReadInputs(x0, x1, y0, y1, count);
     if (!fromInputs)
     {
         left.m_preGain.ApplyHeld(x0, y0, count);

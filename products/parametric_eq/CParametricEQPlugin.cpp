@@ -111,7 +111,9 @@ bool CParametricEQPlugin::ProcessHeld(const float* const* inputs, int32_t inputC
                                       int32_t outputCount, int32_t count)
 {
     if (inputCount < 2 || outputCount < 2 || count <= 0 || inputs[0] == nullptr || inputs[1] == nullptr ||
-        outputs[0] == nullptr || outputs[1] == nullptr || m_limiter.IsEnabled() || m_limiter.IsInTransition())
+        outputs[0] == nullptr || outputs[1] == nullptr || m_limiter.IsEnabled() ||
+        m_limiter.IsInTransition() ||
+        !CParametricEQModule::CanHoldPair(m_inner.GetLeft(), m_inner.GetRight()))
     {
         return false;
     }

@@ -471,10 +471,6 @@ float* HeldChannelData(IAudioChannelList& list, int32_t index)
     return channel.GetStride() == 1 ? channel.GetData() : nullptr;
 }
 
-bool HeldBuffersApart(const float* a, const float* b, int32_t count)
-{
-    return a + count <= b || b + count <= a;
-}
 } // namespace
 
 bool CThreeBandEQModule::ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQModule& right,
@@ -507,7 +503,7 @@ bool CThreeBandEQModule::ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQM
                                          const float* x1, float* y0, float* y1, int32_t count)
 {
     if (count <= 0 || x0 == nullptr || x1 == nullptr || y0 == nullptr || y1 == nullptr ||
-        !HeldBuffersApart(y0, y1, count) || !HeldBuffersApart(y0, x1, count) ||
+        !BuffersApart(y0, y1, count) || !BuffersApart(y0, x1, count) ||
         CBiquadCascade::GetKernel() == CBiquadCascade::KernelReference)
     {
         return false;
@@ -517,8 +513,7 @@ bool CThreeBandEQModule::ProcessHeldPair(CThreeBandEQModule& left, CThreeBandEQM
     // output overlaps another channel's input or its own other than in place.
     left.LoadHeldCascade();
     right.LoadHeldCascade();
-    if (left.m_gain.IsHeldUnity() && right.m_gain.IsHeldUnity() && HeldBuffersApart(y1, x0, count) &&
-        (y0 == x0 || HeldBuffersApart(y0, x0, count)) && (y1 == x1 || HeldBuffersApart(y1, x1, count)))
+    if (left.m_gain.IsHeldUnity() && right.m_gain.IsHeldUnity() && PairMayReadInputs(x0, x1, y0, y1, count))
     {
         CBiquadCascade::ProcessPairFrom(left.m_cascade, x0, y0, right.m_cascade, x1, y1, count);
     }

@@ -136,16 +136,11 @@ bool CBrickwallLimiter::ProcessSilence(IAudioChannelList& outputs, int32_t count
     // NextGain's knee tests for an envelope of 0: neither may take another gain than 1.
     const bool rests =
         m_follower.RestsOnSilence() && m_gain == 1.0f && !(0.0f > 2.0f - m_knee) && !(0.0f > m_knee);
-    if ((sources != nullptr && sources->GetCount() > 0) || !rests)
+    // Past the tail the base form only counts and clears already.
+    if ((sources != nullptr && sources->GetCount() > 0) || !rests ||
+        m_silenceCounter >= static_cast<int64_t>(GetTailSize()))
     {
         return CDSPModule::ProcessSilence(outputs, count, sources);
-    }
-    if (m_silenceCounter >= static_cast<int64_t>(GetTailSize()))
-    {
-        SkipSamples(count);
-        ClearChannels(outputs);
-        CountSkippedSilence(count);
-        return false;
     }
     // Within the tail Process would write Apply(0, 1) = +0 to channel 0, over the block.
     CountSkippedSilence(count);
