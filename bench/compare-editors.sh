@@ -2,17 +2,13 @@
 # quadrell_ms's editor beside LSP para-equalizer-x16-ms's in the project's X11 host, A-B-B-A, each for 10 s
 # (EDITOR_BENCH_SECONDS) with sound playing and the host's 40 ms idle, on the bench's own Xvfb (Release -O2,
 # as scripts/test-all.sh builds): the time from effEditOpen to the first complete frame and the editor's CPU
-# per second, then the ratios ours / LSP (goals: at most 0.5 each). Installs Debian's lsp-plugins-vst when
-# it is missing; CI never runs this script.
+# per second, then the ratios ours / LSP (goals: at most 0.5 each). Installs the peers when they are missing
+# (bench/install-peers.sh); CI never runs this script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash bench/install-peers.sh
 peer=/usr/lib/vst/lsp-plugins/para-equalizer-x16-ms.so
-if [ ! -e "$peer" ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get install -y lsp-plugins-vst
-fi
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DWERROR=ON >/dev/null
 cmake --build build/release -j"${JOBS:-$(nproc)}" --target x11_editor_bench
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -191,7 +191,7 @@ bool CGlobalSettings::Load()
     return false;
 }
 
-bool CGlobalSettings::Save()
+bool CGlobalSettings::Save(EFileWrite* outcome)
 {
     const char* path = m_paths != nullptr ? m_paths->GetGlobalPrefsPath() : "";
     if (path[0] == '\0')
@@ -200,7 +200,7 @@ bool CGlobalSettings::Save()
     }
     CXMLArchive document(kRootName);
     const bool written = WriteTo(document);
-    return document.SaveFile(path) && written;
+    return document.SaveFile(path, outcome) && written;
 }
 
 bool CGlobalSettings::WriteTo(IOutputArchive& archive) const

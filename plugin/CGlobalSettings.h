@@ -70,7 +70,7 @@ public:
     bool Read(IInputArchive& archive) override { return ReadFrom(archive); }
 
     bool Load() override;
-    bool Save() override;
+    bool Save(EFileWrite* outcome = nullptr) override;
     void SetSkinFile(const char* path) override;
     void SetInputCCDefaults(const IMIDICCSettingList& list) override;
     void SetOutputCCDefaults(const IMIDICCSettingList& list) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileWriting.h"
+
 class CTextString;
 class IMIDICCSettingArray;
 class IMIDICCSettingList;
@@ -22,8 +24,11 @@ public:
      * without a global preferences path.
      */
     virtual bool Load() = 0;
-    /** Writes global.pref in the printed form; false without a path or when writing failed. */
-    virtual bool Save() = 0;
+    /**
+     * Writes global.pref in the printed form; false without a path or when writing failed. With a path,
+     * `outcome` (when given) says how the write went.
+     */
+    virtual bool Save(EFileWrite* outcome = nullptr) = 0;
     /** Notifies nobody. */
     virtual void SetSkinFile(const char* path) = 0;
     /** Copies the list into the input defaults (up to the smaller count), then notifies their listeners. */

@@ -221,20 +221,14 @@ bool CPluginEditor::SetGlobalSkinPath(const char* path)
         return true;
     }
     global->SetSkinFile(path != nullptr ? path : "");
-    if (global->Save())
+    // Only what is in the way is told: a missing per-user folder is no fault of the user's.
+    EFileWrite outcome = EFileWrite::Written;
+    if (global->Save(&outcome) || outcome != EFileWrite::NotARegularFile)
     {
         return true;
     }
-    // Only what is in the way is told: a missing per-user folder is no fault of the user's.
     const IProductPaths* paths = m_context.GetProductPaths();
     const char* file = paths != nullptr ? paths->GetGlobalPrefsPath() : "";
-    struct stat status
-    {
-    };
-    if (file == nullptr || file[0] == '\0' || ::stat(file, &status) != 0 || S_ISREG(status.st_mode))
-    {
-        return true;
-    }
     const std::string text =
         std::string("Could not save the global preferences: '") + file + "' is not a regular file.";
     return ShowMessage(IsCreated() ? static_cast<IGUIWindow*>(this) : GetParent(), text.c_str(), "Error",

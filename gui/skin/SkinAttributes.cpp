@@ -265,18 +265,20 @@ float ReadRealAttribute(CSkinBuilder& builder, const IXMLAttributeList* attribut
 /** The attribute as a pixel count; false when absent or no number can be read. */
 bool ReadPixelNumber(const IXMLAttributeList* attributes, const char* name, int64_t& value)
 {
-    int32_t integer = 0;
-    if (!ReadIntegerAttribute(attributes, name, integer))
+    const char* text = attributes != nullptr ? attributes->GetAttribute(name) : nullptr;
+    if (text == nullptr)
     {
         return false;
     }
-    value = integer;
-    // A number written as a real ("1e9", "12.5") is taken whole, truncated, rather than up to its first
-    // character that is no digit.
-    const char* text = attributes->GetAttribute(name);
     char* end = nullptr;
     const long long read = std::strtoll(text, &end, 10);
+    if (end == text)
+    {
+        return false;
+    }
     value = read;
+    // A number written as a real ("1e9", "12.5") is taken whole, truncated, rather than up to its first
+    // character that is no digit.
     if (*end == '.' || *end == 'e' || *end == 'E')
     {
         float real = 0.0f;

@@ -160,13 +160,16 @@ SStateImage LoadStateImage(CSkinBuilder& builder, const IXMLAttributeList* attri
     }
     CTextString mouseFile("");
     SBitmapFileInfo mouse;
-    if (parser.FindPathAttribute(attributes, names, TArray<const char*>(2, s_mouseMask), mouseFile) &&
-        Admit(builder, OnDisk(mouseFile).GetText(), mouse))
+    if (parser.FindPathAttribute(attributes, names, TArray<const char*>(2, s_mouseMask), mouseFile))
     {
-        loaded.mouseMask.reset(resources.GetBitmap(OnDisk(mouseFile).GetText()));
+        mouseFile = OnDisk(mouseFile);
+    }
+    if (mouseFile.GetText()[0] != '\0' && Admit(builder, mouseFile.GetText(), mouse))
+    {
+        loaded.mouseMask.reset(resources.GetBitmap(mouseFile.GetText()));
         if (loaded.mouseMask == nullptr)
         {
-            ReportImage(builder, OnDisk(mouseFile).GetText(), "corrupt or truncated BMP file");
+            ReportImage(builder, mouseFile.GetText(), "corrupt or truncated BMP file");
         }
     }
     return loaded;

@@ -210,8 +210,8 @@ void CPluginHost::SendMidi(const std::vector<CHostMidiMessage>& messages)
 intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                  float opt)
 {
-    // Plug-ins call back from the audio thread and the GUI thread, and a host may call them from others.
-    const std::lock_guard<std::mutex> lock(m_recordLock);
+    // Plug-ins call back from the audio thread and the GUI thread, and a host may call them from others:
+    // what is recorded is recorded under the lock; the answers read only what stands still while loaded.
     switch (opcode)
     {
     case audioMasterVersion:
@@ -225,10 +225,14 @@ intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr
     case audioMasterIOChanged:
     case audioMasterUpdateDisplay:
     case audioMasterWantMidi:
+    {
+        const std::lock_guard<std::mutex> lock(m_recordLock);
         calls.push_back({opcode, index, value, opt});
         return 1;
+    }
     case audioMasterProcessEvents:
     {
+        const std::lock_guard<std::mutex> lock(m_recordLock);
         calls.push_back({opcode, index, value, opt});
         auto* events = static_cast<VstEvents*>(ptr);
         if (!events)
@@ -260,10 +264,10 @@ intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr
     {
         if (!ptr)
             return 0;
-        const std::string what = static_cast<const char*>(ptr);
+        const char* what = static_cast<const char*>(ptr);
         for (const char* can :
              {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent", "sizeWindow"})
-            if (what == can)
+            if (std::strcmp(what, can) == 0)
                 return 1;
         return 0;
     }
