@@ -191,15 +191,10 @@ CTaskThread::Timer* CTaskThread::FindTimer(IListener* listener)
 
 void CTaskThread::AddTimer(int32_t periodMs, IListener* listener)
 {
-    AddTimer(periodMs, listener, nullptr);
+    AddDemandTimer(periodMs, listener, nullptr);
 }
 
 void CTaskThread::AddDemandTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand)
-{
-    AddTimer(periodMs, listener, demand);
-}
-
-void CTaskThread::AddTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand)
 {
     {
         CScopedLock lock(m_timerLock);

@@ -94,7 +94,6 @@ private:
     /** Scans the timers, moves the due ones to the due list and sets the wait timeout. Worker only. */
     void ScanTimers();
     Timer* FindTimer(IListener* listener);
-    void AddTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand);
     void DiscardCalls();
 
     CCriticalSection m_queueLock;

@@ -48,25 +48,16 @@ void CParamLink::SetListening(bool listening)
     }
     if (!listening)
     {
-        if (m_attached)
-        {
-            static_cast<IObservable*>(m_source)->GetChangeNotifier()->RemoveListener(&m_valueCallback);
-            m_source->GetBeginChangeNotifier()->RemoveListener(&m_beginCallback);
-            m_source->GetEndChangeNotifier()->RemoveListener(&m_endCallback);
-            m_attached = false;
-        }
+        m_watch.Detach();
         m_enabled = false;
         return;
     }
     m_enabled = true;
-    if (m_attached)
+    if (m_watch.IsAttached())
     {
         return;
     }
-    static_cast<IObservable*>(m_source)->GetChangeNotifier()->AddListener(&m_valueCallback);
-    m_source->GetBeginChangeNotifier()->AddListener(&m_beginCallback);
-    m_source->GetEndChangeNotifier()->AddListener(&m_endCallback);
-    m_attached = true;
+    m_watch.Attach(m_source);
     m_justAttached = true;
     m_cached = m_source->GetValue();
     if (!m_triggerOnModify)

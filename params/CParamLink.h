@@ -5,6 +5,7 @@
 #include "params/CBoolValueBase.h"
 #include "params/IBoolState.h"
 #include "params/SLinkRules.h"
+#include "params/TParamWatch.h"
 
 class CRestoredValues;
 class INonModifiableParam;
@@ -105,9 +106,8 @@ private:
     IParamFunction* m_function;
     INonModifiableParam* m_source;
     IParam* m_target;
-    TMemberCallback<CParamLink> m_valueCallback{this, &CParamLink::OnSourceChanged};
-    TMemberCallback<CParamLink> m_beginCallback{this, &CParamLink::OnBegin};
-    TMemberCallback<CParamLink> m_endCallback{this, &CParamLink::OnEnd};
+    TParamWatch<CParamLink> m_watch{this, &CParamLink::OnSourceChanged, &CParamLink::OnBegin,
+                                    &CParamLink::OnEnd};
     bool m_enabled = false;
     bool m_hold = false;
     bool m_reverse = false;
@@ -117,7 +117,6 @@ private:
     bool m_diff = false;
     float m_cached = 0.0f;
     CListenerList m_enabledListeners;
-    bool m_attached = false;
     const CRestoredValues* m_restored = nullptr;
     SLinkRules m_rules;
     /** No source notification was heard since the link attached. */

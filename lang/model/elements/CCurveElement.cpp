@@ -22,13 +22,10 @@ void CCurveElement::Start(CModelBuilder& builder, const IXMLAttributeList* attri
     CConstantParamFunction constant(scratch.GetDefault());
     curve->SetValue(&constant);
     CObjectRegistry& registry = builder.GetRegistry();
-    if (registry.Find(id) != nullptr)
+    if (!RegisterOrDelete(&RegisterCurve<CCurve>, id, curve, registry))
     {
-        RegisterCurve(id, curve, registry);
-        delete curve;
         return;
     }
-    RegisterCurve(id, curve, registry);
     builder.ReadPersistenceAttributes(id, attributes);
     builder.GetEditorModel().AddCurve(curve);
 }

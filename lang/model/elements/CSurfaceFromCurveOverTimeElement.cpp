@@ -71,20 +71,14 @@ void CSurfaceFromCurveOverTimeElement::Start(CModelBuilder& builder,
     ReadIntegerAttribute(attributes, "duration_ms", duration);
     surface->SetDuration(static_cast<float>(duration));
     builder.ReadRefreshTimeAttribute(attributes, surface, "refresh_time_ms");
-    const char* comment = attributes->GetAttribute("comment");
-    const char* name = attributes->GetAttribute("name");
-    surface->GetSurfaceInfo().SetComment(comment != nullptr ? comment : "");
-    surface->GetSurfaceInfo().SetName(name != nullptr ? name : "");
+    CModelBuilder::ReadNameAndComment(attributes, surface->GetSurfaceInfo());
     surface->SetPaused(AttributeEquals(attributes, "paused", "true"));
 
     CObjectRegistry& registry = builder.GetRegistry();
-    if (registry.Find(id) != nullptr)
+    if (!RegisterOrDelete(&RegisterNonModifiableSurface<CSurfaceFromCurveOverTime>, id, surface, registry))
     {
-        RegisterNonModifiableSurface(id, surface, registry);
-        delete surface;
         return;
     }
-    RegisterNonModifiableSurface(id, surface, registry);
     builder.ReadPersistenceAttributes(id, attributes);
     builder.AddBinder(new CSurfaceCurveBinder(registry, surface, attributes->GetAttribute("curve_id"), id,
                                               builder.GetLog()));

@@ -17,13 +17,10 @@ void CSurfaceValueParamElement::Start(CModelBuilder& builder, const IXMLAttribut
     auto* parameter = new CSurfaceValueParam(dynamic_cast<INonModifiableSurface*>(model.GetFallbackSurface()),
                                              fallback, fallback);
     CObjectRegistry& registry = builder.GetRegistry();
-    if (registry.Find(id) != nullptr)
+    if (!RegisterOrDelete(&RegisterNonModifiableParameter<CSurfaceValueParam>, id, parameter, registry))
     {
-        RegisterNonModifiableParameter(id, parameter, registry);
-        delete parameter;
         return;
     }
-    RegisterNonModifiableParameter(id, parameter, registry);
     model.AddSurfaceValueParam(parameter);
 
     const char* surface = attributes->GetAttribute("surface_id");
