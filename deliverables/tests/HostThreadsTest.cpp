@@ -347,10 +347,12 @@ TEST(QuadrellMSThreads, ProcessingNeverWaitsWhileTheModelLoadsAndUnloads)
 /**
  * Runs blocks of the copy whose outputs move at every poll while its editor is open and the GUI thread idles
  * it, its timers refreshing the skin's mirrors of the plug-in's values; expects that no block allocates or
- * waits for a lock. `closed` looks at the host after the editor closed. A factory skin's curves pass through
- * the models, which the worker refreshes on its timers: on the virtual clock with `factorySkin`.
+ * waits for a lock. `closed` looks at the host after the editor closed. The outputs reach the editor through
+ * the worker, and a factory skin's curves through the models, which the worker refreshes on its timers: all
+ * on the virtual clock, each move of which waits for the worker to catch up, however the threads are
+ * scheduled.
  */
-void ProcessWhileTheOpenEditorIsPumped(const CEditorLibraryCopy& copy, bool factorySkin,
+void ProcessWhileTheOpenEditorIsPumped(const CEditorLibraryCopy& copy,
                                        const std::function<void(CSharedHost&)>& closed)
 {
     // Kept mapped, as the editor host tests keep their libraries: its window layer's process-wide state
@@ -361,8 +363,7 @@ void ProcessWhileTheOpenEditorIsPumped(const CEditorLibraryCopy& copy, bool fact
         reinterpret_cast<const SHeadlessHostHooks* (*)()>(dlsym(library, kHeadlessHostHooksSymbol))();
     ASSERT_NE(nullptr, hooks);
     hooks->reset();
-    if (factorySkin)
-        hooks->useVirtualClock();
+    hooks->useVirtualClock();
     void* hostWindow = hooks->addHostWindow(100, 100, 500, 400);
     {
         CSharedHost host(copy.LibraryPath().c_str());
@@ -416,7 +417,7 @@ TEST(OlderEditorThreads, ProcessingNeverWaitsWhileTheOpenEditorIsPumped)
            "to=\"level\"/>"
            "<PERSISTENT_PARAMS param_ids=\"level\"/></SKIN>";
     ProcessWhileTheOpenEditorIsPumped(
-        copy, false,
+        copy,
         [](CSharedHost& host)
         {
             // What the skin followed of the output reached the record the host
@@ -437,6 +438,6 @@ TEST(OlderEditorThreads, TheMetersFactoryEditorsCostTheAudioThreadNothing)
     {
         SCOPED_TRACE(name);
         const CEditorLibraryCopy copy(name, true);
-        ProcessWhileTheOpenEditorIsPumped(copy, true, [](CSharedHost&) {});
+        ProcessWhileTheOpenEditorIsPumped(copy, [](CSharedHost&) {});
     }
 }
