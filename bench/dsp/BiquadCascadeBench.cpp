@@ -3,7 +3,9 @@
 // the channels one after the other (joint 0) and in one pass (joint 1, as the
 // equalizer runs mid and side); and six (three on each channel, as the
 // three-band equalizer runs them) under either flush rule. Counter
-// ns_per_frame: CPU time per stereo frame.
+// ns_per_frame: CPU time per stereo frame. BM_SectionRecursionFloor times
+// what bounds every kernel that keeps the sections' samples: one section's
+// sum alone.
 
 #include "plugin/dsp/filters/CBiquadCascade.h"
 
@@ -95,3 +97,43 @@ BENCHMARK(BM_BiquadCascadeKernel)
                    {1},
                    {3},
                    {CBiquadSection::FlushWithOutput, CBiquadSection::FlushBelowDoubleMinimum}});
+
+// One section's sum in the kernels' order, the feedback product first, over
+// inputs known in advance: each sample waits for a multiplication and four
+// dependent additions of the sample before, and nothing else is in the loop.
+// A kernel that gives the same samples takes at least this long per step,
+// however many sections run beside each other in its vectors. Counter
+// ns_per_step: CPU time per sample of the chain.
+static void BM_SectionRecursionFloor(benchmark::State& state)
+{
+    const auto block = static_cast<int32_t>(state.range(0));
+    std::vector<double> x(static_cast<size_t>(block) + 2);
+    uint32_t seed = 1u;
+    for (double& sample : x)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        sample = static_cast<double>(static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+    }
+    // A bell of +5 dB at 0.002 of the sampling rate, Q 1.4, as the kernels' benchmark sets its first.
+    const double w = 2.0 * M_PI * 0.002;
+    const double a = std::pow(10.0, 5.0 / 40.0);
+    const double alpha = std::sin(w) / 2.8;
+    const double a0 = 1.0 + alpha / a;
+    const double c0 = (1.0 + alpha * a) / a0, c1 = -2.0 * std::cos(w) / a0, c2 = (1.0 - alpha * a) / a0;
+    const double c3 = 2.0 * std::cos(w) / a0, c4 = -(1.0 - alpha / a) / a0;
+    double y1 = 0.0, y2 = 0.0;
+    for (auto _ : state)
+    {
+        for (int32_t n = 0; n < block; ++n)
+        {
+            const double y = (((c3 * y1 + c2 * x[n]) + c1 * x[n + 1]) + c0 * x[n + 2]) + c4 * y2;
+            y2 = y1;
+            y1 = y;
+        }
+        benchmark::DoNotOptimize(y1);
+    }
+    state.counters["ns_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * block,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SectionRecursionFloor)->ArgName("block")->Arg(512);
