@@ -12,9 +12,31 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
+
+namespace
+{
+/** c0 .. c4 of a bell of `dB` at `frequency` (of the sampling rate), Q 1.4. */
+std::array<double, 5> Bell(double frequency, double dB)
+{
+    const double w = 2.0 * M_PI * frequency;
+    const double a = std::pow(10.0, dB / 40.0);
+    const double alpha = std::sin(w) / 2.8;
+    const double a0 = 1.0 + alpha / a;
+    return {(1.0 + alpha * a) / a0, -2.0 * std::cos(w) / a0, (1.0 - alpha * a) / a0, 2.0 * std::cos(w) / a0,
+            -(1.0 - alpha / a) / a0};
+}
+
+/** Uniform noise in [-0.5, 0.5) from a linear congruential `seed`. */
+float Noise(uint32_t& seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+}
+} // namespace
 
 static void BM_BiquadCascadeKernel(benchmark::State& state)
 {
@@ -36,15 +58,11 @@ static void BM_BiquadCascadeKernel(benchmark::State& state)
     {
         for (int32_t j = 0; j < sections; ++j)
         {
-            // Bells of +-5 dB, Q 1.4, spread over the spectrum.
-            const double w = 2.0 * M_PI * (0.002 + 0.02 * j);
-            const double a = std::pow(10.0, (j % 2 == 0 ? 5.0 : -5.0) / 40.0);
-            const double alpha = std::sin(w) / 2.8;
-            const double a0 = 1.0 + alpha / a;
+            // Bells of +-5 dB spread over the spectrum.
+            const std::array<double, 5> c = Bell(0.002 + 0.02 * j, j % 2 == 0 ? 5.0 : -5.0);
             CBiquadSection section;
             section.SetFlushRule(rule);
-            section.SetCoefficients((1.0 + alpha * a) / a0, -2.0 * std::cos(w) / a0, (1.0 - alpha * a) / a0,
-                                    2.0 * std::cos(w) / a0, -(1.0 - alpha / a) / a0);
+            section.SetCoefficients(c[0], c[1], c[2], c[3], c[4]);
             cascade.Add(section);
         }
     }
@@ -56,8 +74,7 @@ static void BM_BiquadCascadeKernel(benchmark::State& state)
         channel.resize(static_cast<size_t>(block));
         for (float& sample : channel)
         {
-            seed = seed * 1664525u + 1013904223u;
-            sample = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            sample = Noise(seed);
         }
     }
     for (auto _ : state)
@@ -111,16 +128,10 @@ static void BM_SectionRecursionFloor(benchmark::State& state)
     uint32_t seed = 1u;
     for (double& sample : x)
     {
-        seed = seed * 1664525u + 1013904223u;
-        sample = static_cast<double>(static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+        sample = Noise(seed);
     }
-    // A bell of +5 dB at 0.002 of the sampling rate, Q 1.4, as the kernels' benchmark sets its first.
-    const double w = 2.0 * M_PI * 0.002;
-    const double a = std::pow(10.0, 5.0 / 40.0);
-    const double alpha = std::sin(w) / 2.8;
-    const double a0 = 1.0 + alpha / a;
-    const double c0 = (1.0 + alpha * a) / a0, c1 = -2.0 * std::cos(w) / a0, c2 = (1.0 - alpha * a) / a0;
-    const double c3 = 2.0 * std::cos(w) / a0, c4 = -(1.0 - alpha / a) / a0;
+    // The kernels' benchmark's first section.
+    const auto [c0, c1, c2, c3, c4] = Bell(0.002, 5.0);
     double y1 = 0.0, y2 = 0.0;
     for (auto _ : state)
     {
