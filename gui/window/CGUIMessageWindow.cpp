@@ -212,6 +212,10 @@ void CGUIMessageWindow::Detach()
     m_handle = nullptr;
     m_previousProcedure = nullptr;
     m_invoker.SetOwnerWindow(nullptr);
+    // The buffer holds what the window that went showed: one created again (with another skin, say) of the
+    // same size would otherwise show those pixels wherever its first paints leave the buffer alone.
+    m_buffer.reset();
+    m_bufferDirty = true;
 }
 
 void CGUIMessageWindow::SetHandleObject(HWND handle, CGUIWindow* object)
