@@ -33,6 +33,8 @@
 namespace
 {
 constexpr const char* kCouldNotLoadSkin = "Could not load skin. Please choose a valid skin file.";
+constexpr const char* kGlobalSkinChooser = "Choose global skin";
+constexpr const char* kPresetSkinChooser = "Choose skin for current preset";
 constexpr SGUISize kNoSkinSize{20, 20};
 
 /** Runs a function once (a posted command, deleted after running). */
@@ -394,12 +396,17 @@ bool CPluginEditor::OpenWithFallback(IGUIWindow* parent, bool visible)
 
 bool CPluginEditor::ChooseSkin(IGUIWindow* parent)
 {
+    return ChooseSkin(parent, m_useGlobalSkin ? kGlobalSkinChooser : kPresetSkinChooser);
+}
+
+bool CPluginEditor::ChooseSkin(IGUIWindow* parent, const char* title)
+{
     const CLivenessWatch alive = WatchLife();
     while (parent != nullptr && parent->IsCreated())
     {
         CGUIOpenFileDialog dialog;
         dialog.useTitle = true;
-        dialog.title.Assign(m_useGlobalSkin ? "Choose global skin" : "Choose skin for current preset");
+        dialog.title.Assign(title);
         dialog.AddFilter("Skin Files (*.xml)", "*.xml");
         if (FileExists(m_skinPath.GetText()))
         {
@@ -941,7 +948,8 @@ void CPluginEditor::ChoosePresetSkin()
     const CTextString previousPath(m_skinPath);
     const SGUIPoint position = GetPosition();
     const bool previousUseGlobal = m_useGlobalSkin;
-    const bool chosen = ChooseSkin(parent);
+    // What is chosen here becomes the preset's own skin, whichever skin the preset showed so far.
+    const bool chosen = ChooseSkin(parent, kPresetSkinChooser);
     if (!alive.IsAlive())
     {
         return;

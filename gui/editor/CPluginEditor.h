@@ -81,7 +81,10 @@ public:
      * built (the editor then has no native window).
      */
     bool Open(IGUIWindow* parent, bool visible);
-    /** The skin chooser's loop; true when a chosen skin was built, false when the user cancelled. */
+    /**
+     * The skin chooser's loop, titled for the global skin while the editor uses it; true when a chosen skin
+     * was built, false when the user cancelled.
+     */
     bool ChooseSkin(IGUIWindow* parent);
     /** One attempt with this skin, without fall-back or message. */
     bool OpenSkinFile(const char* path, IGUIWindow* parent, bool visible);
@@ -288,6 +291,8 @@ private:
     void OnDestroy(CGUIMessage& message);
     /** The fall-back chain of Open. */
     bool OpenWithFallback(IGUIWindow* parent, bool visible);
+    /** The skin chooser's loop under the file dialog's `title`. */
+    bool ChooseSkin(IGUIWindow* parent, const char* title);
     /** Any thread: the record in `archive`, over the last one made or read; `result` as ReadState answers. */
     SRecord ParseRecord(IInputArchive& archive, bool& result) const;
     /** GUI thread: the record's skin and values become the editor's; a window that exists follows later. */

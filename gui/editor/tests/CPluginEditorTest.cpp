@@ -165,6 +165,8 @@ TEST_F(PluginEditorTest, WithoutEvenTheFactorySkinTheOpenFailsAfterItsLastMessag
     EXPECT_THAT(ChainMessages(),
                 ElementsAre("Error: Could not load skin. Please choose a valid skin file.",
                             "Error: Could not load factory default skin. Please reinstall the software."));
+    ASSERT_EQ(1u, headless::AskedFileDialogs().size());
+    EXPECT_EQ("Choose global skin", headless::AskedFileDialogs()[0].title) << "the chain's chooser";
     EXPECT_FALSE(Editor().IsCreated());
     EXPECT_FALSE(gui->GetHostChildWindow().IsCreated()) << "nothing of it stays in the host's window";
     EXPECT_FALSE(gui->Open(nullptr));
@@ -496,6 +498,10 @@ TEST_F(PluginEditorTest, CancellingThePresetSkinChooserAfterAFailedSkinReopensTh
     EXPECT_EQ("Other", Editor().GetSkinName());
     EXPECT_FALSE(Editor().UsesGlobalSkin());
     EXPECT_EQ(2, undo.snapshots);
+    // Each chooser of the command asks for the preset's skin, also while the global skin was shown.
+    for (const wm::FileDialogRequest& chooser : headless::AskedFileDialogs())
+        EXPECT_EQ("Choose skin for current preset", chooser.title);
+    EXPECT_EQ(3u, headless::AskedFileDialogs().size());
 }
 
 TEST_F(PluginEditorTest, TheOpacityFadesTheHostWindowByItsAlphaAndClosingGivesItsStyleBack)
