@@ -103,9 +103,9 @@ bool CXMLArchive::SaveText(char*& text) const
     return true;
 }
 
-bool CXMLArchive::SaveFile(const char* path, EFileWrite* outcome) const
+bool CXMLArchive::SaveFile(const char* path, SFileWriteResult* outcome) const
 {
-    EFileWrite result = EFileWrite::Failed;
+    SFileWriteResult result{EFileWrite::Failed, 0};
     if (GetElement() != nullptr && path != nullptr)
     {
         const std::string printed = XMLText::Print(*m_document, XMLText::EForm::Printed);
@@ -115,7 +115,7 @@ bool CXMLArchive::SaveFile(const char* path, EFileWrite* outcome) const
     {
         *outcome = result;
     }
-    return result == EFileWrite::Written;
+    return result.outcome == EFileWrite::Written;
 }
 
 void CXMLArchive::Swap(CXMLArchive& other)

@@ -55,7 +55,7 @@ public:
      * a regular file (or none) at the path is replaced, whole or not at all.
      * `outcome`, when given, tells why a save failed.
      */
-    bool SaveFile(const char* path, EFileWrite* outcome = nullptr) const;
+    bool SaveFile(const char* path, SFileWriteResult* outcome = nullptr) const;
 
 private:
     bool LoadPrepared(const std::string& text);

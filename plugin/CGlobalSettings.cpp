@@ -12,6 +12,14 @@
 #include "params/IParamInfo.h"
 #include "plugin/MIDICCSettingsCopy.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace
 {
 const char* const kRootName = "GlobalSettings";
@@ -20,6 +28,9 @@ const int32_t kDocumentVersion = 1;
 const int32_t kFactoryControllerNumber = 65;
 const int32_t kAnyChannel = 0;
 const int32_t kFirstChannel = 1;
+/** What an unreadable file is renamed to, followed by ".1", ".2", ... while that name is taken. */
+const char* const kKeptSuffix = ".bad";
+const int kKeptNames = 100;
 
 /** A default mapping list as a list object: "itemCount", then "item0", "item1", ... */
 class CMappingListWriter : public IWritable
@@ -178,8 +189,10 @@ bool CGlobalSettings::Load()
     CXMLArchive document(kRootName);
     if (document.LoadFile(path))
     {
+        NoteUnreadable(nullptr);
         return ReadFrom(document);
     }
+    NoteUnreadable(path);
     {
         CScopedLock guard(m_inputLock);
         ResetInputCCDefaults(m_inputDefaults);
@@ -191,7 +204,7 @@ bool CGlobalSettings::Load()
     return false;
 }
 
-bool CGlobalSettings::Save(EFileWrite* outcome)
+bool CGlobalSettings::Save(SFileWriteResult* outcome)
 {
     const char* path = m_paths != nullptr ? m_paths->GetGlobalPrefsPath() : "";
     if (path[0] == '\0')
@@ -200,7 +213,106 @@ bool CGlobalSettings::Save(EFileWrite* outcome)
     }
     CXMLArchive document(kRootName);
     const bool written = WriteTo(document);
-    return document.SaveFile(path, outcome) && written;
+    const std::lock_guard<std::mutex> guard(m_fileLock);
+    SFileWriteResult result;
+    std::string kept;
+    bool saved = KeepUnreadable(path, kept, result) && document.SaveFile(path, &result);
+    if (!kept.empty())
+    {
+        if (saved)
+        {
+            m_keptToTell.Assign(kept.c_str());
+        }
+        else if (std::rename(kept.c_str(), m_found.path.c_str()) == 0)
+        {
+            // Back where it was found, for the next save to keep.
+            m_found.unreadable = true;
+        }
+        else
+        {
+            // It stays kept, and is told so.
+            m_keptToTell.Assign(kept.c_str());
+        }
+    }
+    if (outcome != nullptr)
+    {
+        *outcome = result;
+    }
+    return saved && written;
+}
+
+bool CGlobalSettings::TakeKeptUnreadableFile(CTextString& keptPath)
+{
+    const std::lock_guard<std::mutex> guard(m_fileLock);
+    if (m_keptToTell.GetLength() == 0)
+    {
+        return false;
+    }
+    keptPath.Assign(m_keptToTell);
+    m_keptToTell.Assign("");
+    return true;
+}
+
+void CGlobalSettings::NoteUnreadable(const char* path)
+{
+    SFoundFile found;
+    struct stat status = {};
+    if (path != nullptr && ::stat(path, &status) == 0 && S_ISREG(status.st_mode))
+    {
+        found.unreadable = true;
+        found.device = static_cast<uint64_t>(status.st_dev);
+        found.inode = static_cast<uint64_t>(status.st_ino);
+        found.size = static_cast<int64_t>(status.st_size);
+        found.modified = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    }
+    const std::lock_guard<std::mutex> guard(m_fileLock);
+    m_found = found;
+}
+
+bool CGlobalSettings::KeepUnreadable(const char* path, std::string& kept, SFileWriteResult& outcome)
+{
+    if (!m_found.unreadable)
+    {
+        return true;
+    }
+    m_found.unreadable = false;
+    // Through a link, the file it names is kept (beside itself), and the link stays a link.
+    char resolved[PATH_MAX];
+    struct stat status = {};
+    if (::realpath(path, resolved) == nullptr || ::stat(resolved, &status) != 0 ||
+        static_cast<uint64_t>(status.st_dev) != m_found.device ||
+        static_cast<uint64_t>(status.st_ino) != m_found.inode ||
+        static_cast<int64_t>(status.st_size) != m_found.size ||
+        static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec != m_found.modified)
+    {
+        // Gone or written since it was found (by another process, say): nothing of what Load saw is left.
+        return true;
+    }
+    m_found.path = resolved;
+    for (int i = 0; i < kKeptNames; ++i)
+    {
+        std::string name = m_found.path + kKeptSuffix;
+        if (i > 0)
+        {
+            name += "." + std::to_string(i);
+        }
+        struct stat taken = {};
+        if (::lstat(name.c_str(), &taken) == 0)
+        {
+            continue;
+        }
+        if (std::rename(m_found.path.c_str(), name.c_str()) != 0)
+        {
+            outcome = SFileWriteResult{EFileWrite::Failed, errno};
+            m_found.unreadable = true;
+            return false;
+        }
+        kept = name;
+        return true;
+    }
+    outcome = SFileWriteResult{EFileWrite::Failed, EEXIST};
+    m_found.unreadable = true;
+    return false;
 }
 
 bool CGlobalSettings::WriteTo(IOutputArchive& archive) const

@@ -8,7 +8,9 @@
 #include "params/IClassIdentified.h"
 #include "plugin/IGlobalSettings.h"
 
+#include <cstdint>
 #include <mutex>
+#include <string>
 
 class CProductPaths;
 class IParamInfoList;
@@ -28,7 +30,12 @@ class IParamInfoList;
  * and keeps a record unchanged when its entry is missing or fails to read.
  *
  * Three locks, one per part (skin file, input defaults, output defaults),
- * each always taken alone; a fourth serialises the first initialisation.
+ * each always taken alone; a fourth serialises the first initialisation, a
+ * fifth the saves.
+ *
+ * A file that exists but cannot be read (damaged, cut short, not XML) is
+ * never saved over: the save that would replace it keeps it beside the new
+ * one, once, so nothing the user had there is lost without a word.
  */
 class CGlobalSettings : public IGlobalSettings, public virtual IClassIdentified
 {
@@ -70,7 +77,8 @@ public:
     bool Read(IInputArchive& archive) override { return ReadFrom(archive); }
 
     bool Load() override;
-    bool Save(EFileWrite* outcome = nullptr) override;
+    bool Save(SFileWriteResult* outcome = nullptr) override;
+    bool TakeKeptUnreadableFile(CTextString& keptPath) override;
     void SetSkinFile(const char* path) override;
     void SetInputCCDefaults(const IMIDICCSettingList& list) override;
     void SetOutputCCDefaults(const IMIDICCSettingList& list) override;
@@ -85,7 +93,28 @@ public:
     INotifier* GetSkinFileNotifier() override { return &m_skinFileNotifier; }
 
 private:
+    /** A file at the preferences' path as Load found it: which one, to know it again when it is saved over.
+     */
+    struct SFoundFile
+    {
+        bool unreadable = false;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = 0;
+        int64_t modified = 0;
+        /** Where it was when a save last moved it aside (links followed). */
+        std::string path;
+    };
+
     static void Reset(IMIDICCSettingArray& list, const CParamInfoVector& descriptions, int32_t channel);
+    /** Notes whether the file at `path` that failed to load is a regular file whose bytes would be lost. */
+    void NoteUnreadable(const char* path);
+    /**
+     * Before a save: moves the unreadable file Load found, when it is still there, to a free name beside
+     * it ("global.pref.bad", then "global.pref.bad.1", ...), which is returned; empty when there is none.
+     * False, with the system's reason, when it could not be moved.
+     */
+    bool KeepUnreadable(const char* path, std::string& kept, SFileWriteResult& outcome);
 
     CMIDICCSettingList m_inputDefaults;
     CMIDICCSettingList m_outputDefaults;
@@ -102,4 +131,8 @@ private:
     CTextString m_dataFolder;
     mutable std::mutex m_initLock;
     bool m_initialized = false;
+    /** Guards the two below and orders the saves, which may move the file they found aside. */
+    std::mutex m_fileLock;
+    SFoundFile m_found;
+    CTextString m_keptToTell;
 };

@@ -26,9 +26,15 @@ public:
     virtual bool Load() = 0;
     /**
      * Writes global.pref in the printed form; false without a path or when writing failed. With a path,
-     * `outcome` (when given) says how the write went.
+     * `outcome` (when given) says how the write went; without one it is left as it was. A file that Load
+     * found but could not read is not replaced: it is kept beside the new one (TakeKeptUnreadableFile).
      */
-    virtual bool Save(EFileWrite* outcome = nullptr) = 0;
+    virtual bool Save(SFileWriteResult* outcome = nullptr) = 0;
+    /**
+     * Once after the save that kept aside the global.pref that Load could not read: its new path. False
+     * when there is nothing (more) to tell.
+     */
+    virtual bool TakeKeptUnreadableFile(CTextString& keptPath) = 0;
     /** Notifies nobody. */
     virtual void SetSkinFile(const char* path) = 0;
     /** Copies the list into the input defaults (up to the smaller count), then notifies their listeners. */

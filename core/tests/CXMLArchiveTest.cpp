@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -912,6 +914,8 @@ TEST(CXMLArchiveTest, SavingReplacesOnlyRegularFilesAndWholly)
     ASSERT_EQ(chmod(old.c_str(), 0640), 0);
     const std::string link = folder + "/link.pref";
     std::filesystem::create_symlink(old, link);
+    const std::string dangling = folder + "/dangling.pref";
+    std::filesystem::create_symlink(folder + "/nowhere/target.pref", dangling);
 
     CXMLArchive archive("R");
     ASSERT_TRUE(archive.WriteInt("v", 7));
@@ -920,20 +924,25 @@ TEST(CXMLArchiveTest, SavingReplacesOnlyRegularFilesAndWholly)
     {
         std::string path;
         EFileWrite outcome;
+        int error = 0;
     } cases[] = {
         // Nothing is opened where something else than a regular file is: a FIFO would block the save.
         {fifo, EFileWrite::NotARegularFile},
         {device, EFileWrite::NotARegularFile},
         {folder + "/sub", EFileWrite::NotARegularFile},
-        {folder + "/missing/new.pref", EFileWrite::Failed},
+        // A link to nothing stays as it was: no file is made where it points, and the link is not replaced.
+        {dangling, EFileWrite::NotARegularFile},
+        {folder + "/missing/new.pref", EFileWrite::Failed, ENOENT},
+        {old + "/under-a-file.pref", EFileWrite::Failed, ENOTDIR},
         {folder + "/new.pref", EFileWrite::Written},
         {old, EFileWrite::Written},
     };
     for (const auto& c : cases)
     {
-        EFileWrite outcome = EFileWrite::Written;
+        SFileWriteResult outcome;
         EXPECT_EQ(c.outcome == EFileWrite::Written, archive.SaveFile(c.path.c_str(), &outcome)) << c.path;
-        EXPECT_EQ(c.outcome, outcome) << c.path;
+        EXPECT_EQ(c.outcome, outcome.outcome) << c.path;
+        EXPECT_EQ(c.error, outcome.error) << c.path;
     }
     EXPECT_EQ(printed, FileBytes(folder + "/new.pref"));
     EXPECT_EQ(printed, FileBytes(old));
@@ -955,7 +964,45 @@ TEST(CXMLArchiveTest, SavingReplacesOnlyRegularFilesAndWholly)
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"device.pref", "fifo.pref", "link.pref", "new.pref",
-                                               "old.pref", "sub"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"dangling.pref", "device.pref", "fifo.pref", "link.pref",
+                                               "new.pref", "old.pref", "sub"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/nowhere"));
+    std::filesystem::remove_all(folder);
+}
+
+// A file system that takes no more bytes (here the process's file size limit, which fails a write half-way as
+// a full disk does): the old file stays whole, no temporary file is left, and the system's reason is told.
+TEST(CXMLArchiveTest, ASaveThatRunsOutOfRoomLeavesTheOldFileAndSaysWhy)
+{
+    const std::string folder = TempPath("full");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string old = folder + "/old.pref";
+    WriteFileBytes(old, "old bytes");
+    CXMLArchive archive("R");
+    ASSERT_TRUE(archive.WriteString("v", std::string(4096, 'x').c_str()));
+
+    SFileWriteResult outcome;
+    {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction previous = {};
+        ASSERT_EQ(0, sigaction(SIGXFSZ, &ignore, &previous));
+        rlimit limit = {};
+        ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &limit));
+        const rlimit full{1024, limit.rlim_max};
+        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &full));
+        EXPECT_FALSE(archive.SaveFile(old.c_str(), &outcome));
+        setrlimit(RLIMIT_FSIZE, &limit);
+        sigaction(SIGXFSZ, &previous, nullptr);
+    }
+    EXPECT_EQ(EFileWrite::Failed, outcome.outcome);
+    EXPECT_EQ(EFBIG, outcome.error);
+    EXPECT_EQ("'" + old + "' could not be written: File too large.",
+              DescribeFileWriteFailure(outcome, old.c_str()));
+    EXPECT_EQ("old bytes", FileBytes(old));
+    EXPECT_EQ(
+        1, std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
     std::filesystem::remove_all(folder);
 }

@@ -223,18 +223,33 @@ bool CPluginEditor::SetGlobalSkinPath(const char* path)
         return true;
     }
     global->SetSkinFile(path != nullptr ? path : "");
-    // Only what is in the way is told: a missing per-user folder is no fault of the user's.
-    EFileWrite outcome = EFileWrite::Written;
-    if (global->Save(&outcome) || outcome != EFileWrite::NotARegularFile)
-    {
-        return true;
-    }
+    SFileWriteResult outcome;
+    global->Save(&outcome);
+    return TellGlobalPreferencesSave(outcome);
+}
+
+bool CPluginEditor::TellGlobalPreferencesSave(const SFileWriteResult& outcome)
+{
+    IGlobalSettings* global = m_context.GetGlobalSettings();
     const IProductPaths* paths = m_context.GetProductPaths();
-    const char* file = paths != nullptr ? paths->GetGlobalPrefsPath() : "";
-    const std::string text =
-        std::string("Could not save the global preferences: '") + file + "' is not a regular file.";
-    return ShowMessage(IsCreated() ? static_cast<IGUIWindow*>(this) : GetParent(), text.c_str(), "Error",
-                       MB_ICONERROR);
+    const std::string file = paths != nullptr ? paths->GetGlobalPrefsPath() : "";
+    IGUIWindow* owner = IsCreated() ? static_cast<IGUIWindow*>(this) : GetParent();
+    if (outcome.outcome != EFileWrite::Written)
+    {
+        const std::string text =
+            "Could not save the global preferences: " + DescribeFileWriteFailure(outcome, file.c_str());
+        return ShowMessage(owner, text.c_str(), "Error", MB_ICONERROR);
+    }
+    CTextString kept;
+    if (global != nullptr && global->TakeKeptUnreadableFile(kept))
+    {
+        const std::string text = "The global preferences in '" + file +
+                                 "' could not be read, so the factory settings were used. The unreadable "
+                                 "file was kept as '" +
+                                 kept.GetText() + "'.";
+        return ShowMessage(owner, text.c_str(), "Warning", MB_ICONWARNING);
+    }
+    return true;
 }
 
 bool CPluginEditor::ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon)
@@ -1045,8 +1060,9 @@ void CPluginEditor::ShowGlobalSettings()
     }
     const CLivenessWatch alive = WatchLife();
     CTextString globalSkin;
-    const bool accepted = ::ShowGlobalSettings(*this, m_context, globalSkin, m_editorRules.editFocus);
-    if (!alive.IsAlive() || !accepted)
+    SFileWriteResult saved;
+    const bool accepted = ::ShowGlobalSettings(*this, m_context, globalSkin, m_editorRules.editFocus, &saved);
+    if (!alive.IsAlive() || !accepted || !TellGlobalPreferencesSave(saved))
     {
         return;
     }

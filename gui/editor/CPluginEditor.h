@@ -5,6 +5,7 @@
 #include "core/CLiveness.h"
 #include "core/CMessageLog.h"
 #include "core/CTextString.h"
+#include "core/FileWriting.h"
 #include "core/ITimerSource.h"
 #include "core/TMemberCallback.h"
 #include "core/TMethodCommand.h"
@@ -115,9 +116,9 @@ public:
     void GetFactorySkinPath(CTextString& path) const;
     /**
      * Stores and saves the global skin path; nothing without global
-     * preferences. A preferences file refused because something other than
-     * a regular file is at its path is told in a message box; false when the
-     * editor was deleted while it was up.
+     * preferences. A save that failed is told in a message box with its
+     * reason, as is an unreadable preferences file kept aside; false when the
+     * editor was deleted while a box was up.
      */
     bool SetGlobalSkinPath(const char* path);
 
@@ -291,6 +292,11 @@ private:
     void OnDestroy(CGUIMessage& message);
     /** The fall-back chain of Open. */
     bool OpenWithFallback(IGUIWindow* parent, bool visible);
+    /**
+     * After a save of the global preferences: a message box with why it failed, or once with where an
+     * unreadable file was kept; false when the editor was deleted while it was up.
+     */
+    bool TellGlobalPreferencesSave(const SFileWriteResult& outcome);
     /** The skin chooser's loop under the file dialog's `title`. */
     bool ChooseSkin(IGUIWindow* parent, const char* title);
     /** Any thread: the record in `archive`, over the last one made or read; `result` as ReadState answers. */

@@ -47,14 +47,14 @@ bool ReadPresetFile(const char* path, ISerializable& state)
     return false;
 }
 
-bool WritePresetFile(const char* path, const ISerializable& state, EFileWrite* outcome)
+bool WritePresetFile(const char* path, const ISerializable& state, SFileWriteResult* outcome)
 {
     CXMLArchive document(kRootName);
     if (!state.Write(document))
     {
         if (outcome != nullptr)
         {
-            *outcome = EFileWrite::Failed;
+            *outcome = SFileWriteResult{EFileWrite::Failed, 0};
         }
         return false;
     }
@@ -103,13 +103,14 @@ EPresetFileResult SavePreset(IGUIWindow& owner, IPluginContext& context)
     {
         return EPresetFileResult::Cancelled;
     }
-    EFileWrite outcome = EFileWrite::Failed;
+    SFileWriteResult outcome;
     if (!WritePresetFile(path.get(), *state, &outcome))
     {
         std::string text = "Could not save preset file.";
-        if (outcome == EFileWrite::NotARegularFile)
+        // A state that could not write itself has no reason the system gave.
+        if (outcome.outcome == EFileWrite::NotARegularFile || outcome.error != 0)
         {
-            text += std::string("\n'") + path.get() + "' is not a regular file.";
+            text += "\n" + DescribeFileWriteFailure(outcome, path.get());
         }
         MessageBoxA(owner.GetHandle(), text.c_str(), "Save Preset Error", MB_OK | MB_ICONERROR);
         return EPresetFileResult::Failed;

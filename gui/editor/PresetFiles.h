@@ -32,7 +32,7 @@ bool ReadPresetFile(const char* path, ISerializable& state);
  * path (an existing file then stays as it was); `outcome`, when given, tells
  * which.
  */
-bool WritePresetFile(const char* path, const ISerializable& state, EFileWrite* outcome = nullptr);
+bool WritePresetFile(const char* path, const ISerializable& state, SFileWriteResult* outcome = nullptr);
 
 /**
  * "Load Preset...": the open dialog "Load Preset" for "*.preset" files owned

@@ -90,11 +90,11 @@ void CSettingsCopies::ApplyToPreset(IPluginContext& context, CTextString& skinPa
     }
 }
 
-bool CSettingsCopies::ApplyToGlobal(IPluginContext& context) const
+bool CSettingsCopies::ApplyToGlobal(IPluginContext& context, SFileWriteResult* saved) const
 {
     IGlobalSettings& global = *context.GetGlobalSettings();
     global.SetInputCCDefaults(m_inputs);
     global.SetOutputCCDefaults(m_outputs);
     global.SetSkinFile(m_skinPath.GetValue());
-    return global.Save();
+    return global.Save(saved);
 }

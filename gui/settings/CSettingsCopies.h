@@ -2,6 +2,7 @@
 
 #include "core/CBoolProperty.h"
 #include "core/CStringProperty.h"
+#include "core/FileWriting.h"
 #include "params/CMIDICCSettingList.h"
 
 #include <memory>
@@ -55,9 +56,10 @@ public:
     /**
      * "Ok" in the global form: the lists become the global default mappings,
      * the path the global skin, and global.pref is written. False when the
-     * file could not be written.
+     * file could not be written; `saved`, when given, says why (as
+     * IGlobalSettings::Save).
      */
-    bool ApplyToGlobal(IPluginContext& context) const;
+    bool ApplyToGlobal(IPluginContext& context, SFileWriteResult* saved = nullptr) const;
 
 private:
     CSettingsCopies(int32_t inputs, int32_t outputs) : m_inputs(inputs), m_outputs(outputs) {}

@@ -151,7 +151,7 @@ bool ShowPresetSettings(IGUIWindow& editor, IPluginContext& context, CTextString
 }
 
 bool ShowGlobalSettings(IGUIWindow& editor, IPluginContext& context, CTextString& globalSkin,
-                        EEditFocusOrder editFocus)
+                        EEditFocusOrder editFocus, SFileWriteResult* saved)
 {
     if (context.GetGlobalSettings() == nullptr)
     {
@@ -162,7 +162,7 @@ bool ShowGlobalSettings(IGUIWindow& editor, IPluginContext& context, CTextString
     {
         return false;
     }
-    copies->ApplyToGlobal(context);
+    copies->ApplyToGlobal(context, saved);
     globalSkin.Assign(copies->GetSkinPath().GetValue(), true);
     return true;
 }

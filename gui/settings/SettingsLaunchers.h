@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileWriting.h"
 #include "gui/widgets/CParamEditBox.h"
 
 class CTextString;
@@ -30,8 +31,10 @@ bool ShowPresetSettings(IGUIWindow& editor, IPluginContext& context, CTextString
  * "Global Settings...": the same dialog titled "Global Settings" over the
  * global default mappings and the global skin; "Ok" stores them and writes
  * global.pref. True when "Ok" applied them; `globalSkin` then holds the new
- * global skin path. An editor or instance deleted under the dialog: false,
- * touching nothing, as above.
+ * global skin path and `saved` (when given) how the write went, which the
+ * caller tells the user (IGlobalSettings::Save). An editor or instance
+ * deleted under the dialog: false, touching nothing, as above.
  */
 bool ShowGlobalSettings(IGUIWindow& editor, IPluginContext& context, CTextString& globalSkin,
-                        EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst);
+                        EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst,
+                        SFileWriteResult* saved = nullptr);

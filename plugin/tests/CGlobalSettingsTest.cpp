@@ -5,10 +5,13 @@
 #include "params/IMIDICCSetting.h"
 #include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/tests/PluginTestSupport.h"
+#include "testing/CFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -288,6 +291,90 @@ TEST_F(CGlobalSettingsTest, AnUnreadableFileResetsTheDefaults)
     CMIDICCSettingList in(2);
     settings->CopyInputCCDefaultsTo(in);
     EXPECT_EQ("ch0 cc65 off curve6 0..1", Describe(*in.GetAt(0)));
+}
+
+// A file that is there but cannot be read (cut short, damaged, not XML at all) is not lost when the defaults
+// that replaced it are saved: it is kept beside the new file, under a name no other file has, and told once.
+TEST_F(CGlobalSettingsTest, AnUnreadableFileIsKeptBesideTheNewOneAndToldOnce)
+{
+    const std::string cases[] = {
+        "<GlobalSettings><version>1</version><inputCCSettings><itemCount>2",
+        std::string("\x00\x01\xFF\xFEGlobalSettings\x00\x8B", 12),
+        "not XML at all",
+    };
+    WriteFile(PrefsPath() + ".bad", "kept before");
+    int kept = 0;
+    for (const std::string& bytes : cases)
+    {
+        std::remove(PrefsPath().c_str());
+        WriteFile(PrefsPath(), bytes);
+        auto settings = MakeSettings();
+        EXPECT_FALSE(settings->Load());
+        CTextString told;
+        EXPECT_FALSE(settings->TakeKeptUnreadableFile(told)) << "nothing is kept before a save";
+        ASSERT_TRUE(settings->Save());
+        const std::string name = PrefsPath() + ".bad." + std::to_string(++kept);
+        ASSERT_TRUE(settings->TakeKeptUnreadableFile(told));
+        EXPECT_EQ(name, told.GetText());
+        EXPECT_EQ(bytes, ReadFile(name));
+        EXPECT_TRUE(MakeSettings()->Load()) << "the new file reads";
+        // Told once; a later save replaces the file it wrote itself.
+        ASSERT_TRUE(settings->Save());
+        EXPECT_FALSE(settings->TakeKeptUnreadableFile(told));
+    }
+    EXPECT_EQ("kept before", ReadFile(PrefsPath() + ".bad"));
+    struct stat status = {};
+    EXPECT_NE(0, stat((PrefsPath() + ".bad.4").c_str(), &status));
+
+    // A good file written over the unreadable one since it was read (by another instance's host) is saved
+    // over as usual.
+    WriteFile(PrefsPath(), "damaged");
+    auto settings = MakeSettings();
+    EXPECT_FALSE(settings->Load());
+    std::remove(PrefsPath().c_str());
+    MakeSettings()->Save();
+    ASSERT_TRUE(settings->Save());
+    CTextString told;
+    EXPECT_FALSE(settings->TakeKeptUnreadableFile(told));
+    EXPECT_NE(0, stat((PrefsPath() + ".bad.4").c_str(), &status));
+}
+
+// A save that fails leaves every file as it was: an unreadable file moved aside for it goes back, to be kept
+// by the next save that succeeds. A link to nothing is no file to write: it stays as it was.
+TEST_F(CGlobalSettingsTest, AFailedSaveChangesNoFileAndALinkToNothingStays)
+{
+    WriteFile(PrefsPath(), "damaged");
+    auto settings = MakeSettings();
+    EXPECT_FALSE(settings->Load());
+    SFileWriteResult outcome;
+    {
+        const CFileSizeLimit full(16);
+        EXPECT_FALSE(settings->Save(&outcome));
+    }
+    EXPECT_EQ(EFileWrite::Failed, outcome.outcome);
+    EXPECT_EQ(EFBIG, outcome.error);
+    EXPECT_EQ("damaged", ReadFile(PrefsPath()));
+    struct stat status = {};
+    EXPECT_NE(0, stat((PrefsPath() + ".bad").c_str(), &status));
+    CTextString told;
+    EXPECT_FALSE(settings->TakeKeptUnreadableFile(told));
+    ASSERT_TRUE(settings->Save());
+    EXPECT_TRUE(settings->TakeKeptUnreadableFile(told));
+    EXPECT_EQ("damaged", ReadFile(PrefsPath() + ".bad"));
+
+    std::remove(PrefsPath().c_str());
+    std::remove((PrefsPath() + ".bad").c_str());
+    const std::string target = userFolder + "/elsewhere/global.pref";
+    ASSERT_EQ(0, symlink(target.c_str(), PrefsPath().c_str()));
+    auto linked = MakeSettings();
+    EXPECT_FALSE(linked->Load());
+    EXPECT_FALSE(linked->Save(&outcome));
+    EXPECT_EQ(EFileWrite::NotARegularFile, outcome.outcome);
+    char read[512] = {};
+    ASSERT_GT(readlink(PrefsPath().c_str(), read, sizeof(read) - 1), 0);
+    EXPECT_EQ(target, read);
+    EXPECT_NE(0, stat((userFolder + "/elsewhere").c_str(), &status));
+    EXPECT_NE(0, lstat((PrefsPath() + ".bad").c_str(), &status));
 }
 
 /** Copies the defaults on the notifying thread, as an effect following the defaults does. */

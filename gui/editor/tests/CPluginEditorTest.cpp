@@ -99,6 +99,68 @@ TEST_F(PluginEditorTest, GlobalPreferencesThatAreNoRegularFileAreToldAndLeftAlon
     }
 }
 
+// Preferences that cannot be written are told with the system's reason, and no file changes: a global skin
+// gone missing falls back to the factory skin whose choice cannot be stored (so the chain would come again at
+// the next start), and "Ok" in the global settings. Here the per-user folder is a file: no folder can take
+// the preferences, whoever runs the test.
+TEST_F(PluginEditorTest, PreferencesThatCannotBeSavedAreToldWithTheSystemsReason)
+{
+    global->SetSkinFile(SkinPath("missing.xml").c_str());
+    std::filesystem::remove_all(user);
+    std::ofstream(user) << "in the way";
+    const std::string told = "Error: Could not save the global preferences: '" + user +
+                             "/global.pref' could not be written: Not a directory.";
+    headless::ScriptMessageBoxButton(IDOK);
+    headless::ScriptMessageBoxButton(IDOK);
+    headless::ScriptFileDialogCancel();
+    headless::ScriptMessageBoxButton(IDOK);
+    OpenGUI();
+    ASSERT_EQ("Factory", Editor().GetSkinName());
+    ASSERT_FALSE(MessageBoxes().empty());
+    EXPECT_EQ(told, MessageBoxes().back());
+
+    headless::ScriptMenuChoice(11);
+    headless::ScriptIdleAction(
+        []
+        {
+            auto* settings = dynamic_cast<CSettingsDialog*>(CGUIWindow::FromHandle(::GetActiveWindow()));
+            ASSERT_NE(nullptr, settings);
+            ::SendMessageA(settings->GetOkButton().GetHandle(), BM_CLICK, 0, 0);
+        });
+    headless::ScriptMessageBoxButton(IDOK);
+    const size_t before = MessageBoxes().size();
+    RightClick(Editor().GetScreenPosition().x + 5, Editor().GetScreenPosition().y + 5);
+    const std::vector<std::string> boxes = MessageBoxes();
+    EXPECT_THAT(std::vector<std::string>(boxes.begin() + static_cast<std::ptrdiff_t>(before), boxes.end()),
+                ElementsAre(told));
+    EXPECT_EQ("Factory", Editor().GetSkinName());
+    std::ifstream file(user);
+    EXPECT_EQ("in the way", std::string(std::istreambuf_iterator<char>(file), {}));
+}
+
+// A preferences file that cannot be read is not saved over when the editor stores its skin: it is kept beside
+// the new file, and the user is told once.
+TEST_F(PluginEditorTest, AnUnreadablePreferencesFileIsKeptBesideTheNewOneAndToldOnce)
+{
+    const std::string prefs = paths->GetGlobalPrefsPath();
+    std::ofstream(prefs, std::ios::binary) << "<GlobalSettings><skinFile>" << SkinPath("global.xml");
+    EXPECT_FALSE(global->Load());
+    headless::ScriptMessageBoxButton(IDOK);
+    OpenGUI();
+    EXPECT_THAT(MessageBoxes(), ElementsAre("Warning: The global preferences in '" + prefs +
+                                            "' could not be read, so the factory settings were used. The "
+                                            "unreadable file was kept as '" +
+                                            prefs + ".bad'."));
+    std::ifstream kept(prefs + ".bad", std::ios::binary);
+    EXPECT_EQ("<GlobalSettings><skinFile>" + SkinPath("global.xml"),
+              std::string(std::istreambuf_iterator<char>(kept), {}));
+    EXPECT_TRUE(CGlobalSettings(paths.get()).Load());
+
+    gui->Close();
+    OpenGUI();
+    EXPECT_EQ(1u, MessageBoxes().size());
+}
+
 TEST_F(PluginEditorTest, AClosedEditorHoldsNoDecodedPicture)
 {
     ASSERT_TRUE(

@@ -470,12 +470,13 @@ std::vector<SHostileCase> Cases()
                          }
                          file << "</GlobalSettings>";
                          file.close();
-                         // Refused before it is parsed: the factory skin stays the global one.
+                         // Refused before it is parsed: the factory skin stays the global one, and the file
+                         // is kept beside the new one.
                          EXPECT_FALSE(t.global->Load());
                      },
-                     {},
+                     {kOK},
                      "Factory",
-                     ""});
+                     "' could not be read, so the factory settings were used."});
     // Skin paths from a chunk or a preset.
     cases.push_back({"preset skin path to a FIFO",
                      [](T& t)

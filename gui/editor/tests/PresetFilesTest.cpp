@@ -235,7 +235,12 @@ TEST_F(PresetFilesTest, AFailedSaveShowsTheErrorAndWritesNothing)
         /** What follows "Could not save preset file." */
         std::string why;
     } cases[] = {
-        {"unwritable place", (folder / "missing" / "A.preset").string(), false, ""},
+        // The system's reason follows: a folder that is not there, a file where a folder should be.
+        {"missing folder", (folder / "missing" / "A.preset").string(), false,
+         "\n'" + (folder / "missing" / "A.preset").string() +
+             "' could not be written: No such file or directory."},
+        {"path under a file", fifo + "/A.preset", false,
+         "\n'" + fifo + "/A.preset' could not be written: Not a directory."},
         {"state that cannot write itself", (folder / "B.preset").string(), true, ""},
         // Nothing else than a regular file is ever opened for writing: a FIFO would block the save.
         {"FIFO", fifo, false, "\n'" + fifo + "' is not a regular file."},

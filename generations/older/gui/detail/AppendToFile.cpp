@@ -18,5 +18,5 @@ bool AppendToFile(const std::string& path, const std::string& text)
         return false;
     }
     content += text;
-    return WriteFileReplacing(path.c_str(), content.data(), content.size()) == EFileWrite::Written;
+    return WriteFileReplacing(path.c_str(), content.data(), content.size()).outcome == EFileWrite::Written;
 }
