@@ -26,7 +26,8 @@ HWND AttachHostWindow(void* hostWindow);
  * it: the backend's pending events, then at most `maxMessages` ready messages
  * (sent from other threads, posted, input, WM_PAINT, due timers), each
  * translated and dispatched. Never waits and never moves the clock. Returns
- * how many messages it dispatched. GUI thread.
+ * how many messages it dispatched. GUI thread; on another thread it does
+ * nothing and returns 0.
  */
 int PumpPendingMessages(int maxMessages);
 

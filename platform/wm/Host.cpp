@@ -65,6 +65,16 @@ HWND AttachHostWindow(void* hostWindow)
 
 int PumpPendingMessages(int maxMessages)
 {
+    {
+        // The display's events and the queue are the GUI thread's: another thread takes none of them (a
+        // backend's read would wait for an event the GUI thread took).
+        State& state = GetState();
+        Lock lock(state.mutex);
+        if (!IsGuiThread(state))
+        {
+            return 0;
+        }
+    }
     maxMessages = std::max(maxMessages, 0);
     Backend().Pump(maxMessages);
     int count = 0;

@@ -31,6 +31,12 @@ CEditorAdapter::~CEditorAdapter()
     m_gui = nullptr;
 }
 
+bool CEditorAdapter::OnEditorThread() const
+{
+    const std::thread::id editor = m_editorThread.load();
+    return editor == std::thread::id() || editor == std::this_thread::get_id();
+}
+
 void CEditorAdapter::OnSizeChanged()
 {
     if (!m_isOpen)
@@ -48,6 +54,15 @@ void CEditorAdapter::OnSizeChanged()
 
 intptr_t CEditorAdapter::getRect(ERect** rect)
 {
+    if (!OnEditorThread())
+    {
+        // Each thread reads the rectangle it was handed until its next call.
+        thread_local ERect s_foreignRect{0, 0, 0, 0};
+        s_foreignRect = ERect{0, 0, ToRectSide(m_reportedHeight.load()), ToRectSide(m_reportedWidth.load())};
+        if (rect)
+            *rect = &s_foreignRect;
+        return 1;
+    }
     SPluginGUISize size{0, 0};
     if (m_gui)
         m_gui->GetSize(&size);
@@ -64,6 +79,7 @@ intptr_t CEditorAdapter::open(void* parent)
     systemWindow = parent;
     if (!m_gui)
         return 0;
+    m_editorThread = std::this_thread::get_id();
     const CLivenessWatch alive = m_alive.Watch();
     const bool opened = m_gui->Open(parent);
     if (!alive.IsAlive())
@@ -94,6 +110,9 @@ void CEditorAdapter::close()
 
 void CEditorAdapter::idle()
 {
+    // Another thread's idle call pumps nothing: the editor thread's pumps run what is due.
+    if (!OnEditorThread())
+        return;
     // Some hosts show the editor before its first paint has settled: one full redraw on the
     // fourth idle call after opening catches up.
     if (m_isOpen && !m_redrawDone && m_idleCount > 2)

@@ -24,8 +24,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -913,6 +915,136 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, Early2007X11Host,
                          [](const ::testing::TestParamInfo<SEarly2007X11Editor>& info)
                          {
                              const std::string path = info.param.library;
+                             const std::string name = path.substr(path.rfind('/') + 1);
+                             return name.substr(0, name.find('.'));
+                         });
+} // namespace
+
+namespace
+{
+/** Threads that meet before each round; a party that waits longer than the host's patience gives up. */
+class CRoundLatch
+{
+public:
+    explicit CRoundLatch(int parties) : m_parties(parties) {}
+    /** False when the other parties did not come in time. */
+    bool ArriveAndWait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int64_t round = m_round;
+        if (++m_arrived == m_parties)
+        {
+            m_arrived = 0;
+            ++m_round;
+            m_changed.notify_all();
+            return true;
+        }
+        return m_changed.wait_for(lock, kQuadrellHostPatience, [&] { return m_round != round; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const int m_parties;
+    int m_arrived = 0;
+    int64_t m_round = 0;
+};
+
+class ForeignThreadX11Host : public QuadrellX11Host, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    const char* LibraryPath() const override { return GetParam(); }
+};
+
+// A host that calls effEditIdle and effEditGetRect on a thread of its own while its editor thread idles the
+// editor: in each of 100 rounds the user moves the pointer over the editor (so the display has an event for
+// it) and the two threads set off together. The other thread's calls return every time, with the size the
+// editor thread was answered, and the editor thread goes on taking the display's events.
+TEST_P(ForeignThreadX11Host, AnotherThreadsIdleAndRectangleCallsReturnWhileTheEditorThreadIdles)
+{
+    ASSERT_TRUE(OpenEditor(0));
+    ERect own{};
+    ASSERT_TRUE(m_host.Do(
+        [&]
+        {
+            ERect* rect = nullptr;
+            Dispatch(effEditGetRect, 0, 0, &rect);
+            own = *rect;
+        }));
+    ASSERT_GT(own.right, 0);
+
+    constexpr int kRounds = 100;
+    CRoundLatch start(3);
+    std::atomic<int> returned{0};
+    std::atomic<int> rightSize{0};
+    std::atomic<int64_t> slowestUs{0};
+    std::atomic<bool> done{false};
+    std::thread foreign(
+        [&]
+        {
+            for (int round = 0; round < kRounds && start.ArriveAndWait(); ++round)
+            {
+                const Clock::time_point begin = Clock::now();
+                Dispatch(effEditIdle);
+                ERect* rect = nullptr;
+                Dispatch(effEditGetRect, 0, 0, &rect);
+                const int64_t us =
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin).count();
+                slowestUs.store(std::max(slowestUs.load(), us));
+                rightSize +=
+                    rect != nullptr && rect->right == own.right && rect->bottom == own.bottom ? 1 : 0;
+                ++returned;
+            }
+            done = true;
+        });
+    std::thread editor(
+        [&]
+        {
+            m_host.Do(
+                [&]
+                {
+                    for (int round = 0; round < kRounds && start.ArriveAndWait(); ++round)
+                    {
+                        Dispatch(effEditIdle);
+                    }
+                });
+        });
+    {
+        CUser user;
+        const POINT origin = EditorOrigin(user);
+        for (int round = 0; round < kRounds; ++round)
+        {
+            user.MoveTo(origin.x + 10 + round % 2, origin.y + 10);
+            if (!start.ArriveAndWait())
+            {
+                break;
+            }
+        }
+        // A call that waits for an event the editor thread took would wait for the next one: it gets them
+        // until it is back.
+        const Clock::time_point patience = Clock::now() + kQuadrellHostPatience;
+        for (int step = 0; !done.load() && Clock::now() < patience; ++step)
+        {
+            user.MoveTo(origin.x + 10 + step % 2, origin.y + 12);
+        }
+    }
+    foreign.join();
+    editor.join();
+    std::printf("another thread's idle and rectangle calls: %d of %d returned, the slowest in %.3f ms\n",
+                returned.load(), kRounds, static_cast<double>(slowestUs.load()) / 1000.0);
+    EXPECT_EQ(kRounds, returned.load());
+    EXPECT_EQ(kRounds, rightSize.load());
+    EXPECT_TRUE(m_host.WaitForIdles(2));
+    EXPECT_TRUE(CloseEditor());
+}
+
+// The three generations' editors: the current one, the early-2007 analyzer's and the older three-band
+// equalizer's.
+INSTANTIATE_TEST_SUITE_P(Deliverables, ForeignThreadX11Host,
+                         ::testing::Values(QUADRELL_MS_LIBRARY, LUMBRAE_ST_LIBRARY, TERNVALE_MS_LIBRARY),
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         {
+                             const std::string path = info.param;
                              const std::string name = path.substr(path.rfind('/') + 1);
                              return name.substr(0, name.find('.'));
                          });
