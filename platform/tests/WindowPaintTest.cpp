@@ -121,6 +121,50 @@ TEST_F(WindowPaintTest, InvalidatingASmallAreaRepaintsOnlyWhatMeetsIt)
     EXPECT_EQ(At(10 + 26, 10 + 4), kGreen) << "outside the update region";
 }
 
+// The paint rectangle is the clip box, as on Windows: the part of the update region that the window can draw,
+// without what the sibling above it hides. Under that sibling entirely, the rectangle is empty, so the window
+// renders nothing that would not be seen.
+TEST_F(WindowPaintTest, ThePaintRectangleLeavesOutWhatASiblingAboveHides)
+{
+    BuildTree(WS_CLIPCHILDREN);
+    RECT painted{-1, -1, -1, -1};
+    const auto answer = s_answer;
+    s_answer = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT>
+    {
+        if (message == WM_PAINT && hwnd == m_child)
+        {
+            PAINTSTRUCT paint;
+            BeginPaint(hwnd, &paint);
+            painted = paint.rcPaint;
+            EndPaint(hwnd, &paint);
+            return 0;
+        }
+        return answer(hwnd, message, wParam, lParam);
+    };
+    // The sibling covers the child's client area from (20, 10) to its bottom right corner.
+    const struct
+    {
+        RECT update;
+        RECT paint;
+    } cases[] = {
+        {{0, 0, 10, 10}, {0, 0, 10, 10}},
+        {{15, 15, 35, 25}, {15, 15, 20, 25}},
+        {{15, 5, 35, 25}, {15, 5, 35, 25}},
+        {{25, 15, 35, 25}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        painted = RECT{-1, -1, -1, -1};
+        InvalidateRect(m_child, &c.update, FALSE);
+        headless::PumpUntilIdle();
+        EXPECT_EQ(Receivers(WM_PAINT), std::vector<HWND>{m_child}) << "validated also when nothing shows";
+        EXPECT_TRUE(EqualRect(&painted, &c.paint) != FALSE)
+            << c.update.left << "," << c.update.top << ": " << painted.left << "," << painted.top << " "
+            << painted.right << "," << painted.bottom;
+        ClearLog();
+    }
+}
+
 TEST_F(WindowPaintTest, ClippingFollowsSiblingsShownHiddenMovedAddedAndDestroyed)
 {
     // What clips a child is kept between paints; each change of the siblings above it must reach it.

@@ -301,7 +301,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     {
         SendMessageA(hwnd, WM_NCPAINT, 1, 0);
     }
-    RECT bounds{};
+    RECT paintRect{};
     bool erase = false;
     std::shared_ptr<DeviceContext> dc;
     {
@@ -312,7 +312,6 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
         {
             return nullptr;
         }
-        bounds = Bounds(window);
         erase = window->erase;
         dc = MakeWindowDC(state, window);
         // Painting reaches only the update region.
@@ -323,13 +322,17 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
             update.push_back(rect);
         }
         dc->visible = IntersectLists(dc->visible, update);
+        // As on Windows, the paint rectangle is the clip box: the part of the update region that can be
+        // drawn. A window that siblings above it hide entirely (WS_CLIPSIBLINGS) gets an empty one, and the
+        // window that hides it paints what lies below it.
+        paintRect = BoundsOf(dc->visible);
         // The whole update region is validated, as on Windows.
         window->update.clear();
         window->erase = false;
     }
     *paint = PAINTSTRUCT{};
     paint->hdc = CreateDC(std::move(dc));
-    paint->rcPaint = bounds;
+    paint->rcPaint = paintRect;
     if (erase)
     {
         paint->fErase =
