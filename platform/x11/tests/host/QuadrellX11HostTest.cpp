@@ -879,6 +879,13 @@ void PrintTo(const SEarly2007X11Editor& editor, std::ostream* out)
     *out << editor.library;
 }
 
+/** A test's name for the library at `path`: its file name without the extension. */
+std::string LibraryTestName(const std::string& path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return name.substr(0, name.find('.'));
+}
+
 class Early2007X11Host : public QuadrellX11Host, public ::testing::WithParamInterface<SEarly2007X11Editor>
 {
 protected:
@@ -913,11 +920,7 @@ INSTANTIATE_TEST_SUITE_P(Deliverables, Early2007X11Host,
                          ::testing::Values(SEarly2007X11Editor{LUMBRAE_ST_LIBRARY, 108, 443, 2},
                                            SEarly2007X11Editor{BRENMOOR_ST_LIBRARY, 519, 448, 22}),
                          [](const ::testing::TestParamInfo<SEarly2007X11Editor>& info)
-                         {
-                             const std::string path = info.param.library;
-                             const std::string name = path.substr(path.rfind('/') + 1);
-                             return name.substr(0, name.find('.'));
-                         });
+                         { return LibraryTestName(info.param.library); });
 } // namespace
 
 namespace
@@ -1043,9 +1046,5 @@ TEST_P(ForeignThreadX11Host, AnotherThreadsIdleAndRectangleCallsReturnWhileTheEd
 INSTANTIATE_TEST_SUITE_P(Deliverables, ForeignThreadX11Host,
                          ::testing::Values(QUADRELL_MS_LIBRARY, LUMBRAE_ST_LIBRARY, TERNVALE_MS_LIBRARY),
                          [](const ::testing::TestParamInfo<const char*>& info)
-                         {
-                             const std::string path = info.param;
-                             const std::string name = path.substr(path.rfind('/') + 1);
-                             return name.substr(0, name.find('.'));
-                         });
+                         { return LibraryTestName(info.param); });
 } // namespace
