@@ -216,7 +216,9 @@ bool CGlobalSettings::Save(SFileWriteResult* outcome)
     const std::lock_guard<std::mutex> guard(m_fileLock);
     SFileWriteResult result;
     std::string kept;
-    bool saved = KeepUnreadable(path, kept, result) && document.SaveFile(path, &result);
+    bool saved = KeepUnreadable(path, kept, result);
+    // Through a link, the file it named was moved aside: the new one takes its place, and the link names it.
+    saved = saved && document.SaveFile(kept.empty() ? path : m_found.path.c_str(), &result);
     if (!kept.empty())
     {
         if (saved)

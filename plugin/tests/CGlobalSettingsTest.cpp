@@ -362,8 +362,24 @@ TEST_F(CGlobalSettingsTest, AFailedSaveChangesNoFileAndALinkToNothingStays)
     EXPECT_TRUE(settings->TakeKeptUnreadableFile(told));
     EXPECT_EQ("damaged", ReadFile(PrefsPath() + ".bad"));
 
+    // Through a link, the file it names is kept beside itself, and the link names the new file.
     std::remove(PrefsPath().c_str());
     std::remove((PrefsPath() + ".bad").c_str());
+    const std::string named = userFolder + "/named.pref";
+    WriteFile(named, "damaged too");
+    ASSERT_EQ(0, symlink(named.c_str(), PrefsPath().c_str()));
+    auto throughLink = MakeSettings();
+    EXPECT_FALSE(throughLink->Load());
+    ASSERT_TRUE(throughLink->Save(&outcome));
+    ASSERT_TRUE(throughLink->TakeKeptUnreadableFile(told));
+    EXPECT_EQ(named + ".bad", told.GetText());
+    EXPECT_EQ("damaged too", ReadFile(named + ".bad"));
+    struct stat link = {};
+    ASSERT_EQ(0, lstat(PrefsPath().c_str(), &link));
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_TRUE(MakeSettings()->Load());
+
+    std::remove(PrefsPath().c_str());
     const std::string target = userFolder + "/elsewhere/global.pref";
     ASSERT_EQ(0, symlink(target.c_str(), PrefsPath().c_str()));
     auto linked = MakeSettings();
