@@ -247,20 +247,15 @@ TEST_F(GenerationEditorTest, TheBuildAndARecordReadWhileTheSkinStandsGiveBackThe
 }
 
 // A skin chosen while the editor is open, from the menu or from a record the host hands in, shows as the same
-// skin opened afresh shows: nothing of the previous skin's background stays, whatever the generation. The
-// two skins have the same size, so the window's pixels are kept across the rebuild.
+// skin opened afresh shows: nothing of the previous skin's background stays, whatever the generation and
+// whether or not the new skin has the old one's size.
 TEST_F(GenerationEditorTest, ASkinChosenWhileOpenShowsNothingOfThePreviousBackground)
 {
     ASSERT_TRUE(drawing_test::WriteBmp24(SkinPath("stripes.bmp"), 100, 60,
                                          [](int x, int)
                                          { return (x / 10) % 2 != 0 ? 0xFFFFFFu : 0x2040C0u; }));
-    const std::string first =
-        "<SKIN name=\"First\" width=\"100\" height=\"60\" background_image=\"stripes.bmp\"/>";
-    const std::string second =
-        "<SKIN name=\"Second\" width=\"100\" height=\"60\" background_color=\"#30A050\"><PARAM_TEXT "
-        "param_id=\"input1\" width=\"40\" height=\"14\"/></SKIN>";
-    WriteSkin("first.xml", first);
-    WriteSkin("second.xml", second);
+    WriteSkin("first.xml",
+              "<SKIN name=\"First\" width=\"100\" height=\"60\" background_image=\"stripes.bmp\"/>");
     const SEditorGeneration current{"current", [] { return std::make_unique<CStandardEditor>(); }, ""};
     const SEditorGeneration* const generations[] = {&current, &kOlderEditor, &kEarly2007Editor};
     auto picture = [this]
@@ -268,47 +263,53 @@ TEST_F(GenerationEditorTest, ASkinChosenWhileOpenShowsNothingOfThePreviousBackgr
         headless::PumpUntilIdle();
         return headless::CaptureWindow(Editor().GetHandle()).pixels;
     };
-    for (const SEditorGeneration* generation : generations)
-    {
-        SCOPED_TRACE(generation->name);
-        // The picture of the second skin in an editor opened on it.
-        global->SetSkinFile(SkinPath("second.xml").c_str());
-        OpenGUI(true, generation->make());
-        ASSERT_EQ("Second", Editor().GetSkinName());
-        const std::vector<uint32_t> fresh = picture();
-        gui.reset();
-
-        const std::function<void()> changes[] = {
-            [this]
-            {
-                headless::ScriptMenuChoice(1);
-                headless::ScriptFileDialogAnswer(SkinPath("second.xml"));
-                Menu();
-            },
-            [this]
-            {
-                auto record = std::make_unique<CXMLArchive>("GUI");
-                record->WriteInt("version", 2);
-                record->WriteBool("useDefault", false);
-                record->WriteString("skinFile", SkinPath("second.xml").c_str());
-                gui->Read(*record);
-                headless::PumpUntilIdle();
-            },
-        };
-        for (const auto& change : changes)
+    const std::function<void()> changes[] = {
+        [this]
         {
-            global->SetSkinFile(SkinPath("first.xml").c_str());
+            headless::ScriptMenuChoice(1);
+            headless::ScriptFileDialogAnswer(SkinPath("second.xml"));
+            Menu();
+        },
+        [this]
+        {
+            auto record = std::make_unique<CXMLArchive>("GUI");
+            record->WriteInt("version", 2);
+            record->WriteBool("useDefault", false);
+            record->WriteString("skinFile", SkinPath("second.xml").c_str());
+            gui->Read(*record);
+            headless::PumpUntilIdle();
+        },
+    };
+    // The second skin as large as the first (the window's pixel buffer would be kept for it), then larger.
+    for (const char* size : {"width=\"100\" height=\"60\"", "width=\"130\" height=\"70\""})
+    {
+        WriteSkin("second.xml", std::string("<SKIN name=\"Second\" ") + size +
+                                    " background_color=\"#30A050\"><PARAM_TEXT param_id=\"input1\" "
+                                    "width=\"40\" height=\"14\"/></SKIN>");
+        for (const SEditorGeneration* generation : generations)
+        {
+            SCOPED_TRACE(std::string(generation->name) + ", " + size);
+            // The picture of the second skin in an editor opened on it.
+            global->SetSkinFile(SkinPath("second.xml").c_str());
             OpenGUI(true, generation->make());
-            ASSERT_EQ("First", Editor().GetSkinName());
-            ASSERT_NE(fresh, picture());
-            change();
             ASSERT_EQ("Second", Editor().GetSkinName());
-            const std::vector<uint32_t> changed = picture();
-            ASSERT_EQ(fresh.size(), changed.size());
-            EXPECT_EQ(0, std::inner_product(fresh.begin(), fresh.end(), changed.begin(), 0, std::plus<>(),
-                                            std::not_equal_to<>()))
-                << "pixels that differ from the skin opened afresh";
+            const std::vector<uint32_t> fresh = picture();
             gui.reset();
+            for (const auto& change : changes)
+            {
+                global->SetSkinFile(SkinPath("first.xml").c_str());
+                OpenGUI(true, generation->make());
+                ASSERT_EQ("First", Editor().GetSkinName());
+                ASSERT_NE(fresh, picture());
+                change();
+                ASSERT_EQ("Second", Editor().GetSkinName());
+                const std::vector<uint32_t> changed = picture();
+                ASSERT_EQ(fresh.size(), changed.size());
+                EXPECT_EQ(0, std::inner_product(fresh.begin(), fresh.end(), changed.begin(), 0, std::plus<>(),
+                                                std::not_equal_to<>()))
+                    << "pixels that differ from the skin opened afresh";
+                gui.reset();
+            }
         }
     }
 }
