@@ -10,6 +10,7 @@
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/SGenerationRules.h"
 #include "gui/skin/SkinProperties.h"
+#include "gui/skin/SkinStateImages.h"
 #include "gui/skin/detail/CSharedCursor.h"
 #include "gui/window/CGUIWindowLayout.h"
 #include "gui/window/CWindowOpacity.h"
@@ -150,16 +151,21 @@ void ApplyCursor(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeL
     {
         CTextString path;
         const char* parts[] = {"cursor"};
+        bool told = false;
         if (builder.GetParser().GetJoinedPathAttribute(attributes, TArray<const char*>(1, parts), path))
         {
             CTextString found;
             cursor = CFilePath::FindExisting(path.GetText(), found)
-                         ? CGUIResources::LoadCursorFile(found.GetText())
+                         ? LoadSkinCursor(builder, found.GetText(), told)
                          : nullptr;
         }
         else
         {
             path.Assign(value);
+        }
+        if (told)
+        {
+            return;
         }
         if (cursor == nullptr)
         {

@@ -1,5 +1,6 @@
 #include "gui/testing/DrawingTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -77,6 +78,51 @@ bool WriteRleBmp(const std::string& path, int width, int height)
     put32(34, 2);
     put32(46, 256);
     file[file.size() - 1] = 1;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+    {
+        return false;
+    }
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
+}
+
+bool WriteCursor(const std::string& path, int width, int height)
+{
+    const size_t stride = static_cast<size_t>((width + 31) / 32) * 4;
+    const size_t plane = stride * static_cast<size_t>(height);
+    const size_t dib = 40 + 8 + 2 * plane;
+    std::vector<uint8_t> file(6 + 16 + dib, 0);
+    auto put16 = [&](size_t at, uint32_t v)
+    {
+        file[at] = static_cast<uint8_t>(v);
+        file[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    auto put32 = [&](size_t at, uint32_t v)
+    {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    put16(2, 2);
+    put16(4, 1);
+    file[6] = static_cast<uint8_t>(width < 256 ? width : 0);
+    file[7] = static_cast<uint8_t>(height < 256 ? height : 0);
+    put16(10, 1);
+    put16(12, 1);
+    put32(14, static_cast<uint32_t>(dib));
+    put32(18, 22);
+    put32(22, 40);
+    put32(26, static_cast<uint32_t>(width));
+    put32(30, static_cast<uint32_t>(2 * height));
+    put16(34, 1);
+    put16(36, 1);
+    // Palette: black, then white; the bottom-up rows of the upper half take colour 0.
+    const size_t palette = 22 + 40;
+    file[palette + 4] = file[palette + 5] = file[palette + 6] = 255;
+    const size_t rows = palette + 8;
+    std::fill(file.begin() + static_cast<std::ptrdiff_t>(rows),
+              file.begin() + static_cast<std::ptrdiff_t>(rows + stride * static_cast<size_t>(height / 2)),
+              0xFF);
     FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr)
     {
