@@ -24,15 +24,8 @@ void CXMLDefinitionStore::Define(const char* name, const IXMLAttributeList& attr
     // Unlike a first definition, a redefinition may lack "base_type"; but it
     // must not make the element its own base, directly or through others.
     const char* base = attributes.GetAttribute(kBaseType);
-    if (base != nullptr && strcmp(base, name) == 0)
+    if (base != nullptr && !MayBaseOn(base, name))
     {
-        Report(IMessageLog::LEVEL_ERROR, name, ": base_type cannot be the same as the defined element name.");
-        return;
-    }
-    if (base != nullptr && LeadsTo(base, name))
-    {
-        Report(IMessageLog::LEVEL_ERROR, name,
-               ": invalid definition, the 'base_type' chain leads back to this element.");
         return;
     }
     found->second->Clear();
@@ -54,15 +47,8 @@ void CXMLDefinitionStore::CreateDefinition(const char* name, const IXMLAttribute
                ": invalid definition, the mandatory 'base_type' attribute is not defined");
         return;
     }
-    if (strcmp(base, name) == 0)
+    if (!MayBaseOn(base, name))
     {
-        Report(IMessageLog::LEVEL_ERROR, name, ": base_type cannot be the same as the defined element name.");
-        return;
-    }
-    if (LeadsTo(base, name))
-    {
-        Report(IMessageLog::LEVEL_ERROR, name,
-               ": invalid definition, the 'base_type' chain leads back to this element.");
         return;
     }
     auto definition = std::make_unique<CXMLAttributeList>();
@@ -93,19 +79,49 @@ const CXMLAttributeList* CXMLDefinitionStore::Find(const char* name) const
     return found == m_definitions.end() ? nullptr : found->second.get();
 }
 
-bool CXMLDefinitionStore::LeadsTo(const char* base, const char* name) const
+CXMLDefinitionStore::EChain CXMLDefinitionStore::FollowChain(const char* base, const char* name) const
 {
-    // The stored chains hold no loop, so this walk ends; the step bound is
-    // only a second line of defence.
-    size_t steps = 0;
-    for (const char* current = base; current != nullptr && steps <= m_definitions.size(); ++steps)
+    // The new definition hands its elements on once, each definition with a base along the chain once more.
+    // The stored chains hold no loop; the bound ends the walk all the same.
+    int32_t handOns = 1;
+    for (const char* current = base;;)
     {
         if (strcmp(current, name) == 0)
         {
-            return true;
+            return EChain::LoopsBack;
         }
         const CXMLAttributeList* definition = Find(current);
         current = definition != nullptr ? definition->GetAttribute(kBaseType) : nullptr;
+        if (current == nullptr)
+        {
+            return EChain::Ends;
+        }
+        if (++handOns > kMaxChain)
+        {
+            return EChain::TooDeep;
+        }
+    }
+}
+
+bool CXMLDefinitionStore::MayBaseOn(const char* base, const char* name) const
+{
+    if (strcmp(base, name) == 0)
+    {
+        Report(IMessageLog::LEVEL_ERROR, name, ": base_type cannot be the same as the defined element name.");
+        return false;
+    }
+    switch (FollowChain(base, name))
+    {
+    case EChain::Ends:
+        return true;
+    case EChain::LoopsBack:
+        Report(IMessageLog::LEVEL_ERROR, name,
+               ": invalid definition, the 'base_type' chain leads back to this element.");
+        return false;
+    case EChain::TooDeep:
+        Report(IMessageLog::LEVEL_ERROR, name,
+               ": base_type chains nested more than 32 levels deep; definition ignored");
+        return false;
     }
     return false;
 }
@@ -119,6 +135,17 @@ void CXMLDefinitionStore::Report(int32_t level, const char* name, const char* te
     CTextString message(name);
     message.Append(text);
     m_log->Add(level, message.GetText());
+}
+
+size_t CXMLDefinitionStore::SNameHash::operator()(const CTextString& name) const
+{
+    // FNV-1a over the whole name.
+    uint64_t hash = 14695981039346656037u;
+    for (const char* c = name.GetText(); *c != '\0'; ++c)
+    {
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211u;
+    }
+    return static_cast<size_t>(hash);
 }
 
 const char* ApplyDefinition(const char* name, const CXMLDefinitionStore& store, CXMLAttributeList& attributes)

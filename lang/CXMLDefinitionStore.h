@@ -1,9 +1,12 @@
 #pragma once
 
-#include "core/TStringHashMap.h"
+#include "core/CTextString.h"
 #include "lang/CXMLAttributeList.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class IMessageLog;
 
@@ -11,11 +14,17 @@ class IMessageLog;
  * User element definitions (DEFINE, UNDEFINE): element name to the attributes
  * given in its definition, "base_type" included. A chain of "base_type"
  * values never leads back to where it started: a definition that would close
- * such a loop is refused.
+ * such a loop is refused, and so is one whose chain would hand an element on
+ * more than kMaxChain times, which no element could then be built through.
+ * Each definition thus costs at most kMaxChain lookups, however many a
+ * document makes.
  */
 class CXMLDefinitionStore
 {
 public:
+    /** The most definitions an element passes through on its way to an element that is not defined. */
+    static constexpr int32_t kMaxChain = 32;
+
     /** The log (not owned, may be null) receives the definition errors. */
     explicit CXMLDefinitionStore(IMessageLog* log) : m_log(log) {}
     CXMLDefinitionStore(const CXMLDefinitionStore&) = delete;
@@ -35,13 +44,47 @@ public:
     /** The definition of the name, or null; valid until the store changes. */
     const CXMLAttributeList* Find(const char* name) const;
 
+    /** How many names the store's lookups compared since it was made: the measure of its work. */
+    uint64_t GetComparisonCount() const { return m_comparisons; }
+
 private:
-    /** True when following "base_type" from `base` reaches `name`. */
-    bool LeadsTo(const char* base, const char* name) const;
+    enum class EChain
+    {
+        /** It reaches an element that is not defined (or a definition without "base_type"). */
+        Ends,
+        LoopsBack,
+        TooDeep
+    };
+    /** Where following "base_type" from `base` leads a new definition of `name`. */
+    EChain FollowChain(const char* base, const char* name) const;
+    /** Whether a definition of `name` may name `base` as its base; when not, with its level-0 line. */
+    bool MayBaseOn(const char* base, const char* name) const;
     void Report(int32_t level, const char* name, const char* text) const;
 
+    /**
+     * Every byte of a name counts: names that differ in a few characters
+     * (D1 ... D99999) spread over the buckets, where the framework hash, a
+     * sum of sampled characters, gives them a few dozen values. Nothing
+     * observes the store's order.
+     */
+    struct SNameHash
+    {
+        size_t operator()(const CTextString& name) const;
+    };
+    struct SCountingEqual
+    {
+        uint64_t* count;
+        bool operator()(const CTextString& first, const CTextString& second) const
+        {
+            ++*count;
+            return first.Equals(second);
+        }
+    };
+
     IMessageLog* m_log;
-    TStringHashMap<std::unique_ptr<CXMLAttributeList>> m_definitions;
+    mutable uint64_t m_comparisons = 0;
+    std::unordered_map<CTextString, std::unique_ptr<CXMLAttributeList>, SNameHash, SCountingEqual>
+        m_definitions{0, SNameHash{}, SCountingEqual{&m_comparisons}};
 };
 
 /**

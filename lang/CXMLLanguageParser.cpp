@@ -29,6 +29,8 @@ const char kTemplateTag[] = "TEMPLATE";
 const char kIncludeTag[] = "INCLUDE";
 const char kDefineTag[] = "DEFINE";
 const char kParserBaseType[] = "base_type";
+// A chain the store takes is one an element can be built through.
+static_assert(CXMLDefinitionStore::kMaxChain == CXMLLanguageParser::kMaxNesting);
 
 bool LessText(const CTextString& first, const CTextString& second)
 {

@@ -2,7 +2,10 @@
 // root file of about 200 elements that includes its definitions and
 // templates, uses variables and instantiates templates, as skins do. The
 // "elements_per_second" counter counts the elements handed to the language's
-// handlers.
+// handlers. Beside it, what a hostile skin costs the engine: a chain of
+// definitions, each naming the one before as its base (1,000, 10,000 and
+// 100,000 of them, the largest 3 MB), read whole as an editor's size
+// request and its open each read it.
 
 #include "core/CMessageLog.h"
 #include "lang/CXMLLanguageParser.h"
@@ -93,14 +96,15 @@ public:
         std::filesystem::remove_all(m_folder, ignored);
     }
     std::string Root() const { return m_folder + "/skin.xml"; }
+    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
 
-private:
     void Write(const std::string& name, const std::string& text) const
     {
         std::ofstream out(m_folder + "/" + name, std::ios::binary);
         out << text;
     }
 
+private:
     std::string m_folder;
 };
 
@@ -133,4 +137,38 @@ void BM_ParseSkinWithIncludesAndTemplates(benchmark::State& state)
         benchmark::Counter(static_cast<double>(elements), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ParseSkinWithIncludesAndTemplates)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseChainOfDefinitions(benchmark::State& state)
+{
+    const CSkinFiles files;
+    const int64_t count = state.range(0);
+    std::string skin = R"(<SKIN width="200" height="100"><DEFINE><D1 base_type="TEXT" value="x"/>)";
+    for (int64_t i = 2; i <= count; ++i)
+    {
+        skin += "<D" + std::to_string(i) + " base_type=\"D" + std::to_string(i - 1) + "\"/>";
+    }
+    skin += "</DEFINE><D" + std::to_string(count) + "/></SKIN>";
+    files.Write("chain.xml", skin);
+    const std::string path = files.Path("chain.xml");
+    for (auto _ : state)
+    {
+        CMessageLog log;
+        CXMLLanguageParser parser(&log);
+        int64_t elements = 0;
+        for (const char* tag : {"SKIN", "TEXT"})
+        {
+            parser.RegisterStartHandler(tag, new CCountingHandler(elements));
+        }
+        parser.m_rootElementName.Assign("SKIN");
+        parser.ParseFile(path.c_str());
+        if (log.Count(IMessageLog::LEVEL_ERROR) == 0)
+        {
+            state.SkipWithError("the chain was not refused");
+            break;
+        }
+        benchmark::DoNotOptimize(elements);
+    }
+    state.counters["file_bytes"] = static_cast<double>(skin.size());
+}
+BENCHMARK(BM_ParseChainOfDefinitions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace

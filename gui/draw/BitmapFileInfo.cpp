@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -24,13 +25,14 @@ uint32_t U32(const unsigned char* bytes)
     return U16(bytes) | U16(bytes + 2) << 16;
 }
 
-/** Up to `size` bytes from the start of the file; the count read, -1 on an error. */
-ssize_t ReadHead(int descriptor, unsigned char* bytes, size_t size)
+/** Up to `size` bytes of the file from `offset`; the count read, -1 on an error. */
+ssize_t ReadAt(int descriptor, off_t offset, unsigned char* bytes, size_t size)
 {
     size_t done = 0;
     while (done < size)
     {
-        const ssize_t count = ::read(descriptor, bytes + done, size - done);
+        const ssize_t count =
+            ::pread(descriptor, bytes + done, size - done, offset + static_cast<off_t>(done));
         if (count < 0 && errno == EINTR)
         {
             continue;
@@ -46,6 +48,23 @@ ssize_t ReadHead(int descriptor, unsigned char* bytes, size_t size)
         done += static_cast<size_t>(count);
     }
     return static_cast<ssize_t>(done);
+}
+
+/** A picture of this size and depth, if the decoder takes it. */
+SBitmapFileInfo Picture(int64_t width, int64_t height, uint32_t bits)
+{
+    SBitmapFileInfo info;
+    info.kind = EBitmapFile::Corrupt;
+    const bool depthKnown = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    if (!depthKnown || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        width * height > kMaxPixels)
+    {
+        return info;
+    }
+    info.kind = EBitmapFile::Bitmap;
+    info.width = static_cast<int32_t>(width);
+    info.height = static_cast<int32_t>(height);
+    return info;
 }
 
 SBitmapFileInfo Describe(const unsigned char* head, ssize_t length)
@@ -88,27 +107,74 @@ SBitmapFileInfo Describe(const unsigned char* head, ssize_t length)
         return info;
     }
     // Top-down pictures have a negative height.
-    height = height < 0 ? -height : height;
-    const bool depthKnown = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    if (!depthKnown || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-        width * height > kMaxPixels)
+    return Picture(width, height < 0 ? -height : height, bits);
+}
+
+/** The cursor entry a decoder takes from the file open at `descriptor` of `size` bytes. */
+SBitmapFileInfo DescribeCursor(int descriptor, off_t size)
+{
+    SBitmapFileInfo info;
+    unsigned char head[6] = {};
+    if (ReadAt(descriptor, 0, head, sizeof(head)) != sizeof(head) || U16(head) != 0 || U16(head + 2) != 2)
+    {
+        info.kind = EBitmapFile::OtherFormat;
+        return info;
+    }
+    info.kind = EBitmapFile::Corrupt;
+    const size_t count = U16(head + 4);
+    std::vector<unsigned char> directory(16 * count);
+    if (count == 0 ||
+        ReadAt(descriptor, 6, directory.data(), directory.size()) != static_cast<ssize_t>(directory.size()))
     {
         return info;
     }
-    info.kind = EBitmapFile::Bitmap;
-    info.width = static_cast<int32_t>(width);
-    info.height = static_cast<int32_t>(height);
-    return info;
+    // As the decoder picks: the first entry of the width nearest to 32 (0 standing for 256).
+    size_t best = 0;
+    for (size_t i = 1; i < count; ++i)
+    {
+        const auto distance = [&directory](size_t entry)
+        {
+            const int width = directory[16 * entry] == 0 ? 256 : directory[16 * entry];
+            return width > 32 ? width - 32 : 32 - width;
+        };
+        if (distance(i) < distance(best))
+        {
+            best = i;
+        }
+    }
+    const unsigned char* entry = directory.data() + 16 * best;
+    const uint64_t length = U32(entry + 8);
+    const uint64_t offset = U32(entry + 12);
+    unsigned char dib[16] = {};
+    if (offset + length > static_cast<uint64_t>(size) || length < sizeof(dib) ||
+        ReadAt(descriptor, static_cast<off_t>(offset), dib, sizeof(dib)) != sizeof(dib))
+    {
+        return info;
+    }
+    const uint32_t headerSize = U32(dib);
+    const bool known =
+        headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124;
+    // The height counts the colour rows and the mask rows; only uncompressed pictures are cursors.
+    const int64_t height = static_cast<int32_t>(U32(dib + 8));
+    if (!known || height <= 0 || height % 2 != 0 || U16(dib + 12) != 1 || length < headerSize)
+    {
+        return info;
+    }
+    unsigned char compression[4] = {};
+    if (ReadAt(descriptor, static_cast<off_t>(offset + 16), compression, sizeof(compression)) !=
+            sizeof(compression) ||
+        U32(compression) != 0)
+    {
+        return info;
+    }
+    return Picture(static_cast<int32_t>(U32(dib + 4)), height / 2, U16(dib + 14));
 }
-} // namespace
 
-uint64_t SBitmapFileInfo::DecodedBytes() const
-{
-    return kind == EBitmapFile::Bitmap ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u
-                                       : 0u;
-}
-
-SBitmapFileInfo ReadBitmapFileInfo(const char* path)
+/**
+ * Describes the regular file of at most 16 MiB at `path` with `describe`
+ * (descriptor, size); Missing for anything else there, TooLarge past the cap.
+ */
+template <class Describer> SBitmapFileInfo DescribeFile(const char* path, Describer describe)
 {
     SBitmapFileInfo info;
     if (path == nullptr || path[0] == '\0')
@@ -129,13 +195,34 @@ SBitmapFileInfo ReadBitmapFileInfo(const char* path)
         }
         else
         {
-            unsigned char head[32] = {};
-            const ssize_t length = ReadHead(descriptor, head, sizeof(head));
-            info = length < 0 ? SBitmapFileInfo{} : Describe(head, length);
+            info = describe(descriptor, status.st_size);
         }
     }
     ::close(descriptor);
     return info;
+}
+} // namespace
+
+uint64_t SBitmapFileInfo::DecodedBytes() const
+{
+    return kind == EBitmapFile::Bitmap ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u
+                                       : 0u;
+}
+
+SBitmapFileInfo ReadBitmapFileInfo(const char* path)
+{
+    return DescribeFile(path,
+                        [](int descriptor, off_t)
+                        {
+                            unsigned char head[32] = {};
+                            const ssize_t length = ReadAt(descriptor, 0, head, sizeof(head));
+                            return length < 0 ? SBitmapFileInfo{} : Describe(head, length);
+                        });
+}
+
+SBitmapFileInfo ReadCursorFileInfo(const char* path)
+{
+    return DescribeFile(path, &DescribeCursor);
 }
 
 const char* DescribeBitmapFileProblem(EBitmapFile kind)

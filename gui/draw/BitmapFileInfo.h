@@ -38,5 +38,12 @@ struct SBitmapFileInfo
  */
 SBitmapFileInfo ReadBitmapFileInfo(const char* path);
 
+/**
+ * The same for a cursor file: the picture the cursor decoder takes from it
+ * (the entry nearest to 32 pixels wide), read from the file's directory and
+ * that entry's header. OtherFormat for a file that is no cursor file.
+ */
+SBitmapFileInfo ReadCursorFileInfo(const char* path);
+
 /** A short English text for a kind that is not Bitmap: "PNG images are not supported, only BMP files". */
 const char* DescribeBitmapFileProblem(EBitmapFile kind);

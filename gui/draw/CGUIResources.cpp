@@ -85,9 +85,41 @@ IGUIBitmap* CGUIResources::GetMaskedBitmap(const char* path, const char* maskPat
     return result;
 }
 
+CGDIHandle* CGUIResources::GetCursor(const char* path)
+{
+    if (IsEmpty(path))
+    {
+        return nullptr;
+    }
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    auto found = m_cursors.find(path);
+    if (found != m_cursors.end())
+    {
+        return found->second->Clone();
+    }
+    CGDIHandle* loaded = LoadCursorFile(path);
+    if (loaded != nullptr)
+    {
+        m_cursors[path] = loaded->Clone();
+    }
+    return loaded;
+}
+
 void CGUIResources::Purge(bool force)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (auto it = m_cursors.begin(); it != m_cursors.end();)
+    {
+        if (force || it->second->GetShareCount() <= 1)
+        {
+            delete it->second;
+            it = m_cursors.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
     // An image without a mask sits under its path and under the pair's key, one share each: it is unused
     // when every share of it is the cache's own. A masked entry holds no share of its image or mask, so one
     // pass frees everything unused.
@@ -122,13 +154,13 @@ void CGUIResources::Purge(bool force)
 int32_t CGUIResources::GetEntryCount()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    return static_cast<int32_t>(m_entries.size());
+    return static_cast<int32_t>(m_entries.size() + m_cursors.size());
 }
 
 bool CGUIResources::HasEntry(const char* key)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    return key != nullptr && m_entries.count(key) != 0;
+    return key != nullptr && (m_entries.count(key) != 0 || m_cursors.count(key) != 0);
 }
 
 CGUIBitmap* CGUIResources::LoadBitmapFile(const char* path, bool asDIBSection)

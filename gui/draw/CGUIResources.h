@@ -11,9 +11,10 @@ class CGDIHandle;
 class CGUIBitmap;
 
 /**
- * The process-wide cache of skin bitmaps: each file is decoded once and
- * handed out as shares; an image with a mask file is masked once per pair
- * (key: path, "<+>", mask path). Keys are exact and case-sensitive. Editors
+ * The process-wide cache of skin bitmaps and cursor files: each file is
+ * decoded once and handed out as shares; an image with a mask file is
+ * masked once per pair (key: path, "<+>", mask path). Keys are exact and
+ * case-sensitive. Editors
  * of several plug-in instances may build their skins on different threads at
  * once, so every operation holds the cache's lock; the shares it hands out
  * count atomically.
@@ -39,10 +40,18 @@ public:
      * does not load) the plain image; either way cached under the pair's key.
      */
     IGUIBitmap* GetMaskedBitmap(const char* path, const char* maskPath);
-    /** Drops every entry whose bitmap only the cache holds (under one key or several); every entry with
-     * `force`. */
+    /**
+     * A new share of the cursor file's cursor (caller owns), or null when it does not load (not cached).
+     * A file that several windows of a skin show is decoded once.
+     */
+    CGDIHandle* GetCursor(const char* path);
+    /**
+     * Drops every entry whose bitmap or cursor only the cache holds (a bitmap under one key or several);
+     * every entry with `force`.
+     */
     void Purge(bool force);
 
+    /** Bitmaps and cursors. */
     int32_t GetEntryCount();
     bool HasEntry(const char* key);
 
@@ -57,4 +66,5 @@ private:
 
     std::recursive_mutex m_lock;
     std::map<std::string, IGUIBitmap*> m_entries;
+    std::map<std::string, CGDIHandle*> m_cursors;
 };

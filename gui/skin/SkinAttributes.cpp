@@ -10,6 +10,7 @@
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/SGenerationRules.h"
 #include "gui/skin/SkinProperties.h"
+#include "gui/skin/SkinStateImages.h"
 #include "gui/skin/detail/CSharedCursor.h"
 #include "gui/window/CGUIWindowLayout.h"
 #include "gui/window/CWindowOpacity.h"
@@ -25,6 +26,7 @@
 #include "platform/WinUser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,11 +57,18 @@ std::string Prefixed(const char* prefix, const char* name)
     return std::string(prefix != nullptr ? prefix : "") + name;
 }
 
+void WarnOutOfRangeNumber(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                          int64_t used)
+{
+    WarnOutOfRange(builder, attributes, name, std::to_string(used).c_str());
+}
+
 /**
  * A font size: "12" sets 12, "150%" one and a half times `current`, and a
  * '+' or '-' anywhere adds `current`. False when no number can be read.
  */
-bool ReadFontSize(const IXMLAttributeList* attributes, const char* name, int32_t current, int32_t& size)
+bool ReadFontSize(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                  int32_t current, int32_t& size)
 {
     const char* text = attributes->GetAttribute(name);
     int32_t read = 0;
@@ -77,6 +86,10 @@ bool ReadFontSize(const IXMLAttributeList* attributes, const char* name, int32_t
         value += current;
     }
     size = ClampInteger(value, -SkinLimits::kMaxFontSize, SkinLimits::kMaxFontSize);
+    if (size != value)
+    {
+        WarnOutOfRangeNumber(builder, attributes, name, size);
+    }
     return true;
 }
 
@@ -150,16 +163,21 @@ void ApplyCursor(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeL
     {
         CTextString path;
         const char* parts[] = {"cursor"};
+        bool told = false;
         if (builder.GetParser().GetJoinedPathAttribute(attributes, TArray<const char*>(1, parts), path))
         {
             CTextString found;
             cursor = CFilePath::FindExisting(path.GetText(), found)
-                         ? CGUIResources::LoadCursorFile(found.GetText())
+                         ? LoadSkinCursor(builder, found.GetText(), told)
                          : nullptr;
         }
         else
         {
             path.Assign(value);
+        }
+        if (told)
+        {
+            return;
         }
         if (cursor == nullptr)
         {
@@ -262,8 +280,11 @@ float ReadRealAttribute(CSkinBuilder& builder, const IXMLAttributeList* attribut
     return used;
 }
 
-/** The attribute as a pixel count; false when absent or no number can be read. */
-bool ReadPixelNumber(const IXMLAttributeList* attributes, const char* name, int64_t& value)
+/**
+ * The attribute as a pixel count; false when absent or no number can be read. `rest` is set when other
+ * text than white space follows the number.
+ */
+bool ReadPixelNumber(const IXMLAttributeList* attributes, const char* name, int64_t& value, bool& rest)
 {
     const char* text = attributes != nullptr ? attributes->GetAttribute(name) : nullptr;
     if (text == nullptr)
@@ -277,10 +298,14 @@ bool ReadPixelNumber(const IXMLAttributeList* attributes, const char* name, int6
         return false;
     }
     value = read;
+    rest = end[std::strspn(end, " \t\r\n")] != '\0';
     // A number written as a real ("1e9", "12.5") is taken whole, truncated, rather than up to its first
     // character that is no digit.
     if (*end == '.' || *end == 'e' || *end == 'E')
     {
+        double whole = 0.0;
+        const int32_t consumed = ParseDouble(text, whole);
+        rest = text[consumed + static_cast<int32_t>(std::strspn(text + consumed, " \t\r\n"))] != '\0';
         float real = 0.0f;
         switch (ReadFloatAttribute(attributes, name, real))
         {
@@ -297,8 +322,9 @@ bool ReadPixelNumber(const IXMLAttributeList* attributes, const char* name, int6
     return true;
 }
 
+/** Within `low` and the screen; a value out of range, or one that other text follows, with a warning. */
 int32_t ClampPixels(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
-                    int64_t value, int64_t low)
+                    int64_t value, int64_t low, bool rest)
 {
     const SGUISize screen = SkinLimits::ScreenSize();
     const int32_t high = std::strcmp(name, "width") == 0    ? screen.width
@@ -307,9 +333,33 @@ int32_t ClampPixels(CSkinBuilder& builder, const IXMLAttributeList* attributes, 
     const int32_t used = ClampInteger(value, std::max<int64_t>(low, -high), high);
     if (used != value)
     {
-        WarnOutOfRange(builder, attributes, name, std::to_string(used).c_str());
+        WarnOutOfRangeNumber(builder, attributes, name, used);
+    }
+    else if (rest)
+    {
+        const char* text = attributes->GetAttribute(name);
+        const std::string line = std::string(builder.GetElementName()) + ", " + name + " '" + text +
+                                 "': not a number of pixels, using " + std::to_string(used);
+        builder.Log(IMessageLog::LEVEL_WARNING, line.c_str());
     }
     return used;
+}
+
+/** '#' and six hexadecimal digits, all of the text. */
+bool IsColorText(const char* text)
+{
+    if (text[0] != '#')
+    {
+        return false;
+    }
+    for (int i = 1; i <= 6; ++i)
+    {
+        if (std::isxdigit(static_cast<unsigned char>(text[i])) == 0)
+        {
+            return false;
+        }
+    }
+    return text[7] == '\0';
 }
 } // namespace
 
@@ -325,22 +375,28 @@ void WarnOutOfRange(CSkinBuilder& builder, const IXMLAttributeList* attributes, 
 int32_t ReadSizeAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name)
 {
     int64_t value = -1;
-    if (!ReadPixelNumber(attributes, name, value) || value == -1)
+    bool rest = false;
+    if (!ReadPixelNumber(attributes, name, value, rest) || value == -1)
     {
         return -1;
     }
-    return ClampPixels(builder, attributes, name, value, 0);
+    // "50%" is also a relative size, which the placement reads.
+    const char* text = attributes->GetAttribute(name);
+    const size_t length = std::strlen(text);
+    const bool relative = length > 0 && text[length - 1] == '%';
+    return ClampPixels(builder, attributes, name, value, 0, rest && !relative);
 }
 
 int32_t ReadPixelAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
                            int32_t defaultValue, int32_t low)
 {
     int64_t value = defaultValue;
-    if (!ReadPixelNumber(attributes, name, value))
+    bool rest = false;
+    if (!ReadPixelNumber(attributes, name, value, rest))
     {
         return defaultValue;
     }
-    return ClampPixels(builder, attributes, name, value, low);
+    return ClampPixels(builder, attributes, name, value, low, rest);
 }
 
 int32_t ReadCountAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
@@ -354,7 +410,7 @@ int32_t ReadCountAttribute(CSkinBuilder& builder, const IXMLAttributeList* attri
     const int32_t used = std::min(std::max(value, low), high);
     if (used != value)
     {
-        WarnOutOfRange(builder, attributes, name, std::to_string(used).c_str());
+        WarnOutOfRangeNumber(builder, attributes, name, used);
     }
     return used;
 }
@@ -370,18 +426,18 @@ float Percent(float value)
     return static_cast<float>(static_cast<double>(value) / 100.0);
 }
 
-void ReadFontAttributes(const IXMLAttributeList* attributes, IFont& font)
+void ReadFontAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, IFont& font)
 {
     if (const char* face = attributes->GetAttribute("font_face"))
     {
         font.SetFaceName(face);
     }
     int32_t size = 0;
-    if (ReadFontSize(attributes, "font_height", font.GetHeight(), size))
+    if (ReadFontSize(builder, attributes, "font_height", font.GetHeight(), size))
     {
         font.SetHeight(size);
     }
-    if (ReadFontSize(attributes, "font_width", font.GetWidth(), size))
+    if (ReadFontSize(builder, attributes, "font_width", font.GetWidth(), size))
     {
         font.SetWidth(size);
     }
@@ -425,15 +481,29 @@ void ReadFontAttributes(const IXMLAttributeList* attributes, IFont& font)
     font.SetEscapement(GetFloatAttribute(attributes, "font_escapement", 0.0f));
 }
 
+SRGBColor ReadColorAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                             const SRGBColor& defaultColor)
+{
+    const CRGBColor read = GetColorAttribute(
+        attributes, name, CRGBColor{defaultColor.red, defaultColor.green, defaultColor.blue});
+    const char* text = attributes->GetAttribute(name);
+    if (text != nullptr && !IsColorText(text))
+    {
+        char used[8];
+        std::snprintf(used, sizeof(used), "#%02X%02X%02X", read.red, read.green, read.blue);
+        const std::string line = std::string(builder.GetElementName()) + ", " + name + " '" + text +
+                                 "': not a colour of the form #RRGGBB, using " + used;
+        builder.Log(IMessageLog::LEVEL_WARNING, line.c_str());
+    }
+    return SRGBColor{read.red, read.green, read.blue};
+}
+
 void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes)
 {
     auto font = std::make_unique<CFont>(static_cast<const IFont&>(builder.GetFont()));
-    ReadFontAttributes(attributes, *font);
+    ReadFontAttributes(builder, attributes, *font);
     builder.PushFont(std::move(font));
-    const SRGBColor& inherited = builder.GetTextColor();
-    const CRGBColor color = GetColorAttribute(attributes, "text_color",
-                                              CRGBColor{inherited.red, inherited.green, inherited.blue});
-    builder.PushTextColor(SRGBColor{color.red, color.green, color.blue});
+    builder.PushTextColor(ReadColorAttribute(builder, attributes, "text_color", builder.GetTextColor()));
 }
 
 void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeList* attributes,

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CGUITextLabel;
+struct SRGBColor;
 class CParamFunctionValue;
 class CSkinBuilder;
 class CValueScale;
@@ -22,11 +23,13 @@ class IXMLAttributeList;
  * skin window; the identifier binding (SkinBindings.h); ApplyWindowAttributes;
  * their own attributes, among them the label, value format, value scale,
  * drag control, meter and axes readers and the state images; PlaceWidget
- * last. Bad values never stop a skin: they take their defaults, and only
- * the cursor and value-format readers say so (warnings).
+ * last. Bad values never stop a skin: they take their defaults or the
+ * nearest value that works, each with a warning naming the element and the
+ * attribute (the skin may come from anywhere and its author is told what
+ * was not used as written).
  *
- * Numbers that become sizes, positions and counts are clamped to the
- * limits below before use; sizes and pixel counts with a warning.
+ * Numbers that become sizes, positions, font sizes and counts are clamped
+ * to the limits below before use, with a warning.
  */
 namespace SkinLimits
 {
@@ -61,7 +64,8 @@ float Percent(float value);
  * else within 0 and the screen (SkinLimits::ScreenSize). Read as a decimal integer, or whole when
  * written as a real ("1e9" is a billion, not 1). A value out of range is
  * clamped with a warning naming the element, the attribute and the value
- * used.
+ * used; so is one followed by other text ("12px" gives 12 and "0x7fffffff"
+ * 0), save the '%' of a relative size.
  */
 int32_t ReadSizeAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name);
 /**
@@ -85,10 +89,20 @@ void WarnOutOfRange(CSkinBuilder& builder, const IXMLAttributeList* attributes, 
  * Applies font_face, font_height, font_width, font_weight,
  * text_decoration, font_style, font_quality and font_escapement to the
  * font. A height or width of "12" sets 12, "150%" one and a half times the
- * current one, "+2" and "-2" add to it and "+10%" gives 1.1 times it; the
+ * current one, "+2" and "-2" add to it and "+10%" gives 1.1 times it,
+ * within ±SkinLimits::kMaxFontSize (with a warning past it); the
  * escapement is never inherited (0 when absent).
  */
-void ReadFontAttributes(const IXMLAttributeList* attributes, IFont& font);
+void ReadFontAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, IFont& font);
+
+/**
+ * A colour attribute as the language reads it (GetColorAttribute: the
+ * hexadecimal number after its '#', else `defaultColor`), with a warning
+ * naming the element, the attribute and the colour used when the text is
+ * not '#' and six hexadecimal digits.
+ */
+SRGBColor ReadColorAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                             const SRGBColor& defaultColor);
 
 /** Pushes the element's font (the inherited one with its font attributes) and its text_color. */
 void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes);

@@ -54,10 +54,10 @@ void ReportImage(CSkinBuilder& builder, const char* path, const char* why)
     builder.Log(IMessageLog::LEVEL_WARNING, text.c_str());
 }
 
-std::string BudgetText(const CImageBudget& budget)
+std::string BudgetText(const CImageBudget& budget, const char* what = "image")
 {
-    return "the skin's images would take more than " + std::to_string(budget.GetLimit() >> 20) +
-           " MiB; image not loaded";
+    return "the skin's images would take more than " + std::to_string(budget.GetLimit() >> 20) + " MiB; " +
+           what + " not loaded";
 }
 
 /**
@@ -173,6 +173,23 @@ SStateImage LoadStateImage(CSkinBuilder& builder, const IXMLAttributeList* attri
         }
     }
     return loaded;
+}
+
+CGDIHandle* LoadSkinCursor(CSkinBuilder& builder, const char* path, bool& told)
+{
+    told = false;
+    const SBitmapFileInfo info = ReadCursorFileInfo(path);
+    if (info.kind != EBitmapFile::Bitmap)
+    {
+        return nullptr;
+    }
+    if (!builder.GetImageBudget().Charge(path, info.DecodedBytes()))
+    {
+        ReportImage(builder, path, BudgetText(builder.GetImageBudget(), "cursor").c_str());
+        told = true;
+        return nullptr;
+    }
+    return builder.GetResources().GetCursor(path);
 }
 
 SStateImage LoadImageAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CGDIHandle;
 class CImageFrames;
 class CSkinBuilder;
 class IXMLAttributeList;
@@ -93,6 +94,17 @@ std::vector<std::string> GrowingFrameNames(CSkinBuilder& builder, int32_t count)
  * false.
  */
 bool FormatFrameName(CSkinBuilder& builder, const char* pattern, int32_t frame, CTextString& name);
+
+/**
+ * The cursor of the cursor file at `path` (as found on disk) through the
+ * resource cache, as a new share the caller owns. Its picture is charged to
+ * the skin's image budget like the images, from the file's header before
+ * anything is decoded: a cursor that would take the budget past its limit
+ * is not loaded, with one warning per file naming the element and the file,
+ * and `told` is set. Null as well, with `told` clear, when the file is no
+ * cursor the decoder takes.
+ */
+CGDIHandle* LoadSkinCursor(CSkinBuilder& builder, const char* path, bool& told);
 
 /** Puts a loaded image into an entry (alpha-blended at 255 or opaque); false without an image. */
 bool PutStateImage(CImageFrames& frames, int32_t index, const SStateImage& image);

@@ -51,6 +51,13 @@ bool WriteBmp24(const std::string& path, int width, int height,
  */
 bool WriteRleBmp(const std::string& path, int width, int height);
 
+/**
+ * Writes a cursor file of one 1-bit picture of `width` × `height` (its upper half black, the rest white,
+ * no pixel masked) with its hot spot at (1, 1): 8192 × 8000 pixels take 16 MB, under the file cap, and
+ * decode to 250 MiB.
+ */
+bool WriteCursor(const std::string& path, int width, int height);
+
 /** A fresh folder under the test's temporary directory. */
 std::string MakeTempFolder();
 

@@ -77,3 +77,32 @@ TEST(CXMLDefinitionStoreTest, DefineRedefineUndefineAndLoops)
     store.Clear();
     EXPECT_EQ(nullptr, store.Find("B"));
 }
+
+TEST(CXMLDefinitionStoreTest, ALongChainIsCutAsItIsDefinedAtABoundedCost)
+{
+    // Each naming the one before, as a hostile skin would: every 33rd is refused, and the next one starts
+    // a chain over on an element that is not defined.
+    constexpr int kCount = 100000;
+    CMessageLog log;
+    CXMLDefinitionStore store(&log);
+    store.Define("D1", Attributes({{"base_type", "TEXT"}}));
+    for (int i = 2; i <= kCount; ++i)
+    {
+        const std::string base = "D" + std::to_string(i - 1);
+        store.Define(("D" + std::to_string(i)).c_str(), Attributes({{"base_type", base.c_str()}}));
+    }
+
+    constexpr int kRun = CXMLDefinitionStore::kMaxChain + 1;
+    EXPECT_EQ(kCount / kRun, log.Count(IMessageLog::LEVEL_ERROR));
+    ASSERT_EQ(kCount / kRun, log.CountAll());
+    EXPECT_EQ(
+        LogLines::value_type(0, "D33: base_type chains nested more than 32 levels deep; definition ignored"),
+        LinesOf(log).front());
+    EXPECT_NE(nullptr, store.Find("D32"));
+    EXPECT_EQ(nullptr, store.Find("D33"));
+    EXPECT_NE(nullptr, store.Find("D65"));
+    EXPECT_EQ(nullptr, store.Find("D66"));
+    // At most the chain's lookups, each comparing about one name: no walk down the whole chain, and names
+    // alike but for their digits do not crowd into a few buckets.
+    EXPECT_LE(store.GetComparisonCount(), uint64_t{2} * kRun * kCount);
+}

@@ -338,6 +338,18 @@ std::vector<CCycleCase> CycleCases()
                      {"R", "/R"},
                      {{0, "D32: base_type chains nested more than 32 levels deep; element ignored"}}});
 
+    // Each naming the one before: the 33rd is refused as it is defined, and the chain starts over after it.
+    std::string backwards = "<R><DEFINE><D1 base_type=\"K\"/>";
+    for (int i = 2; i <= 40; ++i)
+    {
+        backwards += "<D" + std::to_string(i) + " base_type=\"D" + std::to_string(i - 1) + "\"/>";
+    }
+    cases.push_back({"a chain of 40 definitions, each on the one before",
+                     {{"root.xml", backwards + "</DEFINE><D32/><D40/></R>"}},
+                     {"R", "K base_type=D31", "/K", "/R"},
+                     {{0, "D33: base_type chains nested more than 32 levels deep; definition ignored"},
+                      {2, "Skipping 'D33': unknown tag"}}});
+
     std::string templates = "<R>";
     for (int i = 0; i < 40; ++i)
     {

@@ -167,6 +167,28 @@ TEST_F(CGUIResourcesTest, LoadedDibSectionReadsTheSameDirectlyAndThroughGdi)
     EXPECT_EQ(CGUIResources::LoadBitmapFile("", false), nullptr);
 }
 
+TEST_F(CGUIResourcesTest, CursorFileDecodesOnceForEveryWindowThatShowsIt)
+{
+    const std::string path = folder + "/arrow.cur";
+    ASSERT_TRUE(WriteCursor(path, 48, 40));
+    std::unique_ptr<CGDIHandle> first(cache.GetCursor(path.c_str()));
+    std::unique_ptr<CGDIHandle> second(cache.GetCursor(path.c_str()));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetHandle(), second->GetHandle());
+    EXPECT_EQ(first->GetShareCount(), 3);
+    first.reset();
+    cache.Purge(false);
+    EXPECT_TRUE(cache.HasEntry(path.c_str()));
+    second.reset();
+    cache.Purge(false);
+    EXPECT_EQ(cache.GetEntryCount(), 0);
+
+    // What does not load is not kept.
+    EXPECT_EQ(cache.GetCursor(strip.c_str()), nullptr);
+    EXPECT_EQ(cache.GetCursor(""), nullptr);
+    EXPECT_EQ(cache.GetEntryCount(), 0);
+}
+
 TEST(CGUIResources, SystemCursorsCoverTheTable)
 {
     for (int32_t index = 0; index <= 12; ++index)

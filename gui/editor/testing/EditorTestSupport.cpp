@@ -1,5 +1,10 @@
 #include "gui/editor/testing/EditorTestSupport.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
 namespace editor_test
 {
 
@@ -8,8 +13,12 @@ void PluginEditorFixture::SetUp()
     headless::Reset();
     headless::SetFailureHandler([this](const char* reason) { failures.emplace_back(reason); });
     hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
+    // Of this process alone: other runs of the same test may be going on (other checkouts, other shards), and
+    // a parameterised test's name holds a '/'.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
     root = std::filesystem::path(::testing::TempDir()) /
-           ("plugin_editor_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("plugin_editor_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     data = (root / "data").string();
     user = (root / "user").string();

@@ -37,14 +37,6 @@ INonModifiableSurface* FallbackSurface(CSkinBuilder& builder)
     return model != nullptr ? dynamic_cast<INonModifiableSurface*>(model->GetFallbackSurface()) : nullptr;
 }
 
-/** #RRGGBB, or the default. */
-SRGBColor ReadColour(const IXMLAttributeList* attributes, const char* name, const SRGBColor& defaultColour)
-{
-    const CRGBColor colour = GetColorAttribute(
-        attributes, name, CRGBColor{defaultColour.red, defaultColour.green, defaultColour.blue});
-    return SRGBColor{colour.red, colour.green, colour.blue};
-}
-
 const char* NonEmptyId(const IXMLAttributeList* attributes)
 {
     const char* id = attributes->GetAttribute("id");
@@ -83,7 +75,7 @@ void ReadCurveScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
                               CRulerDrawable& ruler, const char* margin, const char* align)
 {
     ReadValueFormatAttributes(builder, attributes, ruler.GetFormatter());
-    ruler.SetTextColor(ReadColour(attributes, "color", builder.GetTextColor()));
+    ruler.SetTextColor(ReadColorAttribute(builder, attributes, "color", builder.GetTextColor()));
     ruler.SetMargin(ReadPixelAttribute(builder, attributes, margin, 0));
     ruler.SetCenterLabels(AttributeEquals(attributes, align, "center"));
     ruler.SetFont(&builder.GetFont());
@@ -100,7 +92,7 @@ void CCurveGraphElement::Start(CSkinBuilder& builder, const IXMLAttributeList* a
     ReadAxesAttributes(builder, attributes, graph->GetBinding(), graph->GetPartsGoneNotifier());
 
     CCurveGraphDrawable& drawable = graph->GetGraphDrawable();
-    drawable.SetColor(ReadColour(attributes, "color", builder.GetTextColor()));
+    drawable.SetColor(ReadColorAttribute(builder, attributes, "color", builder.GetTextColor()));
     drawable.SetPenStyle(ReadPenStyleAttribute(attributes, "pen_style"));
     drawable.SetGraphStyle(AttributeEquals(attributes, "graph_style", "bargraph")
                                ? CCurveGraphDrawable::EGraphStyle::Bars
@@ -145,11 +137,11 @@ void CCurveGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
 
     CGridDrawable& drawable = grid->GetGridDrawable();
     const SRGBColor& inherited = builder.GetTextColor();
-    drawable.SetOriginPen(ReadColour(attributes, "origin_color", inherited),
+    drawable.SetOriginPen(ReadColorAttribute(builder, attributes, "origin_color", inherited),
                           ReadPenStyleAttribute(attributes, "origin_pen_style"));
-    const SRGBColor main = ReadColour(attributes, "color", inherited);
+    const SRGBColor main = ReadColorAttribute(builder, attributes, "color", inherited);
     drawable.SetGridPen(main, ReadPenStyleAttribute(attributes, "pen_style"));
-    drawable.SetSubdivisionPen(ReadColour(attributes, "subdiv_color", main),
+    drawable.SetSubdivisionPen(ReadColorAttribute(builder, attributes, "subdiv_color", main),
                                ReadPenStyleAttribute(attributes, "subdiv_pen_style"));
     ReadSubdivisionCounts(builder, attributes, drawable);
 
@@ -211,8 +203,8 @@ void CSurfaceColormap2DPlotElement::Start(CSkinBuilder& builder, const IXMLAttri
     ReadValueScaleAttributes(builder, attributes, binding.GetYScale(), "y_", plot->GetPartsGoneNotifier());
     ReadValueScaleAttributes(builder, attributes, binding.GetZScale(), "z_", plot->GetPartsGoneNotifier());
 
-    plot->SetLowColor(ReadColour(attributes, "low_color", SRGBColor{0, 0, 0}));
-    plot->SetHighColor(ReadColour(attributes, "high_color", SRGBColor{255, 255, 255}));
+    plot->SetLowColor(ReadColorAttribute(builder, attributes, "low_color", SRGBColor{0, 0, 0}));
+    plot->SetHighColor(ReadColorAttribute(builder, attributes, "high_color", SRGBColor{255, 255, 255}));
     CSurfaceColormapDrawable& drawable = plot->GetColormapDrawable();
     drawable.SetAntiAlias(!AttributeEquals(attributes, "anti_alias", "false"));
     drawable.SetSampleRate(GetFloatAttribute(attributes, "sample_rate", 1.0f));

@@ -19,13 +19,6 @@ IParamInfo* FallbackInfo(CSkinBuilder& builder)
     return builder.GetSkinWindow().GetEditorModel()->GetFallbackParameter()->GetInfo();
 }
 
-SRGBColor ReadGridColor(const IXMLAttributeList* attributes, const char* name, const SRGBColor& fallback)
-{
-    const CRGBColor read =
-        GetColorAttribute(attributes, name, CRGBColor{fallback.red, fallback.green, fallback.blue});
-    return SRGBColor{read.red, read.green, read.blue};
-}
-
 bool IsVertical(const IXMLAttributeList* attributes)
 {
     return AttributeEquals(attributes, "orientation", "vertical");
@@ -82,11 +75,11 @@ void CGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
 
     CGridDrawable& lines = grid->GetGridDrawable();
     const SRGBColor& text = builder.GetTextColor();
-    lines.SetOriginPen(ReadGridColor(attributes, "origin_color", text),
+    lines.SetOriginPen(ReadColorAttribute(builder, attributes, "origin_color", text),
                        ReadPenStyleAttribute(attributes, "origin_pen_style"));
-    const SRGBColor main = ReadGridColor(attributes, "color", text);
+    const SRGBColor main = ReadColorAttribute(builder, attributes, "color", text);
     lines.SetGridPen(main, ReadPenStyleAttribute(attributes, "pen_style"));
-    lines.SetSubdivisionPen(ReadGridColor(attributes, "subdiv_color", main),
+    lines.SetSubdivisionPen(ReadColorAttribute(builder, attributes, "subdiv_color", main),
                             ReadPenStyleAttribute(attributes, "subdiv_pen_style"));
     ReadSubdivisionCounts(builder, attributes, lines);
 
@@ -117,7 +110,7 @@ void CRulerElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attrib
 
     CRulerDrawable& labels = ruler->GetRulerDrawable();
     ReadValueFormatAttributes(builder, attributes, labels.GetFormatter());
-    ruler->SetTextColor(ReadGridColor(attributes, "color", builder.GetTextColor()));
+    ruler->SetTextColor(ReadColorAttribute(builder, attributes, "color", builder.GetTextColor()));
     const bool vertical = IsVertical(attributes);
     labels.SetOrientation(vertical ? CRulerDrawable::Vertical : CRulerDrawable::Horizontal);
     const int32_t margin = ReadPixelAttribute(builder, attributes, "margin", 0);
@@ -143,8 +136,8 @@ void CColorScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* a
     ReadValueScaleAttributes(builder, attributes, scale->GetScale(), "", scale->GetPartsGoneNotifier());
 
     CColorScaleDrawable& gradient = scale->GetColorScaleDrawable();
-    gradient.SetLowColor(ReadGridColor(attributes, "low_color", SRGBColor{0, 0, 0}));
-    gradient.SetHighColor(ReadGridColor(attributes, "high_color", SRGBColor{255, 255, 255}));
+    gradient.SetLowColor(ReadColorAttribute(builder, attributes, "low_color", SRGBColor{0, 0, 0}));
+    gradient.SetHighColor(ReadColorAttribute(builder, attributes, "high_color", SRGBColor{255, 255, 255}));
     gradient.SetOrientation(IsVertical(attributes) ? CColorScaleDrawable::Vertical
                                                    : CColorScaleDrawable::Horizontal);
 

@@ -1,5 +1,6 @@
 #include "gui/skin/elements/CImageElement.h"
 
+#include "core/IMessageLog.h"
 #include "gui/skin/CSkinBuilder.h"
 #include "gui/skin/ISkinWindow.h"
 #include "gui/skin/SkinAttributes.h"
@@ -8,6 +9,31 @@
 #include "gui/widgets/CImageWidget.h"
 #include "lang/IXMLAttributeList.h"
 #include "lang/XMLAttributeReaders.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+/**
+ * A size of the box as given, or -1 (the content's size) when it is less than `least`, the corners of the
+ * box's frame, which a smaller box could not draw; that with a warning.
+ */
+int32_t ReadBoxSize(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                    int32_t least)
+{
+    const int32_t size = ReadSizeAttribute(builder, attributes, name);
+    if (size < 0 || size >= least)
+    {
+        return size;
+    }
+    const std::string line = std::string(builder.GetElementName()) + ", " + name + " '" +
+                             attributes->GetAttribute(name) + "': smaller than the box's frame (" +
+                             std::to_string(least) + " pixels), using the content's " + name;
+    builder.Log(IMessageLog::LEVEL_WARNING, line.c_str());
+    return -1;
+}
+} // namespace
 
 void CImageElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
 {
@@ -62,8 +88,17 @@ void CImageGroupBoxElement::Start(CSkinBuilder& builder, const IXMLAttributeList
                       {"image", piece.suffix});
     }
 
-    const int32_t width = ReadSizeAttribute(builder, attributes, "width");
-    const int32_t height = ReadSizeAttribute(builder, attributes, "height");
+    const auto corner = [box](NinePiece::EPiece piece) { return box->GetPiece(piece).GetImageSize(); };
+    const SGUISize topLeft = corner(NinePiece::TopLeft);
+    const SGUISize topRight = corner(NinePiece::TopRight);
+    const SGUISize bottomLeft = corner(NinePiece::BottomLeft);
+    const SGUISize bottomRight = corner(NinePiece::BottomRight);
+    const int32_t width =
+        ReadBoxSize(builder, attributes, "width",
+                    std::max(topLeft.width + topRight.width, bottomLeft.width + bottomRight.width));
+    const int32_t height =
+        ReadBoxSize(builder, attributes, "height",
+                    std::max(topLeft.height + bottomLeft.height, topRight.height + bottomRight.height));
     PlaceWidget(builder, attributes, box, SGUISize{width < 0 ? 0 : width, height < 0 ? 0 : height}, width < 0,
                 height < 0, true);
     if (width >= 0 && height >= 0)

@@ -64,12 +64,6 @@ void PlaceText(CSkinBuilder& builder, const IXMLAttributeList* attributes, CPara
     }
 }
 
-SRGBColor ReadColor(const IXMLAttributeList* attributes, const char* name, const SRGBColor& fallback)
-{
-    const CRGBColor read =
-        GetColorAttribute(attributes, name, CRGBColor{fallback.red, fallback.green, fallback.blue});
-    return SRGBColor{read.red, read.green, read.blue};
-}
 } // namespace
 
 void CParamTextElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const
@@ -107,13 +101,15 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
         MeasureLabel(builder, attributes, control->GetLabel(), control->GetFormatter().GetValue());
 
     const SRGBColor normal = builder.GetTextColor();
-    const SRGBColor hover = ReadColor(attributes, "text_color_hover", normal);
-    const SRGBColor focus = ReadColor(attributes, "text_color_focus", hover);
+    const SRGBColor hover = ReadColorAttribute(builder, attributes, "text_color_hover", normal);
+    const SRGBColor focus = ReadColorAttribute(builder, attributes, "text_color_focus", hover);
     control->SetStateColor(CWidgetState::Normal, normal);
-    control->SetStateColor(CWidgetState::Disabled, ReadColor(attributes, "text_color_disabled", normal));
+    control->SetStateColor(CWidgetState::Disabled,
+                           ReadColorAttribute(builder, attributes, "text_color_disabled", normal));
     control->SetStateColor(CWidgetState::Hover, hover);
     control->SetStateColor(CWidgetState::Focus, focus);
-    control->SetStateColor(CWidgetState::Pushed, ReadColor(attributes, "text_color_pushed", focus));
+    control->SetStateColor(CWidgetState::Pushed,
+                           ReadColorAttribute(builder, attributes, "text_color_pushed", focus));
 
     const int32_t pixels =
         ReadPixelAttribute(builder, attributes, "pixel_range", -1, -SkinLimits::kMaxPixels);

@@ -51,8 +51,7 @@ void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     else
     {
         auto* color = new CGUIColorDrawable;
-        const CRGBColor read = GetColorAttribute(attributes, "background_color", CRGBColor{0, 0, 0});
-        color->SetColor(SRGBColor{read.red, read.green, read.blue});
+        color->SetColor(ReadColorAttribute(builder, attributes, "background_color", SRGBColor{0, 0, 0}));
         window.SetBackground(color);
     }
 

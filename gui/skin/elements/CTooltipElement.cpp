@@ -66,11 +66,12 @@ int32_t ReadDelay(const IXMLAttributeList* attributes, const char* name)
     return ReadIntegerAttribute(attributes, name, value) ? value : -1;
 }
 
-COLORREF ReadTipColor(const IXMLAttributeList* attributes, const char* name, int systemColor)
+COLORREF ReadTipColor(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
+                      int systemColor)
 {
     const DWORD system = ::GetSysColor(systemColor);
-    const CRGBColor color = GetColorAttribute(
-        attributes, name, CRGBColor{GetRValue(system), GetGValue(system), GetBValue(system)});
+    const SRGBColor color = ReadColorAttribute(
+        builder, attributes, name, SRGBColor{GetRValue(system), GetGValue(system), GetBValue(system)});
     return RGB(color.red, color.green, color.blue);
 }
 
@@ -95,15 +96,15 @@ void OpenTooltip(CSkinBuilder& builder, CTooltipWindow* tooltip)
 void ReadTooltipAttributes(CSkinBuilder& builder, CTooltipWindow& tooltip,
                            const IXMLAttributeList* attributes)
 {
-    tooltip.SetTipColors(ReadTipColor(attributes, "background_color", COLOR_INFOBK),
-                         ReadTipColor(attributes, "text_color", COLOR_INFOTEXT));
+    tooltip.SetTipColors(ReadTipColor(builder, attributes, "background_color", COLOR_INFOBK),
+                         ReadTipColor(builder, attributes, "text_color", COLOR_INFOTEXT));
     const int32_t delay = ReadDelay(attributes, "delay_ms");
     tooltip.SetDelayTime(TTDT_INITIAL, delay);
     tooltip.SetDelayTime(TTDT_RESHOW, delay);
     tooltip.SetDelayTime(TTDT_AUTOPOP, ReadDelay(attributes, "show_time_ms"));
     tooltip.SetShowOnClick(AttributeEquals(attributes, "show_on_click", "true"));
     CFont font(static_cast<const IFont&>(DefaultTooltipFont(builder)));
-    ReadFontAttributes(attributes, font);
+    ReadFontAttributes(builder, attributes, font);
     tooltip.SetFont(font);
     MakeToolMouseSensitive(tooltip);
 }

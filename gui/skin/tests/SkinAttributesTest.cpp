@@ -93,6 +93,30 @@ TEST_F(SkinAttributesTest, CursorsAreSystemCursorsByExactNameOrCursorFiles)
                                           "cursor instead."));
 }
 
+TEST_F(SkinAttributesTest, CursorFilesAreDecodedOnceAndChargedToTheImageBudget)
+{
+    // 48 x 40 pixels; 8192 x 8000 pixels take 16 MB of file and would decode to 250 MiB.
+    ASSERT_TRUE(drawing_test::WriteCursor(Folder() + "/small.cur", 48, 40));
+    ASSERT_TRUE(drawing_test::WriteCursor(Folder() + "/huge.cur", 8192, 8000));
+    std::string skin = "<SKIN>";
+    for (int i = 0; i < 8; ++i)
+    {
+        skin += R"(<PLACEHOLDER cursor="small.cur"/><PLACEHOLDER cursor="huge.cur"/>)";
+    }
+    ASSERT_TRUE(Build(skin + "</SKIN>"));
+    ASSERT_EQ(16u, made.size());
+    const HCURSOR small = made[0]->GetCursor()->GetHandle();
+    for (size_t i = 0; i < made.size(); i += 2)
+    {
+        EXPECT_EQ(small, made[i]->GetCursor()->GetHandle()) << i;
+        EXPECT_EQ(LoadCursorA(nullptr, IDC_ARROW), made[i + 1]->GetCursor()->GetHandle()) << i;
+    }
+    EXPECT_EQ(1, resources.GetEntryCount());
+    EXPECT_THAT(Lines(1),
+                ElementsAre("PLACEHOLDER, 'huge.cur': the skin's images would take more than 64 MiB; "
+                            "cursor not loaded"));
+}
+
 TEST_F(SkinAttributesTest, ValueFormatsAreUsedOnlyWhenSafe)
 {
     const struct

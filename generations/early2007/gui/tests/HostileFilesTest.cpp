@@ -1,14 +1,17 @@
-// The editor over the files a user can be handed: a downloaded skin, a
-// damaged preferences file, a session from elsewhere. Every case ends with
-// the editor open on its skin or on a fall-back, with a message naming what
-// was wrong, no message box larger than the screen, and the whole table
-// within 256 MB of heap at its peak: counted by this program's operator new
-// (every object and decoding buffer: the bytes, where the audio thread's
+// The editors of every generation over the files a user can be handed: a
+// downloaded skin (in the generation's own skin language), a damaged
+// preferences file, a session from elsewhere. Every case ends with the
+// editor open on its skin or on a fall-back, with a message naming what was
+// wrong, no message box larger than the screen, and the whole table within
+// 256 MB of heap at its peak: counted by this program's operator new (every
+// object and decoding buffer: the bytes, where the audio thread's
 // CAllocationScope counts calls) and sampled from the allocator once each
 // editor is open (the pictures' and windows' pixels), in ways that hold
 // under the sanitizers.
 
-#include "gui/editor/tests/EditorTestSupport.h"
+#include "generations/early2007/gui/CPluginEditor.h"
+#include "generations/older/gui/CPluginEditor.h"
+#include "gui/editor/testing/EditorTestSupport.h"
 
 #include "gui/draw/CGUIResources.h"
 #include "gui/testing/DrawingTestSupport.h"
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,9 +155,32 @@ struct SAnswer
 const SAnswer kOK{SAnswer::Button, IDOK, ""};
 const SAnswer kCancelChooser{SAnswer::FileCancel, 0, ""};
 
-struct SHostileCase
+/** The editors whose skin languages the table is read in, as bits. */
+enum EDialect : uint32_t
+{
+    Current = 1u << 0,
+    Early2007 = 1u << 1,
+    Older = 1u << 2,
+    EveryDialect = Current | Early2007 | Older,
+};
+
+struct SDialect
 {
     const char* name;
+    EDialect dialect;
+    /** The generation's editor; null for the current one. */
+    std::function<std::unique_ptr<CPluginEditor>()> make;
+};
+
+const SDialect kDialects[] = {
+    {"current", Current, [] { return std::unique_ptr<CPluginEditor>(); }},
+    {"early2007", Early2007, [] { return std::make_unique<early2007::CPluginEditor>(); }},
+    {"older", Older, [] { return std::make_unique<older::CPluginEditor>(); }},
+};
+
+struct SHostileCase
+{
+    std::string name;
     /** Puts the case's files in place and sets the instance up. */
     std::function<void(class HostileFilesTest&)> prepare;
     /** The answers while the editor opens. */
@@ -165,9 +192,18 @@ struct SHostileCase
     /** What the host's user does next, with its answers. */
     std::function<void(class HostileFilesTest&)> then = nullptr;
     std::vector<SAnswer> thenAnswers = {};
+    /** The dialects whose skin language has what the case is made of. */
+    uint32_t dialects = EveryDialect;
 };
 
-class HostileFilesTest : public PluginEditorFixture
+/** The case, for the dialects given only. */
+SHostileCase Only(uint32_t dialects, SHostileCase c)
+{
+    c.dialects = dialects;
+    return c;
+}
+
+class HostileFilesTest : public PluginEditorFixture, public ::testing::WithParamInterface<SDialect>
 {
 public:
     using PluginEditorFixture::data;
@@ -211,7 +247,7 @@ public:
     /** The instance's record names this skin of its own, as a chunk or a preset from elsewhere would. */
     void UsePresetSkin(const std::string& path)
     {
-        gui = std::make_unique<CPluginGUI>();
+        gui = MakeGUI();
         state.gui = gui.get();
         gui->SetContext(&context);
         auto record = std::make_unique<CXMLArchive>("GUI");
@@ -224,7 +260,7 @@ public:
     {
         if (gui == nullptr)
         {
-            OpenGUI();
+            OpenGUI(true, GetParam().make());
             return;
         }
         gui->Open(hostWindow);
@@ -232,6 +268,14 @@ public:
         headless::PumpUntilIdle();
     }
     std::string Prefs() const { return paths->GetGlobalPrefsPath(); }
+
+private:
+    std::unique_ptr<CPluginGUI> MakeGUI() const
+    {
+        std::unique_ptr<CPluginEditor> editor = GetParam().make();
+        return editor != nullptr ? std::make_unique<CPluginGUI>(std::move(editor))
+                                 : std::make_unique<CPluginGUI>();
+    }
 };
 
 /** The chain's answers when a preset's own skin fails: its report, the error, the chooser, the global skin.
@@ -356,13 +400,15 @@ std::vector<SHostileCase> Cases()
                      {kOK},
                      "Absurd",
                      "SKIN, width '1e9': out of range, using 1920"});
-    cases.push_back(
+    // The older language has no margin, only h_margin and v_margin.
+    cases.push_back(Only(
+        Current | Early2007,
         {"huge negative margin",
          [](T& t)
          { t.UseGlobalSkin(Skin("Margin", R"(<COLUMN margin="-2147483648"><TEXT value="x"/></COLUMN>)")); },
          {kOK},
          "Margin",
-         "COLUMN, margin '-2147483648': out of range, using 0"});
+         "COLUMN, margin '-2147483648': out of range, using 0"}));
     cases.push_back({"element of 40000 pixels",
                      [](T& t)
                      { t.UseGlobalSkin(Skin("Wide", R"(<TEXT value="x" width="40000" height="10"/>)")); },
@@ -379,19 +425,21 @@ std::vector<SHostileCase> Cases()
          {kOK},
          "Count",
          "images_count 'nan' : Not a number. Using 2."});
-    cases.push_back({"densest grid",
-                     [](T& t)
-                     {
-                         t.UseGlobalSkin(Skin("Grid",
-                                              R"(<PARAM id="g" name="G" min="0" max="1"/>)"
-                                              R"(<GRID x_param_info_id="g.info" y_param_info_id="g.info")"
-                                              R"( x_positions_count="99999999" y_positions_count="1048576")"
-                                              R"( x_subdiv_count="100000" y_subdiv_count="1024")"
-                                              R"( width="800" height="400"/>)"));
-                     },
-                     {kOK},
-                     "Grid",
-                     "GRID, x_subdiv_count '100000': out of range, using 1024"});
+    // The older language has no GRID.
+    cases.push_back(Only(Current | Early2007,
+                         {"densest grid",
+                          [](T& t)
+                          {
+                              t.UseGlobalSkin(
+                                  Skin("Grid", R"(<PARAM id="g" name="G" min="0" max="1"/>)"
+                                               R"(<GRID x_param_info_id="g.info" y_param_info_id="g.info")"
+                                               R"( x_positions_count="99999999" y_positions_count="1048576")"
+                                               R"( x_subdiv_count="100000" y_subdiv_count="1024")"
+                                               R"( width="800" height="400"/>)"));
+                          },
+                          {kOK},
+                          "Grid",
+                          "GRID, x_subdiv_count '100000': out of range, using 1024"}));
     cases.push_back(
         {"inverted slider",
          [](T& t)
@@ -405,7 +453,9 @@ std::vector<SHostileCase> Cases()
          {kOK},
          "Slider",
          "leave no pixel of the 20-pixel bar; using the whole bar"});
-    cases.push_back(
+    // The older language has no scale.
+    cases.push_back(Only(
+        Current | Early2007,
         {"log scale from 0",
          [](T& t)
          {
@@ -415,7 +465,7 @@ std::vector<SHostileCase> Cases()
          },
          {kOK},
          "Log",
-         "touches or crosses 0; using a linear scale"});
+         "touches or crosses 0; using a linear scale"}));
     cases.push_back(
         {"NaN offset",
          [](T& t)
@@ -435,18 +485,20 @@ std::vector<SHostileCase> Cases()
                      std::string(200, 'N'),
                      [](T& t) { t.Editor().ShowAbout(); },
                      {kOK}});
-    cases.push_back({"200 unknown links",
-                     [](T& t)
-                     {
-                         std::string links;
-                         for (int i = 0; i < 200; ++i)
-                         {
-                             links +=
-                                 "<IMAGE_PARAM_TOGGLE_SWITCH param_id=\"nothing" + std::to_string(i) + "\"/>";
-                         }
-                         t.UseGlobalSkin(Skin("Links", "<LAYER_STACK>" + links + "</LAYER_STACK>"));
-                     },
-                     kGlobalSkinRefused, "Factory", "\n\xE2\x80\xA6 and "});
+    // The older language has no IMAGE_PARAM_TOGGLE_SWITCH.
+    cases.push_back(Only(Current | Early2007,
+                         {"200 unknown links",
+                          [](T& t)
+                          {
+                              std::string links;
+                              for (int i = 0; i < 200; ++i)
+                              {
+                                  links += "<IMAGE_PARAM_TOGGLE_SWITCH param_id=\"nothing" +
+                                           std::to_string(i) + "\"/>";
+                              }
+                              t.UseGlobalSkin(Skin("Links", "<LAYER_STACK>" + links + "</LAYER_STACK>"));
+                          },
+                          kGlobalSkinRefused, "Factory", "\n\xE2\x80\xA6 and "}));
     // Large documents.
     cases.push_back({"15 MB skin of small elements",
                      [](T& t) { WriteLargeSkin(t.SkinPath("global.xml"), 15 * kMiB, true); },
@@ -550,10 +602,134 @@ std::vector<SHostileCase> Cases()
          {},
          "Knobs",
          ""});
+    // Definitions, each naming the one before as its base: the chain is cut at 32 as it is defined (an error:
+    // the skin is refused), and the longer files stop at the element limit.
+    for (const int count : {1000, 10000, 100000})
+    {
+        cases.push_back(
+            {"a chain of " + std::to_string(count) + " definitions",
+             [count](T& t)
+             {
+                 std::string chain = R"(<DEFINE><D1 base_type="TEXT" value="x"/>)";
+                 for (int i = 2; i <= count; ++i)
+                 {
+                     chain += "<D" + std::to_string(i) + " base_type=\"D" + std::to_string(i - 1) + "\"/>";
+                 }
+                 t.UseGlobalSkin(Skin("Chain", chain + "</DEFINE><D" + std::to_string(count) + "/>"));
+             },
+             kGlobalSkinRefused, "Factory",
+             "D33: base_type chains nested more than 32 levels deep; definition ignored"});
+    }
+    // Cursor files: one whose 1-bit picture of 16 MB decodes to 250 MiB, alone and for eight elements, and
+    // one of 16 MiB decoded that 32 elements show (512 MiB were it decoded for each).
+    for (const int elements : {1, 8})
+    {
+        cases.push_back(
+            {elements == 1 ? "a 16 MB cursor" : "a 16 MB cursor for 8 elements",
+             [elements](T& t)
+             {
+                 drawing_test::WriteCursor(t.SkinPath("huge.cur"), 8192, 8000);
+                 std::string texts;
+                 for (int i = 0; i < elements; ++i)
+                 {
+                     texts += R"(<TEXT value="x" cursor="huge.cur"/>)";
+                 }
+                 t.UseGlobalSkin(Skin("Cursor", "<ROW>" + texts + "</ROW>"));
+             },
+             {kOK},
+             "Cursor",
+             "TEXT, 'huge.cur': the skin's images would take more than 64 MiB; cursor not loaded"});
+    }
+    cases.push_back({"a cursor for 32 elements",
+                     [](T& t)
+                     {
+                         drawing_test::WriteCursor(t.SkinPath("large.cur"), 2048, 2048);
+                         std::string texts;
+                         for (int i = 0; i < 32; ++i)
+                         {
+                             texts += R"(<TEXT value="x" cursor="large.cur"/>)";
+                         }
+                         t.UseGlobalSkin(Skin("Cursors", "<ROW>" + texts + "</ROW>"));
+                     },
+                     {},
+                     "Cursors",
+                     ""});
+    // Values that the language reads otherwise than written.
+    for (const char* colour : {"#zzzzzz", "nan", "#", "#1", ""})
+    {
+        cases.push_back({std::string("text colour '") + colour + "'",
+                         [colour](T& t) {
+                             t.UseGlobalSkin(Skin("Colour", std::string(R"(<TEXT value="x" text_color=")") +
+                                                                colour + "\"/>"));
+                         },
+                         {kOK},
+                         "Colour",
+                         std::string("TEXT, text_color '") + colour + "': not a colour of the form #RRGGBB"});
+    }
+    for (const char* height : {"32767", "-2147483648"})
+    {
+        cases.push_back({std::string("font height ") + height,
+                         [height](T& t) {
+                             t.UseGlobalSkin(Skin("Font", R"(<TEXT value="x"/>)",
+                                                  std::string(R"(font_height=")") + height + "\""));
+                         },
+                         {kOK},
+                         "Font",
+                         std::string("SKIN, font_height '") + height + "': out of range, using " +
+                             (height[0] == '-' ? "-512" : "512")});
+    }
+    const struct
+    {
+        const char* size;
+        const char* said;
+    } panels[] = {
+        {"0",
+         "IMAGE_GROUP_BOX, width '0': smaller than the box's frame (16 pixels), using the content's width"},
+        {"1",
+         "IMAGE_GROUP_BOX, width '1': smaller than the box's frame (16 pixels), using the content's width"},
+        {"12px", "IMAGE_GROUP_BOX, width '12px': not a number of pixels, using 12"},
+        // Half the row that holds it, as the language reads a relative size: nothing to tell.
+        {"50%", ""},
+        {"0x7fffffff", "IMAGE_GROUP_BOX, width '0x7fffffff': not a number of pixels, using 0"},
+    };
+    for (const auto& panel : panels)
+    {
+        const std::string size = panel.size;
+        cases.push_back({"a panel of size " + size,
+                         [size](T& t)
+                         {
+                             for (const char* piece : {"_top_left", "_top", "_top_right", "_left", "_center",
+                                                       "_right", "_bottom_left", "_bottom", "_bottom_right"})
+                             {
+                                 drawing_test::WriteBmp24(t.SkinPath(std::string("panel") + piece + ".bmp"),
+                                                          8, 8, [](int, int) { return 0x232932u; });
+                             }
+                             t.UseGlobalSkin(
+                                 Skin("Panel", R"(<ROW width="300" height="200"><IMAGE_GROUP_BOX )"
+                                               R"(image="panel.bmp" width=")" +
+                                                   size + "\" height=\"" + size +
+                                                   R"("><TEXT value="x"/></IMAGE_GROUP_BOX></ROW>)"));
+                         },
+                         panel.said[0] != '\0' ? std::vector<SAnswer>{kOK} : std::vector<SAnswer>{}, "Panel",
+                         panel.said});
+    }
+    cases.push_back(
+        {"one frame of a 65-frame strip",
+         [](T& t)
+         {
+             drawing_test::WriteBmp24(t.SkinPath("strip.bmp"), 20, 65 * 20,
+                                      [](int, int y) { return static_cast<uint32_t>(y / 20 * 3); });
+             t.UseGlobalSkin(Skin(
+                 "Strip", R"(<IMAGE_PARAM_KNOB param_id="input2" image="strip.bmp" images_count="1"/>)"));
+         },
+         {kOK},
+         "Strip",
+         "IMAGE_PARAM_KNOB, images_count '1' : A frame of 20 x 1300 pixels is larger than the screen; the "
+         "image holds 65 frames of 20 x 20. Using 65."});
     return cases;
 }
 
-TEST_F(HostileFilesTest, EveryCaseEndsWithAnOpenEditorAToldProblemAndNoBoxLargerThanTheScreen)
+TEST_P(HostileFilesTest, EveryCaseEndsWithAnOpenEditorAToldProblemAndNoBoxLargerThanTheScreen)
 {
     const int64_t before = s_liveBytes.load();
     s_peakBytes.store(before);
@@ -561,14 +737,29 @@ TEST_F(HostileFilesTest, EveryCaseEndsWithAnOpenEditorAToldProblemAndNoBoxLarger
     int64_t sampledPeak = 0;
     const auto sample = [&] { sampledPeak = std::max(sampledPeak, AllocatedBytes() - allocatedBefore); };
     const wm::DisplayMetrics screen = headless::Backend().GetDisplayMetrics();
+    std::string slowest;
+    double slowestSeconds = 0.0;
     for (const SHostileCase& c : Cases())
     {
+        if ((c.dialects & GetParam().dialect) == 0)
+        {
+            continue;
+        }
         SCOPED_TRACE(c.name);
         Restart();
         c.prepare(*this);
         Answer(c.answers);
         const int64_t beforeOpen = AllocatedBytes();
+        const auto started = std::chrono::steady_clock::now();
         Open();
+        // Told, not asserted: the benchmarks measure speed.
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (seconds > slowestSeconds)
+        {
+            slowestSeconds = seconds;
+            slowest = c.name;
+        }
         sample();
         ASSERT_TRUE(gui != nullptr && Editor().IsCreated()) << ::testing::PrintToString(MessageBoxes());
         if (c.skin != nullptr)
@@ -606,8 +797,14 @@ TEST_F(HostileFilesTest, EveryCaseEndsWithAnOpenEditorAToldProblemAndNoBoxLarger
         EXPECT_LT(sampledPeak, 256 * kMiB) << "peak held with an editor open so far";
     }
     gui.reset();
-    std::printf("hostile files: peaks of %lld MiB of objects and %lld MiB held with an editor open\n",
-                static_cast<long long>((s_peakBytes.load() - before) / kMiB),
-                static_cast<long long>(sampledPeak / kMiB));
+    std::printf(
+        "hostile files, %s skins: peaks of %lld MiB of objects and %lld MiB held with an editor open; "
+        "the slowest open %.3f s (%s)\n",
+        GetParam().name, static_cast<long long>((s_peakBytes.load() - before) / kMiB),
+        static_cast<long long>(sampledPeak / kMiB), slowestSeconds, slowest.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDialect, HostileFilesTest, ::testing::ValuesIn(kDialects),
+                         [](const ::testing::TestParamInfo<SDialect>& info)
+                         { return std::string(info.param.name); });
 } // namespace
