@@ -6,6 +6,8 @@
 #include "params/INonModifiableParam.h"
 #include "params/detail/OverTime.h"
 
+#include <algorithm>
+
 CCurveFromParamOverTime::CCurveFromParamOverTime(INonModifiableParam* source, ITimerSource* timer)
     : m_timer(timer), m_epoch(CClock::GetTime())
 {
@@ -60,12 +62,42 @@ void CCurveFromParamOverTime::RestartSteady()
     m_asleep = false;
 }
 
+uint32_t CCurveFromParamOverTime::PointsFor(float durationMs, int32_t periodMs)
+{
+    const uint32_t points =
+        overtime::PointsFor(overtime::ClampDurationMs(durationMs, kMaxDurationMs) * 0.001f,
+                            static_cast<float>(overtime::ClampPeriodMs(periodMs, kMaxRefreshMs)));
+    return std::min(points, static_cast<uint32_t>(CSweptTimeline::kMaxCapacity));
+}
+
+size_t CCurveFromParamOverTime::HistoryBytesFor(uint32_t points)
+{
+    // A time and a value per slot of the ring.
+    return static_cast<size_t>(CSweptTimeline::CapacityFor(points)) * 2 * sizeof(float);
+}
+
+uint32_t CCurveFromParamOverTime::PointsWithin(size_t bytes)
+{
+    uint32_t points = 2;
+    while (points < static_cast<uint32_t>(CSweptTimeline::kMaxCapacity) &&
+           HistoryBytesFor(points * 2) <= bytes)
+    {
+        points *= 2;
+    }
+    return points;
+}
+
+void CCurveFromParamOverTime::SetPointsLimit(uint32_t points)
+{
+    m_pointsLimit = points;
+    Resize();
+}
+
 void CCurveFromParamOverTime::Resize()
 {
     const uint32_t points = overtime::PointsFor(m_history.GetDuration(), m_period);
-    m_points = static_cast<int32_t>(points < static_cast<uint32_t>(CSweptTimeline::kMaxCapacity)
-                                        ? points
-                                        : static_cast<uint32_t>(CSweptTimeline::kMaxCapacity));
+    m_points = static_cast<int32_t>(
+        std::min({points, static_cast<uint32_t>(CSweptTimeline::kMaxCapacity), m_pointsLimit}));
     m_history.SetCapacity(static_cast<uint32_t>(m_points));
     RestartSteady();
     m_demand.Request();

@@ -8,6 +8,7 @@
 #include "params/INonModifiableCurve.h"
 #include "params/IRefreshable.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class INonModifiableParam;
@@ -50,8 +51,21 @@ public:
     int32_t GetRefreshTime() const override { return static_cast<int32_t>(m_period); }
     void SetPaused(bool paused);
     bool IsPaused() const { return !m_running; }
-    /** The number of points the history was sized for: duration / period. */
+    /** The number of points the history was sized for: duration / period, at most the points limit. */
     int32_t GetPointsCount() const { return m_points; }
+    /**
+     * The most points the history is sized for, whatever the duration and the period ask (a share of a
+     * document's budget); set before them, it bounds what they allocate. CSweptTimeline's largest at first.
+     */
+    void SetPointsLimit(uint32_t points);
+
+    /** The points a window of `durationMs` sampled every `periodMs` asks, as SetDuration and SetRefreshTime
+     * take them. */
+    static uint32_t PointsFor(float durationMs, int32_t periodMs);
+    /** The bytes of a history sized for `points` points (its ring of times and values). */
+    static size_t HistoryBytesFor(uint32_t points);
+    /** The most points whose history fits in `bytes`; the smallest ring's when none does. */
+    static uint32_t PointsWithin(size_t bytes);
 
     ICurveInfo* GetInfo() override { return &m_info; }
     const ICurveInfo* GetInfo() const override { return &m_info; }
@@ -89,6 +103,7 @@ private:
     float m_period = 50.0f;
     bool m_running = true;
     int32_t m_points = 0;
+    uint32_t m_pointsLimit = static_cast<uint32_t>(CSweptTimeline::kMaxCapacity);
     int64_t m_epoch;
     /** The last value recorded, and for how many ticks in a row it was recorded. */
     float m_steadyValue = 0.0f;

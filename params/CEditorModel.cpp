@@ -376,7 +376,10 @@ void CEditorModel::ApplyGUIState(const CGUIState& state, EParamWrites writes)
     }
     for (const CParamState* record : state.params)
     {
-        if (IParam* parameter = m_registry.GetParameter(record->name.GetText()))
+        IParam* parameter = m_registry.GetParameter(record->name.GetText());
+        // The owner's own state holds its values (a plug-in's inputs): a copy kept here may be older than a
+        // change the host or a program made since, and is never written back.
+        if (parameter != nullptr && !m_ownerStateValues.Holds(parameter))
         {
             if (writes == EParamWrites::Gestures)
             {

@@ -101,7 +101,8 @@ public:
     };
     /**
      * A restore: writes the state's values into the registered objects (names
-     * that are not found are skipped); the values written are held by it.
+     * that are not found are skipped, and so are the owner's state values);
+     * the values written are held by it.
      */
     void ApplyGUIState(const CGUIState& state, EParamWrites writes = EParamWrites::Plain);
     /** The owner starts restoring its state (a level more when a restore is under way). */

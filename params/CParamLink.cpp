@@ -7,6 +7,43 @@
 #include "params/IParamInfo.h"
 #include "params/TParamFunction.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+/**
+ * The queue of a thread's chain: steps that wait for the step under way to
+ * return, and marks that end a step once everything it queued has run.
+ * `writing` is the notifier through which the step under way reaches the
+ * links that follow it.
+ */
+struct CParamLink::SChain
+{
+    struct SEntry
+    {
+        /** Null once the link is gone. */
+        CParamLink* link;
+        EStep step;
+        /** The end of the link's step, rather than a step to run. */
+        bool ends;
+    };
+
+    static SChain& OfThisThread()
+    {
+        thread_local SChain chain;
+        return chain;
+    }
+
+    void Push(CParamLink* link, EStep step, bool ends)
+    {
+        entries.push_back(SEntry{link, step, ends});
+        ++link->m_queued;
+    }
+
+    std::vector<SEntry> entries;
+    const INotifier* writing = nullptr;
+};
+
 CParamLink::CParamLink(INonModifiableParam* source, IParam* target)
     : m_function(TParamFunction<CFunctionsLibrary::Identity>::GetInstance()), m_source(source),
       m_target(target)
@@ -16,6 +53,16 @@ CParamLink::CParamLink(INonModifiableParam* source, IParam* target)
 CParamLink::~CParamLink()
 {
     SetListening(false);
+    if (m_queued > 0)
+    {
+        for (SChain::SEntry& entry : SChain::OfThisThread().entries)
+        {
+            if (entry.link == this)
+            {
+                entry.link = nullptr;
+            }
+        }
+    }
 }
 
 void CParamLink::SetSource(INonModifiableParam* source)
@@ -183,8 +230,107 @@ void CParamLink::Update()
     m_cached = v;
 }
 
-void CParamLink::OnSourceChanged()
+INotifier* CParamLink::GetTargetNotifier(EStep step) const
 {
+    if (m_target == nullptr)
+    {
+        return nullptr;
+    }
+    switch (step)
+    {
+    case kValueStep:
+        return static_cast<IObservable*>(m_target)->GetChangeNotifier();
+    case kBeginStep:
+        return static_cast<IChangeState*>(m_target)->GetBeginChangeNotifier();
+    default:
+        return static_cast<IChangeState*>(m_target)->GetEndChangeNotifier();
+    }
+}
+
+INotifier* CParamLink::GetSourceNotifier(EStep step) const
+{
+    switch (step)
+    {
+    case kValueStep:
+        return m_watch.GetChangeNotifier();
+    case kBeginStep:
+        return m_watch.GetBeginNotifier();
+    default:
+        return m_watch.GetEndNotifier();
+    }
+}
+
+void CParamLink::Arrive(EStep step)
+{
+    if (m_running[step] > 0)
+    {
+        return;
+    }
+    SChain& chain = SChain::OfThisThread();
+    if (chain.writing != nullptr && chain.writing == GetSourceNotifier(step))
+    {
+        chain.Push(this, step, false);
+        return;
+    }
+    const size_t base = chain.entries.size();
+    Perform(step, chain);
+    while (chain.entries.size() > base)
+    {
+        const SChain::SEntry entry = chain.entries.back();
+        chain.entries.pop_back();
+        if (entry.link == nullptr)
+        {
+            continue;
+        }
+        --entry.link->m_queued;
+        if (entry.ends)
+        {
+            --entry.link->m_running[entry.step];
+            continue;
+        }
+        // Under way until what it queues has run, as a nested call would be.
+        ++entry.link->m_running[entry.step];
+        chain.Push(entry.link, entry.step, true);
+        entry.link->Perform(entry.step, chain);
+    }
+}
+
+void CParamLink::Perform(EStep step, SChain& chain)
+{
+    struct SWriting
+    {
+        SChain& chain;
+        const INotifier* outer;
+        ~SWriting() { chain.writing = outer; }
+    } writing{chain, chain.writing};
+    const size_t first = chain.entries.size();
+    chain.writing = GetTargetNotifier(step);
+    RunStep(step);
+    // The queue runs from its end: the step the notifier reached first goes last into it.
+    std::reverse(chain.entries.begin() + static_cast<std::ptrdiff_t>(first), chain.entries.end());
+}
+
+void CParamLink::RunStep(EStep step)
+{
+    if (!m_watch.IsAttached())
+    {
+        return;
+    }
+    if (step == kBeginStep || step == kEndStep)
+    {
+        if (m_target != nullptr)
+        {
+            if (step == kBeginStep)
+            {
+                m_target->BeginChange();
+            }
+            else
+            {
+                m_target->EndChange();
+            }
+        }
+        return;
+    }
     const bool firstSinceAttached = m_justAttached;
     m_justAttached = false;
     const bool compared =
@@ -194,20 +340,4 @@ void CParamLink::OnSourceChanged()
         return;
     }
     Update();
-}
-
-void CParamLink::OnBegin()
-{
-    if (m_target != nullptr)
-    {
-        m_target->BeginChange();
-    }
-}
-
-void CParamLink::OnEnd()
-{
-    if (m_target != nullptr)
-    {
-        m_target->EndChange();
-    }
 }

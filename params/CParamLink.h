@@ -91,17 +91,47 @@ public:
     INotifier* GetStateNotifier() override { return &m_reverseListeners; }
 
 private:
+    /** What a notification of the source has the link do. */
+    enum EStep : int8_t
+    {
+        /** The source's value changed: see RunStep. */
+        kValueStep,
+        /** The source began an edit gesture: the target begins one. */
+        kBeginStep,
+        /** The source ended an edit gesture: the target ends one. */
+        kEndStep,
+        kStepKinds
+    };
+    /** The steps of the chain of links under way on the calling thread (CParamLink.cpp). */
+    struct SChain;
+
+    void OnSourceChanged() { Arrive(kValueStep); }
+    void OnBegin() { Arrive(kBeginStep); }
+    void OnEnd() { Arrive(kEndStep); }
     /**
-     * The source's change notification: by the rules, updates when the
+     * A notification of the source. Reached through the target of the
+     * link whose step runs on this thread, the step is queued behind it;
+     * otherwise it runs here, and so do the steps queued meanwhile, depth
+     * first, each as if called from the step that queued it (a step still
+     * under way skips its link's next notification of the same kind, as a
+     * listener list skips a callback that is still running). A chain of
+     * links so takes no more stack than one link, however long it is.
+     */
+    void Arrive(EStep step);
+    /** Runs the step with its writes marked as this link's; what they queue comes next, in notifier order. */
+    void Perform(EStep step, SChain& chain);
+    /**
+     * The step itself. The value step, by the rules, updates when the
      * source's value differs from the cached one, or on every notification
      * but a first one after attaching that repeats the cached value. A
      * notification that comes late or twice for one change (a mirror of a
      * plug-in parameter may hand one on after a restore set the value) then
-     * writes nothing over a value set since.
+     * writes nothing over a value set since. A link that left its source
+     * since the step was queued does nothing.
      */
-    void OnSourceChanged();
-    void OnBegin();
-    void OnEnd();
+    void RunStep(EStep step);
+    INotifier* GetTargetNotifier(EStep step) const;
+    INotifier* GetSourceNotifier(EStep step) const;
 
     IParamFunction* m_function;
     INonModifiableParam* m_source;
@@ -121,4 +151,8 @@ private:
     SLinkRules m_rules;
     /** No source notification was heard since the link attached. */
     bool m_justAttached = false;
+    /** Steps of this link under way on this thread whose queued steps have not all run yet, by kind. */
+    int32_t m_running[kStepKinds] = {};
+    /** Entries of the thread's chain that name this link. */
+    int32_t m_queued = 0;
 };

@@ -64,7 +64,8 @@ public:
     /**
      * Names a parameter whose value the model's owner keeps in its own saved
      * state (a plug-in's input): no link of the model writes it while a
-     * restore ends. Not owned; it stays registered as long as the model.
+     * restore ends, and no GUI state the model applies writes it. Not owned;
+     * it stays registered as long as the model.
      */
     virtual void AddOwnerStateValue(IParam* parameter) = 0;
 

@@ -53,6 +53,10 @@ public:
     }
 
     bool IsAttached() const { return m_change != nullptr; }
+    /** The watched parameter's notifiers; null while detached. */
+    INotifier* GetChangeNotifier() const { return m_change; }
+    INotifier* GetBeginNotifier() const { return m_begin; }
+    INotifier* GetEndNotifier() const { return m_end; }
 
 private:
     TMemberCallback<T> m_changed;

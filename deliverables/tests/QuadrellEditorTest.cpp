@@ -56,7 +56,10 @@ TEST_F(QuadrellEditor, OpensAtItsSkinsSizeRepaintsOnceOnTheFourthIdleAndReloadsI
     AEffect* e = host.Effect();
     EXPECT_NE(0, e->flags & effFlagsHasEditor);
     host.calls.clear();
+    const int beforeOpen = hooks->presentCount();
     ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    // The open paints the editor whole (the first idle call shows it), whatever time the paints take.
+    EXPECT_GT(hooks->presentCount(), beforeOpen);
     const std::vector<CHostEvent> sizes = Calls(host, audioMasterSizeWindow);
     ASSERT_EQ(1u, sizes.size());
     EXPECT_EQ(200, sizes[0].index);
@@ -67,7 +70,7 @@ TEST_F(QuadrellEditor, OpensAtItsSkinsSizeRepaintsOnceOnTheFourthIdleAndReloadsI
     EXPECT_EQ(120, rect->bottom);
     EXPECT_EQ(200, rect->right);
 
-    // The first idle call shows and paints the editor; the fourth repaints all of it, once.
+    // The idle calls paint nothing more but on the fourth, which repaints all of it, once.
     std::vector<int> presented;
     for (int i = 0; i < 8; ++i)
     {
@@ -75,9 +78,8 @@ TEST_F(QuadrellEditor, OpensAtItsSkinsSizeRepaintsOnceOnTheFourthIdleAndReloadsI
         Idle(host);
         presented.push_back(hooks->presentCount() - before);
     }
-    EXPECT_GT(presented[0], 0);
     EXPECT_GT(presented[3], 0);
-    EXPECT_EQ((std::vector<int>{presented[0], 0, 0, presented[3], 0, 0, 0, 0}), presented);
+    EXPECT_EQ((std::vector<int>{0, 0, 0, presented[3], 0, 0, 0, 0}), presented);
 
     // Closed, the skin changes on disk; opened in another host window, the editor builds it again.
     host.Dispatch(effEditClose);

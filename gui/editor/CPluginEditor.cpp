@@ -532,7 +532,9 @@ void CPluginEditor::UnloadSkin()
     m_skinBuilt = false;
     m_editCount = 0;
     // The widgets go first, the newest first (children before the windows that hold them), while every object
-    // they are bound to still lives; then the skin's model objects and adapters.
+    // they are bound to still lives; then the skin's model objects and adapters. The links leave their
+    // parameters before the update ends: a skin that goes writes nothing into the plug-in, and the host
+    // hears nothing of it.
     m_editorModel.BeginUpdate();
     std::vector<IGUIWindow*> owned;
     owned.swap(m_ownedObjects);
@@ -540,8 +542,8 @@ void CPluginEditor::UnloadSkin()
     {
         delete *object;
     }
-    m_editorModel.EndUpdate();
     m_editorModel.Clear();
+    m_editorModel.EndUpdate();
     m_editorModel.Dispose();
     for (const std::string& file : m_fontFiles)
     {

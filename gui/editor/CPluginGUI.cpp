@@ -2,6 +2,7 @@
 
 #include "gui/editor/CStandardEditor.h"
 #include "gui/window/CGUIThreadInvoker.h"
+#include "platform/WinBase.h"
 #include "platform/WinHost.h"
 #include "platform/WinUser.h"
 #include "plugin/IPluginContext.h"
@@ -148,30 +149,39 @@ void CPluginGUI::DestroyWindows()
 
 void CPluginGUI::SetVisible(bool visible)
 {
-    if (m_editor->IsShown() != visible)
+    if (m_editor->IsShown() == visible)
     {
-        m_hostChild.SetVisible(visible);
+        return;
+    }
+    m_hostChild.SetVisible(visible);
+    if (visible)
+    {
+        // Shown by the host's open (which has built the skin), the editor is painted whole here: the idle
+        // calls, which have their time, never show part of a first picture.
+        FinishPaints(kNoPaintDeadline);
     }
 }
 
-void CPluginGUI::FinishPaints()
+void CPluginGUI::FinishPaints(uint64_t deadline)
 {
     // The commands queued for this thread come first (they show the skin's windows and set what they
-    // display), then the paints; timers and input wait for the next idle call.
+    // display), then the paints; timers and input wait for the next idle call, and so does what is left
+    // once the deadline passed.
     if (m_hostWindow == nullptr)
     {
         return;
     }
+    const auto inTime = [deadline] { return deadline == kNoPaintDeadline || ::GetTickCount64() < deadline; };
     MSG msg{};
-    for (int count = 0;
-         count < kFinishPaintsLimit && ::PeekMessageA(&msg, nullptr, CGUIThreadInvoker::kCommandMessage,
-                                                      CGUIThreadInvoker::kCommandMessage, PM_REMOVE);
+    for (int count = 0; count < kFinishPaintsLimit && inTime() &&
+                        ::PeekMessageA(&msg, nullptr, CGUIThreadInvoker::kCommandMessage,
+                                       CGUIThreadInvoker::kCommandMessage, PM_REMOVE);
          ++count)
     {
         ::DispatchMessageA(&msg);
     }
-    for (int count = 0;
-         count < kFinishPaintsLimit && ::PeekMessageA(&msg, m_hostWindow, WM_PAINT, WM_PAINT, PM_REMOVE);
+    for (int count = 0; count < kFinishPaintsLimit && inTime() &&
+                        ::PeekMessageA(&msg, m_hostWindow, WM_PAINT, WM_PAINT, PM_REMOVE);
          ++count)
     {
         ::DispatchMessageA(&msg);
@@ -210,9 +220,10 @@ void CPluginGUI::OnIdle()
     // more. A pass that stopped at its bound finishes them. The pass may run a modal loop (a skin a record
     // named goes through its fall-back chain), in which the host may close the plug-in.
     const CLivenessWatch alive = m_alive.Watch();
+    const uint64_t deadline = ::GetTickCount64() + kHostIdleTimeLimitMs;
     if (RunHostIdle() >= kHostIdleMessageLimit && alive.IsAlive())
     {
-        FinishPaints();
+        FinishPaints(deadline);
     }
 }
 

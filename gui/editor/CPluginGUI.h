@@ -8,6 +8,7 @@
 #include "platform/WinTypes.h"
 #include "plugin/IPluginGUI.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -74,8 +75,14 @@ private:
      * region, or commands that post themselves again, must not hold the host's thread. */
     static constexpr int kFinishPaintsLimit = 4096;
 
-    /** Runs the queued commands and paints every window in the host's window that waits for its paint. */
-    void FinishPaints();
+    /** FinishPaints without a deadline. */
+    static constexpr uint64_t kNoPaintDeadline = UINT64_MAX;
+
+    /**
+     * Runs the queued commands and paints every window in the host's window that waits for its paint,
+     * until the monotonic clock (GetTickCount64) reaches `deadline`.
+     */
+    void FinishPaints(uint64_t deadline);
     void OnEditorSizeChanged();
     /** Sizes the host child window to the editor and the host's window's stand-in around it. */
     void FitToEditor();

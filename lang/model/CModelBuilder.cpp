@@ -16,6 +16,8 @@
 #include "params/IRefreshable.h"
 #include "params/TCallbackParam.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace
@@ -284,6 +286,19 @@ void CModelBuilder::ReadMilliseconds(const IXMLAttributeList* attributes, const 
     Log(IMessageLog::LEVEL_WARNING, message.c_str());
 }
 
+void CModelBuilder::SpendRecorderMemory(size_t bytes)
+{
+    m_recorderMemoryLeft -= std::min(bytes, m_recorderMemoryLeft);
+}
+
+void CModelBuilder::LogRecorderClamp(const char* id, const std::string& kept)
+{
+    const std::string message =
+        std::string(ElementName()) + " " + id + ": the curves over time of a document take at most " +
+        std::to_string(kRecorderBudget) + " bytes together, this one keeps " + kept + ".";
+    Log(IMessageLog::LEVEL_WARNING, message.c_str());
+}
+
 void CModelBuilder::ReadRefreshTimeAttribute(const IXMLAttributeList* attributes, IRefreshable* object,
                                              const char* name)
 {
@@ -315,10 +330,37 @@ void CModelBuilder::OnModelStart(const IXMLAttributeList* attributes)
     PublishMember(nullptr, "alive", alive, ParamTypeBoolean, 1.0f, 0.0f, false);
 }
 
-void CModelBuilder::ReadRefreshTimes(const IXMLAttributeList* attributes)
+bool CModelBuilder::ReadRefreshTime(const IXMLAttributeList* attributes, const char* name, bool checked,
+                                    int32_t& ms)
+{
+    int32_t read = -1;
+    if (!ReadIntegerAttribute(attributes, name, read) || read == -1)
+    {
+        return false;
+    }
+    if (!checked || (read > 0 && read <= CCurveFromParamOverTime::kMaxRefreshMs))
+    {
+        ms = read;
+        return true;
+    }
+    std::string message = std::string(ElementName()) + ": " + name + "=\"" + attributes->GetAttribute(name);
+    if (read <= 0)
+    {
+        Log(IMessageLog::LEVEL_WARNING,
+            (message + "\" is not a positive number of milliseconds, it is ignored.").c_str());
+        return false;
+    }
+    const std::string max = std::to_string(CCurveFromParamOverTime::kMaxRefreshMs);
+    Log(IMessageLog::LEVEL_WARNING,
+        (message + "\" is longer than " + max + " ms, " + max + " is used.").c_str());
+    ms = CCurveFromParamOverTime::kMaxRefreshMs;
+    return true;
+}
+
+void CModelBuilder::ReadRefreshTimes(const IXMLAttributeList* attributes, bool checked)
 {
     int32_t defaultRefresh = -1;
-    if (!ReadIntegerAttribute(attributes, "refresh_time_ms", defaultRefresh))
+    if (!ReadRefreshTime(attributes, "refresh_time_ms", checked, defaultRefresh))
     {
         defaultRefresh = -1;
     }
@@ -335,8 +377,7 @@ void CModelBuilder::ReadRefreshTimes(const IXMLAttributeList* attributes)
             continue;
         }
         int32_t own = -1;
-        const bool present = ReadIntegerAttribute(attributes, Joined(id, "_refresh_time").c_str(), own);
-        if (present && own != -1)
+        if (ReadRefreshTime(attributes, Joined(id, "_refresh_time").c_str(), checked, own))
         {
             refreshable->SetRefreshTime(own);
         }

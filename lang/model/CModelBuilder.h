@@ -9,6 +9,7 @@
 #include "params/CParamInfo.h"
 #include "params/IEditorModel.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,9 +80,10 @@ public:
     /**
      * The refresh times of the objects registered before parsing: "refresh_time_ms" for all of them,
      * then id + "_refresh_time" for each one; a value that is missing, not a number or -1 changes
-     * nothing.
+     * nothing. `checked`: any other value of 0 or less is refused with a warning and changes nothing
+     * either, and one longer than a recorder's longest period is limited to it with a warning.
      */
-    void ReadRefreshTimes(const IXMLAttributeList* attributes);
+    void ReadRefreshTimes(const IXMLAttributeList* attributes, bool checked = false);
     /** Logs "Linking objects..." and resolves the pending links in the order they were taken. */
     void LinkObjects();
     /** The ';'-separated identifiers filed as persistent since the last Reset. */
@@ -156,6 +158,21 @@ public:
     void PublishMember(const char* id, const char* member, P* parameter, int32_t type, float max,
                        float defaultValue, bool modifiable = true);
 
+    /**
+     * What the histories of the curves over time that one document asks for may take together, in
+     * bytes, where a generation budgets them over the document (as a surface over time is budgeted alone).
+     */
+    static constexpr size_t kRecorderBudget = size_t{64} << 20;
+    /** The bytes of kRecorderBudget that this builder's document has not spent. */
+    size_t GetRecorderMemoryLeft() const { return m_recorderMemoryLeft; }
+    /** Counts a history's bytes against the document's budget (what is left never goes below 0). */
+    void SpendRecorderMemory(size_t bytes);
+    /**
+     * The warning of a curve over time whose history the budget cut short: the element, its id, the
+     * budget and `kept`, what the history keeps instead.
+     */
+    void LogRecorderClamp(const char* id, const std::string& kept);
+
     /** What "enabled"="false" does; the current generation's SwitchesOff until set. */
     void SetEnabledAttribute(EEnabledAttribute rule) { m_enabledAttribute = rule; }
 
@@ -165,6 +182,12 @@ public:
     const char* ElementName() const;
 
 private:
+    /**
+     * One refresh time of ReadRefreshTimes: false when it is missing, unreadable, -1 or (`checked`)
+     * refused; otherwise `ms` takes it.
+     */
+    bool ReadRefreshTime(const IXMLAttributeList* attributes, const char* name, bool checked, int32_t& ms);
+
     std::vector<std::unique_ptr<IIdBinder>> m_binders;
     CObjectRegistry m_registry;
     CTextString m_persistentIds;
@@ -173,6 +196,7 @@ private:
     CXMLLanguageParser* m_parser;
     IEditorModel* m_model;
     EEnabledAttribute m_enabledAttribute = EEnabledAttribute::SwitchesOff;
+    size_t m_recorderMemoryLeft = kRecorderBudget;
 };
 
 template <class P>

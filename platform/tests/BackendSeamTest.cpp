@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -363,6 +364,50 @@ TEST_F(BackendSeamTest, APumpDoesABoundedAmountOfWorkAndNeverWaits)
     poster.join();
     EXPECT_GT(backend.WakeCount(), wakes);
     EXPECT_EQ(PumpPendingMessages(100), 1);
+    EXPECT_TRUE(m_failures.empty());
+}
+
+// Timers of 10 ms whose work takes 15 ms of the clock: each is due again as soon as it returns. A host's idle
+// call fires each at most once, and takes no message once 50 ms have passed.
+TEST_F(BackendSeamTest, AnIdleCallFiresEachTimerOnceAndTakesNoMessageAfterItsTime)
+{
+    HWND top = CreateTopLevel(0, 0, 100, 100);
+    headless::PumpUntilIdle();
+    uint64_t clock = 1000;
+    headless::UseExternalClock([&clock] { return clock; }, [&clock](uint64_t to) { clock = to; });
+    std::vector<int> fired(8, 0);
+    s_answer = [&](HWND, UINT message, WPARAM id, LPARAM) -> std::optional<LRESULT>
+    {
+        if (message != WM_TIMER)
+        {
+            return std::nullopt;
+        }
+        ++fired[id];
+        clock += 15;
+        return 0;
+    };
+    SetTimer(top, 0, 10, nullptr);
+    clock += 10;
+    for (int call = 1; call <= 3; ++call)
+    {
+        EXPECT_EQ(RunHostIdle(), 1) << call;
+        EXPECT_EQ(fired[0], call);
+    }
+    EXPECT_EQ(PumpPendingMessages(100), 1) << "any pass fires a timer once";
+
+    for (UINT_PTR id = 1; id < fired.size(); ++id)
+    {
+        SetTimer(top, id, 10, nullptr);
+    }
+    clock += 10;
+    std::fill(fired.begin(), fired.end(), 0);
+    const uint64_t start = clock;
+    // Four timers take 60 ms: none starts after 50.
+    EXPECT_EQ(RunHostIdle(), 4);
+    EXPECT_EQ(clock - start, 60u);
+    EXPECT_EQ(RunHostIdle(), 4) << "the timers that waited come first";
+    EXPECT_EQ(fired, std::vector<int>(fired.size(), 1));
+    s_answer = nullptr;
     EXPECT_TRUE(m_failures.empty());
 }
 

@@ -63,7 +63,7 @@ HWND AttachHostWindow(void* hostWindow)
     return hwnd;
 }
 
-int PumpPendingMessages(int maxMessages)
+int PumpPendingMessages(int maxMessages, uint32_t maxMs)
 {
     {
         // The display's events and the queue are the GUI thread's: another thread takes none of them (a
@@ -77,9 +77,12 @@ int PumpPendingMessages(int maxMessages)
     }
     maxMessages = std::max(maxMessages, 0);
     Backend().Pump(maxMessages);
+    const uint64_t pass = BeginPumpPass();
+    const ULONGLONG start = GetTickCount64();
     int count = 0;
     MSG msg;
-    while (count < maxMessages && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    while (count < maxMessages && (maxMs == kNoPumpTimeLimit || GetTickCount64() - start < maxMs) &&
+           PeekPumpMessage(&msg, pass))
     {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
@@ -92,5 +95,5 @@ int PumpPendingMessages(int maxMessages)
 
 int RunHostIdle()
 {
-    return PumpPendingMessages(kHostIdleMessageLimit);
+    return PumpPendingMessages(kHostIdleMessageLimit, kHostIdleTimeLimitMs);
 }

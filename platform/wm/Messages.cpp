@@ -165,14 +165,17 @@ HWND NextPaint(State& state, HWND filter)
     }
 }
 
-/** The earliest due timer (creation order among equals) that passes the filter. */
-Timer* FindDueTimer(State& state, HWND filter)
+/**
+ * The earliest due timer (creation order among equals) that passes the filter; within a pump pass (not 0),
+ * none that the pass took already.
+ */
+Timer* FindDueTimer(State& state, HWND filter, uint64_t pass = 0)
 {
     uint64_t now = Now(state);
     Timer* best = nullptr;
     for (Timer& timer : state.timers)
     {
-        if (timer.due > now || !MatchesWindow(state, filter, timer.hwnd))
+        if (timer.due > now || !MatchesWindow(state, filter, timer.hwnd) || (pass != 0 && timer.pass == pass))
         {
             continue;
         }
@@ -241,7 +244,7 @@ bool HasReady(State& state, HWND filter, UINT filterMin, UINT filterMax)
     return state.tracking.hover && Now(state) >= state.tracking.hoverStart + state.tracking.hoverTime;
 }
 
-bool Peek(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
+bool Peek(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove, uint64_t pass = 0)
 {
     State& state = GetState();
     for (;;)
@@ -282,13 +285,14 @@ bool Peek(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove)
         }
         if (MatchesRange(WM_TIMER, filterMin, filterMax))
         {
-            if (Timer* timer = FindDueTimer(state, filter))
+            if (Timer* timer = FindDueTimer(state, filter, pass))
             {
                 *msg = MSG{timer->hwnd, WM_TIMER,    timer->id, reinterpret_cast<LPARAM>(timer->procedure),
                            now,         state.cursor};
                 if (remove)
                 {
                     timer->due = Now(state) + timer->elapse;
+                    timer->pass = pass;
                 }
                 state.messageTime = now;
                 return true;
@@ -440,6 +444,18 @@ bool WaitForMessages()
 bool WaitForMessagesOr(const std::function<bool(State&)>& done)
 {
     return WaitFor(nullptr, 0, 0, done);
+}
+
+bool PeekPumpMessage(MSG* msg, uint64_t pass)
+{
+    return Peek(msg, nullptr, 0, 0, true, pass);
+}
+
+uint64_t BeginPumpPass()
+{
+    State& state = GetState();
+    Lock lock(state.mutex);
+    return ++state.pumpPasses;
 }
 
 } // namespace detail

@@ -116,10 +116,13 @@ void RegisterModelElements(TElementTable<CModelBuilder>& table)
     CCurveFromParamOverTimeElement::SRules overTime;
     overTime.refreshTimeProperty = false;
     overTime.checkedTimes = true;
+    overTime.documentBudget = true;
     table.Add("CURVE_FROM_PARAM_OVER_TIME", Early<M>(new CCurveFromParamOverTimeElement(overTime)));
+    CSurfaceFromCurveOverTimeElement::SRules surfaceOverTime;
+    surfaceOverTime.refreshTimeProperty = false;
+    surfaceOverTime.checkedRefreshTime = true;
     table.Add("SURFACE_FROM_CURVE_OVER_TIME",
-              Early<M>(new CSurfaceFromCurveOverTimeElement(
-                  CSurfaceFromCurveOverTimeElement::ERefreshTimeProperty::None)));
+              Early<M>(new CSurfaceFromCurveOverTimeElement(surfaceOverTime)));
     table.Add("SURFACE_VALUE_PARAM", Early<M>(new CSurfaceValueParamElement));
     table.Add("PERSISTENT_PARAMS", Early<M>(new CPersistentObjectsElement));
 }

@@ -81,6 +81,7 @@ const CSkinElement::SRules& GetSkinRootRules()
         rules.presetsExport = true;
         rules.modelRoot = false;
         rules.logsWidgetBuilding = false;
+        rules.checkedRefreshTimes = true;
         return rules;
     }();
     return s_rules;

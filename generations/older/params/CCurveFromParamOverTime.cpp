@@ -6,6 +6,8 @@
 #include "params/CParamInfo.h"
 #include "params/INonModifiableParam.h"
 
+#include <algorithm>
+
 namespace older
 {
 CCurveFromParamOverTime::CCurveFromParamOverTime(INonModifiableParam* source, ITimerSource* timer)
@@ -54,6 +56,15 @@ bool CCurveFromParamOverTime::SetRefreshTime(int32_t ms)
         m_timerCallback = SetMemberCallback(this, m_timer, m_period, &CCurveFromParamOverTime::Tick);
     }
     return true;
+}
+
+int32_t CCurveFromParamOverTime::SamplesFor(int64_t durationMs, int32_t periodMs)
+{
+    const int64_t duration = std::min(std::max<int64_t>(durationMs, 1), CRecordedValues::kMaxDurationMs);
+    const int64_t period = std::min(std::max(periodMs, 1), kMaxRefreshMs);
+    // Samples at least a period apart, newer than the newest minus the duration.
+    const int64_t samples = (duration + period - 1) / period;
+    return static_cast<int32_t>(std::min<int64_t>(samples, CRecordedValues::kMaxSamples));
 }
 
 bool CCurveFromParamOverTime::SetDuration(int64_t ms)

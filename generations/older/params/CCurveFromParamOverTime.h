@@ -56,6 +56,14 @@ public:
      */
     bool SetDuration(int64_t ms);
     int64_t GetDuration() const { return m_history.GetDuration(); }
+    /** The most samples the history keeps (see CRecordedValues::SetSampleLimit). */
+    void SetSampleLimit(int32_t samples) { m_history.SetSampleLimit(samples); }
+
+    /**
+     * The samples a window of `durationMs` taken every `periodMs` keeps at most, as SetDuration and
+     * SetRefreshTime take them (both positive).
+     */
+    static int32_t SamplesFor(int64_t durationMs, int32_t periodMs);
 
     ICurveInfo* GetInfo() override { return &m_info; }
     const ICurveInfo* GetInfo() const override { return &m_info; }

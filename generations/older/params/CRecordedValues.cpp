@@ -12,8 +12,25 @@ constexpr size_t kWalk = 16;
 
 int64_t CRecordedValues::Spacing() const
 {
-    const int64_t spacing = (m_duration + kMaxSamples - 1) / kMaxSamples;
+    const int64_t spacing = (m_duration + m_sampleLimit - 1) / m_sampleLimit;
     return spacing > 1 ? spacing : 1;
+}
+
+void CRecordedValues::SetSampleLimit(int32_t samples)
+{
+    const int32_t limit = samples < 2 ? 2 : (samples > kMaxSamples ? kMaxSamples : samples);
+    if (limit == m_sampleLimit)
+    {
+        return;
+    }
+    const int64_t spacing = Spacing();
+    m_sampleLimit = limit;
+    if (Spacing() > spacing)
+    {
+        Thin();
+        m_hasLast = false;
+        m_listeners.Trigger();
+    }
 }
 
 bool CRecordedValues::AddSample(int64_t timeMs, float value)
@@ -180,6 +197,7 @@ IParamFunction* CRecordedValues::Clone() const
     auto* copy = new CRecordedValues();
     copy->m_samples = m_samples;
     copy->m_duration = m_duration;
+    copy->m_sampleLimit = m_sampleLimit;
     copy->m_timeScale = m_timeScale;
     copy->m_defaultValue = m_defaultValue;
     return copy;

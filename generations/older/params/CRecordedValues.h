@@ -19,8 +19,9 @@ namespace older
  * sample, the newest from x = 0 on, and the default value while empty.
  *
  * Bounded whatever the feed: the duration is at most kMaxDurationMs, and a
- * sample closer to the newest one than duration / kMaxSamples is refused, so
- * at most kMaxSamples are kept. A lookup at a larger x than the one before
+ * sample closer to the newest one than duration / the sample limit is
+ * refused, so at most that many (kMaxSamples, or fewer where a budget says
+ * so) are kept. A lookup at a larger x than the one before
  * walks on from where that one ended (a curve drawn from left to right costs
  * one pass over the samples); any other is found from the oldest in steps of
  * doubling length, in O(log n).
@@ -30,11 +31,19 @@ namespace older
  */
 class CRecordedValues : public virtual IObservableParamFunction, public IMemoryFootprint
 {
+    struct Sample
+    {
+        int64_t time;
+        float value;
+    };
+
 public:
     static constexpr const char* CLASS_ID = "{B207A30D-0570-48d0-B55F-4FDCE9C31E3B}";
     /** The longest duration kept: an hour, as the current generation's recorder keeps. */
     static constexpr int64_t kMaxDurationMs = 3600000;
     static constexpr int32_t kMaxSamples = 1 << 17;
+    /** The bytes a kept sample takes. */
+    static constexpr size_t kSampleBytes = sizeof(Sample);
 
     CRecordedValues() = default;
     CRecordedValues(const CRecordedValues&) = delete;
@@ -77,14 +86,15 @@ public:
     INotifier* GetChangeNotifier() override { return &m_listeners; }
     size_t GetMemoryFootprint() const override;
 
-private:
-    struct Sample
-    {
-        int64_t time;
-        float value;
-    };
+    /**
+     * The most samples kept (2 to kMaxSamples, which it is at first): samples closer together than the
+     * duration over it are refused, and those kept already thinned out to that spacing.
+     */
+    void SetSampleLimit(int32_t samples);
+    int32_t GetSampleLimit() const { return m_sampleLimit; }
 
-    /** The closest two samples may be, in ms: the duration over kMaxSamples, rounded up, at least 1. */
+private:
+    /** The closest two samples may be, in ms: the duration over the sample limit, rounded up, at least 1. */
     int64_t Spacing() const;
     /** Drops what lies at or before the newest time minus the duration. */
     void Trim();
@@ -97,6 +107,7 @@ private:
 
     std::deque<Sample> m_samples;
     int64_t m_duration = 10000;
+    int32_t m_sampleLimit = kMaxSamples;
     float m_timeScale = 1000.0f;
     float m_defaultValue = 0.0f;
     CListenerList m_listeners;

@@ -95,7 +95,7 @@ void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     }
     else
     {
-        builder.GetModelBuilder().ReadRefreshTimes(attributes);
+        builder.GetModelBuilder().ReadRefreshTimes(attributes, m_rules.checkedRefreshTimes);
     }
 }
 

@@ -33,6 +33,12 @@ public:
         bool modelRoot = true;
         /** "Building widgets..." before the widgets' windows are created. */
         bool logsWidgetBuilding = true;
+        /**
+         * The refresh times ("refresh_time_ms" and the per-object ones) are read as the generation's
+         * curves over time read theirs: 0 or less (but -1, which changes nothing) is refused with a
+         * warning, a longer one than a recorder takes is limited with a warning.
+         */
+        bool checkedRefreshTimes = false;
     };
 
     CSkinElement() = default;

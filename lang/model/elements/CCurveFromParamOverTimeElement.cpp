@@ -6,6 +6,8 @@
 #include "params/CCurveFromParamOverTime.h"
 #include "params/TCallbackParam.h"
 
+#include <string>
+
 void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const
 {
     const char* id = attributes->GetAttribute("id");
@@ -18,6 +20,8 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
     auto* curve = new CCurveFromParamOverTime(
         dynamic_cast<INonModifiableParam*>(model.GetFallbackParameter()), model.GetContext());
     int32_t duration = 5000;
+    uint32_t points = 0;
+    bool clamped = false;
     if (m_rules.checkedTimes)
     {
         builder.ReadMilliseconds(attributes, "duration_ms",
@@ -25,6 +29,17 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
         int32_t refresh = curve->GetRefreshTime();
         builder.ReadMilliseconds(attributes, "refresh_time_ms", CCurveFromParamOverTime::kMaxRefreshMs,
                                  refresh);
+        if (m_rules.documentBudget)
+        {
+            // Bounded before the history is sized for the duration and the period.
+            points = CCurveFromParamOverTime::PointsFor(static_cast<float>(duration), refresh);
+            if (CCurveFromParamOverTime::HistoryBytesFor(points) > builder.GetRecorderMemoryLeft())
+            {
+                points = CCurveFromParamOverTime::PointsWithin(builder.GetRecorderMemoryLeft());
+                clamped = true;
+            }
+            curve->SetPointsLimit(points);
+        }
         curve->SetDuration(static_cast<float>(duration));
         curve->SetRefreshTime(refresh);
     }
@@ -42,6 +57,14 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
     if (!RegisterOrDelete(&RegisterNonModifiableCurve<CCurveFromParamOverTime>, id, curve, registry))
     {
         return;
+    }
+    if (m_rules.documentBudget)
+    {
+        builder.SpendRecorderMemory(CCurveFromParamOverTime::HistoryBytesFor(points));
+        if (clamped)
+        {
+            builder.LogRecorderClamp(id, "its last " + std::to_string(points) + " points");
+        }
     }
     builder.ReadPersistenceAttributes(id, attributes);
     builder.AddBinder(NewIdBinder(registry, curve, &CCurveFromParamOverTime::SetParameter,

@@ -19,6 +19,13 @@ public:
          * limits what it is given.
          */
         bool checkedTimes = false;
+        /**
+         * With checkedTimes: the history is budgeted with the document's other curves over time before it
+         * is allocated
+         * (CModelBuilder::kRecorderBudget): past the budget it keeps fewer points, with a warning. The
+         * period must then stay as read (no published refresh time), or it could outgrow its share.
+         */
+        bool documentBudget = false;
     };
 
     CCurveFromParamOverTimeElement() = default;

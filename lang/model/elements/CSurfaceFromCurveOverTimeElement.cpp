@@ -4,6 +4,7 @@
 #include "lang/IXMLAttributeList.h"
 #include "lang/XMLAttributeReaders.h"
 #include "lang/model/CModelBuilder.h"
+#include "params/CCurveFromParamOverTime.h"
 #include "params/CSurfaceFromCurveOverTime.h"
 #include "params/TCallbackParam.h"
 
@@ -70,7 +71,17 @@ void CSurfaceFromCurveOverTimeElement::Start(CModelBuilder& builder,
     int32_t duration = 5000;
     ReadIntegerAttribute(attributes, "duration_ms", duration);
     surface->SetDuration(static_cast<float>(duration));
-    builder.ReadRefreshTimeAttribute(attributes, surface, "refresh_time_ms");
+    if (m_rules.checkedRefreshTime)
+    {
+        int32_t refresh = surface->GetRefreshTime();
+        builder.ReadMilliseconds(attributes, "refresh_time_ms", CCurveFromParamOverTime::kMaxRefreshMs,
+                                 refresh);
+        surface->SetRefreshTime(refresh);
+    }
+    else
+    {
+        builder.ReadRefreshTimeAttribute(attributes, surface, "refresh_time_ms");
+    }
     CModelBuilder::ReadNameAndComment(attributes, surface->GetSurfaceInfo());
     surface->SetPaused(AttributeEquals(attributes, "paused", "true"));
 
@@ -83,7 +94,7 @@ void CSurfaceFromCurveOverTimeElement::Start(CModelBuilder& builder,
     builder.AddBinder(new CSurfaceCurveBinder(registry, surface, attributes->GetAttribute("curve_id"), id,
                                               builder.GetLog()));
     model.AddSurface(surface);
-    if (m_refresh == ERefreshTimeProperty::Published)
+    if (m_rules.refreshTimeProperty)
     {
         builder.PublishRefreshTime(id, surface, "refresh_time_ms");
     }

@@ -8,20 +8,24 @@ class CModelBuilder;
 class CSurfaceFromCurveOverTimeElement : public IElementBinder<CModelBuilder>
 {
 public:
-    /** Whether an id publishes id.refresh_time_ms (the early-2007 surfaces do not). */
-    enum class ERefreshTimeProperty
+    /** Where an earlier generation's element differs; default-constructed, the current one's. */
+    struct SRules
     {
-        Published,
-        None
+        /** With an "id", the refresh period is published as id.refresh_time_ms. */
+        bool refreshTimeProperty = true;
+        /**
+         * "refresh_time_ms" of 0 or less is refused with a warning and the default kept, a longer one than
+         * the recorder takes is limited with a warning (as the generation's curve over time reads it);
+         * otherwise the recorder limits what it is given.
+         */
+        bool checkedRefreshTime = false;
     };
 
-    explicit CSurfaceFromCurveOverTimeElement(ERefreshTimeProperty refresh = ERefreshTimeProperty::Published)
-        : m_refresh(refresh)
-    {
-    }
+    CSurfaceFromCurveOverTimeElement() = default;
+    explicit CSurfaceFromCurveOverTimeElement(const SRules& rules) : m_rules(rules) {}
 
     void Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const override;
 
 private:
-    ERefreshTimeProperty m_refresh;
+    SRules m_rules;
 };

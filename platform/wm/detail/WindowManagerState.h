@@ -122,6 +122,8 @@ struct Timer
     TIMERPROC procedure;
     uint64_t due;
     uint64_t order;
+    /** The pump pass (PumpPendingMessages) that took it last; 0 for none. */
+    uint64_t pass = 0;
 };
 
 struct PendingSend
@@ -211,6 +213,8 @@ struct State
     /** Handles are never reused, so a stale handle stays invalid. */
     uintptr_t nextHandle = 0x10000;
     uint64_t nextTimerOrder = 0;
+    /** The passes of PumpPendingMessages begun so far. */
+    uint64_t pumpPasses = 0;
 
     bool hasGuiThread = false;
     std::thread::id guiThread;
@@ -424,6 +428,14 @@ HWND Activate(HWND root, WORD how);
 void ActivateAnotherThan(HWND hwnd);
 /** Moves the focus out of a window that is hidden or destroyed: to its parent, or to none. */
 void MoveFocusOutOf(HWND hwnd);
+/**
+ * PeekMessageA(msg, null, 0, 0, PM_REMOVE) inside one pass of the pump: a
+ * timer taken in the same pass (`pass`, from BeginPumpPass) is not due again
+ * in it, however long its work took.
+ */
+bool PeekPumpMessage(MSG* msg, uint64_t pass);
+/** Starts a pass of the pump; its number for PeekPumpMessage. */
+uint64_t BeginPumpPass();
 /** Blocks until a message is ready, waiting through the backend. False when the backend fails the wait. */
 bool WaitForMessages();
 /**

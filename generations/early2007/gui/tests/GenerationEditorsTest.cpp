@@ -10,6 +10,7 @@
 
 #include "core/CFilePath.h"
 #include "core/TListWriter.h"
+#include "core/TMemberCallback.h"
 #include "lang/model/ModelRegistration.h"
 #include "params/CConstantParamFunction.h"
 #include "params/CCurveInfo.h"
@@ -44,6 +45,8 @@ const SEditorGeneration kOlderEditor{"older", [] { return std::make_unique<older
 const SEditorGeneration kEarly2007Editor{
     "early 2007", [] { return std::make_unique<early2007::CPluginEditor>(); }, "1.3.1"};
 const SEditorGeneration* const kEditorGenerations[] = {&kOlderEditor, &kEarly2007Editor};
+/** The current generation's editor, beside them where they share its code. */
+const SEditorGeneration kCurrentEditor{"current", [] { return std::make_unique<CStandardEditor>(); }, ""};
 
 /** One output curve of the instance. */
 class CTestCurves : public ICurveEntryArray
@@ -256,8 +259,7 @@ TEST_F(GenerationEditorTest, ASkinChosenWhileOpenShowsNothingOfThePreviousBackgr
                                          { return (x / 10) % 2 != 0 ? 0xFFFFFFu : 0x2040C0u; }));
     WriteSkin("first.xml",
               "<SKIN name=\"First\" width=\"100\" height=\"60\" background_image=\"stripes.bmp\"/>");
-    const SEditorGeneration current{"current", [] { return std::make_unique<CStandardEditor>(); }, ""};
-    const SEditorGeneration* const generations[] = {&current, &kOlderEditor, &kEarly2007Editor};
+    const SEditorGeneration* const generations[] = {&kCurrentEditor, &kOlderEditor, &kEarly2007Editor};
     auto picture = [this]
     {
         headless::PumpUntilIdle();
@@ -310,6 +312,159 @@ TEST_F(GenerationEditorTest, ASkinChosenWhileOpenShowsNothingOfThePreviousBackgr
                     << "pixels that differ from the skin opened afresh";
                 gui.reset();
             }
+        }
+    }
+}
+
+/** What the host heard from the plug-in's inputs: every write (also of an equal value) and every gesture. */
+class CHostCalls
+{
+public:
+    explicit CHostCalls(IHostParamBindingArray& inputs)
+    {
+        for (int32_t i = 0; i < inputs.GetCount(); ++i)
+        {
+            auto* input = dynamic_cast<CParameter*>(inputs.GetAt(i));
+            input->SetValueSetNotification(CParameter::EValueSetNotification::EverySet);
+            m_watches.push_back(std::make_unique<SWatch>(*this, input));
+        }
+    }
+    int Count() const { return writes + begins + ends; }
+    void Reset() { writes = begins = ends = 0; }
+
+    int writes = 0;
+    int begins = 0;
+    int ends = 0;
+
+private:
+    struct SWatch
+    {
+        SWatch(CHostCalls& calls, CParameter* input) : calls(calls), input(input)
+        {
+            input->GetValueSetNotifier()->AddListener(&written);
+            input->GetBeginChangeNotifier()->AddListener(&begun);
+            input->GetEndChangeNotifier()->AddListener(&ended);
+        }
+        ~SWatch()
+        {
+            input->GetValueSetNotifier()->RemoveListener(&written);
+            input->GetBeginChangeNotifier()->RemoveListener(&begun);
+            input->GetEndChangeNotifier()->RemoveListener(&ended);
+        }
+        void Write() { ++calls.writes; }
+        void Begin() { ++calls.begins; }
+        void End() { ++calls.ends; }
+
+        CHostCalls& calls;
+        CParameter* input;
+        TMemberCallback<SWatch> written{this, &SWatch::Write};
+        TMemberCallback<SWatch> begun{this, &SWatch::Begin};
+        TMemberCallback<SWatch> ended{this, &SWatch::End};
+    };
+    std::vector<std::unique_ptr<SWatch>> m_watches;
+};
+
+TEST_F(GenerationEditorTest, ClosingReopeningAndChangingTheSkinWriteNoInputAndSendTheHostNothing)
+{
+    struct SGeneration
+    {
+        SEditorGeneration editor;
+        /** Its skins are built inside a restore that holds the inputs (the current generation's are not). */
+        bool holdsInputsAtOpen;
+    };
+    const SGeneration generations[] = {
+        {kOlderEditor, true},
+        {kEarly2007Editor, true},
+        {kCurrentEditor, false},
+    };
+    struct SSkin
+    {
+        const char* name;
+        const char* body;
+        /** The skin is refused (an error line): the factory skin follows. */
+        bool fails;
+    };
+    // Each but the persistent input ties input 2 to input 1, at values that no link would give.
+    const SSkin skins[] = {
+        {"link", "<PARAM_LINK from=\"dsp.input1\" to=\"dsp.input2\" normalized=\"true\"/>", false},
+        {"multi link", "<PARAM_MULTI_LINK from=\"dsp.input1\" to=\"dsp.input2\"/>", false},
+        {"connection", "<PARAM_CONNECTION id1=\"dsp.input1\" id2=\"dsp.input2\"/>", false},
+        {"persistent input", "<PARAM id=\"x\" max=\"10\"/><PERSISTENT_PARAMS param_ids=\"dsp.input2;x\"/>",
+         false},
+        {"refused", "<PARAM_LINK from=\"dsp.input1\" to=\"dsp.input2\"/><PARAM_LINK from=\"dsp.input1\"/>",
+         true},
+    };
+    for (const SGeneration& generation : generations)
+    {
+        for (const SSkin& skin : skins)
+        {
+            const std::string where = std::string(generation.editor.name) + ", " + skin.name;
+            inputs.GetAt(1)->SetValue(0.3f);
+            inputs.GetAt(2)->SetValue(0.8f);
+            if (skin.fails)
+            {
+                // The parse report, the failure, and the chooser cancelled: the factory skin follows (and
+                // becomes the global skin, which the reopen builds).
+                headless::ScriptMessageBoxButton(IDOK);
+                headless::ScriptMessageBoxButton(IDOK);
+                headless::ScriptFileDialogCancel();
+            }
+            CHostCalls calls(inputs);
+            OpenOn(generation.editor, skin.body);
+            Let(100);
+            ASSERT_EQ(skin.fails ? "Factory" : "Probe", Editor().GetSkinName()) << where;
+            if (generation.holdsInputsAtOpen)
+            {
+                EXPECT_EQ(0.3f, inputs.GetAt(1)->GetValue()) << where << ": open";
+                EXPECT_EQ(0.8f, inputs.GetAt(2)->GetValue()) << where << ": open";
+                EXPECT_EQ(0, calls.Count()) << where << ": open";
+            }
+            const float input1 = inputs.GetAt(1)->GetValue();
+            const float input2 = inputs.GetAt(2)->GetValue();
+
+            calls.Reset();
+            gui->Close();
+            headless::PumpUntilIdle();
+            EXPECT_EQ(input1, inputs.GetAt(1)->GetValue()) << where << ": close";
+            EXPECT_EQ(input2, inputs.GetAt(2)->GetValue()) << where << ": close";
+            EXPECT_EQ(0, calls.Count()) << where << ": close";
+
+            // The host moves input 2 while the editor is closed; the reopened skin leaves it so.
+            inputs.GetAt(2)->SetValue(0.1f);
+            calls.Reset();
+            gui->Open(hostWindow);
+            gui->SetVisible(true);
+            Let(100);
+            if (generation.holdsInputsAtOpen || std::string(skin.name) == "persistent input")
+            {
+                EXPECT_EQ(input1, inputs.GetAt(1)->GetValue()) << where << ": reopen";
+                EXPECT_EQ(0.1f, inputs.GetAt(2)->GetValue()) << where << ": reopen";
+                EXPECT_EQ(0, calls.Count()) << where << ": reopen";
+            }
+            if (std::string(skin.name) == "persistent input")
+            {
+                // The skin's own persistent value still comes back.
+                KeptParameter(Editor(), "x")->SetValue(4.0f);
+                gui->Close();
+                gui->Open(hostWindow);
+                gui->SetVisible(true);
+                headless::PumpUntilIdle();
+                EXPECT_EQ(4.0f, KeptParameter(Editor(), "x")->GetValue()) << where;
+            }
+
+            // A skin change from the menu to a skin without links unloads this one.
+            const float before1 = inputs.GetAt(1)->GetValue();
+            const float before2 = inputs.GetAt(2)->GetValue();
+            calls.Reset();
+            headless::ScriptMenuChoice(1);
+            headless::ScriptFileDialogAnswer(SkinPath("plain.xml"));
+            Menu();
+            ASSERT_EQ("Plain", Editor().GetSkinName()) << where;
+            EXPECT_EQ(before1, inputs.GetAt(1)->GetValue()) << where << ": skin change";
+            EXPECT_EQ(before2, inputs.GetAt(2)->GetValue()) << where << ": skin change";
+            EXPECT_EQ(0, calls.Count()) << where << ": skin change";
+            EXPECT_EQ(0, headless::PendingScriptSteps()) << where;
+            gui.reset();
         }
     }
 }

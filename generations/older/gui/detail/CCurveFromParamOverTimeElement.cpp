@@ -4,6 +4,8 @@
 #include "lang/IXMLAttributeList.h"
 #include "lang/model/CModelBuilder.h"
 
+#include <string>
+
 namespace older
 {
 void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const
@@ -24,12 +26,29 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
     int32_t refresh = 50;
     builder.ReadMilliseconds(attributes, "refresh_time_ms", CCurveFromParamOverTime::kMaxRefreshMs, refresh);
     curve->SetRefreshTime(refresh);
+    // The history grows as it records: what it may keep is the document's to say before it starts.
+    int32_t samples = CCurveFromParamOverTime::SamplesFor(duration, refresh);
+    const size_t left = builder.GetRecorderMemoryLeft();
+    const bool clamped = static_cast<size_t>(samples) * CRecordedValues::kSampleBytes > left;
+    if (clamped)
+    {
+        samples = static_cast<int32_t>(left / CRecordedValues::kSampleBytes);
+    }
+    curve->SetSampleLimit(samples);
     CModelBuilder::ReadNameAndComment(attributes, curve->GetCurveInfo());
     CObjectRegistry& registry = builder.GetRegistry();
     // A refused curve is gone: nothing may bind it.
     if (!RegisterOrDelete(&RegisterNonModifiableCurve<CCurveFromParamOverTime>, id, curve, registry))
     {
         return;
+    }
+    const int32_t kept = curve->GetHistory().GetSampleLimit();
+    builder.SpendRecorderMemory(static_cast<size_t>(kept) * CRecordedValues::kSampleBytes);
+    if (clamped)
+    {
+        const int64_t spacing = (curve->GetDuration() + kept - 1) / kept;
+        builder.LogRecorderClamp(id, "at most " + std::to_string(kept) + " samples, at least " +
+                                         std::to_string(spacing) + " ms apart");
     }
     builder.AddBinder(NewIdBinder(registry, curve, &CCurveFromParamOverTime::SetParameter,
                                   &CObjectRegistry::GetNonModifiableParameter,
