@@ -24,14 +24,14 @@ using testing::ElementsAreArray;
 
 namespace
 {
-struct SDialect
+struct SSkinLanguageOf
 {
     const char* name;
     const SSkinLanguage& (*language)();
 };
 
-const SDialect kOlderDialect{"older", &older::GetSkinLanguage};
-const SDialect kEarly2007Dialect{"early 2007", &early2007::GetSkinLanguage};
+const SSkinLanguageOf kOlderDialect{"older", &older::GetSkinLanguage};
+const SSkinLanguageOf kEarly2007Dialect{"early 2007", &early2007::GetSkinLanguage};
 
 class GenerationSkinLimitsTest : public SkinLanguageTest
 {
@@ -47,7 +47,7 @@ protected:
         }
         return skin + "</SKIN>";
     }
-    bool BuildRecorders(const SDialect& dialect, int count)
+    bool BuildRecorders(const SSkinLanguageOf& dialect, int count)
     {
         return Build(dialect.language(), HourLongRecorders(count),
                      [&](CObjectRegistry& registry) { RegisterParameter("level", &level, registry); });
@@ -77,7 +77,7 @@ TEST_F(GenerationSkinLimitsTest, CurvesOverTimeShareOneBudgetAndSayWhereItCutsTh
 {
     struct SCase
     {
-        const SDialect* dialect;
+        const SSkinLanguageOf* dialect;
         int count;
         int whole;
         /** What recorder i keeps at most (samples or points) and the bytes that takes. */
@@ -148,7 +148,7 @@ TEST_F(GenerationSkinLimitsTest, CurvesOverTimeShareOneBudgetAndSayWhereItCutsTh
 TEST_F(GenerationSkinLimitsTest, RefreshTimesUnderTheCurvesFloorAreRefusedWithAWarning)
 {
     const char* const adapters[] = {"dsp.input0", "dsp.input1", "dsp.output0", "dsp.output1"};
-    for (const SDialect* dialect : {&kOlderDialect, &kEarly2007Dialect})
+    for (const SSkinLanguageOf* dialect : {&kOlderDialect, &kEarly2007Dialect})
     {
         NewWindow();
         refreshables.clear();
