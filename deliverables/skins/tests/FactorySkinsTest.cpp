@@ -441,11 +441,9 @@ protected:
     std::vector<std::pair<std::string, bool>> Readouts(const std::string& unit) const
     {
         std::vector<std::pair<std::string, bool>> texts;
-        for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+        for (CParamText* readout : Widgets<CParamText>())
         {
-            auto* readout = dynamic_cast<CParamText*>(widget.get());
-            const INonModifiableParam* parameter =
-                readout != nullptr ? readout->GetFormatter().GetParameter() : nullptr;
+            const INonModifiableParam* parameter = readout->GetFormatter().GetParameter();
             if (parameter != nullptr && unit == parameter->GetInfo()->GetUnit())
             {
                 texts.emplace_back(readout->GetFormatter().GetValue(), readout->GetVisible());
@@ -460,6 +458,20 @@ protected:
         const SGUIPoint origin = window->GetScreenPosition();
         const SGUIPoint at = widget->GetScreenPosition();
         return SGUIPoint{at.x - origin.x, at.y - origin.y};
+    }
+
+    /** The widgets of type T, in the order they were built. */
+    template <class T> std::vector<T*> Widgets() const
+    {
+        std::vector<T*> found;
+        for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+        {
+            if (auto* typed = dynamic_cast<T*>(widget.get()))
+            {
+                found.push_back(typed);
+            }
+        }
+        return found;
     }
 
     /** The first widget of type T whose `name` is `wanted`. */
@@ -706,10 +718,9 @@ TEST_P(QuadrellFrequencyKnobs, MoveByAFewPercentAPixelAndSpendAThirdOfTheirTrave
 {
     Open(FactorySkinOf(GetParam()));
     int frequencies = 0;
-    for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+    for (CImageParamKnob* knob : Widgets<CImageParamKnob>())
     {
-        auto* knob = dynamic_cast<CImageParamKnob*>(widget.get());
-        if (knob == nullptr || std::string(knob->GetControl().GetParameter()->GetInfo()->GetUnit()) != "Hz")
+        if (std::string(knob->GetControl().GetParameter()->GetInfo()->GetUnit()) != "Hz")
         {
             continue;
         }
@@ -893,15 +904,10 @@ class FactorySkinResets : public CFactorySkinHost, public ::testing::WithParamIn
 TEST_P(FactorySkinResets, PressAndReleaseEndWithTheirInputAtRest)
 {
     Open(FactorySkinOf(GetParam()));
-    int resets = 0;
-    for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+    const std::vector<CImageParamToggleSwitch*> resets = Widgets<CImageParamToggleSwitch>();
+    EXPECT_FALSE(resets.empty());
+    for (CImageParamToggleSwitch* reset : resets)
     {
-        auto* reset = dynamic_cast<CImageParamToggleSwitch*>(widget.get());
-        if (reset == nullptr)
-        {
-            continue;
-        }
-        ++resets;
         IParam* input = reset->GetControl().GetParameter();
         const SGUIPoint at = reset->GetScreenPosition();
         headless::MouseMove(at.x + reset->GetSize().width / 2, at.y + reset->GetSize().height / 2);
@@ -912,7 +918,6 @@ TEST_P(FactorySkinResets, PressAndReleaseEndWithTheirInputAtRest)
         headless::PumpUntilIdle();
         EXPECT_EQ(input->GetInfo()->GetMin(), input->GetValue()) << input->GetInfo()->GetName();
     }
-    EXPECT_GT(resets, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, FactorySkinResets,
