@@ -99,9 +99,14 @@ sleep 2
 ardour --no-announcements --no-splash "$out/session/tryout.ardour" >"$out/ardour.log" 2>&1 &
 pids+=($!)
 
-# Waits (at most $2 seconds) for a window whose name holds $1.
+# A text as a regular expression that matches it as it stands: xdotool reads window names as regular
+# expressions, and plug-in names hold parentheses ("Linear Phase EQ (Stereo").
+plain_text_pattern() {
+  printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g'
+}
+# Waits (at most $2 seconds) for a window whose name holds the text $1.
 wait_for_window() {
-  timeout "$2" xdotool search --sync --onlyvisible --name "$1" >/dev/null 2>&1
+  timeout "$2" xdotool search --sync --onlyvisible --name "$(plain_text_pattern "$1")" >/dev/null 2>&1
 }
 # Clicks at a screen position, then gives Ardour $3 seconds (2 when not given).
 click() {
@@ -137,7 +142,7 @@ fi
 # The editor idles every 40 ms; a few seconds show it settled.
 sleep 5
 import -window root "$out/ardour.png"
-editor=$(xdotool search --onlyvisible --name "$effect" | head -n1)
+editor=$(xdotool search --onlyvisible --name "$(plain_text_pattern "$effect")" | head -n1)
 echo "try-ardour: the editor window: $(xdotool getwindowname "$editor") $(xdotool getwindowgeometry "$editor" | tr '\n' ' ')"
 echo "try-ardour: screenshot in $out/ardour.png"
 [ "$mode" = undo ] || exit 0
@@ -151,16 +156,16 @@ save_and_read() {
 }
 start=$(save_and_read)
 # The knob under "Pre" of the mid channel, dragged up; then the Undo button of the skin's top row.
-xdotool mousemove 926 543 mousedown 1
+xdotool mousemove 488 463 mousedown 1
 for dy in 10 20 30 40 50 60; do
-  xdotool mousemove 926 $((543 - dy))
+  xdotool mousemove 488 $((463 - dy))
   sleep 0.2
 done
 xdotool mouseup 1
 sleep 2
 import -window root "$out/dragged.png"
 dragged=$(save_and_read)
-click 1124 202 3
+click 917 394 3
 import -window root "$out/undone.png"
 undone=$(save_and_read)
 echo "try-ardour: Ardour's Pre (M): ${start:-?} at the start, ${dragged:-?} after the drag, ${undone:-?} after the undo"

@@ -47,7 +47,7 @@ void AntiAliasedCurve(benchmark::State& state)
         const float t = static_cast<float>(i) / 299.0f;
         points[static_cast<size_t>(i)] = SGUIFloatPoint{t * 299.0f, 100.0f + 90.0f * std::sin(t * 25.0f)};
     }
-    std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(SRGBColor{0, 90, 200}));
+    std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(SRGBColor{0, 90, 200}, PS_SOLID));
     for (auto _ : state)
     {
         context->FillRect(SGUIRect{0, 0, 300, 200}, SRGBColor{255, 255, 255});

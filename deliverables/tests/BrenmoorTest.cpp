@@ -102,7 +102,7 @@ TEST_F(CPlayingEditorFixture, BrenmoorStsGainCurveFollowsThresholdAndRatioAndIts
     }
 
     // A steady sine at -6 dB over a threshold of -30 dB at 2:1: the left channel's gain-reduction meter
-    // (8 x 120 pixels from (650, 87), 5 pixels a dB, amber from the top down to the gain) reads the gain the
+    // (8 x 120 pixels from (728, 87), 5 pixels a dB, amber from the top down to the gain) reads the gain the
     // plug-in reports to the host as "OUT:Comp(L)" (-60 to +60 dB).
     Set("Up Threshold", -30.0f, -60.0f, 0.0f);
     Set("Up Ratio", 0.5f, 0.0f, 2.0f);
@@ -110,7 +110,7 @@ TEST_F(CPlayingEditorFixture, BrenmoorStsGainCurveFollowsThresholdAndRatioAndIts
     const headless::Image shown = ShownEditor();
     int lit = 0;
     for (int y = 87; y < 87 + 120; ++y)
-        if (NearColour(shown.At(653, y), 0xF0A030, 40))
+        if (NearColour(shown.At(731, y), 0xF0A030, 40))
             lit = y - 87 + 1;
     const int32_t comp = host.FindParameter("OUT:Comp(L)");
     ASSERT_GE(comp, 0);

@@ -182,9 +182,10 @@ inline int EditorDifferingPixels(const headless::Image& a, const headless::Image
  */
 inline void ExpectTheREADMEsPicture(const headless::Image& shown, const std::string& library)
 {
-    // At its default size an editor fits a 1280 x 800 screen.
+    // At its default size an editor fits a 1280 x 720 screen (inside a host that adds its own bar, a
+    // 1280 x 800 one).
     EXPECT_LE(shown.width, 1280) << library;
-    EXPECT_LE(shown.height, 800) << library;
+    EXPECT_LE(shown.height, 720) << library;
     const std::string picture = std::string(EDITOR_PICTURES_DIR) + "/" + library + ".png";
     if (std::getenv("SKIN_UPDATE_PICTURES") != nullptr)
     {

@@ -219,6 +219,32 @@ TEST_F(QuadrellEditor, TheContextMenuOffersTheManualOnlyWhenItIsThere)
     host.Dispatch(effEditClose);
 }
 
+TEST_F(QuadrellEditor, WithoutADesktopOpenerTheWebPagesSayWhatToOpenByHand)
+{
+    // "Check for Updates" and "Get More Skins", the 13th and 14th entries without a manual, on a desktop
+    // where xdg-open cannot start: each tries it once, then tells the user, with the address.
+    fs::remove(copy->DataFolder() + "/manual.pdf");
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host);
+    hooks->failProcessStarts();
+    for (const unsigned entry : {13u, 14u})
+    {
+        hooks->scriptMenuChoice(entry);
+        hooks->scriptMessageBoxButton(IDOK);
+        RightClick();
+    }
+    const std::vector<std::string> boxes = hooks->askedMessageBoxes();
+    ASSERT_EQ(2u, boxes.size());
+    for (size_t k = 0; k < boxes.size(); ++k)
+    {
+        const std::string page = k == 0 ? "/?plugin" : "/Skins/?plugin";
+        EXPECT_EQ(0u, boxes[k].find("Could not open: ")) << boxes[k];
+        EXPECT_THAT(boxes[k], ::testing::HasSubstr("xdg-open"));
+        EXPECT_THAT(boxes[k], ::testing::EndsWith("https://torvane.audio" + page));
+    }
+    host.Dispatch(effEditClose);
+}
+
 TEST_F(QuadrellEditor, SavePresetThenLoadPresetOnAFreshInstanceRestoresBypassAndEveryInput)
 {
     // Bypass on, every input somewhere else; the "OUT:" values after them are the effect's own.
@@ -687,7 +713,8 @@ TEST_F(QuadrellMSFactoryEditor, ClosingTheEditorMidGestureEndsEachGestureOnceAnd
     // Places in the factory skin's picture (docs/images/quadrell_ms.png), the editor at the host window's
     // (100, 100): the Center knob, the Bypass switch and the Clip Reset toggle held down. The editor's window
     // goes first, taking the focus from the widget: a held toggle is released by that, and back at 0 (it
-    // springs back when let go) before its gesture ends.
+    // springs back when let go) before its gesture ends. A switch steps only when it is let go: its gesture
+    // set nothing, and the host hears nothing of it.
     struct SGestureCase
     {
         const char* what;
@@ -696,11 +723,12 @@ TEST_F(QuadrellMSFactoryEditor, ClosingTheEditorMidGestureEndsEachGestureOnceAnd
         int32_t index;
         bool drag;
         bool springsBack;
+        bool sets;
     };
     const SGestureCase cases[] = {
-        {"knob drag", 176, 362, 1, true, false},
-        {"button press", 127, 149, 0, false, false},
-        {"held toggle", 123, 249, 6, false, true},
+        {"knob drag", 873, 577, 1, true, false, true},
+        {"button press", 825, 368, 0, false, false, false},
+        {"held toggle", 820, 467, 6, false, true, true},
     };
     AEffect* e = host.Effect();
     for (const SGestureCase& gesture : cases)
@@ -728,13 +756,41 @@ TEST_F(QuadrellMSFactoryEditor, ClosingTheEditorMidGestureEndsEachGestureOnceAnd
                 (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterEndEdit ||
                  call.opcode == audioMasterAutomate))
                 edits.push_back(call.opcode);
+        EXPECT_EQ(gesture.springsBack ? 0.0f : during, e->getParameter(e, gesture.index)) << gesture.what;
+        if (!gesture.sets)
+        {
+            EXPECT_THAT(edits, ::testing::IsEmpty()) << gesture.what;
+            continue;
+        }
         ASSERT_FALSE(edits.empty()) << gesture.what;
         EXPECT_EQ(audioMasterBeginEdit, edits.front()) << gesture.what;
         EXPECT_EQ(audioMasterEndEdit, edits.back()) << gesture.what << ": nothing after the end";
         EXPECT_EQ(1, std::count(edits.begin(), edits.end(), int32_t{audioMasterBeginEdit})) << gesture.what;
         EXPECT_EQ(1, std::count(edits.begin(), edits.end(), int32_t{audioMasterEndEdit})) << gesture.what;
-        EXPECT_EQ(gesture.springsBack ? 0.0f : during, e->getParameter(e, gesture.index)) << gesture.what;
     }
+}
+
+TEST_F(QuadrellMSFactoryEditor, ADoubleClickThatOpensTheValueBoxAndAClickAwayFromItTellTheHostNothing)
+{
+    // The Center knob of the factory skin's picture, the editor at the host window's (100, 100). Neither the
+    // first click's gesture, nor the double click that opens the box (titled with the parameter's name), nor
+    // a click on the Mid channel's Pre knob that closes it untouched sets a value: the host hears of no
+    // gesture at all.
+    ASSERT_EQ(1, host.Dispatch(effEditOpen, 0, 0, hostWindow));
+    Idle(host, 4);
+    host.calls.clear();
+    ClickAt(*hooks, 873, 577);
+    ClickAt(*hooks, 873, 577);
+    Idle(host, 2);
+    EXPECT_FALSE(FindShown(*hooks, "Center").text.empty()) << "no value box";
+    ClickAt(*hooks, 142, 199);
+    Idle(host, 2);
+    EXPECT_TRUE(FindShown(*hooks, "Center").text.empty()) << "the value box stayed";
+    for (const int32_t opcode : {audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit})
+    {
+        EXPECT_THAT(Calls(host, opcode), ::testing::IsEmpty()) << "host call " << opcode;
+    }
+    host.Dispatch(effEditClose);
 }
 
 TEST_F(QuadrellMSFactoryEditor, WhileNothingChangesTheWorkerSleepsAndTheOpenEditorPaintsNothing)
@@ -791,8 +847,8 @@ struct SQuadrellEditionEditor
 };
 
 const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
-    {"quadrell_ms", "Band 1 Active (M)", "Gain 1 (M)", {190, 70, 575, 250}},
-    {"quadrell_dual", "Band 1 Active (L)", "Gain 1 (L)", {190, 45, 715, 228}},
+    {"quadrell_ms", "Band 1 Active (M)", "Gain 1 (M)", {750, 60, 1130, 235}},
+    {"quadrell_dual", "Band 1 Active (L)", "Gain 1 (L)", {750, 48, 1130, 223}},
     {"quadrell_st", "Band 1 Active", "Gain 1", {205, 45, 735, 228}},
     {"quadrell_mono", "Band 1 Active", "Gain 1", {190, 45, 715, 228}},
     // The older generation's three-band equalizers: the Bypass switch and the first channel's Low band.

@@ -89,35 +89,33 @@ void CGUIDrawContext::FillRect(const SGUIRect& rect, const SRGBColor& colour)
 IGUIPen* CGUIDrawContext::CreatePen(const SRGBColor& colour, int32_t style, const SGUIPoint& width)
 {
     const IGUIBitmap* bitmap = GetBitmap();
-    const bool requested = m_integerPens == EIntegerPens::AsRequested;
-    const SGUIPoint penWidth = requested ? width : SGUIPoint{1, 1};
-    const int32_t penStyle = requested ? style : 0;
+    const SGUIPoint penWidth = m_integerPens == EIntegerPens::AsRequested ? width : SGUIPoint{1, 1};
     switch (DirectDepth(bitmap))
     {
     case 32:
-        return new CGUIAntiAliasedPen32(colour, penWidth, penStyle, m_hdc, *bitmap);
+        return new CGUIAntiAliasedPen32(colour, penWidth, style, m_hdc, *bitmap);
     case 24:
-        return new CGUIAntiAliasedPen24(colour, penWidth, penStyle, m_hdc, *bitmap);
+        return new CGUIAntiAliasedPen24(colour, penWidth, style, m_hdc, *bitmap);
     case 16:
-        return new CGUIAntiAliasedPen16(colour, penWidth, penStyle, m_hdc, *bitmap);
+        return new CGUIAntiAliasedPen16(colour, penWidth, style, m_hdc, *bitmap);
     default:
         return new CGUIPen(colour, width, m_hdc, style);
     }
 }
 
-IGUIFloatPen* CGUIDrawContext::CreateFloatPen(const SRGBColor& colour)
+IGUIFloatPen* CGUIDrawContext::CreateFloatPen(const SRGBColor& colour, int32_t style)
 {
     const IGUIBitmap* bitmap = GetBitmap();
     switch (DirectDepth(bitmap))
     {
     case 32:
-        return new CGUIAntiAliasedPen32(colour, m_hdc, *bitmap);
+        return new CGUIAntiAliasedPen32(colour, m_hdc, *bitmap, style);
     case 24:
-        return new CGUIAntiAliasedPen24(colour, m_hdc, *bitmap);
+        return new CGUIAntiAliasedPen24(colour, m_hdc, *bitmap, style);
     case 16:
-        return new CGUIAntiAliasedPen16(colour, m_hdc, *bitmap);
+        return new CGUIAntiAliasedPen16(colour, m_hdc, *bitmap, style);
     default:
-        return new CGUIPen(colour, SGUIPoint{1, 1}, m_hdc, 0);
+        return new CGUIPen(colour, SGUIPoint{1, 1}, m_hdc, 0, style);
     }
 }
 

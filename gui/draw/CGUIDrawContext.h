@@ -19,8 +19,8 @@ struct Format16;
 /** What the integer pens of a context on a bitmap with pixel memory draw with. */
 enum class EIntegerPens : int32_t
 {
-    /** A solid GDI pen one pixel wide, whatever width and style were asked for. */
-    OnePixelSolid,
+    /** A GDI pen one pixel wide in the style asked for, whatever width was asked for. */
+    OnePixel,
     /** A GDI pen of the width and style asked for (a styled pen wider than a pixel draws solid). */
     AsRequested,
 };
@@ -41,7 +41,7 @@ public:
     HDC GetHDC() const override;
     void FillRect(const SGUIRect& rect, const SRGBColor& colour) override;
     IGUIPen* CreatePen(const SRGBColor& colour, int32_t style, const SGUIPoint& width) override;
-    IGUIFloatPen* CreateFloatPen(const SRGBColor& colour) override;
+    IGUIFloatPen* CreateFloatPen(const SRGBColor& colour, int32_t style) override;
     IGUIPixelAccess* GetPixelAccess() override;
     const IGUIPixelAccess* GetPixelAccess() const override;
     BOOL BlitFrom(const IGUIDrawContext& source, const SGUIPoint& sourcePoint, const SGUIPoint& destination,
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<gui_detail::DibPixelAccess<gui_detail::Format24>> m_access24;
     std::unique_ptr<gui_detail::DibPixelAccess<gui_detail::Format16>> m_access16;
     mutable CGUIBitmapView* m_view = nullptr;
-    EIntegerPens m_integerPens = EIntegerPens::OnePixelSolid;
+    EIntegerPens m_integerPens = EIntegerPens::OnePixel;
 };
 
 /**

@@ -112,7 +112,7 @@ ClipBox DeviceClipBox(HDC hdc, const POINT& origin)
 
 template <class Format>
 void DrawDibPolyline(HDC hdc, HPEN pen, void* bits, int32_t width, int32_t height, const SRGBColor& colour,
-                     const SGUIFloatPoint* points, int32_t count)
+                     int32_t style, const SGUIFloatPoint* points, int32_t count)
 {
     if (bits == nullptr || points == nullptr || count < 2)
     {
@@ -130,10 +130,11 @@ void DrawDibPolyline(HDC hdc, HPEN pen, void* bits, int32_t width, int32_t heigh
     DibPlotter<Format> plotter(target, Format::FromRGB(colour.red, colour.green, colour.blue), hdc, origin);
     const float ox = static_cast<float>(origin.x);
     const float oy = static_cast<float>(origin.y);
+    DashState dash{DashPatternOf(style), 0};
     for (int32_t i = 1; i < count; ++i)
     {
         DrawWuLine(plotter, points[i - 1].x + ox, points[i - 1].y + oy, points[i].x + ox, points[i].y + oy,
-                   box);
+                   box, &dash);
     }
 }
 
@@ -174,8 +175,8 @@ UINT PenStyle(int32_t style)
 
 } // namespace
 
-CGUIPen::CGUIPen(const SRGBColor& colour, const SGUIPoint& width, HDC hdc, int32_t style)
-    : m_hdc(hdc), m_colour(colour)
+CGUIPen::CGUIPen(const SRGBColor& colour, const SGUIPoint& width, HDC hdc, int32_t style, int32_t floatStyle)
+    : m_hdc(hdc), m_colour(colour), m_floatStyle(floatStyle)
 {
     LOGPEN description;
     description.lopnStyle = PenStyle(style);
@@ -236,10 +237,11 @@ void CGUIPen::DrawPolyline(const SGUIFloatPoint* points, int32_t count)
     GdiPlotter plotter(m_hdc, m_colour.ToCOLORREF(), origin);
     const float ox = static_cast<float>(origin.x);
     const float oy = static_cast<float>(origin.y);
+    DashState dash{DashPatternOf(m_floatStyle), 0};
     for (int32_t i = 1; i < count; ++i)
     {
         DrawWuLine(plotter, points[i - 1].x + ox, points[i - 1].y + oy, points[i].x + ox, points[i].y + oy,
-                   box);
+                   box, &dash);
     }
 }
 
@@ -256,9 +258,11 @@ void CGUIPen::DrawPoint(const SGUIFloatPoint& point)
     LineTo(m_hdc, x, static_cast<int32_t>(point.y + 1.0f));
 }
 
-CGUIAntiAliasedPenBase::CGUIAntiAliasedPenBase(const SRGBColor& colour, HDC hdc, const IGUIBitmap& bitmap)
+CGUIAntiAliasedPenBase::CGUIAntiAliasedPenBase(const SRGBColor& colour, HDC hdc, const IGUIBitmap& bitmap,
+                                               int32_t floatStyle)
     : CGUIAntiAliasedPenBase(colour, SGUIPoint{1, 1}, 0, hdc, bitmap)
 {
+    m_floatStyle = floatStyle;
 }
 
 CGUIAntiAliasedPenBase::CGUIAntiAliasedPenBase(const SRGBColor& colour, const SGUIPoint& width, int32_t style,
@@ -272,11 +276,12 @@ CGUIAntiAliasedPenBase::CGUIAntiAliasedPenBase(const SRGBColor& colour, const SG
     void Pen::DrawLine(const SGUIFloatPoint& from, const SGUIFloatPoint& to)                                 \
     {                                                                                                        \
         const SGUIFloatPoint points[2] = {from, to};                                                         \
-        DrawDibPolyline<Format>(m_hdc, m_pen, m_bits, m_width, m_height, m_colour, points, 2);               \
+        DrawDibPolyline<Format>(m_hdc, m_pen, m_bits, m_width, m_height, m_colour, m_floatStyle, points, 2); \
     }                                                                                                        \
     void Pen::DrawPolyline(const SGUIFloatPoint* points, int32_t count)                                      \
     {                                                                                                        \
-        DrawDibPolyline<Format>(m_hdc, m_pen, m_bits, m_width, m_height, m_colour, points, count);           \
+        DrawDibPolyline<Format>(m_hdc, m_pen, m_bits, m_width, m_height, m_colour, m_floatStyle, points,     \
+                                count);                                                                      \
     }                                                                                                        \
     void Pen::DrawPoint(const SGUIFloatPoint& point)                                                         \
     {                                                                                                        \

@@ -10,8 +10,12 @@
 class CGUIPen : public IGUIPen, public IGUIFloatPen
 {
 public:
-    /** `style` 0..4 maps to PS_SOLID..PS_DASHDOTDOT; width.x is the pen width. */
-    CGUIPen(const SRGBColor& colour, const SGUIPoint& width, HDC hdc, int32_t style);
+    /**
+     * `style` 0..4 maps to PS_SOLID..PS_DASHDOTDOT for the integer lines; width.x is the pen width.
+     * `floatStyle`, in the same numbers, dashes the float lines along their length as GDI's cosmetic pens
+     * dash theirs (the GDI pen the float lines use for their near-axis runs stays as `style` makes it).
+     */
+    CGUIPen(const SRGBColor& colour, const SGUIPoint& width, HDC hdc, int32_t style, int32_t floatStyle = 0);
     CGUIPen(const CGUIPen&) = delete;
     CGUIPen& operator=(const CGUIPen&) = delete;
     ~CGUIPen() override;
@@ -28,21 +32,23 @@ protected:
     HPEN m_pen;
     HDC m_hdc;
     SRGBColor m_colour;
+    int32_t m_floatStyle;
 };
 
 class IGUIBitmap;
 
 /**
  * The anti-aliasing pens of contexts whose bitmap is a DIB section: float
- * lines blend straight into the pixel memory. The integer side stays GDI
+ * lines blend straight into the pixel memory, solid or dashed. The integer side stays GDI
  * (solid and one pixel wide, unless made with a width and style). The bitmap is the context's and outlives
  * the pen; its pixel memory and size are cached at construction.
  */
 class CGUIAntiAliasedPenBase : public CGUIPen
 {
 public:
-    /** The integer side is a solid pen one pixel wide. */
-    CGUIAntiAliasedPenBase(const SRGBColor& colour, HDC hdc, const IGUIBitmap& bitmap);
+    /** The integer side is a solid pen one pixel wide; the float lines draw in `floatStyle` (see CGUIPen). */
+    CGUIAntiAliasedPenBase(const SRGBColor& colour, HDC hdc, const IGUIBitmap& bitmap,
+                           int32_t floatStyle = 0);
     /** The integer side is a GDI pen of the given width and style (see CGUIPen). */
     CGUIAntiAliasedPenBase(const SRGBColor& colour, const SGUIPoint& width, int32_t style, HDC hdc,
                            const IGUIBitmap& bitmap);

@@ -47,9 +47,11 @@ public:
     virtual HDC GetHDC() const = 0;
     virtual void FillRect(const SGUIRect& rect, const SRGBColor& colour) = 0;
     /** Style 0..4 as PS_SOLID..PS_DASHDOTDOT; width.x is the pen width. On 32/24/16-bit DIBs the
-     * anti-aliasing pen is returned, solid and one pixel wide whatever was asked. */
+     * anti-aliasing pen is returned, whose lines keep the style (and the width where the context's integer
+     * pens rule says so). */
     virtual IGUIPen* CreatePen(const SRGBColor& colour, int32_t style, const SGUIPoint& width) = 0;
-    virtual IGUIFloatPen* CreateFloatPen(const SRGBColor& colour) = 0;
+    /** One pixel wide, anti-aliased, in style 0..4 as CreatePen takes it (dashes along the line's length). */
+    virtual IGUIFloatPen* CreateFloatPen(const SRGBColor& colour, int32_t style) = 0;
     /** Valid until the next GetPixelAccess on this context or its destruction. */
     virtual IGUIPixelAccess* GetPixelAccess() = 0;
     virtual const IGUIPixelAccess* GetPixelAccess() const = 0;

@@ -931,17 +931,31 @@ void CPluginEditor::ShowAbout()
 
 void CPluginEditor::OpenManual()
 {
-    ::OpenManual(m_context);
+    TellWhenNotOpened(::OpenManual(m_context), "file");
 }
 
 void CPluginEditor::OpenWebsite()
 {
-    ::OpenWebsite(m_context);
+    TellWhenNotOpened(::OpenWebsite(m_context), "address");
 }
 
 void CPluginEditor::OpenSkinsPage()
 {
-    ::OpenSkinsPage(m_context);
+    TellWhenNotOpened(::OpenSkinsPage(m_context), "address");
+}
+
+void CPluginEditor::TellWhenNotOpened(const SShellOpen& opened, const char* kind)
+{
+    if (opened.outcome != EShellOpen::NotStarted)
+    {
+        return;
+    }
+    const std::string text = std::string("No application could be started to open it: the desktop's opener, "
+                                         "xdg-open (of the xdg-utils package), may not be installed.\n\n"
+                                         "Open this ") +
+                             kind + " by hand:\n" + opened.target;
+    ShowMessage(IsCreated() ? static_cast<IGUIWindow*>(this) : GetParent(), text.c_str(), "Could not open",
+                MB_ICONEXCLAMATION);
 }
 
 void CPluginEditor::LoadPreset()

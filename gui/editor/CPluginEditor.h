@@ -30,6 +30,7 @@ class CRecordedWrites;
 class IInputArchive;
 class IOutputArchive;
 class ISerializable;
+struct SShellOpen;
 
 /** What an editor generation shows its own way; default-constructed, the current generation's. */
 struct SEditorRules
@@ -240,6 +241,11 @@ protected:
     const ISerializable& GetKeptValues() const { return *m_keptValues; }
     /** A message box owned by `owner`'s native window; false when the editor was deleted meanwhile. */
     bool ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon);
+    /**
+     * When a page (a web address, or the manual's file: `kind`) could not be opened because no application
+     * could be started for it, tells the user so, with the page to open by hand.
+     */
+    void TellWhenNotOpened(const SShellOpen& opened, const char* kind);
 
     /** The GUI thread's invoker of this window (stable; posting from any thread). */
     IInvoker* m_guiInvoker;

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -17,20 +18,21 @@ const char* ManualPath(const IPluginContext& context)
     return paths != nullptr ? paths->GetManualPath() : "";
 }
 
-bool Open(const char* target)
+SShellOpen Open(std::string target)
 {
-    return reinterpret_cast<INT_PTR>(
-               ShellExecuteA(nullptr, "open", target, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    const bool started = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", target.c_str(), nullptr,
+                                                                 nullptr, SW_SHOWNORMAL)) > 32;
+    return SShellOpen{started ? EShellOpen::Opened : EShellOpen::NotStarted, std::move(target)};
 }
 
-bool OpenMakerPage(const IPluginContext& context, const char* page)
+SShellOpen OpenMakerPage(const IPluginContext& context, const char* page)
 {
     SMakerWebSite site;
     if (!GetMakerWebSite(context.GetProductInfo(), site))
     {
-        return false;
+        return SShellOpen{};
     }
-    return Open((site.origin + page).c_str());
+    return Open(site.origin + page);
 }
 } // namespace
 
@@ -41,18 +43,21 @@ bool ManualExists(const IPluginContext& context)
     return path[0] != '\0' && ::stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-bool OpenManual(const IPluginContext& context)
+SShellOpen OpenManual(const IPluginContext& context)
 {
-    const char* path = ManualPath(context);
-    return path[0] != '\0' && Open(path);
+    if (!ManualExists(context))
+    {
+        return SShellOpen{};
+    }
+    return Open(ManualPath(context));
 }
 
-bool OpenWebsite(const IPluginContext& context)
+SShellOpen OpenWebsite(const IPluginContext& context)
 {
     return OpenMakerPage(context, "/?plugin");
 }
 
-bool OpenSkinsPage(const IPluginContext& context)
+SShellOpen OpenSkinsPage(const IPluginContext& context)
 {
     return OpenMakerPage(context, "/Skins/?plugin");
 }

@@ -26,7 +26,7 @@ struct SGenerationRules
     /** CGUIMessageWindow: when the cursor is set. */
     ECursorUpdate cursorUpdate = ECursorUpdate::EveryUpdate;
     /** CGUIDrawContext, through the windows that paint: integer pens on bitmaps. */
-    EIntegerPens integerPens = EIntegerPens::OnePixelSolid;
+    EIntegerPens integerPens = EIntegerPens::OnePixel;
     /** CGUIWindowLayout: how a layout item sizes its window. */
     EWindowLayoutSizing windowLayout = EWindowLayoutSizing::RemembersFirstSize;
     /** CParamEditBox: who hears first of a focus gain. */

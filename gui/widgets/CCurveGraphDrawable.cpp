@@ -210,7 +210,7 @@ void CCurveGraphDrawable::DrawLines(IGUIDrawContext& context, int32_t count, flo
             m_floatPoints[static_cast<size_t>(i)] =
                 vertical ? SGUIFloatPoint{w * q, h - h * p} : SGUIFloatPoint{w * p, h - h * q};
         }
-        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(m_colour));
+        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(m_colour, m_penStyle));
         if (pen != nullptr)
         {
             pen->DrawPolyline(m_floatPoints.data(), count);
@@ -243,7 +243,7 @@ void CCurveGraphDrawable::DrawBars(IGUIDrawContext& context, int32_t count, floa
     const float base = Drawable(m_binding.GetYScale().GetDefaultPosition(false));
     if (m_antiAlias)
     {
-        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(m_colour));
+        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(m_colour, m_penStyle));
         if (pen == nullptr)
         {
             return;

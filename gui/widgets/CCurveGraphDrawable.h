@@ -13,8 +13,8 @@ class ICurveBinding;
 /**
  * The graph of a bound curve: a line through its samples, or a bar per
  * sample from the y axis's default value (0 dB on a gain axis), drawn over
- * whatever the target already holds. Anti-aliased lines are solid and one
- * pixel wide; the others take the pen style. It samples the curve `sample
+ * whatever the target already holds, in the pen style (anti-aliased lines
+ * are one pixel wide). It samples the curve `sample
  * rate` times per pixel of width, or once per position of a discrete x
  * scale. A sample the curve cannot give (NaN, infinite, far out of range)
  * is drawn at the edge of the axis it leaves. On a target without pixel
@@ -46,8 +46,7 @@ public:
 
     void SetColor(const SRGBColor& colour);
     const SRGBColor& GetColor() const { return m_colour; }
-    /** 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot (any other counts as solid); not anti-aliased
-     * lines. */
+    /** 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot (any other counts as solid). */
     void SetPenStyle(int32_t style);
     int32_t GetPenStyle() const { return m_penStyle; }
     void SetGraphStyle(EGraphStyle style);

@@ -142,7 +142,7 @@ private:
     const CGUICursor* m_savedCursor = nullptr;
     std::unique_ptr<CGUICursor> m_cursor;
     ECursorUpdate m_cursorUpdate = ECursorUpdate::EveryUpdate;
-    EIntegerPens m_integerPens = EIntegerPens::OnePixelSolid;
+    EIntegerPens m_integerPens = EIntegerPens::OnePixel;
     int m_offscreenType = 0;
     /** Type 1: a bitmap compatible with the window; type 2: a 32-bit DIB section (bottom-up rows). */
     std::unique_ptr<IGUIBitmap> m_buffer;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -76,6 +77,19 @@ bool ParseConversion(const char*& p, const char* letters, bool allowLong)
     }
     ++p;
     return true;
+}
+
+/** `value` printed with a checked format; empty when the C library refuses it. */
+std::string PrintDouble(const char* format, double value)
+{
+    const int length = std::snprintf(nullptr, 0, format, value);
+    if (length < 0)
+    {
+        return std::string();
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    std::snprintf(buffer.data(), buffer.size(), format, value);
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 } // namespace
 
@@ -153,15 +167,17 @@ std::string NumberText::Print(float value, const char* format, bool siPrefixes)
             scaled = value * factor;
         }
     }
-    const double printed = scaled;
-    const int length = std::snprintf(nullptr, 0, format, printed);
-    if (length < 0)
+    std::string text = PrintDouble(format, scaled);
+    // A negative value that the format rounds to zero prints as zero does, without a sign ("-0.0 dB" for a
+    // level a hair under 0 dB).
+    if (std::signbit(scaled) && std::isfinite(scaled))
     {
-        return prefix;
+        std::string zero = PrintDouble(format, 0.0);
+        if (PrintDouble(format, -static_cast<double>(scaled)) == zero)
+        {
+            text = std::move(zero);
+        }
     }
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::snprintf(buffer.data(), buffer.size(), format, printed);
-    std::string text(buffer.data(), static_cast<std::size_t>(length));
     text += prefix;
     return text;
 }

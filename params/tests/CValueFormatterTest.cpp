@@ -53,6 +53,12 @@ TEST(CValueFormatterTest, ExpandsTemplates)
         {"{value}", "%.1f", true, 5e-7f, "0.5\xC2\xB5"},
         {"{value}", "%.1f", true, std::numeric_limits<float>::quiet_NaN(), "nan"},
         {"{value}", "%.1f", true, std::numeric_limits<float>::infinity(), "inf"},
+        // A negative value that rounds to zero has no sign; one that does not round to zero keeps it.
+        {"{value} {unit}", "%.1f", false, -0.04f, "0.0 dB"},
+        {"{value}", "%+.1f", false, -0.04f, "+0.0"},
+        {"{value}", "%.0f", true, -0.0f, "0"},
+        {"{value}", "%.1f", false, -0.06f, "-0.1"},
+        {"{value}", "%.1e", false, -1e-30f, "-1.0e-30"},
     };
     for (const Case& c : cases)
     {

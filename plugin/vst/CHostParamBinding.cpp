@@ -37,6 +37,7 @@ void CHostParamBinding::SetValue(float value)
     }
     else if (m_editing.load(std::memory_order_relaxed))
     {
+        OpenHostEdit();
         m_effect->setParameterAutomated(m_hostIndex, normalized);
     }
     else
@@ -56,6 +57,8 @@ void CHostParamBinding::ReportToHost()
     const bool framed = !m_editing.load(std::memory_order_relaxed);
     if (framed)
         m_effect->beginEdit(m_hostIndex);
+    else
+        OpenHostEdit();
     m_effect->AnnounceToHost(m_hostIndex);
     if (framed)
         m_effect->endEdit(m_hostIndex);
@@ -65,7 +68,6 @@ void CHostParamBinding::BeginChange()
 {
     if (m_editing.exchange(true))
         return;
-    m_effect->beginEdit(m_hostIndex);
     m_beginNotifier.Trigger();
 }
 
@@ -73,8 +75,15 @@ void CHostParamBinding::EndChange()
 {
     if (!m_editing.exchange(false))
         return;
-    m_effect->endEdit(m_hostIndex);
+    if (m_hostEditOpen.exchange(false))
+        m_effect->endEdit(m_hostIndex);
     m_endNotifier.Trigger();
+}
+
+void CHostParamBinding::OpenHostEdit()
+{
+    if (!m_hostEditOpen.exchange(true))
+        m_effect->beginEdit(m_hostIndex);
 }
 
 CHostParamBindings::CHostParamBindings(IParamInfoList& list, CVSTEffect* effect, int32_t firstHostIndex)

@@ -16,8 +16,10 @@ class IParamInfoList;
  * units: setting it converts to the host's 0..1 and goes through the effect
  * as automation, so the host follows every value the plug-in side sets:
  * inside an edit gesture as one of its values, outside one (a pad, a key)
- * framed by a begin and an end edit of its own. While a state is read the
- * values reach the effect only.
+ * framed by a begin and an end edit of its own. The host's begin edit of a
+ * gesture comes with its first value, so a gesture that sets none (the
+ * first click of a double click, a press without a drag) tells the host
+ * nothing. While a state is read the values reach the effect only.
  *
  * Value listeners never run on the audio thread: a change made there (or on
  * any thread the host may automate from) is only marked, without a lock,
@@ -74,8 +76,13 @@ private:
     CDeferredListenerList m_valueNotifier;
     CLockedListenerList m_beginNotifier;
     CLockedListenerList m_endNotifier;
+    /** Tells the host the gesture began, once, before its first value. */
+    void OpenHostEdit();
+
     /** A gesture is open: set on the editor's thread, read by a model's links on the worker too. */
     std::atomic<bool> m_editing{false};
+    /** The host was told the open gesture began. */
+    std::atomic<bool> m_hostEditOpen{false};
 };
 
 /** One binding per description of a list; binding k has host index first + k. */

@@ -1,5 +1,5 @@
 // The parametric equalizer's art: amber and cyan knobs and switches, the
-// clip light, meters, the panel frame, the response grids and the action
+// clip light, meters, the panel frame, the response and history grids and the action
 // buttons.
 
 #include "CArtFolder.h"
@@ -17,8 +17,9 @@ void DrawQuadrellArt(CArtFolder& folder)
     folder.Write("meter_track.bmp", MeterBar(false, false));
     folder.Write("reduction.bmp", MeterBar(true, true));
     WritePanelPieces(folder);
-    folder.Write("graph.bmp", CPicture(8, 8, kGraph));
-    // The response displays' two widths: the mid/side edition's beside its history, the others'.
+    // The mid/side edition's peak history: 5 seconds across, 0 to -60 dB down, a line every 10 dB.
+    folder.Write("history.bmp", HistoryGrid(256, 211, 5, 60, 10));
+    // The response displays' two widths: the two-channel editions' beside their strips, the others'.
     folder.Write("response_400.bmp", ResponseGrid(400, 190));
     folder.Write("response_540.bmp", ResponseGrid(540, 190));
     const struct

@@ -22,10 +22,12 @@
 #include "gui/skin/LoadSkinFile.h"
 #include "gui/testing/HeadlessHost.h"
 #include "gui/widgets/CCurveGraph.h"
+#include "gui/widgets/CGUIStaticText.h"
 #include "gui/widgets/CImageParamButton.h"
 #include "gui/widgets/CImageParamKnob.h"
 #include "gui/widgets/CImageParamSlider.h"
 #include "gui/widgets/CImageParamToggleSwitch.h"
+#include "gui/widgets/CParamText.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "lang/model/ModelFiles.h"
 #include "params/CAction.h"
@@ -386,12 +388,12 @@ protected:
     }
 
     /**
-     * A host's setting of input `index` to `value` (0..1), then `ms` of sound in blocks of 10 ms, each
-     * followed by the host's idle call (which hands the blocks' curves on) and 10 ms of the editor's time.
+     * `ms` of sound in blocks of 10 ms, each followed by the host's idle call (which hands the blocks'
+     * curves on) and 10 ms of the editor's time: silence, or a 1 kHz sine of `amplitude` in the first
+     * `tonedInputs` inputs (silence in the others).
      */
-    void SetAndPlay(int32_t index, float value, int ms)
+    void Play(int ms, float amplitude = 0.0f, int tonedInputs = 0)
     {
-        effect->setParameter(effect, index, value);
         effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
         const int block = 441;
         std::vector<std::vector<float>> buffers(static_cast<size_t>(effect->numInputs + effect->numOutputs),
@@ -403,6 +405,16 @@ protected:
         }
         for (int done = 0; done < ms; done += 10)
         {
+            for (int c = 0; c < tonedInputs && c < effect->numInputs; ++c)
+            {
+                for (int i = 0; i < block; ++i)
+                {
+                    const double t = static_cast<double>(m_played + i) / 44100.0;
+                    buffers[static_cast<size_t>(c)][static_cast<size_t>(i)] =
+                        static_cast<float>(amplitude * std::sin(2.0 * 3.14159265358979323846 * 1000.0 * t));
+                }
+            }
+            m_played += block;
             effect->processReplacing(effect, channels.data(), channels.data() + effect->numInputs, block);
             effect->dispatcher(effect, effIdle, 0, 0, nullptr, 0.0f);
             headless::AdvanceTime(10);
@@ -411,12 +423,55 @@ protected:
         effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
     }
 
+    /** A host's setting of input `index` to `value` (0..1), then `ms` of silence as Play gives it. */
+    void SetAndPlay(int32_t index, float value, int ms)
+    {
+        effect->setParameter(effect, index, value);
+        Play(ms);
+    }
+
+    /** Whether a static text of the skin reads `text`. */
+    bool ShowsText(const std::string& text) const
+    {
+        return Find<CGUIStaticText>([](CGUIStaticText& t) { return std::string(t.GetText()); }, text) !=
+               nullptr;
+    }
+
+    /** The texts the value readouts show of values with the unit `unit`, with whether they are visible. */
+    std::vector<std::pair<std::string, bool>> Readouts(const std::string& unit) const
+    {
+        std::vector<std::pair<std::string, bool>> texts;
+        for (CParamText* readout : Widgets<CParamText>())
+        {
+            const INonModifiableParam* parameter = readout->GetFormatter().GetParameter();
+            if (parameter != nullptr && unit == parameter->GetInfo()->GetUnit())
+            {
+                texts.emplace_back(readout->GetFormatter().GetValue(), readout->GetVisible());
+            }
+        }
+        return texts;
+    }
+
     /** Where a widget is in the window's picture. */
     SGUIPoint InPicture(IGUIWindow* widget) const
     {
         const SGUIPoint origin = window->GetScreenPosition();
         const SGUIPoint at = widget->GetScreenPosition();
         return SGUIPoint{at.x - origin.x, at.y - origin.y};
+    }
+
+    /** The widgets of type T, in the order they were built. */
+    template <class T> std::vector<T*> Widgets() const
+    {
+        std::vector<T*> found;
+        for (const std::unique_ptr<IGUIWindow>& widget : window->owned)
+        {
+            if (auto* typed = dynamic_cast<T*>(widget.get()))
+            {
+                found.push_back(typed);
+            }
+        }
+        return found;
     }
 
     /** The first widget of type T whose `name` is `wanted`. */
@@ -443,6 +498,9 @@ protected:
     CEditorModel productModel;
     CFactorySkinAction callback;
     CAction action{&callback};
+
+private:
+    int64_t m_played = 0;
 };
 
 class FactorySkinTest : public CFactorySkinHost, public ::testing::WithParamInterface<SFactorySkinCase>
@@ -647,4 +705,223 @@ TEST_F(OlderFactorySkin, PlessansFaderAtMinus6dBSitsAtTheMinus6dBMarkOfItsScale)
     const int thumb = NearestRow(image, at.x + size.width / 2, at.y, at.y + size.height, 0xF0A030);
     EXPECT_NEAR(thumb, minus6, 1) << "the -6 dB mark is at row " << minus6;
 }
+
+/** The four equalizer editions' factory skins. */
+class QuadrellFrequencyKnobs : public CFactorySkinHost, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// A frequency knob travels in octaves: one pixel of drag up from 200 Hz moves it by at most 3 %, not held to
+// a grid of the linear range, and the knobs that reach down to 20 Hz spend at least a third of their drag
+// between 20 Hz and 200 Hz.
+TEST_P(QuadrellFrequencyKnobs, MoveByAFewPercentAPixelAndSpendAThirdOfTheirTravelBelow200Hz)
+{
+    Open(FactorySkinOf(GetParam()));
+    int frequencies = 0;
+    for (CImageParamKnob* knob : Widgets<CImageParamKnob>())
+    {
+        if (std::string(knob->GetControl().GetParameter()->GetInfo()->GetUnit()) != "Hz")
+        {
+            continue;
+        }
+        ++frequencies;
+        CParamControl& control = knob->GetControl();
+        IParam* parameter = control.GetParameter();
+        const IParamInfo* info = parameter->GetInfo();
+        parameter->SetValue(200.0f);
+        headless::PumpUntilIdle();
+        ASSERT_FLOAT_EQ(200.0f, parameter->GetValue()) << info->GetName();
+        const SGUIPoint at = knob->GetScreenPosition();
+        const SGUISize size = knob->GetSize();
+        headless::MouseMove(at.x + size.width / 2, at.y + size.height / 2);
+        headless::MouseDown(headless::MouseButton::Left);
+        headless::MouseMove(at.x + size.width / 2, at.y + size.height / 2 - 1);
+        headless::MouseUp(headless::MouseButton::Left);
+        headless::PumpUntilIdle();
+        const float moved = parameter->GetValue();
+        EXPECT_GT(moved, 200.0f) << info->GetName();
+        EXPECT_LE(moved, 206.0f) << info->GetName();
+        const float range = knob->GetDragControl().GetPixelRange();
+        if (info->GetMin() <= 20.0f)
+        {
+            const float below200 =
+                (control.PositionFromValue(200.0f, true) - control.PositionFromValue(20.0f, true));
+            EXPECT_GE(below200 * range, range / 3.0f - 0.5f)
+                << info->GetName() << ": pixels from 20 to 200 Hz";
+        }
+    }
+    // Each channel's shelves and five bands.
+    EXPECT_EQ(std::string(GetParam()) == "quadrell_ms" || std::string(GetParam()) == "quadrell_dual" ? 14 : 7,
+              frequencies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, QuadrellFrequencyKnobs,
+                         ::testing::Values("quadrell_ms", "quadrell_dual", "quadrell_st", "quadrell_mono"),
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
+
+/** Whether a pixel leans to the first channel's amber (red over blue) or the second's cyan. */
+enum class EChannelHue
+{
+    Neither,
+    Amber,
+    Cyan,
+};
+EChannelHue HueOf(uint32_t pixel)
+{
+    const int r = static_cast<int>(pixel >> 16 & 0xFF);
+    const int b = static_cast<int>(pixel & 0xFF);
+    return r > b + 30 ? EChannelHue::Amber : (b > r + 30 ? EChannelHue::Cyan : EChannelHue::Neither);
+}
+
+// A tone on the left alone lifts the left channel's traces off the history's floor: the peak solid, the RMS
+// (3 dB under the peak of a sine) dashed, both amber; the right channel's cyan ones stay on the floor.
+TEST_F(OlderFactorySkin, OstrelStsLeftToneDrawsTheLeftTracesInTheLeftColourAndItsRMSDashed)
+{
+    Open(FactorySkinOf("ostrel_st"));
+    Play(2000, 0.5f, 1);
+    const headless::Image image = Capture();
+    // The four traces share the history's place and axes.
+    CCurveGraph* rms = Find<CCurveGraph>([](CCurveGraph&) { return std::string(); }, "");
+    ASSERT_NE(rms, nullptr);
+    const SGUIPoint at = InPicture(rms);
+    const SGUISize size = rms->GetSize();
+    // Above the floor's rows: only amber.
+    int amber = 0;
+    for (int y = at.y; y < at.y + size.height - 3; ++y)
+    {
+        for (int x = at.x; x < at.x + size.width; ++x)
+        {
+            const EChannelHue hue = HueOf(image.At(x, y));
+            EXPECT_NE(hue, EChannelHue::Cyan) << "at (" << x << ", " << y << ")";
+            amber += hue == EChannelHue::Amber ? 1 : 0;
+            if (hue == EChannelHue::Cyan)
+            {
+                return;
+            }
+        }
+    }
+    EXPECT_GT(amber, 100);
+    // The row of a -6 dBFS sine's RMS, -9 dB, over the last second: dashes and gaps.
+    const float position = rms->GetBinding().GetYScale().PositionFromValue(-9.0f, true);
+    const int row = at.y + size.height - 1 - static_cast<int>(std::lround(position * (size.height - 1)));
+    std::string columns;
+    for (int x = at.x + size.width - 80; x < at.x + size.width - 2; ++x)
+    {
+        bool drawn = false;
+        for (int y = row - 3; y <= row + 3; ++y)
+        {
+            drawn = drawn || HueOf(image.At(x, y)) == EChannelHue::Amber;
+        }
+        columns += drawn ? 'X' : '.';
+    }
+    EXPECT_NE(columns.find("XXXXX"), std::string::npos) << columns;
+    EXPECT_NE(columns.find("X...."), std::string::npos) << columns;
+}
+
+struct SReadoutCase
+{
+    const char* library;
+    /** The readouts of values of this unit ... */
+    const char* unit;
+    /** ... each show this, */
+    const char* shows;
+    /** and static texts the skin shows. */
+    std::vector<std::string> texts;
+};
+
+void PrintTo(const SReadoutCase& c, std::ostream* out)
+{
+    *out << c.library << " " << c.unit;
+}
+
+class FactorySkinReadouts : public CFactorySkinHost, public ::testing::WithParamInterface<SReadoutCase>
+{
+};
+
+// The readouts name their units: the dynamics processor's meters in dB and its ratios as dB out for a dB in,
+// the analyzer's pitch outputs in semitones and its spectrum's level axis in dB, the equalizer's frequencies
+// with a space before "Hz" and the mid/side edition's peak history with a level and a time scale.
+TEST_P(FactorySkinReadouts, ShowTheUnitsOfTheirValues)
+{
+    const SReadoutCase& c = GetParam();
+    Open(FactorySkinOf(c.library));
+    const std::vector<std::pair<std::string, bool>> readouts = Readouts(c.unit);
+    EXPECT_FALSE(readouts.empty());
+    for (const auto& readout : readouts)
+    {
+        EXPECT_NE(std::string::npos, readout.first.find(c.shows)) << readout.first;
+    }
+    for (const std::string& text : c.texts)
+    {
+        EXPECT_TRUE(ShowsText(text)) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, FactorySkinReadouts,
+                         ::testing::Values(SReadoutCase{"brenmoor_st", "dB", " dB", {}},
+                                           SReadoutCase{"brenmoor_mono", "dB", " dB", {}},
+                                           SReadoutCase{"brenmoor_st", "", "1:", {}},
+                                           SReadoutCase{"lumbrae_st", "", " st", {"0 dB", "10 Hz"}},
+                                           SReadoutCase{"lumbrae_mono", "", " st", {"0 dB"}},
+                                           SReadoutCase{
+                                               "quadrell_ms", "Hz", " Hz", {"0 dB", "-60", "-5 s", "0 s"}},
+                                           SReadoutCase{"quadrell_mono", "Hz", " Hz", {}}));
+
+using LumbraeFactorySkin = CFactorySkinHost;
+
+// With nothing found the analyzer reports 0 Hz: each frequency readout is hidden, and its note's dash
+// stands alone; a tone brings back those it finds, reading the frequency found.
+TEST_F(LumbraeFactorySkin, AFrequencyOf0HzShowsADashAlone)
+{
+    Open(FactorySkinOf("lumbrae_st"));
+    Play(500);
+    std::vector<std::pair<std::string, bool>> frequencies = Readouts("Hz");
+    ASSERT_EQ(9u, frequencies.size()) << "centroid, lowest and highest of left, right and both";
+    for (const auto& readout : frequencies)
+    {
+        EXPECT_FALSE(readout.second) << readout.first;
+    }
+    // A tone: the centroids at 1 kHz show, and only a frequency still reported as 0 Hz (the lowest, which
+    // the lowest threshold finds in the DC bin) stays hidden.
+    Play(1500, 0.5f, 2);
+    frequencies = Readouts("Hz");
+    for (const auto& readout : frequencies)
+    {
+        EXPECT_EQ(readout.first != "10.0Hz", readout.second) << readout.first;
+    }
+    EXPECT_NE(std::find_if(frequencies.begin(), frequencies.end(),
+                           [](const std::pair<std::string, bool>& r)
+                           { return r.first.rfind("1.0kHz", 0) == 0; }),
+              frequencies.end());
+}
+
+class FactorySkinResets : public CFactorySkinHost, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// A reset is a momentary push button: pressed, its input is at its maximum; let go, back at rest.
+TEST_P(FactorySkinResets, PressAndReleaseEndWithTheirInputAtRest)
+{
+    Open(FactorySkinOf(GetParam()));
+    const std::vector<CImageParamToggleSwitch*> resets = Widgets<CImageParamToggleSwitch>();
+    EXPECT_FALSE(resets.empty());
+    for (CImageParamToggleSwitch* reset : resets)
+    {
+        IParam* input = reset->GetControl().GetParameter();
+        const SGUIPoint at = reset->GetScreenPosition();
+        headless::MouseMove(at.x + reset->GetSize().width / 2, at.y + reset->GetSize().height / 2);
+        headless::MouseDown(headless::MouseButton::Left);
+        headless::PumpUntilIdle();
+        EXPECT_EQ(input->GetInfo()->GetMax(), input->GetValue()) << input->GetInfo()->GetName();
+        headless::MouseUp(headless::MouseButton::Left);
+        headless::PumpUntilIdle();
+        EXPECT_EQ(input->GetInfo()->GetMin(), input->GetValue()) << input->GetInfo()->GetName();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, FactorySkinResets,
+                         ::testing::Values("quadrell_ms", "quadrell_st", "brenmoor_st", "lumbrae_st"),
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
 } // namespace

@@ -178,6 +178,7 @@ const SHeadlessHostHooks kHooks{
     &Capture,
     &UseVirtualClock,
     [] { return VirtualClock().GetSleeperDeadlines(); },
+    [] { headless::FailProcessStarts(); },
 };
 } // namespace
 

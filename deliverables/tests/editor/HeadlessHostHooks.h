@@ -67,6 +67,8 @@ struct SHeadlessHostHooks
      * worker's among them; a worker with nothing to do sleeps without one.
      */
     std::vector<int64_t> (*sleeperDeadlines)();
+    /** Until the next reset, no program the editor starts (the desktop's opener of a page) can start. */
+    void (*failProcessStarts)();
 };
 
 /** The name the hooks are exported under. */

@@ -1,16 +1,71 @@
 #pragma once
 
 // Anti-aliased one-pixel lines by Wu's method, clipped by Cohen–Sutherland,
-// over any pixel target. The plotter offers Blend(x, y, weight) and
-// Segment(x0, y0, x1, y1) (a plain GDI segment, end pixel left out), both in
-// the target's coordinates.
+// over any pixel target, solid or in a pen style's dashes. The plotter offers
+// Blend(x, y, weight) and Segment(x0, y0, x1, y1) (a plain solid GDI segment,
+// end pixel left out), both in the target's coordinates.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 namespace gui_detail
 {
+
+/** The on and off runs of a pen style in pixels along a line's major axis, as GDI's cosmetic pens draw them.
+ */
+struct DashPattern
+{
+    int32_t runs[6];
+    int32_t count;
+    int32_t period;
+};
+
+/** The pattern of style 1 dash, 2 dot, 3 dash-dot or 4 dash-dot-dot; null (solid) for any other style. */
+inline const DashPattern* DashPatternOf(int32_t style)
+{
+    static const DashPattern kPatterns[] = {
+        {{18, 6}, 2, 24}, {{3, 3}, 2, 6}, {{9, 6, 3, 6}, 4, 24}, {{9, 3, 3, 3, 3, 3}, 6, 24}};
+    return style >= 1 && style <= 4 ? &kPatterns[style - 1] : nullptr;
+}
+
+/**
+ * Where a line drawn in a pen style is in its pattern: the major-axis steps drawn so far, which the
+ * segments of a polyline carry on from one to the next. Without a pattern every pixel is on.
+ */
+struct DashState
+{
+    const DashPattern* pattern = nullptr;
+    int64_t phase = 0;
+
+    /** Whether the pixel `step` steps past the phase is drawn. */
+    bool On(int64_t step) const
+    {
+        if (pattern == nullptr)
+        {
+            return true;
+        }
+        int64_t at = (phase + step) % pattern->period;
+        at = at < 0 ? at + pattern->period : at;
+        for (int32_t k = 0; k < pattern->count; ++k)
+        {
+            if (at < pattern->runs[k])
+            {
+                return k % 2 == 0;
+            }
+            at -= pattern->runs[k];
+        }
+        return false;
+    }
+};
+
+/** The pixel column or row of a coordinate as the line rounds it, held well inside 64 bits. */
+inline int64_t PixelIndex(float v)
+{
+    const double clamped = std::clamp(static_cast<double>(v), -1.0e15, 1.0e15);
+    return static_cast<int64_t>(std::trunc(clamped + 0.5));
+}
 
 struct ClipBox
 {
@@ -162,9 +217,26 @@ private:
     bool m_steep;
 };
 
+/**
+ * One segment; with a dash state, only the pixels of its pattern's on runs are drawn, counted from the
+ * segment's first point (clipping does not move the pattern), and the state moves on by the segment's
+ * steps whether or not any of it was visible.
+ */
 template <class Plotter>
-void DrawWuLine(Plotter& plotter, float x0, float y0, float x1, float y1, const ClipBox& box)
+void DrawWuLine(Plotter& plotter, float x0, float y0, float x1, float y1, const ClipBox& box,
+                DashState* dash = nullptr)
 {
+    const float first[2] = {x0, y0};
+    const float last[2] = {x1, y1};
+    DashState pattern;
+    if (dash != nullptr && dash->pattern != nullptr && std::isfinite(x0) && std::isfinite(y0) &&
+        std::isfinite(x1) && std::isfinite(y1))
+    {
+        const int axis = std::fabs(x1 - x0) < std::fabs(y1 - y0) ? 1 : 0;
+        const int64_t steps = PixelIndex(last[axis]) - PixelIndex(first[axis]);
+        pattern = *dash;
+        dash->phase = (dash->phase + (steps < 0 ? -steps : steps)) % dash->pattern->period;
+    }
     if (!ClipSegment(x0, y0, x1, y1, box))
     {
         return;
@@ -172,6 +244,10 @@ void DrawWuLine(Plotter& plotter, float x0, float y0, float x1, float y1, const 
     float dx = x1 - x0;
     float dy = y1 - y0;
     const bool steep = std::fabs(dx) < std::fabs(dy);
+    // The pattern's step of a pixel on the major axis, counted from the unclipped first point.
+    const int64_t from = pattern.pattern != nullptr ? PixelIndex(first[steep ? 1 : 0]) : 0;
+    const int64_t direction = pattern.pattern != nullptr && PixelIndex(last[steep ? 1 : 0]) < from ? -1 : 1;
+    auto on = [&](int32_t major) { return pattern.On((static_cast<int64_t>(major) - from) * direction); };
     float minorMax = box.ymax;
     if (steep)
     {
@@ -193,10 +269,13 @@ void DrawWuLine(Plotter& plotter, float x0, float y0, float x1, float y1, const 
     const float gapStart = 1.0f - FractionalPart(x0 + 0.5f);
     const int32_t yStartPixel = static_cast<int32_t>(yStart);
     const float fStart = FractionalPart(yStart);
-    line.Plot(xStart, yStartPixel, gapStart * (1.0f - fStart));
-    if (static_cast<float>(yStartPixel + 1) <= minorMax)
+    if (on(xStart))
     {
-        line.Plot(xStart, yStartPixel + 1, gapStart * fStart);
+        line.Plot(xStart, yStartPixel, gapStart * (1.0f - fStart));
+        if (static_cast<float>(yStartPixel + 1) <= minorMax)
+        {
+            line.Plot(xStart, yStartPixel + 1, gapStart * fStart);
+        }
     }
     float intery = yStart + gradient;
 
@@ -205,10 +284,13 @@ void DrawWuLine(Plotter& plotter, float x0, float y0, float x1, float y1, const 
     const float gapEnd = FractionalPart(x1 + 0.5f);
     const int32_t yEndPixel = static_cast<int32_t>(yEnd);
     const float fEnd = FractionalPart(yEnd);
-    line.Plot(xEnd, yEndPixel, gapEnd * (1.0f - fEnd));
-    if (static_cast<float>(yEndPixel + 1) <= minorMax)
+    if (on(xEnd))
     {
-        line.Plot(xEnd, yEndPixel + 1, gapEnd * fEnd);
+        line.Plot(xEnd, yEndPixel, gapEnd * (1.0f - fEnd));
+        if (static_cast<float>(yEndPixel + 1) <= minorMax)
+        {
+            line.Plot(xEnd, yEndPixel + 1, gapEnd * fEnd);
+        }
     }
 
     constexpr float kMinSlope = 0.003921569f;
@@ -216,7 +298,10 @@ void DrawWuLine(Plotter& plotter, float x0, float y0, float x1, float y1, const 
     {
         for (int32_t x = xStart + 1; x < xEnd; ++x)
         {
-            line.PairPlot(x, static_cast<int32_t>(intery), FractionalPart(intery));
+            if (on(x))
+            {
+                line.PairPlot(x, static_cast<int32_t>(intery), FractionalPart(intery));
+            }
             intery += gradient;
         }
         return;
@@ -224,16 +309,39 @@ void DrawWuLine(Plotter& plotter, float x0, float y0, float x1, float y1, const 
     const int32_t yRow = static_cast<int32_t>(y0 + 0.5f);
     if (std::fabs(y0 - static_cast<float>(yRow)) < kMinSlope)
     {
-        if (xStart + 1 < xEnd)
+        if (pattern.pattern == nullptr)
         {
-            line.Segment(xStart + 1, yRow, xEnd);
+            if (xStart + 1 < xEnd)
+            {
+                line.Segment(xStart + 1, yRow, xEnd);
+            }
+            return;
+        }
+        // Each run of the pattern is one plain segment.
+        int32_t x = xStart + 1;
+        while (x < xEnd)
+        {
+            if (!on(x))
+            {
+                ++x;
+                continue;
+            }
+            const int32_t run = x;
+            while (x < xEnd && on(x))
+            {
+                ++x;
+            }
+            line.Segment(run, yRow, x);
         }
         return;
     }
     const float fraction = FractionalPart(y0);
     for (int32_t x = xStart + 1; x < xEnd; ++x)
     {
-        line.PairPlot(x, static_cast<int32_t>(y0), fraction);
+        if (on(x))
+        {
+            line.PairPlot(x, static_cast<int32_t>(y0), fraction);
+        }
     }
 }
 

@@ -53,7 +53,7 @@ TEST(CGUIDrawContext, HorizontalFloatLineOnPixelRow)
     CGUIDIBSection bitmap(SGUISize{16, 12}, 32);
     Fill32(bitmap, kWhiteWithAlpha);
     auto context = ContextOf(bitmap);
-    std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(kBlack));
+    std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(kBlack, PS_SOLID));
     ASSERT_NE(dynamic_cast<CGUIAntiAliasedPen32*>(pen.get()), nullptr);
     pen->DrawLine(SGUIFloatPoint{2.0f, 5.0f}, SGUIFloatPoint{10.0f, 5.0f});
 
@@ -75,7 +75,7 @@ TEST(CGUIDrawContext, HalfRowLineSplitsWeightAndClearsTopByte)
     CGUIDIBSection bitmap(SGUISize{16, 12}, 32);
     Fill32(bitmap, kWhiteWithAlpha);
     auto context = ContextOf(bitmap);
-    std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(kBlack));
+    std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(kBlack, PS_SOLID));
     pen->DrawLine(SGUIFloatPoint{2.0f, 5.5f}, SGUIFloatPoint{12.0f, 5.5f});
     for (int x = 3; x <= 11; ++x)
     {
@@ -104,7 +104,7 @@ TEST(CGUIDrawContext, FloatPolylineOfOnePointOrOutsideClipDrawsNothing)
     CGUIDIBSection bitmap(SGUISize{20, 20}, 32);
     Fill32(bitmap, kWhiteWithAlpha);
     auto context = ContextOf(bitmap);
-    std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(kBlack));
+    std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(kBlack, PS_SOLID));
     const SGUIFloatPoint one[] = {{3.0f, 3.0f}};
     pen->DrawPolyline(one, 1);
     pen->DrawLine(SGUIFloatPoint{-30.0f, -5.0f}, SGUIFloatPoint{-2.0f, 50.0f});
@@ -137,7 +137,7 @@ TEST(CGUIDrawContext, DirectAndGdiPathsDrawIdenticalPixels)
         context->SetOrigin(SGUIPoint{2, 1});
         for (const SRGBColor& colour : colours)
         {
-            std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(colour));
+            std::unique_ptr<IGUIFloatPen> pen(context->CreateFloatPen(colour, PS_SOLID));
             EXPECT_EQ(dynamic_cast<CGUIAntiAliasedPenBase*>(pen.get()) != nullptr, i == 0);
             pen->DrawPolyline(points, 8);
             pen->DrawPoint(SGUIFloatPoint{30.5f, 30.5f});
@@ -179,13 +179,20 @@ TEST(CGUIDrawContext, PenChoiceFollowsTheSelectedBitmap)
     EXPECT_EQ(ddbContext->GetBitmap(), &ddb);
 }
 
-/** The row of a context as 'X' (drawn: not white) and '.' (white), read through GDI. */
+/** A pixel read through GDI as 'X' (drawn over) or '.' (white, as near as 16 and 8 bits keep it). */
+char Drawn(IGUIDrawContext& context, int x, int y)
+{
+    const COLORREF pixel = GetPixel(context.GetHDC(), x, y);
+    return GetRValue(pixel) > 200 && GetGValue(pixel) > 200 && GetBValue(pixel) > 200 ? '.' : 'X';
+}
+
+/** The row of a context as 'X' (drawn) and '.' (white). */
 std::string RowOf(IGUIDrawContext& context, int y, int width)
 {
     std::string row;
     for (int x = 0; x < width; ++x)
     {
-        row += GetPixel(context.GetHDC(), x, y) == RGB(255, 255, 255) ? '.' : 'X';
+        row += Drawn(context, x, y);
     }
     return row;
 }
@@ -195,38 +202,56 @@ std::string ColumnOf(IGUIDrawContext& context, int x, int height)
     std::string column;
     for (int y = 0; y < height; ++y)
     {
-        column += GetPixel(context.GetHDC(), x, y) == RGB(255, 255, 255) ? '.' : 'X';
+        column += Drawn(context, x, y);
     }
     return column;
 }
 
-TEST(CGUIDrawContext, OlderGenerationIntegerPensOnBitmapsKeepTheirWidthAndStyle)
+TEST(CGUIDrawContext, DashedPensLeaveGapsOnEveryDepthAndOnlyTheOlderRuleKeepsTheWidth)
 {
-    // A dashed one-pixel line on 32 bits: dashed for the older generation, solid for the current one;
-    // the float pen draws solid for both.
-    for (const EIntegerPens rule : {EIntegerPens::AsRequested, EIntegerPens::OnePixelSolid})
+    // 18 pixels on and 6 off from the line's first point, whatever draws it: an integer pen under either
+    // rule or an anti-aliased float pen, straight into a DIB section's memory or, on a bitmap without
+    // pixel memory (0), through GDI.
+    const std::string dashed = std::string(18, 'X') + std::string(6, '.') + std::string(16, 'X');
+    for (const int depth : {32, 24, 16, 0})
     {
-        CGUIDIBSection bitmap(SGUISize{40, 12}, 32);
-        Fill32(bitmap, kWhiteWithAlpha);
-        std::unique_ptr<IGUIDrawContext> context(ContextOf(bitmap));
-        static_cast<CGUIDrawContext&>(*context).SetIntegerPens(rule);
-        std::unique_ptr<IGUIPen> dashed(context->CreatePen(kBlack, PS_DASH, SGUIPoint{1, 0}));
-        ASSERT_NE(dynamic_cast<CGUIAntiAliasedPen32*>(dashed.get()), nullptr);
-        dashed->DrawLine(SGUIPoint{0, 2}, SGUIPoint{40, 2});
-        std::unique_ptr<IGUIFloatPen> smooth(context->CreateFloatPen(kBlack));
-        smooth->DrawLine(SGUIFloatPoint{0.0f, 8.0f}, SGUIFloatPoint{40.0f, 8.0f});
-        const std::string solid(40, 'X');
-        if (rule == EIntegerPens::AsRequested)
+        for (const EIntegerPens rule : {EIntegerPens::AsRequested, EIntegerPens::OnePixel})
         {
-            EXPECT_NE(RowOf(*context, 2, 40), solid);
-            EXPECT_NE(RowOf(*context, 2, 40).find("X."), std::string::npos);
+            std::unique_ptr<IGUIBitmap> bitmap;
+            if (depth != 0)
+            {
+                bitmap = std::make_unique<CGUIDIBSection>(SGUISize{40, 12}, depth);
+            }
+            else
+            {
+                bitmap = std::make_unique<CGUICompatibleBitmap>(nullptr, SGUISize{40, 12});
+            }
+            std::unique_ptr<IGUIDrawContext> context(ContextOf(*bitmap));
+            static_cast<CGUIDrawContext&>(*context).SetIntegerPens(rule);
+            context->FillRect(SGUIRect{0, 0, 40, 12}, SRGBColor{255, 255, 255});
+            std::unique_ptr<IGUIPen> integer(context->CreatePen(kBlack, PS_DASH, SGUIPoint{1, 0}));
+            integer->DrawLine(SGUIPoint{0, 2}, SGUIPoint{40, 2});
+            std::unique_ptr<IGUIFloatPen> smooth(context->CreateFloatPen(kBlack, PS_DASH));
+            smooth->DrawLine(SGUIFloatPoint{0.0f, 8.0f}, SGUIFloatPoint{40.0f, 8.0f});
+            EXPECT_EQ(RowOf(*context, 2, 40), dashed) << depth << " bits, integer pen";
+            EXPECT_EQ(RowOf(*context, 8, 40), dashed) << depth << " bits, float pen";
         }
-        else
-        {
-            EXPECT_EQ(RowOf(*context, 2, 40), solid);
-        }
-        EXPECT_EQ(RowOf(*context, 8, 40), solid);
     }
+
+    // A dotted float polyline (3 on, 3 off) carries its pattern on round its corner and is drawn from its
+    // first point whichever way a leg runs; the same line solid has no gap.
+    CGUIDIBSection dotted(SGUISize{12, 12}, 32);
+    std::unique_ptr<IGUIDrawContext> context(ContextOf(dotted));
+    context->FillRect(SGUIRect{0, 0, 12, 12}, SRGBColor{255, 255, 255});
+    const SGUIFloatPoint corner[] = {{10.0f, 2.0f}, {0.0f, 2.0f}, {0.0f, 11.0f}};
+    std::unique_ptr<IGUIFloatPen> dots(context->CreateFloatPen(kBlack, PS_DOT));
+    dots->DrawPolyline(corner, 3);
+    EXPECT_EQ(RowOf(*context, 2, 12), "..XXX...XXX.");
+    EXPECT_EQ(ColumnOf(*context, 0, 12), "....XXX...XX");
+    context->FillRect(SGUIRect{0, 0, 12, 12}, SRGBColor{255, 255, 255});
+    std::unique_ptr<IGUIFloatPen> solid(context->CreateFloatPen(kBlack, PS_SOLID));
+    solid->DrawPolyline(corner, 3);
+    EXPECT_EQ(RowOf(*context, 2, 12), "XXXXXXXXXXX.");
 
     // Two pixels wide on 24 bits.
     CGUIDIBSection bitmap24(SGUISize{12, 12}, 24);
@@ -237,8 +262,15 @@ TEST(CGUIDrawContext, OlderGenerationIntegerPensOnBitmapsKeepTheirWidthAndStyle)
     ASSERT_NE(dynamic_cast<CGUIAntiAliasedPen24*>(wide.get()), nullptr);
     wide->DrawLine(SGUIPoint{6, 0}, SGUIPoint{6, 12});
     EXPECT_EQ(RowOf(*context24, 5, 12), "......XX....");
-    // A styled pen wider than a pixel draws solid, as GDI pens do.
+    // A styled pen wider than a pixel draws solid, as GDI pens do; under the current rule it is one pixel
+    // wide, and so dotted.
     EXPECT_EQ(ColumnOf(*context24, 6, 12), std::string(12, 'X'));
+    static_cast<CGUIDrawContext&>(*context24).SetIntegerPens(EIntegerPens::OnePixel);
+    context24->FillRect(SGUIRect{0, 0, 12, 12}, SRGBColor{255, 255, 255});
+    std::unique_ptr<IGUIPen> narrow(context24->CreatePen(kBlack, PS_DOT, SGUIPoint{2, 0}));
+    narrow->DrawLine(SGUIPoint{6, 0}, SGUIPoint{6, 12});
+    EXPECT_EQ(RowOf(*context24, 0, 12), "......X.....");
+    EXPECT_EQ(ColumnOf(*context24, 6, 12), "XXX...XXX...");
 
     // On 8 bits both kinds are GDI pens, and a context made from an older one keeps its rule.
     CGUIDIBSection bitmap8(SGUISize{8, 8}, 8);
@@ -246,7 +278,7 @@ TEST(CGUIDrawContext, OlderGenerationIntegerPensOnBitmapsKeepTheirWidthAndStyle)
     std::unique_ptr<IGUIDrawContext> context8(ContextOf(bitmap8));
     static_cast<CGUIDrawContext&>(*context8).SetIntegerPens(EIntegerPens::AsRequested);
     std::unique_ptr<IGUIPen> pen8(context8->CreatePen(kBlack, PS_DASH, SGUIPoint{1, 0}));
-    std::unique_ptr<IGUIFloatPen> floatPen8(context8->CreateFloatPen(kBlack));
+    std::unique_ptr<IGUIFloatPen> floatPen8(context8->CreateFloatPen(kBlack, PS_SOLID));
     EXPECT_EQ(dynamic_cast<CGUIAntiAliasedPenBase*>(pen8.get()), nullptr);
     EXPECT_EQ(dynamic_cast<CGUIAntiAliasedPenBase*>(floatPen8.get()), nullptr);
     EXPECT_NE(dynamic_cast<CGUIPen*>(pen8.get()), nullptr);
@@ -267,7 +299,7 @@ TEST(CGUIDrawContext, ViewOfTheSelectedBitmapNeverDeletesIt)
         EXPECT_EQ(context.GetBitmap()->GetBitsPerPixel(), 32);
         SelectObject(hdc, other.GetHandle());
         EXPECT_EQ(context.GetBitmap()->GetHandle(), other.GetHandle());
-        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(kBlack));
+        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(kBlack, PS_SOLID));
         EXPECT_NE(dynamic_cast<CGUIAntiAliasedPen16*>(pen.get()), nullptr);
         SelectObject(hdc, stock);
     }

@@ -32,8 +32,8 @@ std::unique_ptr<CGUIDIBSection> MakeKnobStrip()
     auto strip = std::make_unique<CGUIDIBSection>(SGUISize{kKnobSize, kKnobSize * kKnobFrames}, 32);
     auto context = ContextOf(*strip);
     context->FillRect(SGUIRect{0, 0, kKnobSize, kKnobSize * kKnobFrames}, SRGBColor{255, 255, 255});
-    std::unique_ptr<IGUIFloatPen> ring(context->CreateFloatPen(SRGBColor{40, 40, 60}));
-    std::unique_ptr<IGUIFloatPen> pointer(context->CreateFloatPen(SRGBColor{220, 60, 20}));
+    std::unique_ptr<IGUIFloatPen> ring(context->CreateFloatPen(SRGBColor{40, 40, 60}, PS_SOLID));
+    std::unique_ptr<IGUIFloatPen> pointer(context->CreateFloatPen(SRGBColor{220, 60, 20}, PS_SOLID));
     const float c = kKnobSize / 2.0f;
     for (int frame = 0; frame < kKnobFrames; ++frame)
     {
@@ -105,7 +105,7 @@ TEST(TestCard, DrawsEveryPartLegibly)
     // Pens: an anti-aliased curve straight into the DIB, and dashed GDI lines on a DDB copied in.
     context->FillRect(SGUIRect{10, 40, 220, 120}, SRGBColor{255, 255, 255});
     {
-        std::unique_ptr<IGUIFloatPen> curve(context->CreateFloatPen(SRGBColor{0, 90, 200}));
+        std::unique_ptr<IGUIFloatPen> curve(context->CreateFloatPen(SRGBColor{0, 90, 200}, PS_SOLID));
         SGUIFloatPoint points[300];
         for (int i = 0; i < 300; ++i)
         {

@@ -48,8 +48,9 @@ TEST_F(ShellPagesTest, WebPagesOpenOnTheSiteOfTheDescriptionsAddressOnly)
         CContext context;
         context.description = &description;
         const bool opens = c.site != nullptr;
-        EXPECT_EQ(opens, OpenWebsite(context)) << (c.address ? c.address : "null");
-        EXPECT_EQ(opens, OpenSkinsPage(context)) << (c.address ? c.address : "null");
+        const EShellOpen outcome = opens ? EShellOpen::Opened : EShellOpen::NothingToOpen;
+        EXPECT_EQ(outcome, OpenWebsite(context).outcome) << (c.address ? c.address : "null");
+        EXPECT_EQ(outcome, OpenSkinsPage(context).outcome) << (c.address ? c.address : "null");
         const CStartedPrograms expected =
             opens ? CStartedPrograms{{"xdg-open", std::string(c.site) + "/?plugin"},
                                      {"xdg-open", std::string(c.site) + "/Skins/?plugin"}}
@@ -64,8 +65,8 @@ TEST_F(ShellPagesTest, WebPagesOpenOnTheSiteOfTheDescriptionsAddressOnly)
     }
     headless::Reset();
     CContext withoutDescription;
-    EXPECT_FALSE(OpenWebsite(withoutDescription));
-    EXPECT_FALSE(OpenSkinsPage(withoutDescription));
+    EXPECT_EQ(EShellOpen::NothingToOpen, OpenWebsite(withoutDescription).outcome);
+    EXPECT_EQ(EShellOpen::NothingToOpen, OpenSkinsPage(withoutDescription).outcome);
     EXPECT_TRUE(headless::StartedProcesses().empty());
 }
 
@@ -76,19 +77,41 @@ TEST_F(ShellPagesTest, TheManualOpensOnlyWhenItIsThere)
     CProductPaths paths(data.c_str(), "");
     CContext context;
     EXPECT_FALSE(ManualExists(context)) << "no product paths";
-    EXPECT_FALSE(OpenManual(context));
+    EXPECT_EQ(EShellOpen::NothingToOpen, OpenManual(context).outcome);
     context.paths = &paths;
     EXPECT_FALSE(ManualExists(context)) << "no manual.pdf yet";
-    EXPECT_FALSE(OpenManual(context));
+    EXPECT_EQ(EShellOpen::NothingToOpen, OpenManual(context).outcome);
     std::filesystem::create_directories(data + "/manual.pdf");
     EXPECT_FALSE(ManualExists(context)) << "a folder is no manual";
-    EXPECT_FALSE(OpenManual(context));
+    EXPECT_EQ(EShellOpen::NothingToOpen, OpenManual(context).outcome);
     EXPECT_TRUE(headless::StartedProcesses().empty());
 
     std::filesystem::remove(data + "/manual.pdf");
     std::ofstream(data + "/manual.pdf") << "%PDF";
     EXPECT_TRUE(ManualExists(context));
-    EXPECT_TRUE(OpenManual(context));
+    EXPECT_EQ(EShellOpen::Opened, OpenManual(context).outcome);
     EXPECT_EQ((CStartedPrograms{{"xdg-open", data + "/manual.pdf"}}), headless::StartedProcesses());
+}
+
+TEST_F(ShellPagesTest, WithoutAnOpenerEachPageIsNotStartedAndNamesWhatToOpenByHand)
+{
+    const std::string data = (folder / "quadrell_ms data").string();
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/manual.pdf") << "%PDF";
+    CProductPaths paths(data.c_str(), "");
+    CDescription description("Brenmoor", "1.4", "https://torvane.audio/brenmoor");
+    CContext context;
+    context.paths = &paths;
+    context.description = &description;
+    headless::FailProcessStarts();
+    const SShellOpen opened[] = {OpenWebsite(context), OpenSkinsPage(context), OpenManual(context)};
+    const char* const targets[] = {"https://torvane.audio/?plugin", "https://torvane.audio/Skins/?plugin",
+                                   "/manual.pdf"};
+    for (size_t k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(EShellOpen::NotStarted, opened[k].outcome) << targets[k];
+        EXPECT_EQ(k < 2 ? targets[k] : data + targets[k], opened[k].target);
+    }
+    EXPECT_EQ(3u, headless::StartedProcesses().size()) << "each was tried";
 }
 } // namespace

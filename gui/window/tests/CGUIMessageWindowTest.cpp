@@ -329,7 +329,7 @@ public:
     {
         context.FillRect(AreaOf(rect), SRGBColor{255, 255, 255});
         context.GetPixelAccess()->SetPixel(SGUIPoint{5, 10}, SRGBColor{0, 0, 0});
-        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(SRGBColor{0, 0, 160}));
+        std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(SRGBColor{0, 0, 160}, PS_SOLID));
         pen->DrawLine(SGUIFloatPoint{10.25f, 20.5f}, SGUIFloatPoint{70.75f, 80.25f});
     }
     bool HitTest(const SGUIPoint&) override { return true; }

@@ -200,6 +200,11 @@ std::vector<std::vector<std::string>> StartedProcesses()
     return CHeadlessTestBackend::Get().StartedProcesses();
 }
 
+void FailProcessStarts()
+{
+    CHeadlessTestBackend::Get().FailProcessStarts();
+}
+
 void SetFailureHandler(std::function<void(const char* reason)> handler)
 {
     CHeadlessTestBackend::Get().SetFailureHandler(std::move(handler));

@@ -105,6 +105,11 @@ std::vector<wm::FileDialogRequest> AskedFileDialogs();
 std::vector<wm::MessageBoxRequest> AskedMessageBoxes();
 /** The argument vectors of the programs the layer asked to start since Reset; in tests none is started. */
 std::vector<std::vector<std::string>> StartedProcesses();
+/**
+ * Until Reset, every start of a program fails, as on a desktop without the program (it is recorded all
+ * the same).
+ */
+void FailProcessStarts();
 
 /**
  * Called when the backend detects a test that would hang or storm: a

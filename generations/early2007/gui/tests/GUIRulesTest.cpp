@@ -28,7 +28,7 @@ TEST(Early2007GUIRules, TheRecordSteersTheWindowsLayoutsAndScalesItIsAppliedTo)
         EnableWindow(window.GetHandle(), TRUE);
         EXPECT_TRUE(window.IsEnabled());
         EXPECT_EQ(window.GetCursorUpdate(), ECursorUpdate::WhenChanged);
-        EXPECT_EQ(window.GetIntegerPens(), EIntegerPens::OnePixelSolid);
+        EXPECT_EQ(window.GetIntegerPens(), EIntegerPens::OnePixel);
 
         // Layout items and value scales are the current generation's.
         CGUIWindowLayout layout(&window, 0, 0, 0, CGUIBoxLayout::kRow);

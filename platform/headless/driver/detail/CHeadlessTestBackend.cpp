@@ -196,7 +196,7 @@ bool CHeadlessTestBackend::StartProcess(const std::vector<std::string>& argv)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_startedProcesses.push_back(argv);
-    return true;
+    return !m_failProcessStarts.load();
 }
 
 void CHeadlessTestBackend::Reset()
@@ -213,6 +213,7 @@ void CHeadlessTestBackend::Reset()
         m_askedMessageBoxes.clear();
         m_startedProcesses.clear();
     }
+    m_failProcessStarts.store(false);
     m_external.store(false);
     m_externalNow = nullptr;
     m_externalMoveTo = nullptr;

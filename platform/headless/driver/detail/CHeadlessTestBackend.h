@@ -34,11 +34,11 @@ public:
     uint64_t OpenMenu(const wm::MenuRequest& request) override;
     uint64_t OpenFileDialog(const wm::FileDialogRequest& request) override;
     uint64_t OpenMessageBox(const wm::MessageBoxRequest& request) override;
-    /** Recorded; nothing is started. */
+    /** Recorded; nothing is started. True unless starts were made to fail. */
     bool StartProcess(const std::vector<std::string>& argv) override;
 
     /** Virtual clock at 0, empty script and records, the default failure handler and stall timeout, a reset
-     * display. */
+     * display, programs that start. */
     void Reset();
     void SetVirtualClock(bool on);
     bool IsVirtualClock() const { return m_virtual.load(); }
@@ -53,6 +53,7 @@ public:
     std::vector<wm::FileDialogRequest> AskedFileDialogs();
     std::vector<wm::MessageBoxRequest> AskedMessageBoxes();
     std::vector<std::vector<std::string>> StartedProcesses();
+    void FailProcessStarts() { m_failProcessStarts.store(true); }
     void SetFailureHandler(std::function<void(const char*)> handler);
     void SetStallTimeout(int ms) { m_stallTimeoutMs.store(ms); }
     /** Reports a test that would hang or storm; the default handler prints and aborts. No lock may be held.
@@ -80,6 +81,7 @@ private:
     std::function<uint64_t()> m_externalNow;
     std::function<void(uint64_t)> m_externalMoveTo;
     std::atomic<int> m_stallTimeoutMs{5000};
+    std::atomic<bool> m_failProcessStarts{false};
     std::mutex m_mutex;
     std::deque<Step> m_steps;
     std::vector<wm::MenuRequest> m_askedMenus;

@@ -339,7 +339,7 @@ struct SQuadrellArea
 };
 
 /** Inside the response display's grid, clear of its labels: only the curves draw there. */
-constexpr SQuadrellArea kQuadrellResponseArea{190, 70, 575, 250};
+constexpr SQuadrellArea kQuadrellResponseArea{750, 60, 1130, 235};
 
 /**
  * The pixels in the top-left of an editor's window (0x00RRGGBB, `width` wide) that differ from `expected` by
@@ -381,7 +381,7 @@ protected:
         m_library = hosted.library;
         m_effect = hosted.effect;
         ASSERT_NE(m_effect, nullptr) << hosted.error;
-        m_window = CreateHostWindow(10, 10, 760, 840);
+        m_window = CreateHostWindow(10, 10, 1180, 580);
         m_host.m_effect = m_effect;
     }
 
@@ -438,21 +438,25 @@ protected:
     /** The editor's top-left on the screen. */
     POINT EditorOrigin(CUser& user) { return user.RootPosition(ChildrenOf(m_window).front()); }
 
-    /** The Center knob: the first knob in reading order that rests on its middle frame. */
+    /**
+     * The Center knob: the last knob in reading order that rests on its middle frame (it sits under the
+     * shared switches, below the channel strips' middle knobs).
+     */
     bool FindCenterKnob(SQuadrellMarker* knob)
     {
         int width = 0;
         int height = 0;
         const std::vector<uint32_t> pixels = EditorPixels(&width, &height);
+        bool found = false;
         for (const SQuadrellMarker& marker : QuadrellMarkers(pixels, width, height))
         {
             if (marker.frame == kQuadrellKnobFrames / 2)
             {
                 *knob = marker;
-                return true;
+                found = true;
             }
         }
-        return false;
+        return found;
     }
     /**
      * The frame the editor shows at a marker's place (-1 without a marker), looked at again after each of up
@@ -545,11 +549,13 @@ protected:
             return 0;
         }
         const POINT origin = EditorOrigin(user);
+        m_host.TakeEdits();
         DoubleClick(user, origin.x + knob.x + 18, origin.y + knob.y + 18);
         const ::Window box = user.WaitForMap(false);
-        // The clicks' own gestures are over once the editor idled past them.
+        // The clicks set nothing: once the editor idled past them, the host has heard of no gesture.
         m_host.WaitForIdles(2);
-        m_host.TakeEdits();
+        EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{}), m_host.TakeEdits())
+            << "edit calls of the double click that opened the box";
         return box;
     }
 
@@ -734,18 +740,21 @@ TEST_F(QuadrellX11Host, AnOpenInAWindowThatIsGoneOrNullAnswersThatNothingOpened)
 TEST_F(QuadrellX11Host, ATypedValueIsAppliedWhenTheUserClicksInAnotherWindowOfTheHost)
 {
     ASSERT_TRUE(OpenEditor(0));
-    // Another window of the host (its mixer, say), beside the plug-in's.
-    const ::Window other = CreateHostWindow(800, 10, 200, 200);
+    // Another window of the host (its mixer, say), under the plug-in's.
+    const ::Window other = CreateHostWindow(10, 620, 200, 200);
     CUser user;
     const ::Window box = OpenCenterEditBox(user);
     ASSERT_NE(box, 0u) << "no value edit box";
     user.Type("25");
     ASSERT_TRUE(m_host.WaitForIdles(2));
     // The host's toolkit gives its window the keyboard when it is clicked.
-    user.Click(900, 100);
+    user.Click(100, 700);
     XSetInputFocus(HostDisplay(), other, RevertToParent, CurrentTime);
     XSync(HostDisplay(), False);
-    EXPECT_TRUE(WaitForEditOf(audioMasterEndEdit, kQuadrellCenterInput));
+    // One gesture around the typed value, and none before it (the box's opening checked that).
+    ASSERT_TRUE(m_host.WaitForCall(audioMasterEndEdit));
+    const std::vector<std::pair<int32_t, int32_t>> edits = m_host.TakeEdits();
+    EXPECT_EQ(OneGesture(kQuadrellCenterInput, std::max<size_t>(edits.size(), 3)), edits);
     EXPECT_TRUE(QuadrellWaitForGone(user.display(), box));
     EXPECT_NEAR(m_effect->getParameter(m_effect, kQuadrellCenterInput), 0.625f, 1e-4f) << "25 % of -100..100";
     XDestroyWindow(HostDisplay(), other);
@@ -762,7 +771,9 @@ TEST_F(QuadrellX11Host, EscapeCancelsTheValueEditBoxAndClosesBothSettingsDialogs
     user.Type("50");
     user.Keys({XK_Escape});
     EXPECT_TRUE(QuadrellWaitForGone(user.display(), box));
-    EXPECT_TRUE(WaitForEditOf(audioMasterEndEdit, kQuadrellCenterInput));
+    // The box set nothing: the host hears of no gesture.
+    EXPECT_TRUE(m_host.WaitForIdles(2));
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{}), m_host.TakeEdits());
     EXPECT_EQ(m_effect->getParameter(m_effect, kQuadrellCenterInput), before);
 
     // The preset's settings, then the global ones: the seventh and the eighth entry of the menu.
@@ -806,9 +817,9 @@ TEST_F(QuadrellX11Host, AClickOnAWidgetThatShowsSomethingLeavesTheFocusWithTheKn
     // One of each kind: a meter bar, the dB scale, a text, a meter light, a parameter's text, the response
     // display, the history graph and a panel.
     const SSpot spots[] = {
-        {"level meter", 671, 400},  {"dB scale", 645, 382},         {"meter's name", 669, 467},
-        {"clip light", 660, 483},   {"knob's value text", 58, 384}, {"response curve", 300, 150},
-        {"peak history", 660, 180}, {"band panel", 177, 420},
+        {"level meter", 656, 135},   {"dB scale", 630, 117},         {"meter's name", 654, 202},
+        {"clip light", 645, 218},    {"knob's value text", 43, 119}, {"response curve", 940, 145},
+        {"peak history", 1000, 400}, {"band panel", 162, 155},
     };
     float value = m_effect->getParameter(m_effect, kQuadrellCenterInput);
     for (const SSpot& spot : spots)
@@ -918,7 +929,7 @@ TEST_P(Early2007X11Host, AKnobDragIsOneEditGestureOnItsInputAndTheKnobShowsTheNe
 // (docs/images/lumbrae_st.png, brenmoor_st.png).
 INSTANTIATE_TEST_SUITE_P(Deliverables, Early2007X11Host,
                          ::testing::Values(SEarly2007X11Editor{LUMBRAE_ST_LIBRARY, 108, 443, 2},
-                                           SEarly2007X11Editor{BRENMOOR_ST_LIBRARY, 519, 448, 22}),
+                                           SEarly2007X11Editor{BRENMOOR_ST_LIBRARY, 573, 448, 22}),
                          [](const ::testing::TestParamInfo<SEarly2007X11Editor>& info)
                          { return LibraryTestName(info.param.library); });
 } // namespace
