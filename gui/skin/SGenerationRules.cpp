@@ -50,3 +50,8 @@ void ApplyGenerationRules(const SGenerationRules& rules, CCurveYScale& scale)
 {
     scale.SetHitTest(rules.curveScales);
 }
+
+void ApplyGenerationRules(const SGenerationRules& rules, CParamTextFormatter& formatter)
+{
+    formatter.SetTextValue(rules.textValue);
+}

@@ -9,6 +9,7 @@
 #include "gui/window/CGUIWindow.h"
 #include "gui/window/CGUIWindowLayout.h"
 #include "lang/model/EEnabledAttribute.h"
+#include "params/CParamTextFormatter.h"
 #include "params/CValueScale.h"
 
 /**
@@ -49,14 +50,16 @@ struct SGenerationRules
         /**
          * The zoom as given, no zoom_positions or scale. A control's axis publishes its positions
          * count, zoom and offset each described from 0 to 1 with default 1, and reads no max_zoom; a
-         * curve axis publishes no positions count, its zoom from 1 to its max_zoom with default 1 and
-         * its offset from 0 to 1 with default 0.
+         * meter's value is described with default 1 too; a curve axis publishes no positions count,
+         * its zoom from 1 to its max_zoom with default 1 and its offset from 0 to 1 with default 0.
          */
         Older
     };
     EValueScaleAttributes valueScaleAttributes = EValueScaleAttributes::Current;
     /** CModelBuilder: what "enabled"="false" does on widgets, links and connections. */
     EEnabledAttribute enabledAttribute = EEnabledAttribute::SwitchesOff;
+    /** CParamTextFormatter of the parameter texts and tooltips: what "{text_value}" stands for. */
+    ETextValue textValue = ETextValue::DescriptionText;
 };
 
 class CCurveGrid;
@@ -66,8 +69,9 @@ class CCurveYScale;
 // Each gives one kind of object the rules that steer it, before the object's window is created: a
 // window its core, cursor and pen rules; a layout item its sizing; a value scale its mapping; a drag
 // control its wheel; a curve scale or grid where it takes the mouse (before its window attributes
-// are read, so that a skin's "mouse_sensitive" still has the last word). The edit box's focus order
-// goes to the boxes by the page that makes them.
+// are read, so that a skin's "mouse_sensitive" still has the last word); a parameter text what its
+// template's "{text_value}" stands for. The edit box's focus order goes to the boxes by the page that
+// makes them.
 void ApplyGenerationRules(const SGenerationRules& rules, IGUIWindow& window);
 void ApplyGenerationRules(const SGenerationRules& rules, CGUIWindowLayout& layout);
 void ApplyGenerationRules(const SGenerationRules& rules, CValueScale& scale);
@@ -76,3 +80,4 @@ void ApplyGenerationRules(const SGenerationRules& rules, CXYZDragControl& contro
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveGrid& grid);
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveXScale& scale);
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveYScale& scale);
+void ApplyGenerationRules(const SGenerationRules& rules, CParamTextFormatter& formatter);
