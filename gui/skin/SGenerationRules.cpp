@@ -39,16 +39,19 @@ void ApplyGenerationRules(const SGenerationRules& rules, CXYZDragControl& contro
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveGrid& grid)
 {
     grid.SetHitTest(rules.curveScales);
+    grid.SetGraduations(rules.curveGraduations);
 }
 
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveXScale& scale)
 {
     scale.SetHitTest(rules.curveScales);
+    scale.SetGraduations(rules.curveGraduations);
 }
 
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveYScale& scale)
 {
     scale.SetHitTest(rules.curveScales);
+    scale.SetGraduations(rules.curveGraduations);
 }
 
 void ApplyGenerationRules(const SGenerationRules& rules, CParamTextFormatter& formatter)

@@ -38,6 +38,8 @@ struct SGenerationRules
     SValueScaleRules valueScale;
     /** CCurveXScale, CCurveYScale and CCurveGrid: where they take the mouse. */
     ECurveHitTest curveScales = ECurveHitTest::Everywhere;
+    /** CCurveXScale, CCurveYScale and CCurveGrid: when an axis draws, and how a continuous one counts. */
+    ECurveGraduations curveGraduations = ECurveGraduations::MoreThanOne;
 
     /** How the skin reads and publishes the value-scale attributes of the controls and the curve axes. */
     enum class EValueScaleAttributes
@@ -68,8 +70,8 @@ class CCurveYScale;
 
 // Each gives one kind of object the rules that steer it, before the object's window is created: a
 // window its core, cursor and pen rules; a layout item its sizing; a value scale its mapping; a drag
-// control its wheel; a curve scale or grid where it takes the mouse (before its window attributes
-// are read, so that a skin's "mouse_sensitive" still has the last word); a parameter text what its
+// control its wheel; a curve scale or grid its graduations and where it takes the mouse (before its window
+// attributes are read, so that a skin's "mouse_sensitive" still has the last word); a parameter text what its
 // template's "{text_value}" stands for. The edit box's focus order goes to the boxes by the page that
 // makes them.
 void ApplyGenerationRules(const SGenerationRules& rules, IGUIWindow& window);

@@ -294,4 +294,8 @@ TEST_F(OlderSkinLanguageTest, DragControlsStepOnTheWheelUnframedAndCurveWidgetsT
     EXPECT_TRUE(Widgets<CCurveXScale>()[0]->IsMouseSensitive());
     ASSERT_EQ(1u, Widgets<CCurveYScale>().size());
     EXPECT_FALSE(Widgets<CCurveYScale>()[0]->IsMouseSensitive());
+    // An axis draws with at least two visible positions, a continuous one counted along it.
+    EXPECT_EQ(ECurveGraduations::AtLeastTwo, grid.GetGraduations());
+    EXPECT_EQ(ECurveGraduations::AtLeastTwo, ruler.GetGraduations());
+    EXPECT_EQ(ECurveGraduations::AtLeastTwo, Widgets<CCurveYScale>()[0]->GetRulerDrawable().GetGraduations());
 }
