@@ -3,6 +3,7 @@
 #include "gui/widgets/CCurveGrid.h"
 #include "gui/widgets/CCurveXScale.h"
 #include "gui/widgets/CCurveYScale.h"
+#include "gui/widgets/CValueEditBoxFactory.h"
 
 void ApplyGenerationRules(const SGenerationRules& rules, IGUIWindow& window)
 {
@@ -57,4 +58,10 @@ void ApplyGenerationRules(const SGenerationRules& rules, CCurveYScale& scale)
 void ApplyGenerationRules(const SGenerationRules& rules, CParamTextFormatter& formatter)
 {
     formatter.SetTextValue(rules.textValue);
+}
+
+void ApplyGenerationRules(const SGenerationRules& rules, CParamControl& control)
+{
+    control.SetValueEditorFactory(
+        &CValueEditBoxFactory::Shared(SValueEditBoxRules{rules.editFocus, rules.windowLayout}));
 }

@@ -2,6 +2,7 @@
 
 #include "gui/draw/CGUIDrawContext.h"
 #include "gui/widgets/CDragControl.h"
+#include "gui/widgets/CParamControl.h"
 #include "gui/widgets/CParamEditBox.h"
 #include "gui/widgets/CXYZDragControl.h"
 #include "gui/widgets/ICurveBinding.h"
@@ -28,9 +29,9 @@ struct SGenerationRules
     ECursorUpdate cursorUpdate = ECursorUpdate::EveryUpdate;
     /** CGUIDrawContext, through the windows that paint: integer pens on bitmaps. */
     EIntegerPens integerPens = EIntegerPens::OnePixel;
-    /** CGUIWindowLayout: how a layout item sizes its window. */
+    /** CGUIWindowLayout, the skin's and the value edit boxes': how a layout item sizes its window. */
     EWindowLayoutSizing windowLayout = EWindowLayoutSizing::RemembersFirstSize;
-    /** CParamEditBox: who hears first of a focus gain. */
+    /** CParamEditBox, the value edit boxes' and the settings pages': who hears first of a focus gain. */
     EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst;
     /** CDragControl and CXYZDragControl: whether a wheel step is an edit gesture. */
     EWheelGesture wheelGesture = EWheelGesture::Framed;
@@ -72,8 +73,9 @@ class CCurveYScale;
 // window its core, cursor and pen rules; a layout item its sizing; a value scale its mapping; a drag
 // control its wheel; a curve scale or grid its graduations and where it takes the mouse (before its window
 // attributes are read, so that a skin's "mouse_sensitive" still has the last word); a parameter text what its
-// template's "{text_value}" stands for. The edit box's focus order goes to the boxes by the page that
-// makes them.
+// template's "{text_value}" stands for; a parameter control the value edit boxes it opens, whose edit
+// field and layout follow the edit box's and the layout items' rules. The settings pages' edit boxes
+// take their focus order from the page that makes them.
 void ApplyGenerationRules(const SGenerationRules& rules, IGUIWindow& window);
 void ApplyGenerationRules(const SGenerationRules& rules, CGUIWindowLayout& layout);
 void ApplyGenerationRules(const SGenerationRules& rules, CValueScale& scale);
@@ -83,3 +85,4 @@ void ApplyGenerationRules(const SGenerationRules& rules, CCurveGrid& grid);
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveXScale& scale);
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveYScale& scale);
 void ApplyGenerationRules(const SGenerationRules& rules, CParamTextFormatter& formatter);
+void ApplyGenerationRules(const SGenerationRules& rules, CParamControl& control);

@@ -153,6 +153,7 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
     ReadDragControlAttributes<IParamControl>(builder, attributes, knob->GetControl(), "",
                                              knob->GetPartsGoneNotifier());
     ApplyGenerationRules(builder.GetGenerationRules(), knob->GetDragControl());
+    ApplyGenerationRules(builder.GetGenerationRules(), knob->GetControl());
     const int32_t pixels =
         ReadPixelAttribute(builder, attributes, "pixel_range", -1, -SkinLimits::kMaxPixels);
     if (pixels != -1)
@@ -195,6 +196,7 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     ReadDragControlAttributes<IParamControl>(builder, attributes, slider->GetControl(), "",
                                              slider->GetPartsGoneNotifier());
     ApplyGenerationRules(builder.GetGenerationRules(), slider->GetDragControl());
+    ApplyGenerationRules(builder.GetGenerationRules(), slider->GetControl());
     slider->SetMarginBefore(ReadPixelAttribute(builder, attributes, "margin_before", 0));
     slider->SetMarginAfter(ReadPixelAttribute(builder, attributes, "margin_after", 0));
     slider->SetImageCenterX(ReadPixelAttribute(builder, attributes, "v_center", -1, -1));

@@ -123,6 +123,7 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     ReadDragControlAttributes<IParamControl>(builder, attributes, control->GetControl(), "",
                                              control->GetPartsGoneNotifier());
     ApplyGenerationRules(builder.GetGenerationRules(), control->GetDragControl());
+    ApplyGenerationRules(builder.GetGenerationRules(), control->GetControl());
     PlaceText(builder, attributes, control, sizing);
 }
 

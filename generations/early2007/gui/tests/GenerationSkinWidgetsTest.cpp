@@ -1,6 +1,7 @@
 // The widgets that the skins of the current, the early-2007 and the older
 // generation build from the same text, side by side: the editor's size from
-// a background picture and one dimension.
+// a background picture and one dimension, and the value edit box a double
+// click opens.
 
 #include "generations/early2007/gui/CPluginEditor.h"
 #include "generations/early2007/gui/Early2007SkinLanguage.h"
@@ -9,6 +10,8 @@
 #include "gui/editor/CStandardEditor.h"
 #include "gui/editor/testing/EditorTestSupport.h"
 #include "gui/skin/testing/SkinLanguageTest.h"
+#include "gui/widgets/CImageParamKnob.h"
+#include "gui/widgets/CValueEditBox.h"
 #include "lang/model/ModelRegistration.h"
 #include "params/CParamInfo.h"
 #include "params/CParameter.h"
@@ -53,6 +56,24 @@ protected:
             language, text, [this](CObjectRegistry& registry) { RegisterParameter("p", &gain, registry); }));
         headless::PumpUntilIdle();
     }
+    /** The single knob of the skin. */
+    CImageParamKnob& Knob()
+    {
+        EXPECT_EQ(1u, Widgets<CImageParamKnob>().size());
+        return *Widgets<CImageParamKnob>().front();
+    }
+    static void Press(const SGUIPoint& at)
+    {
+        headless::MouseMove(at.x, at.y);
+        headless::MouseDown(headless::MouseButton::Left);
+        headless::PumpUntilIdle();
+    }
+    static void Release()
+    {
+        headless::MouseUp(headless::MouseButton::Left);
+        headless::PumpUntilIdle();
+    }
+
     SSkinLanguage language{};
     /** What the skins bind to; it outlives the widgets, which the fixture deletes first. */
     CParameter gain;
@@ -80,6 +101,42 @@ TEST_F(GenerationSkinWidgetsTest, ADimensionLeftOutKeepsTheBackgroundPicturesSiz
                     std::string(R"(<SKIN background_image="response.bmp" )") + c.attributes + "/>");
             EXPECT_EQ(c.size, window->GetSize());
         }
+    }
+}
+
+TEST_F(GenerationSkinWidgetsTest, TheValueBoxADoubleClickOpensHasTheGenerationsFocusOrderAndSizing)
+{
+    WriteImage("knob.bmp", 16, 48);
+    const struct
+    {
+        EEditFocusOrder focus;
+        EWindowLayoutSizing sizing;
+    } expected[] = {
+        {EEditFocusOrder::EntryFirst, EWindowLayoutSizing::RemembersFirstSize},
+        {EEditFocusOrder::NativeFirst, EWindowLayoutSizing::RemembersFirstSize},
+        {EEditFocusOrder::NativeFirst, EWindowLayoutSizing::FollowsWindow},
+    };
+    for (size_t i = 0; i < std::size(kWidgetGenerations); ++i)
+    {
+        SCOPED_TRACE(kWidgetGenerations[i].name);
+        BuildIn(kWidgetGenerations[i],
+                R"(<SKIN><IMAGE_PARAM_KNOB param_id="p" image="knob.bmp" images_count="3"/>
+            </SKIN>)");
+        CImageParamKnob& knob = Knob();
+        const SGUIPoint at = knob.GetScreenPosition();
+        headless::AdvanceTime(1000);
+        for (int click = 0; click < 2; ++click)
+        {
+            Press(SGUIPoint{at.x + 8, at.y + 8});
+            Release();
+        }
+        auto* box = dynamic_cast<CValueEditBox*>(knob.GetDragControl().GetValueEditor());
+        ASSERT_NE(nullptr, box);
+        ASSERT_NE(nullptr, box->GetLayout());
+        EXPECT_EQ(expected[i].focus, box->GetEditField().GetFocusOrder());
+        EXPECT_EQ(expected[i].sizing, box->GetLayout()->GetSizing());
+        ::SendMessageA(box->GetEditField().GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        headless::PumpUntilIdle();
     }
 }
 
