@@ -149,6 +149,10 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
     const int32_t count = ReadImagesCount(builder, attributes);
     knob->GetImages().SetCount(CWidgetState::kStatesCount * count);
     knob->SetImagesCount(count);
+    if (m_rules.smooth)
+    {
+        knob->SetSmooth(AttributeEquals(attributes, "smooth", "true"));
+    }
 
     ReadDragControlAttributes<IParamControl>(builder, attributes, knob->GetControl(), "",
                                              knob->GetPartsGoneNotifier());
@@ -165,7 +169,7 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
 
     // Whole strips, one entry per widget state: the knob's drawable cuts the frame it shows.
     CImageFrames& images = knob->GetImages();
-    if (m_files == EFrameFiles::Strips || !AttributeEquals(attributes, "file_mode", "multiple") ||
+    if (m_rules.files == EFrameFiles::Strips || !AttributeEquals(attributes, "file_mode", "multiple") ||
         !SetNumberedStrips(builder, attributes, images, count))
     {
         for (const auto& state : kKnobStates)

@@ -1,7 +1,7 @@
 // The widgets that the skins of the current, the early-2007 and the older
 // generation build from the same text, side by side: the editor's size from
-// a background picture and one dimension, and the value edit box a double
-// click opens.
+// a background picture and one dimension, the knob's "smooth", and the value
+// edit box a double click opens.
 
 #include "generations/early2007/gui/CPluginEditor.h"
 #include "generations/early2007/gui/Early2007SkinLanguage.h"
@@ -56,6 +56,14 @@ protected:
             language, text, [this](CObjectRegistry& registry) { RegisterParameter("p", &gain, registry); }));
         headless::PumpUntilIdle();
     }
+    /** The colour of a pixel of `widget` (its own coordinates) as the host shows it. */
+    uint32_t PixelOf(IGUIWindow& widget, int x, int y) const
+    {
+        const SGUIPoint at = widget.GetScreenPosition();
+        RECT origin{};
+        ::GetWindowRect(host, &origin);
+        return headless::CaptureWindow(host).At(at.x - origin.left + x, at.y - origin.top + y) & 0xFFFFFFu;
+    }
     /** The single knob of the skin. */
     CImageParamKnob& Knob()
     {
@@ -101,6 +109,41 @@ TEST_F(GenerationSkinWidgetsTest, ADimensionLeftOutKeepsTheBackgroundPicturesSiz
                     std::string(R"(<SKIN background_image="response.bmp" )") + c.attributes + "/>");
             EXPECT_EQ(c.size, window->GetSize());
         }
+    }
+}
+
+TEST_F(GenerationSkinWidgetsTest, OnlyTheOlderKnobCrossFadesItsFramesAndMovesFinerThanThemWhenSmooth)
+{
+    // Three frames, red, green and blue from the top; a drag of 40 pixels runs through the whole range.
+    const uint32_t frames[] = {0xFF0000, 0x00FF00, 0x0000FF};
+    WriteImage("knob.bmp", 16, 48, [&frames](int, int y) { return frames[y / 16]; });
+    for (const SWidgetGeneration& generation : kWidgetGenerations)
+    {
+        SCOPED_TRACE(generation.name);
+        const bool smooth = std::string(generation.name) == "older";
+        gain.SetValue(0.25f);
+        BuildIn(generation, R"(<SKIN><IMAGE_PARAM_KNOB param_id="p" image="knob.bmp" images_count="3"
+            smooth="true"/></SKIN>)");
+        CImageParamKnob& knob = Knob();
+        // Half way from the first frame to the second: the first at a weight of 128 of 255 and the second
+        // faded in at the rest, or the nearer frame.
+        const uint32_t shown = PixelOf(knob, 8, 8);
+        if (smooth)
+        {
+            EXPECT_EQ(0x807F00u, shown);
+        }
+        else
+        {
+            EXPECT_EQ(0x00FF00u, shown);
+        }
+
+        // Four pixels up move a smooth knob by a tenth; the others snap to the middle frame.
+        const SGUIPoint at = knob.GetScreenPosition();
+        headless::AdvanceTime(1000);
+        Press(SGUIPoint{at.x + 8, at.y + 8});
+        headless::MouseMove(at.x + 8, at.y + 4);
+        Release();
+        EXPECT_NEAR(smooth ? 0.35f : 0.5f, gain.GetValue(), 1e-5f);
     }
 }
 
