@@ -28,6 +28,7 @@ constexpr size_t kDocumentCost = size_t(16) << 10;
 const char kTemplateTag[] = "TEMPLATE";
 const char kIncludeTag[] = "INCLUDE";
 const char kDefineTag[] = "DEFINE";
+const char kVariableTag[] = "VARIABLE";
 const char kParserBaseType[] = "base_type";
 // A chain the store takes is one an element can be built through.
 static_assert(CXMLDefinitionStore::kMaxChain == CXMLLanguageParser::kMaxNesting);
@@ -184,7 +185,7 @@ CXMLLanguageParser::CXMLLanguageParser(IMessageLog* log, const SXMLDialect& dial
                   {D::Define, kDefineTag, &CXMLLanguageParser::OnDefineStart},
                   {D::Undefine, "UNDEFINE", &CXMLLanguageParser::OnUndefineStart},
                   {D::Template, kTemplateTag, &CXMLLanguageParser::OnTemplateStart},
-                  {D::Variable, "VARIABLE", &CXMLLanguageParser::OnVariable}};
+                  {D::Variable, kVariableTag, &CXMLLanguageParser::OnVariable}};
     const struct
     {
         D::EDirective directive;
@@ -981,5 +982,7 @@ bool CXMLLanguageParser::IsDefinableDirective(const char* tag) const
 {
     return m_dialect.definesDirectiveNames &&
            ((m_dialect.Has(SXMLDialect::Include) && strcmp(tag, kIncludeTag) == 0) ||
-            (m_dialect.Has(SXMLDialect::Define) && strcmp(tag, kDefineTag) == 0));
+            (m_dialect.Has(SXMLDialect::Define) && strcmp(tag, kDefineTag) == 0) ||
+            (m_dialect.Has(SXMLDialect::Template) && strcmp(tag, kTemplateTag) == 0) ||
+            (m_dialect.Has(SXMLDialect::Variable) && strcmp(tag, kVariableTag) == 0));
 }

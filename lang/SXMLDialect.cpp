@@ -25,7 +25,7 @@ const SXMLDialect& SXMLDialect::Early2007()
                              "Invalid skin: ",
                              false,
                              false,
-                             false,
+                             true,
                              D::EEndTagsInDefinitions::Ignored};
     return s_dialect;
 }

@@ -50,9 +50,9 @@ struct SXMLDialect
     /** Whether $name$ references in an element inside DEFINE are replaced before it is recorded. */
     bool substitutesDefinitions;
     /**
-     * Whether an INCLUDE or DEFINE inside DEFINE is recorded as a definition like any other name
-     * (instead of being refused as reserved). Those names stay directives: a definition of them is
-     * never applied.
+     * Whether a directive of the dialect (INCLUDE, DEFINE, TEMPLATE, VARIABLE) inside DEFINE is
+     * recorded as a definition like any other name (instead of being refused as reserved). Those names
+     * stay directives: a definition of them is never applied.
      */
     bool definesDirectiveNames;
     EEndTagsInDefinitions endTagsInDefinitions;

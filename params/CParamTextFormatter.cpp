@@ -78,6 +78,16 @@ void CParamTextFormatter::SetSIPrefixes(bool enabled)
     Redraw();
 }
 
+void CParamTextFormatter::SetTextValue(ETextValue textValue)
+{
+    if (textValue == m_textValue)
+    {
+        return;
+    }
+    m_textValue = textValue;
+    Redraw();
+}
+
 void CParamTextFormatter::Redraw()
 {
     CTextString text("");
@@ -87,12 +97,13 @@ void CParamTextFormatter::Redraw()
         const float value = m_parameter->GetValue();
         CTextString ownText("");
         const IValueFormatter* formatter = info != nullptr ? info->GetFormatter() : nullptr;
-        if (formatter != nullptr)
+        const bool described = m_textValue == ETextValue::DescriptionText;
+        if (described && formatter != nullptr)
         {
             formatter->Format(value, info, ownText);
         }
         ExpandValueTemplate(m_template.GetText(), m_numberFormat.GetText(), m_siPrefixes, value, info,
-                            ownText.GetText(), text);
+                            described ? ownText.GetText() : nullptr, text);
     }
     if (text.Equals(m_text))
     {

@@ -8,12 +8,22 @@
 #include "params/IChangeState.h"
 #include "params/IParamTextFormatter.h"
 
+/** What "{text_value}" in a parameter text's template stands for. */
+enum class ETextValue : int32_t
+{
+    /** The text that the description's own formatter gives for the value. */
+    DescriptionText,
+    /** Nothing: it is copied as written, for descriptions that carry no texts of their own. */
+    AsWritten,
+};
+
 /**
  * The display text of one parameter (held, not owned): recomputed whenever
  * the parameter's value changes or a setting changes, and announced to its
  * listeners only when the text actually changed. Besides the placeholders of
  * CValueFormatter, "{text_value}" gives the text of the description's own
- * formatter. The parameter's edit gestures are passed through.
+ * formatter (unless SetTextValue says otherwise). The parameter's edit
+ * gestures are passed through.
  *
  * The owner destroys the formatter before the parameter or rebinds it first.
  * No lock: the thread that changes the parameter (the GUI thread for skins).
@@ -44,6 +54,8 @@ public:
     void SetTemplate(const char* valueTemplate) override;
     void SetSIPrefixes(bool enabled) override;
     INonModifiableParam* GetParameter() const override { return m_parameter; }
+    void SetTextValue(ETextValue textValue);
+    ETextValue GetTextValue() const { return m_textValue; }
 
     /** Recomputes the text; notifies when it differs from the previous one. */
     void Redraw() override;
@@ -68,6 +80,7 @@ private:
     /** What a refused number format falls back to: the format chosen at construction. */
     CTextString m_defaultNumberFormat;
     bool m_siPrefixes = false;
+    ETextValue m_textValue = ETextValue::DescriptionText;
     CListenerList m_textChanged;
     CListenerList m_changeBegun;
     CListenerList m_changeEnded;

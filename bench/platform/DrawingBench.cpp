@@ -14,20 +14,20 @@ namespace
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-/** A memory DC with a 32-bit DIB section of 800 x 600 selected. */
+/** A memory DC with a 32-bit DIB section of 800 x 600 (or the given size) selected. */
 class Surface
 {
 public:
-    Surface()
+    explicit Surface(int width = kWidth, int height = kHeight)
     {
         BITMAPINFO info{};
         info.bmiHeader =
-            BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kWidth, kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
         m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         // Half-transparent premultiplied grey, so blending has work to do.
         auto* words = static_cast<uint32_t*>(bits);
-        for (int i = 0; i < kWidth * kHeight; ++i)
+        for (int i = 0; i < width * height; ++i)
         {
             words[i] = 0x80404040u;
         }
@@ -110,5 +110,29 @@ void BM_TextOutGlyphs(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * length);
 }
 BENCHMARK(BM_TextOutGlyphs)->Arg(NONANTIALIASED_QUALITY)->Arg(ANTIALIASED_QUALITY);
+
+/**
+ * One line of a pen 4096 pixels wide on a 64 x 48 bitmap: across it (0), an edge of the pen through it
+ * from a long diagonal 2045 pixels away (1), and a long horizontal line whose stamps cover it (2). The
+ * cost is the bitmap's rows and pixels, not the pen's width squared per step.
+ */
+void BM_WidePenLine4096On64x48(benchmark::State& state)
+{
+    Surface surface(64, 48);
+    const LOGPEN description{PS_SOLID, POINT{4096, 0}, RGB(20, 120, 220)};
+    HPEN pen = CreatePenIndirect(&description);
+    HGDIOBJ previous = SelectObject(surface.dc(), pen);
+    const POINT lines[][2] = {{{0, 0}, {63, 47}}, {{-4000, -6900}, {4000, 1100}}, {{-9000, 30}, {9000, 30}}};
+    const POINT* line = lines[state.range(0)];
+    for (auto _ : state)
+    {
+        MoveToEx(surface.dc(), line[0].x, line[0].y, nullptr);
+        LineTo(surface.dc(), line[1].x, line[1].y);
+    }
+    SelectObject(surface.dc(), previous);
+    DeleteObject(pen);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WidePenLine4096On64x48)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -190,6 +190,19 @@ BOOL CGUIDrawContext::AlphaBlendFrom(const IGUIDrawContext& source, const SGUIPo
                       sourcePoint.x, sourcePoint.y, size.width, size.height, blend);
 }
 
+BOOL CGUIDrawContext::FadeFrom(const IGUIDrawContext& source, const SGUIPoint& sourcePoint,
+                               const SGUIPoint& destination, const SGUISize& size, uint8_t alpha)
+{
+    if (m_hdc == nullptr)
+    {
+        return FALSE;
+    }
+    // Without AC_SRC_ALPHA only the constant alpha counts.
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, 0};
+    return AlphaBlend(m_hdc, destination.x, destination.y, size.width, size.height, source.GetHDC(),
+                      sourcePoint.x, sourcePoint.y, size.width, size.height, blend);
+}
+
 BOOL CGUIDrawContext::StretchBlitFrom(const IGUIDrawContext& source, const SGUIRect& sourceRect,
                                       const SGUIRect& destinationRect)
 {

@@ -51,6 +51,8 @@ public:
                              const SRGBColor& key) override;
     BOOL AlphaBlendFrom(const IGUIDrawContext& source, const SGUIPoint& sourcePoint,
                         const SGUIPoint& destination, const SGUISize& size, uint8_t alpha) override;
+    BOOL FadeFrom(const IGUIDrawContext& source, const SGUIPoint& sourcePoint, const SGUIPoint& destination,
+                  const SGUISize& size, uint8_t alpha) override;
     BOOL StretchBlitFrom(const IGUIDrawContext& source, const SGUIRect& sourceRect,
                          const SGUIRect& destinationRect) override;
     void DrawText(const char* text, const SGUIPoint& point) override;

@@ -19,6 +19,8 @@ public:
     virtual ~Entry() = default;
     virtual void DrawPart(IGUIDrawContext& context, const SGUIRect& part,
                           const SGUIPoint& destination) const = 0;
+    virtual void DrawPartFaded(IGUIDrawContext& context, const SGUIRect& part, const SGUIPoint& destination,
+                               uint8_t alpha) const = 0;
     virtual void Draw(IGUIDrawContext& context, const SGUIPoint& destination) const = 0;
     virtual bool IsTransparent() const = 0;
     /** Draws `part` of the picture that `source` holds (the image or its pattern) as the entry draws. */
@@ -90,6 +92,11 @@ public:
                              SGUISize{part.width, part.height});
         }
     }
+    void DrawPartFaded(IGUIDrawContext& context, const SGUIRect& part, const SGUIPoint& destination,
+                       uint8_t alpha) const override
+    {
+        FadeBitmapClipped(*m_image, part, context, destination, alpha);
+    }
     void Draw(IGUIDrawContext& context, const SGUIPoint& destination) const override
     {
         DrawBitmap(context, *m_image, destination);
@@ -112,6 +119,12 @@ public:
     void DrawPart(IGUIDrawContext& context, const SGUIRect& part, const SGUIPoint& destination) const override
     {
         DrawBitmapClipped(*m_image, part, context, destination, m_alpha);
+    }
+    void DrawPartFaded(IGUIDrawContext& context, const SGUIRect& part, const SGUIPoint& destination,
+                       uint8_t alpha) const override
+    {
+        DrawBitmapClipped(*m_image, part, context, destination,
+                          static_cast<uint8_t>((m_alpha * alpha + 127) / 255));
     }
     void Draw(IGUIDrawContext& context, const SGUIPoint& destination) const override
     {
@@ -242,6 +255,18 @@ bool CImageFrames::DrawPart(int32_t index, IGUIDrawContext& context, const SGUIR
         return false;
     }
     entry->DrawPart(context, part, destination);
+    return true;
+}
+
+bool CImageFrames::DrawPartFaded(int32_t index, IGUIDrawContext& context, const SGUIRect& part,
+                                 const SGUIPoint& destination, uint8_t alpha) const
+{
+    const Entry* entry = At(index);
+    if (entry == nullptr)
+    {
+        return false;
+    }
+    entry->DrawPartFaded(context, part, destination, alpha);
     return true;
 }
 

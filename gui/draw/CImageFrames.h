@@ -44,6 +44,13 @@ public:
     /** Draws the part of entry `index` at the destination; false for an empty slot or an index outside. */
     bool DrawPart(int32_t index, IGUIDrawContext& context, const SGUIRect& part,
                   const SGUIPoint& destination) const;
+    /**
+     * Draws the part of entry `index` over what is at the destination, faded in at `alpha`: an opaque
+     * entry as an opaque picture, an entry with alpha by its own alpha scaled by `alpha`. False for an
+     * empty slot or an index outside.
+     */
+    bool DrawPartFaded(int32_t index, IGUIDrawContext& context, const SGUIRect& part,
+                       const SGUIPoint& destination, uint8_t alpha) const;
     bool Draw(int32_t index, IGUIDrawContext& context, const SGUIPoint& destination) const;
     /**
      * Repeats entry `index` over `area`, the image's top left corner at the

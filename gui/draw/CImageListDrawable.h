@@ -62,7 +62,13 @@ private:
     const IIndexSource& m_source;
 };
 
-/** Shows one frame of a filmstrip image, frames stacked top to bottom (or left to right). */
+/**
+ * Shows one frame of a filmstrip image, frames stacked top to bottom (or
+ * left to right), or with smoothing a cross-fade of the two frames around a
+ * real frame position: the lower frame drawn whole, the upper one faded in
+ * over it by the position's fraction (alpha 255 − trunc((1 − f) × 255 + 0.5)),
+ * so that what lay beneath never shows through an opaque strip.
+ */
 class CKnobDrawable : public CGUIDrawable
 {
 public:
@@ -77,16 +83,27 @@ public:
     int32_t GetFramesCount() const { return m_framesCount; }
     void SetImageIndex(int32_t index) { m_imageIndex = index; }
     int32_t GetImageIndex() const { return m_imageIndex; }
-    void SetFrameNumber(int32_t frame) { m_frameNumber = frame; }
+    void SetFrameNumber(int32_t frame);
+    /** The frame hit-tested, and shown without smoothing. */
     int32_t GetFrameNumber() const { return m_frameNumber; }
+    /** A real frame position: frame trunc(position + 0.5), or with smoothing the cross-fade around it. */
+    void SetFramePosition(float position);
+    float GetFramePosition() const { return m_framePosition; }
+    /** Off at first. */
+    void SetSmooth(bool smooth) { m_smooth = smooth; }
+    bool IsSmooth() const { return m_smooth; }
 
 private:
-    /** Where the current frame starts along the strip; 0 without frames. */
-    int32_t FrameOffset() const;
+    /** Where `frame` starts along the strip; 0 without frames. */
+    int32_t FrameOffset(int32_t frame) const;
+    /** The part of the strip that shows `area` of `frame`. */
+    SGUIRect FramePart(const SGUIRect& area, int32_t frame) const;
 
     CImageFrames m_images;
     bool m_vertical = true;
+    bool m_smooth = false;
     int32_t m_framesCount = 1;
     int32_t m_imageIndex = 0;
     int32_t m_frameNumber = 0;
+    float m_framePosition = 0.0f;
 };

@@ -29,8 +29,11 @@ BOOL DrawBitmapBlended(IGUIDrawContext& context, const IGUIBitmap& bitmap, const
            context.AlphaBlendFrom(*source, SGUIPoint{0, 0}, destination, bitmap.GetSize(), alpha);
 }
 
-BOOL DrawBitmapClipped(const IGUIBitmap& bitmap, const SGUIRect& part, IGUIDrawContext& context,
-                       const SGUIPoint& destination, uint8_t alpha)
+namespace
+{
+/** The part cut to the bitmap handed to `transfer` (source, source point, size); false when none is left. */
+template <class Transfer>
+BOOL TransferClipped(const IGUIBitmap& bitmap, const SGUIRect& part, Transfer transfer)
 {
     const SGUISize size = bitmap.GetSize();
     const int32_t width = std::min(part.width, size.width - part.x);
@@ -40,8 +43,24 @@ BOOL DrawBitmapClipped(const IGUIBitmap& bitmap, const SGUIRect& part, IGUIDrawC
         return FALSE;
     }
     auto source = ContextOf(bitmap);
-    return source != nullptr && context.AlphaBlendFrom(*source, SGUIPoint{part.x, part.y}, destination,
-                                                       SGUISize{width, height}, alpha);
+    return source != nullptr && transfer(*source, SGUIPoint{part.x, part.y}, SGUISize{width, height});
+}
+} // namespace
+
+BOOL DrawBitmapClipped(const IGUIBitmap& bitmap, const SGUIRect& part, IGUIDrawContext& context,
+                       const SGUIPoint& destination, uint8_t alpha)
+{
+    return TransferClipped(bitmap, part,
+                           [&](const IGUIDrawContext& source, const SGUIPoint& from, const SGUISize& size)
+                           { return context.AlphaBlendFrom(source, from, destination, size, alpha); });
+}
+
+BOOL FadeBitmapClipped(const IGUIBitmap& bitmap, const SGUIRect& part, IGUIDrawContext& context,
+                       const SGUIPoint& destination, uint8_t alpha)
+{
+    return TransferClipped(bitmap, part,
+                           [&](const IGUIDrawContext& source, const SGUIPoint& from, const SGUISize& size)
+                           { return context.FadeFrom(source, from, destination, size, alpha); });
 }
 
 SRGBColor GetBitmapPixel(const IGUIBitmap& bitmap, const SGUIPoint& point)

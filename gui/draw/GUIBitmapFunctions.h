@@ -15,6 +15,9 @@ BOOL DrawBitmapBlended(IGUIDrawContext& context, const IGUIBitmap& bitmap, const
 /** Blends the part of the bitmap, cut to the bitmap, at the destination. */
 BOOL DrawBitmapClipped(const IGUIBitmap& bitmap, const SGUIRect& part, IGUIDrawContext& context,
                        const SGUIPoint& destination, uint8_t alpha);
+/** Fades the part of the bitmap, cut to the bitmap, in at the destination as an opaque picture. */
+BOOL FadeBitmapClipped(const IGUIBitmap& bitmap, const SGUIRect& part, IGUIDrawContext& context,
+                       const SGUIPoint& destination, uint8_t alpha);
 /** No bounds check: the point must lie inside the bitmap. */
 SRGBColor GetBitmapPixel(const IGUIBitmap& bitmap, const SGUIPoint& point);
 /** Re-creates the section at the new size with its depth; nothing when the size is the same. */

@@ -63,6 +63,12 @@ public:
     /** The source always counts as premultiplied per-pixel alpha, scaled further by `alpha`. */
     virtual BOOL AlphaBlendFrom(const IGUIDrawContext& source, const SGUIPoint& sourcePoint,
                                 const SGUIPoint& destination, const SGUISize& size, uint8_t alpha) = 0;
+    /**
+     * The source as an opaque picture faded in at `alpha`, whatever its alpha bytes: each pixel becomes
+     * source × alpha + destination × (1 − alpha).
+     */
+    virtual BOOL FadeFrom(const IGUIDrawContext& source, const SGUIPoint& sourcePoint,
+                          const SGUIPoint& destination, const SGUISize& size, uint8_t alpha) = 0;
     virtual BOOL StretchBlitFrom(const IGUIDrawContext& source, const SGUIRect& sourceRect,
                                  const SGUIRect& destinationRect) = 0;
     virtual void DrawText(const char* text, const SGUIPoint& point) = 0;

@@ -3,6 +3,7 @@
 #include "gui/widgets/CCurveGrid.h"
 #include "gui/widgets/CCurveXScale.h"
 #include "gui/widgets/CCurveYScale.h"
+#include "gui/widgets/CValueEditBoxFactory.h"
 
 void ApplyGenerationRules(const SGenerationRules& rules, IGUIWindow& window)
 {
@@ -39,14 +40,28 @@ void ApplyGenerationRules(const SGenerationRules& rules, CXYZDragControl& contro
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveGrid& grid)
 {
     grid.SetHitTest(rules.curveScales);
+    grid.SetGraduations(rules.curveGraduations);
 }
 
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveXScale& scale)
 {
     scale.SetHitTest(rules.curveScales);
+    scale.SetGraduations(rules.curveGraduations);
 }
 
 void ApplyGenerationRules(const SGenerationRules& rules, CCurveYScale& scale)
 {
     scale.SetHitTest(rules.curveScales);
+    scale.SetGraduations(rules.curveGraduations);
+}
+
+void ApplyGenerationRules(const SGenerationRules& rules, CParamTextFormatter& formatter)
+{
+    formatter.SetTextValue(rules.textValue);
+}
+
+void ApplyGenerationRules(const SGenerationRules& rules, CParamControl& control)
+{
+    control.SetValueEditorFactory(
+        &CValueEditBoxFactory::Shared(SValueEditBoxRules{rules.editFocus, rules.windowLayout}));
 }

@@ -662,9 +662,12 @@ void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attribu
     value.valueNotifier = [](CParamFunctionValue& target) { return target.GetPositionNotifier(); };
     value.beginNotifier = [](CParamFunctionValue& target) { return target.GetBeginChangeNotifier(); };
     value.endNotifier = [](CParamFunctionValue& target) { return target.GetEndChangeNotifier(); };
+    // The older skins describe the value with the default 1, whatever it is when the skin is built.
+    const bool older =
+        builder.GetGenerationRules().valueScaleAttributes == SGenerationRules::EValueScaleAttributes::Older;
     PublishProperty<CParamFunctionValue, float>(builder, PropertyName(id, ".value").GetText(), &meter, value,
                                                 EPropertyAccess::ReadOnly, ParamTypeReal, 0.0f, 1.0f,
-                                                meter.GetValue(), targetGone);
+                                                older ? 1.0f : meter.GetValue(), targetGone);
 }
 
 void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContainer& container)

@@ -36,3 +36,8 @@ void CCurveGrid::SetHitTest(ECurveHitTest rule)
     m_drawable.SetCurveBand(band ? &m_binding : nullptr);
     SetMouseSensitive(band);
 }
+
+void CCurveGrid::SetGraduations(ECurveGraduations rule)
+{
+    m_drawable.SetGraduations(rule);
+}

@@ -26,6 +26,8 @@ public:
      * around its curve (ECurveHitTest::CurveBand), where it holds the mouse back from what lies below.
      */
     void SetHitTest(ECurveHitTest rule);
+    /** When an axis draws at all, and what counts the positions of a continuous one. */
+    void SetGraduations(ECurveGraduations rule);
     /** Pens and subdivisions. */
     CGridDrawable& GetGridDrawable() { return m_drawable; }
 

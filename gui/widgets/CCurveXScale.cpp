@@ -26,3 +26,8 @@ void CCurveXScale::SetHitTest(ECurveHitTest rule)
     m_drawable.SetCurveBand(band ? &m_binding : nullptr);
     SetMouseSensitive(band);
 }
+
+void CCurveXScale::SetGraduations(ECurveGraduations rule)
+{
+    m_drawable.SetGraduations(rule);
+}

@@ -26,3 +26,8 @@ void CCurveYScale::SetHitTest(ECurveHitTest rule)
     m_drawable.SetCurveBand(band ? &m_binding : nullptr);
     SetMouseSensitive(band);
 }
+
+void CCurveYScale::SetGraduations(ECurveGraduations rule)
+{
+    m_drawable.SetGraduations(rule);
+}

@@ -25,6 +25,8 @@ public:
      * around its curve (ECurveHitTest::CurveBand), where it holds the mouse back from what lies below.
      */
     void SetHitTest(ECurveHitTest rule);
+    /** When an axis draws at all, and what counts the positions of a continuous one. */
+    void SetGraduations(ECurveGraduations rule);
     /** Margin, centring, font and number format of the labels. */
     CRulerDrawable& GetRulerDrawable() { return m_drawable; }
     void SetTextColor(const SRGBColor& colour) { m_drawable.SetTextColor(colour); }

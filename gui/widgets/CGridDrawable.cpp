@@ -10,6 +10,7 @@
 #include <utility>
 
 using widgets_detail::GraduationCount;
+using widgets_detail::HasGraduations;
 using widgets_detail::PixelOf;
 using widgets_detail::Trunc;
 using widgets_detail::WalkGraduations;
@@ -39,11 +40,12 @@ struct SAxisLines
 };
 
 /** The axis of a scale over `length` pixels; false when it draws nothing. */
-bool AxisOf(IValueScale& scale, int32_t length, int32_t subdivisions, SAxisLines& axis)
+bool AxisOf(IValueScale& scale, int32_t length, int32_t subdivisions, ECurveGraduations rule,
+            SAxisLines& axis)
 {
     const float n = GraduationCount(scale, length);
     const float origin = scale.GetDefaultPosition(false);
-    if (length < 2 || !(n > 1.0f) || !std::isfinite(origin))
+    if (length < 2 || !HasGraduations(n, rule) || !std::isfinite(origin))
     {
         return false;
     }
@@ -121,6 +123,15 @@ void CGridDrawable::SetSubdivisionPen(const SRGBColor& colour, int32_t style)
     SetPen(m_subdivision, colour, style);
 }
 
+void CGridDrawable::SetGraduations(ECurveGraduations rule)
+{
+    if (rule != m_graduations)
+    {
+        m_graduations = rule;
+        TriggerRedraw();
+    }
+}
+
 void CGridDrawable::SetSubdivisionCount(EAxis axis, int32_t count)
 {
     const int32_t bounded = count < 0 ? 0 : (count > kMaxSubdivisions ? kMaxSubdivisions : count);
@@ -168,7 +179,7 @@ void CGridDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
     };
 
     SAxisLines x{};
-    const bool xLines = AxisOf(m_xScale, width, m_subdivisions[XAxis], x);
+    const bool xLines = AxisOf(m_xScale, width, m_subdivisions[XAxis], m_graduations, x);
     if (xLines)
     {
         const auto X = [width](float p) { return PixelOf(p, width); };
@@ -221,7 +232,7 @@ void CGridDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
     }
 
     SAxisLines y{};
-    if (AxisOf(m_yScale, height, m_subdivisions[YAxis], y))
+    if (AxisOf(m_yScale, height, m_subdivisions[YAxis], m_graduations, y))
     {
         // Position 1 is the top row.
         const auto Y = [height](float p) { return height - 1 - PixelOf(p, height); };

@@ -2,8 +2,8 @@
 
 #include "core/TMemberCallback.h"
 #include "gui/draw/CGUIDrawable.h"
+#include "gui/widgets/ICurveBinding.h"
 
-class ICurveBinding;
 class IValueScale;
 
 /**
@@ -40,6 +40,9 @@ public:
      * width; null hits everywhere. Not owned; it outlives the drawable.
      */
     void SetCurveBand(ICurveBinding* binding) { m_band = binding; }
+    /** When an axis has lines at all (ECurveGraduations::MoreThanOne at first). */
+    void SetGraduations(ECurveGraduations rule);
+    ECurveGraduations GetGraduations() const { return m_graduations; }
 
     /** Pen styles 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot; any other counts as solid. */
     void SetGridPen(const SRGBColor& colour, int32_t style);
@@ -76,5 +79,6 @@ private:
     SPen m_subdivision;
     int32_t m_subdivisions[2] = {0, 0};
     ICurveBinding* m_band = nullptr;
+    ECurveGraduations m_graduations = ECurveGraduations::MoreThanOne;
     TMemberCallback<CGridDrawable> m_onChange{this, &CGridDrawable::OnChange};
 };

@@ -33,6 +33,15 @@ void CImageParamKnob::SetImagesCount(int32_t count)
     m_control.SetPositionsCount(count);
 }
 
+void CImageParamKnob::SetSmooth(bool smooth)
+{
+    m_drawable.SetSmooth(smooth);
+    if (smooth)
+    {
+        m_control.SetPositionsCount(-1);
+    }
+}
+
 void CImageParamKnob::SetPixelRange(float pixels)
 {
     m_dragControl.SetPixelRange(pixels);

@@ -30,6 +30,11 @@ public:
 
     /** Frames per strip, which are also the control's positions. */
     void SetImagesCount(int32_t count);
+    /**
+     * Cross-fades between neighbouring frames; on, it also makes the positions continuous (after
+     * SetImagesCount, which sets them).
+     */
+    void SetSmooth(bool smooth);
     int32_t GetImagesCount() const { return m_drawable.GetImagesCount(); }
     /** The strips, indexed by widget state. */
     CImageFrames& GetImages() { return m_drawable.GetImages(); }

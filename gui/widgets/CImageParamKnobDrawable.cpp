@@ -29,16 +29,34 @@ void CImageParamKnobDrawable::SetImagesCount(int32_t count)
     TriggerRedraw();
 }
 
+void CImageParamKnobDrawable::SetSmooth(bool smooth)
+{
+    CKnobDrawable::SetSmooth(smooth);
+    Update();
+    TriggerRedraw();
+}
+
 void CImageParamKnobDrawable::Update()
 {
     bool repaint = false;
     // The position is clamped to 0..1, so the frame fits in 32 bits.
-    const int32_t frame =
-        static_cast<int32_t>(m_position.GetValue() * static_cast<float>(m_imagesCount - 1) + 0.5f);
-    if (frame != GetFrameNumber())
+    const float position = m_position.GetValue() * static_cast<float>(m_imagesCount - 1);
+    if (IsSmooth())
     {
-        SetFrameNumber(frame);
-        repaint = true;
+        if (position != GetFramePosition())
+        {
+            SetFramePosition(position);
+            repaint = true;
+        }
+    }
+    else
+    {
+        const int32_t frame = static_cast<int32_t>(position + 0.5f);
+        if (frame != GetFrameNumber())
+        {
+            SetFrameNumber(frame);
+            repaint = true;
+        }
     }
     const int32_t state = m_state.GetState();
     if (state != GetImageIndex())

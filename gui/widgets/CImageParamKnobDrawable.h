@@ -9,7 +9,8 @@ class IParamFunctionValue;
 /**
  * A knob's picture: the frame of the position (0..1 over the images count)
  * in the strip of the widget state (image list entry 0 disabled, 1 normal,
- * 2 focus, 3 hover, 4 pushed, each a strip of the images count frames). It
+ * 2 focus, 3 hover, 4 pushed, each a strip of the images count frames), or
+ * with smoothing the cross-fade of the two frames around the position. It
  * follows both sources and asks for a repaint only when the picture
  * changes. A state without a strip draws nothing. Both sources are not
  * owned and outlive the drawable.
@@ -25,6 +26,8 @@ public:
     int32_t GetImagesCount() const { return m_imagesCount; }
     /** Frames one beside the other instead of one above the other. */
     void SetHorizontal(bool horizontal) { SetVertical(!horizontal); }
+    /** Cross-fades between the frames around the position instead of showing the nearest one. */
+    void SetSmooth(bool smooth);
 
     /** Takes the size of one frame of the normal strip, when there is one. */
     void UpdateSizeFromImage();

@@ -70,6 +70,15 @@ bool CRulerDrawable::HitTest(const SGUIPoint& point)
     return widgets_detail::HitsCurveBand(*m_band, x, point.y, size.height);
 }
 
+void CRulerDrawable::SetGraduations(ECurveGraduations rule)
+{
+    if (rule != m_graduations)
+    {
+        m_graduations = rule;
+        TriggerRedraw();
+    }
+}
+
 void CRulerDrawable::SetOrientation(EOrientation orientation)
 {
     if (orientation != m_orientation)
@@ -130,9 +139,10 @@ void CRulerDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
     {
         return;
     }
-    const float n = GraduationCount(m_scale, size.width);
+    const bool alongHeight = m_graduations == ECurveGraduations::AtLeastTwo && m_orientation == Vertical;
+    const float n = GraduationCount(m_scale, alongHeight ? size.height : size.width);
     const float origin = m_scale.GetDefaultPosition(false);
-    if (!(n > 1.0f) || !std::isfinite(origin))
+    if (!widgets_detail::HasGraduations(n, m_graduations) || !std::isfinite(origin))
     {
         return;
     }

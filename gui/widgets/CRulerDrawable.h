@@ -3,10 +3,10 @@
 #include "core/TMemberCallback.h"
 #include "gui/draw/CGUIDrawable.h"
 #include "gui/draw/CGUITextLabel.h"
+#include "gui/widgets/ICurveBinding.h"
 #include "params/CParamTextFormatter.h"
 #include "params/CParameter.h"
 
-class ICurveBinding;
 class IFont;
 class IValueScale;
 
@@ -14,7 +14,8 @@ class IValueScale;
  * The labels of a value scale: the formatted value at every position step,
  * counted outward from the scale's default position, along the width
  * (horizontal) or the height (vertical, labels flush right, position 1 at
- * the top). A continuous scale gets a label per pixel of the width, so
+ * the top). A continuous scale gets a label per pixel of the width (of
+ * the height for a vertical ruler under ECurveGraduations::AtLeastTwo), so
  * rulers give their scale a positions count. Labels only, on no background:
  * what lies below shows between them. The values are formatted through an
  * internal parameter that carries the scale's description, so labels show
@@ -46,6 +47,12 @@ public:
      * drawable.
      */
     void SetCurveBand(ICurveBinding* binding) { m_band = binding; }
+    /**
+     * When the scale has labels at all, and what counts the positions of a continuous scale
+     * (ECurveGraduations::MoreThanOne at first: the width, in both orientations).
+     */
+    void SetGraduations(ECurveGraduations rule);
+    ECurveGraduations GetGraduations() const { return m_graduations; }
 
     void SetOrientation(EOrientation orientation);
     EOrientation GetOrientation() const { return m_orientation; }
@@ -92,6 +99,7 @@ private:
     bool m_centerLabels = true;
     bool m_drawing = false;
     ICurveBinding* m_band = nullptr;
+    ECurveGraduations m_graduations = ECurveGraduations::MoreThanOne;
     TMemberCallback<CRulerDrawable> m_onScaleChange{this, &CRulerDrawable::OnScaleChange};
     TMemberCallback<CRulerDrawable> m_onTextChange{this, &CRulerDrawable::OnTextChange};
 };

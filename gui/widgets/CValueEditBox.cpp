@@ -2,7 +2,6 @@
 
 #include "core/TMemberCallback.h"
 #include "gui/window/CGUIBoxLayout.h"
-#include "gui/window/CGUIWindowLayout.h"
 #include "params/INonModifiableParam.h"
 #include "params/IParam.h"
 #include "params/IParamInfo.h"
@@ -11,9 +10,11 @@
 
 #include <cstring>
 
-CValueEditBox::CValueEditBox(IParam* parameter)
-    : m_parameter(parameter), m_edit(parameter), m_unit(false, dynamic_cast<INonModifiableParam*>(parameter))
+CValueEditBox::CValueEditBox(IParam* parameter, const SValueEditBoxRules& rules)
+    : m_parameter(parameter), m_rules(rules), m_edit(parameter),
+      m_unit(false, dynamic_cast<INonModifiableParam*>(parameter))
 {
+    m_edit.SetFocusOrder(m_rules.editFocus);
     // Opaque on the window's own colour: the box has no drawn background for a transparent label to show.
     m_unit.GetLabel().SetBackgroundColor(SRGBColor::FromCOLORREF(::GetSysColor(COLOR_WINDOW)));
 }
@@ -66,17 +67,21 @@ bool CValueEditBox::Create(IGUIWindow* parent)
     m_unit.Create(this);
 
     // The edit box and the unit in a row, centred on each other.
-    m_layout = std::make_unique<CGUIWindowLayout>(this, 0, 0, 2, CGUIBoxLayout::kRow);
+    const auto windowLayout = [this](IGUIWindow* window, int32_t spacing)
+    {
+        auto layout = std::make_unique<CGUIWindowLayout>(window, 0, 0, spacing, CGUIBoxLayout::kRow);
+        layout->SetSizing(m_rules.layout);
+        return layout;
+    };
+    m_layout = windowLayout(this, 2);
     m_layout->SetAutoWidth(true);
     m_layout->SetAutoHeight(true);
     auto* row = new CGUIBoxLayout(CGUIBoxLayout::kRow, 0, 0, 4, 4, 4);
     LayoutPlacement centred;
     centred.hAlign = 1;
     centred.vAlign = 1;
-    row->AddChild(new CGUIWindowLayout(&m_edit, 0, 0, 0, CGUIBoxLayout::kRow), centred,
-                  LayoutOwnership::Owned);
-    row->AddChild(new CGUIWindowLayout(&m_unit, 0, 0, 0, CGUIBoxLayout::kRow), centred,
-                  LayoutOwnership::Owned);
+    row->AddChild(windowLayout(&m_edit, 0).release(), centred, LayoutOwnership::Owned);
+    row->AddChild(windowLayout(&m_unit, 0).release(), centred, LayoutOwnership::Owned);
     m_layout->AddChild(row, centred, LayoutOwnership::Owned);
     m_layout->Update(GetScreenPosition());
 

@@ -3,11 +3,25 @@
 #include "gui/widgets/CParamEditBox.h"
 #include "gui/widgets/CParamText.h"
 #include "gui/window/CGUIMessageWindow.h"
+#include "gui/window/CGUIWindowLayout.h"
 
 #include <memory>
 
-class CGUIWindowLayout;
 class IListener;
+
+/** How a value edit box's parts behave where the generations differ. */
+struct SValueEditBoxRules
+{
+    /** Its edit field: who hears first of a focus gain. */
+    EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst;
+    /** Its layout items: how they size their windows. */
+    EWindowLayoutSizing layout = EWindowLayoutSizing::RemembersFirstSize;
+
+    bool operator==(const SValueEditBoxRules& other) const
+    {
+        return editFocus == other.editFocus && layout == other.layout;
+    }
+};
 
 /**
  * The small tool window in which a user types a parameter's value: titled
@@ -21,7 +35,8 @@ class IListener;
 class CValueEditBox : public CGUIMessageWindow
 {
 public:
-    explicit CValueEditBox(IParam* parameter);
+    /** The current generation's box unless `rules` say otherwise. */
+    explicit CValueEditBox(IParam* parameter, const SValueEditBoxRules& rules = {});
     ~CValueEditBox() override;
 
     /**
@@ -34,6 +49,8 @@ public:
 
     CParamEditBox& GetEditField() { return m_edit; }
     CParamText& GetUnitLabel() { return m_unit; }
+    /** The layout of the box's content, once it is created. */
+    CGUIWindowLayout* GetLayout() const { return m_layout.get(); }
 
 private:
     void Unsubscribe();
@@ -41,6 +58,7 @@ private:
     void OnEnter();
 
     IParam* m_parameter;
+    const SValueEditBoxRules m_rules;
     CParamEditBox m_edit;
     CParamText m_unit;
     std::unique_ptr<CGUIWindowLayout> m_layout;

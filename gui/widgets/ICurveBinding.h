@@ -18,6 +18,21 @@ enum class ECurveHitTest : int32_t
     CurveBand,
 };
 
+/** How the scales and the grid of a curve count the graduations of an axis. */
+enum class ECurveGraduations : int32_t
+{
+    /**
+     * An axis draws when it shows more than one position; a continuous axis counts a position per
+     * pixel along it (a ruler: per pixel of its width, whatever its orientation).
+     */
+    MoreThanOne,
+    /**
+     * An axis draws only when it shows at least two positions; a continuous axis counts a position per
+     * pixel along it, a vertical ruler its height.
+     */
+    AtLeastTwo,
+};
+
 /**
  * A curve y = f(x) seen through one value scale per axis: what the curve
  * graph, its grid and its rulers share, so that zooming or reshaping an axis

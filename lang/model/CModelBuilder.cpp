@@ -244,7 +244,8 @@ void CModelBuilder::ReadEnabledAttribute(const IXMLAttributeList* attributes, IB
     callbacks.valueNotifier = &P::Notifier<&IBoolValue::GetChangeNotifier>;
     auto* member = new P(&state, callbacks);
     member->UnbindWith(targetGone);
-    PublishMember(id, "enabled", member, ParamTypeBoolean, 1.0f, state.GetValue() ? 1.0f : 0.0f);
+    const bool on = m_enabledAttribute == EEnabledAttribute::CallsNothing || state.GetValue();
+    PublishMember(id, "enabled", member, ParamTypeBoolean, 1.0f, on ? 1.0f : 0.0f);
 }
 
 void CModelBuilder::ReadReverseAttribute(const IXMLAttributeList* attributes, const char* prefix,

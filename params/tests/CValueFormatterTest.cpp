@@ -157,6 +157,10 @@ TEST_F(CParamTextFormatterTest, NotifiesOnlyWhenTheTextChanges)
     EXPECT_EQ(3, listener.count);
     text.SetTemplate("{name} {text_value}");
     EXPECT_EQ(3, listener.count);
+    // Where descriptions carry no texts, the placeholder is copied as written.
+    text.SetTextValue(ETextValue::AsWritten);
+    EXPECT_STREQ("Gain {text_value}", text.GetValue());
+    EXPECT_EQ(4, listener.count);
     text.SetNumberFormat("%.3f");
     text.SetTemplate("{value}");
     EXPECT_STREQ("20.000", text.GetValue());

@@ -384,6 +384,110 @@ const PictureCase kPictureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, GdiPictureTest, ::testing::ValuesIn(kPictureCases),
                          [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
+/**
+ * What a wide pen draws, said as plainly as it can be: at every step of the line, its end included, a
+ * round stamp of the pen's width, whose pixels are kept inside `clip` (device coordinates, within the
+ * surface). One character per pixel as Surface::Picture gives them.
+ */
+std::vector<std::string> WidePenReference(int width, int height, POINT from, POINT to, int penWidth,
+                                          RECT clip)
+{
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    const int64_t dx = to.x - from.x;
+    const int64_t dy = to.y - from.y;
+    const int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t a = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const int low = -(penWidth - 1) / 2;
+    const int high = penWidth / 2;
+    const int centre = (penWidth + 1) % 2;
+    for (int64_t i = 0; steps > 0 && i <= steps; ++i)
+    {
+        const int64_t major = (xMajor ? from.x : from.y) + ((xMajor ? dx : dy) < 0 ? -i : i);
+        const int64_t offset = (2 * i * a + steps - 1) / (2 * steps);
+        const int64_t minor = (xMajor ? from.y : from.x) + ((xMajor ? dy : dx) < 0 ? -offset : offset);
+        const int64_t x = xMajor ? major : minor;
+        const int64_t y = xMajor ? minor : major;
+        for (int oy = low; oy <= high; ++oy)
+        {
+            for (int ox = low; ox <= high; ++ox)
+            {
+                const int64_t ex = 2 * ox - centre;
+                const int64_t ey = 2 * oy - centre;
+                if (ex * ex + ey * ey <= int64_t{penWidth} * penWidth && x + ox >= clip.left &&
+                    x + ox < clip.right && y + oy >= clip.top && y + oy < clip.bottom)
+                {
+                    rows[static_cast<size_t>(y + oy)][static_cast<size_t>(x + ox)] = 'R';
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(GdiWidePenTest, AWidePenLineIsItsRoundStampsAtEveryStepCutToTheClip)
+{
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 48;
+    const std::vector<std::pair<POINT, POINT>> lines = {
+        {{2, 3}, {40, 20}},
+        {{-10, -10}, {70, 50}},
+        {{5, 45}, {5, -20}},
+        {{60, 2}, {3, 40}},
+        {{30, 24}, {31, 24}},
+        {{-50, 90}, {90, -50}},
+        {{20, 47}, {44, 30}},
+        {{63, 10}, {-200, 12}},
+        // Lines about 60 pixels off the middle: only the edge of the widest stamp reaches in.
+        {{-100, -190}, {300, 210}},
+        {{-200, 85}, {250, 83}},
+    };
+    const RECT clips[] = {{0, 0, kWidth, kHeight}, {10, 8, 50, 40}};
+    const POINT origins[] = {{0, 0}, {7, -3}};
+    for (const int penWidth : {2, 3, 4, 5, 6, 7, 8, 9, 16, 33, 120})
+    {
+        for (const auto& line : lines)
+        {
+            for (const RECT& clip : clips)
+            {
+                for (const POINT& origin : origins)
+                {
+                    SCOPED_TRACE("width " + std::to_string(penWidth) + " from " +
+                                 std::to_string(line.first.x) + "," + std::to_string(line.first.y) + " to " +
+                                 std::to_string(line.second.x) + "," + std::to_string(line.second.y) +
+                                 " clip left " + std::to_string(clip.left) + " origin " +
+                                 std::to_string(origin.x));
+                    Surface surface(kWidth, kHeight);
+                    IntersectClipRect(surface.dc(), clip.left, clip.top, clip.right, clip.bottom);
+                    SetViewportOrgEx(surface.dc(), origin.x, origin.y, nullptr);
+                    Line(surface.dc(), line.first.x, line.first.y, line.second.x, line.second.y, PS_SOLID,
+                         penWidth, RGB(255, 0, 0));
+                    const POINT from{line.first.x + origin.x, line.first.y + origin.y};
+                    const POINT to{line.second.x + origin.x, line.second.y + origin.y};
+                    ASSERT_EQ(WidePenReference(kWidth, kHeight, from, to, penWidth, clip), surface.Picture());
+                }
+            }
+        }
+    }
+}
+
+TEST(GdiWidePenTest, APenFarWiderThanTheSurfaceFillsWhatItCoversAndNothingElse)
+{
+    // Centres off the surface, one just outside a stamp's reach and one whose stamp covers all of it.
+    Surface surface(64, 48);
+    Line(surface.dc(), -2100, 24, -2090, 24, PS_SOLID, 4096, RGB(255, 0, 0));
+    EXPECT_EQ(std::vector<std::string>(48, std::string(64, '.')), surface.Picture());
+    Line(surface.dc(), -2000, -3000, 3000, 4000, PS_SOLID, 1 << 30, RGB(255, 0, 0));
+    EXPECT_EQ(std::vector<std::string>(48, std::string(64, 'R')), surface.Picture());
+
+    // A line across the whole coordinate range draws, in what is seen of it, what a short one does.
+    Surface huge(64, 48);
+    Line(huge.dc(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, PS_SOLID, 9, RGB(255, 0, 0));
+    Surface shortLine(64, 48);
+    Line(shortLine.dc(), -100, -100, 200, 200, PS_SOLID, 9, RGB(255, 0, 0));
+    EXPECT_EQ(shortLine.Picture(), huge.Picture());
+}
+
 TEST(GdiObjectsTest, StockObjectsSurviveDeleteObjectAndDeletedHandlesDie)
 {
     HGDIOBJ black = GetStockObject(BLACK_BRUSH);

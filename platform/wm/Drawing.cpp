@@ -6,6 +6,8 @@
 #include "platform/wm/detail/GdiState.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 using namespace wm::detail;
 
@@ -94,37 +96,279 @@ bool PatternOn(const Pattern& pattern, int64_t position)
     return false;
 }
 
-/** A filled disc of the pen's width around a surface point (round caps and joins). */
-void Stamp(DeviceContext& dc, Bitmap& surface, const std::vector<RECT>& clip, int64_t x, int64_t y, int width,
-           uint32_t pixel)
+/**
+ * The round stamp of a pen `width` pixels wide (width > 1), set at every step of its lines (round caps
+ * and joins): the offsets (ox, oy), each from -(width - 1) / 2 to width / 2, with
+ * (2 ox - c)^2 + (2 oy - c)^2 <= width^2, c = (width + 1) % 2. Each of its rows is one run of columns,
+ * and it is the same across its diagonal, so its columns are its rows.
+ */
+class CRoundStamp
 {
-    const int low = -(width - 1) / 2;
-    const int high = width / 2;
-    const int centre = (width + 1) % 2;
-    for (int oy = low; oy <= high; ++oy)
+public:
+    /** The columns of row `d` (Low() <= d <= High()), as offsets from the centre. */
+    struct SRun
     {
-        for (int ox = low; ox <= high; ++ox)
+        int64_t first;
+        int64_t last;
+    };
+
+    explicit CRoundStamp(int width)
+        : m_width(width), m_low(-(width - 1) / 2), m_high(width / 2), m_centre((width + 1) % 2)
+    {
+    }
+    int64_t Low() const { return m_low; }
+    int64_t High() const { return m_high; }
+    SRun Row(int64_t d) const
+    {
+        // The widest e of the centre's parity with e^2 <= width^2 - (2 d - c)^2: the row reaches (c - e) / 2
+        // to (c + e) / 2. Rows inside the stamp leave room for at least e = c.
+        const int64_t ey = 2 * d - m_centre;
+        const int64_t room = int64_t{m_width} * m_width - ey * ey;
+        int64_t e = static_cast<int64_t>(std::sqrt(static_cast<double>(room)));
+        while (e > 0 && e * e > room)
         {
-            int64_t ex = 2 * ox - centre;
-            int64_t ey = 2 * oy - centre;
-            if (ex * ex + ey * ey > int64_t{width} * width || !InClip(clip, x + ox, y + oy))
+            --e;
+        }
+        while ((e + 1) * (e + 1) <= room)
+        {
+            ++e;
+        }
+        if (((e - m_centre) & 1) != 0)
+        {
+            --e;
+        }
+        return SRun{std::max((m_centre - e) / 2, m_low), std::min((m_centre + e) / 2, m_high)};
+    }
+
+private:
+    int m_width;
+    int64_t m_low;
+    int64_t m_high;
+    int64_t m_centre;
+};
+
+/**
+ * The steps of a line, pixel i of which lies on the major axis at i and on the minor axis at the
+ * nearest whole step, ties toward the start: (2 i a + b - 1) / (2 b).
+ */
+struct SLineSteps
+{
+    bool xMajor;
+    int64_t major0;
+    int64_t minor0;
+    int64_t majorSign;
+    int64_t minorSign;
+    /** The minor and the major extent, a <= b, b > 0. */
+    int64_t a;
+    int64_t b;
+
+    int64_t MajorAt(int64_t i) const { return major0 + majorSign * i; }
+    int64_t MinorAt(int64_t i) const
+    {
+        return minor0 + minorSign * static_cast<int64_t>((Wide(2) * i * a + b - 1) / (Wide(2) * b));
+    }
+    /** The first step whose minor offset is at least k (k >= 0). */
+    int64_t FirstWithMinorOffset(int64_t k) const
+    {
+        if (a == 0)
+        {
+            return k == 0 ? 0 : INT64_MAX;
+        }
+        // i >= (2 b k - b + 1) / (2 a), rounded up; non-negative.
+        const Wide numerator = Wide(2) * b * k - b + 1;
+        if (numerator <= 0)
+        {
+            return 0;
+        }
+        const Wide denominator = Wide(2) * a;
+        const Wide first = (numerator + denominator - 1) / denominator;
+        return first > Wide(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(first);
+    }
+};
+
+/**
+ * The real step positions t at which the ideal line of `line` (its staircase lies within half a pixel
+ * of it) comes within `reach` of the row segment from (left, y) to (right, y): an interval, as the points
+ * that near a segment form a convex set (a slab and two discs). False when it passes farther away.
+ * Coordinates are taken relative to the segment's left end before they become doubles, and the interval
+ * is widened by their rounding, so it never misses a step.
+ */
+bool StepsNearRow(const SLineSteps& line, int64_t y, int64_t left, int64_t right, double reach, double& from,
+                  double& to)
+{
+    const double slope = static_cast<double>(line.a) / static_cast<double>(line.b);
+    const double ux =
+        static_cast<double>(line.xMajor ? line.majorSign : line.minorSign) * (line.xMajor ? 1.0 : slope);
+    const double uy =
+        static_cast<double>(line.xMajor ? line.minorSign : line.majorSign) * (line.xMajor ? slope : 1.0);
+    const double px = static_cast<double>((line.xMajor ? line.major0 : line.minor0) - left);
+    const double py = static_cast<double>((line.xMajor ? line.minor0 : line.major0) - y);
+    const double length = static_cast<double>(right - left);
+    from = INFINITY;
+    to = -INFINITY;
+    // The t at which p + t u lies between low and high: all of them, none, or an interval.
+    const auto between = [](double p, double u, double low, double high, double& a, double& b)
+    {
+        if (u == 0.0)
+        {
+            a = p >= low && p <= high ? -INFINITY : INFINITY;
+            b = p >= low && p <= high ? INFINITY : -INFINITY;
+            return;
+        }
+        a = std::min((low - p) / u, (high - p) / u);
+        b = std::max((low - p) / u, (high - p) / u);
+    };
+    double xFrom = 0.0;
+    double xTo = 0.0;
+    double yFrom = 0.0;
+    double yTo = 0.0;
+    between(px, ux, 0.0, length, xFrom, xTo);
+    between(py, uy, -reach, reach, yFrom, yTo);
+    if (std::max(xFrom, yFrom) <= std::min(xTo, yTo))
+    {
+        from = std::max(xFrom, yFrom);
+        to = std::min(xTo, yTo);
+    }
+    const double squared = ux * ux + uy * uy;
+    for (const double cx : {0.0, length})
+    {
+        // |p - c + t u|^2 <= reach^2.
+        const double dx = px - cx;
+        const double half = dx * ux + py * uy;
+        const double discriminant = half * half - squared * (dx * dx + py * py - reach * reach);
+        if (discriminant >= 0.0)
+        {
+            const double root = std::sqrt(discriminant);
+            from = std::min(from, (-half - root) / squared);
+            to = std::max(to, (-half + root) / squared);
+        }
+    }
+    if (!(from <= to))
+    {
+        return false;
+    }
+    // Squares of magnitudes up to m carry errors near m^2 / 2^52; their roots, near m / 2^26.
+    const double magnitude = std::max({std::fabs(px), std::fabs(py), length, reach});
+    const double slack = 4.0 + magnitude * 0x1p-20;
+    from -= slack;
+    to += slack;
+    return true;
+}
+
+/**
+ * The stamps of a wide pen at steps first..last of a line, row by row inside the clip. The stamps that
+ * reach one row cover one run of it (their centres form a staircase of single-pixel steps), so each row
+ * is found from the rows of centres that reach it and written once. Only the centres near enough to
+ * the clip box's part of the row are looked at, and only until the row is covered across the box: the
+ * work is the clip's rows times the centres that can reach into the box, plus the pixels written, never
+ * a stamp's area per step.
+ */
+void DrawWideSteps(DeviceContext& dc, Bitmap& surface, const std::vector<RECT>& clip, const SLineSteps& line,
+                   int64_t first, int64_t last, int width, uint32_t pixel)
+{
+    const CRoundStamp stamp(width);
+    // Surface rows and columns of the centres: along the major axis for a y-major line.
+    const auto rowOf = [&line](int64_t i) { return line.xMajor ? line.MinorAt(i) : line.MajorAt(i); };
+    const int64_t rowLow = std::min(rowOf(first), rowOf(last));
+    const int64_t rowHigh = std::max(rowOf(first), rowOf(last));
+    // The columns of the centres on row v; false when no step lies there.
+    const auto centresOn = [&line, first, last](int64_t v, int64_t& left, int64_t& right)
+    {
+        int64_t from = 0;
+        int64_t to = 0;
+        if (line.xMajor)
+        {
+            const int64_t k = (v - line.minor0) * line.minorSign;
+            from = std::max(line.FirstWithMinorOffset(k), first);
+            const int64_t next = line.FirstWithMinorOffset(k + 1);
+            to = std::min(next == INT64_MAX ? last : next - 1, last);
+        }
+        else
+        {
+            from = to = (v - line.major0) * line.majorSign;
+        }
+        if (from > to || from < first || to > last)
+        {
+            return false;
+        }
+        if (line.xMajor)
+        {
+            left = std::min(line.MajorAt(from), line.MajorAt(to));
+            right = std::max(line.MajorAt(from), line.MajorAt(to));
+        }
+        else
+        {
+            left = right = line.MinorAt(from);
+        }
+        return true;
+    };
+
+    const RECT box = BoundsOf(clip);
+    const int64_t top = std::max<int64_t>(rowLow + stamp.Low(), box.top);
+    const int64_t bottom = std::min<int64_t>(rowHigh + stamp.High(), int64_t{box.bottom} - 1);
+    for (int64_t y = top; y <= bottom; ++y)
+    {
+        int64_t left = INT64_MAX;
+        int64_t right = INT64_MIN;
+        int64_t vLow = std::max(y - stamp.High(), rowLow);
+        int64_t vHigh = std::min(y - stamp.Low(), rowHigh);
+        // A stamp reaches w / 2 + 1 at most from its centre, which lies within half a pixel of the line.
+        double near = 0.0;
+        double far = 0.0;
+        if (!StepsNearRow(line, y, box.left, int64_t{box.right} - 1, width / 2.0 + 2.0, near, far))
+        {
+            continue;
+        }
+        const auto stepAt = [first, last](double t)
+        {
+            return t <= static_cast<double>(first)
+                       ? first
+                       : (t >= static_cast<double>(last) ? last : static_cast<int64_t>(t));
+        };
+        const int64_t nearRow = rowOf(stepAt(std::floor(near)));
+        const int64_t farRow = rowOf(stepAt(std::ceil(far)));
+        vLow = std::max(vLow, std::min(nearRow, farRow));
+        vHigh = std::min(vHigh, std::max(nearRow, farRow));
+        for (int64_t v = vLow; v <= vHigh && (left > box.left || right < int64_t{box.right} - 1); ++v)
+        {
+            int64_t centreLeft = 0;
+            int64_t centreRight = 0;
+            if (!centresOn(v, centreLeft, centreRight))
             {
                 continue;
             }
-            surface.Write(static_cast<int>(x + ox), static_cast<int>(y + oy), pixel);
-            Touch(dc, RECT{static_cast<LONG>(x + ox), static_cast<LONG>(y + oy),
-                           static_cast<LONG>(x + ox + 1), static_cast<LONG>(y + oy + 1)});
+            const CRoundStamp::SRun run = stamp.Row(y - v);
+            left = std::min(left, centreLeft + run.first);
+            right = std::max(right, centreRight + run.last);
+        }
+        for (const RECT& rect : clip)
+        {
+            if (y < rect.top || y >= rect.bottom)
+            {
+                continue;
+            }
+            const int64_t from = std::max<int64_t>(left, rect.left);
+            const int64_t to = std::min<int64_t>(right, int64_t{rect.right} - 1);
+            for (int64_t x = from; x <= to; ++x)
+            {
+                surface.Write(static_cast<int>(x), static_cast<int>(y), pixel);
+            }
+            if (from <= to)
+            {
+                Touch(dc, RECT{static_cast<LONG>(from), static_cast<LONG>(y), static_cast<LONG>(to + 1),
+                               static_cast<LONG>(y + 1)});
+            }
         }
     }
 }
 
 /**
  * Draws the pen line between two surface points, leaving out the end pixel
- * (wide pens draw round caps at both ends). Pixel i of n steps lies on the
- * major axis at i and on the minor axis at the nearest whole step, ties
- * toward the start: (2 i a + b - 1) / (2 b). Because that is a closed form,
- * the loop runs only over the steps inside the clip box, whatever the
- * coordinates. Returns the step count, by which the dash pattern moves on.
+ * (wide pens draw round caps at both ends) over the steps of SLineSteps.
+ * Because their positions are a closed form, only the steps inside the clip
+ * box (widened by a wide pen's width) are visited, whatever the coordinates,
+ * and a wide pen's stamps are drawn row by row inside the clip
+ * (DrawWideSteps). Returns the step count, by which the dash pattern moves on.
  */
 int64_t DrawSegment(DeviceContext& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t phase)
 {
@@ -153,14 +397,17 @@ int64_t DrawSegment(DeviceContext& dc, int64_t x0, int64_t y0, int64_t x1, int64
     const bool opaqueGaps = dc.attributes.backgroundMode == OPAQUE;
 
     const bool xMajor = adx >= ady;
-    const int64_t major0 = xMajor ? x0 : y0;
-    const int64_t minor0 = xMajor ? y0 : x0;
-    const int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const int64_t a = xMajor ? ady : adx;
-    const int64_t b = steps;
-    auto minorAt = [&](int64_t i)
-    { return minor0 + minorSign * static_cast<int64_t>((Wide(2) * i * a + b - 1) / (Wide(2) * b)); };
+    const SLineSteps line{xMajor,
+                          xMajor ? x0 : y0,
+                          xMajor ? y0 : x0,
+                          (xMajor ? dx : dy) < 0 ? -1 : 1,
+                          (xMajor ? dy : dx) < 0 ? -1 : 1,
+                          xMajor ? ady : adx,
+                          steps};
+    const int64_t major0 = line.major0;
+    const int64_t majorSign = line.majorSign;
+    const int64_t minorSign = line.minorSign;
+    auto minorAt = [&line](int64_t i) { return line.MinorAt(i); };
 
     const int64_t margin = wide ? width : 0;
     const RECT box = BoundsOf(clip);
@@ -222,6 +469,14 @@ int64_t DrawSegment(DeviceContext& dc, int64_t x0, int64_t y0, int64_t x1, int64
         }
     }
     last = low - 1;
+    if (wide)
+    {
+        if (first <= last)
+        {
+            DrawWideSteps(dc, *surface, clip, line, first, last, width, penPixel);
+        }
+        return steps;
+    }
 
     for (int64_t i = first; i <= last; ++i)
     {
@@ -238,11 +493,7 @@ int64_t DrawSegment(DeviceContext& dc, int64_t x0, int64_t y0, int64_t x1, int64
             }
             pixel = gapPixel;
         }
-        if (wide)
-        {
-            Stamp(dc, *surface, clip, x, y, width, pixel);
-        }
-        else if (InClip(clip, x, y))
+        if (InClip(clip, x, y))
         {
             surface->Write(static_cast<int>(x), static_cast<int>(y), pixel);
             Touch(dc, RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + 1),

@@ -11,6 +11,7 @@ const SGenerationRules& GUIRules()
         early.windowCore.enabledState = EEnabledStateSource::NativeCached;
         early.cursorUpdate = ECursorUpdate::WhenChanged;
         early.editFocus = EEditFocusOrder::NativeFirst;
+        early.textValue = ETextValue::AsWritten;
         return early;
     }();
     return rules;

@@ -17,6 +17,7 @@ const SGenerationRules& GUIRules()
         older.valueScale.trigger = SValueScaleRules::ETrigger::NearestInteger;
         older.valueScale.emptyRange = SValueScaleRules::EEmptyRange::Maximum;
         older.curveScales = ECurveHitTest::CurveBand;
+        older.curveGraduations = ECurveGraduations::AtLeastTwo;
         older.valueScaleAttributes = SGenerationRules::EValueScaleAttributes::Older;
         older.enabledAttribute = EEnabledAttribute::CallsNothing;
         return older;

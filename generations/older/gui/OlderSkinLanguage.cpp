@@ -105,9 +105,10 @@ void RegisterSkinElements(TElementTable<CSkinBuilder>& table)
     table.Add("IMAGE_PARAM_METER", Older(new CImageParamMeterElement));
     table.Add("IMAGE_PARAM_LINEAR_METER",
               Older(new CImageParamLinearMeterElement, {"thumb_image*", "width", "height"}));
-    table.Add("IMAGE_PARAM_KNOB",
-              Older(new CImageParamKnobElement(CImageParamKnobElement::EFrameFiles::StripsOrNumberedFiles),
-                    {"image_orientation"}));
+    CImageParamKnobElement::SRules knob;
+    knob.files = CImageParamKnobElement::EFrameFiles::StripsOrNumberedFiles;
+    knob.smooth = true;
+    table.Add("IMAGE_PARAM_KNOB", Older(new CImageParamKnobElement(knob), {"image_orientation"}));
     table.Add("XY_PARAM_SCRATCH_PAD", Older(new CXYZParamScratchPadElement, {"width", "height"}));
     table.Add("PARAM_JOYSTICK", Older(new CXYZImageParamJoystickElement, {"width", "height"}));
     table.Add("PARAM_TEXT", Older(new CParamTextElement));

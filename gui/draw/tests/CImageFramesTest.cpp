@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace drawing_test;
 
 namespace
@@ -48,6 +50,12 @@ public:
         calls.push_back({'A', Image(source), SGUIRect{from.x, from.y, size.width, size.height}, to, alpha});
         return TRUE;
     }
+    BOOL FadeFrom(const IGUIDrawContext& source, const SGUIPoint& from, const SGUIPoint& to,
+                  const SGUISize& size, uint8_t alpha) override
+    {
+        calls.push_back({'D', Image(source), SGUIRect{from.x, from.y, size.width, size.height}, to, alpha});
+        return TRUE;
+    }
     void FillRect(const SGUIRect& rect, const SRGBColor&) override
     {
         calls.push_back({'F', nullptr, rect, SGUIPoint{}, -1});
@@ -61,6 +69,20 @@ private:
         return source.GetBitmap() != nullptr ? source.GetBitmap()->GetHandle() : nullptr;
     }
 };
+
+/** A list of one entry: `image` opaque, or blended with its own alpha. */
+void SetOnlyEntry(CImageFrames& frames, const IGUIBitmap& image, bool alpha)
+{
+    frames.SetCount(1);
+    if (alpha)
+    {
+        frames.SetAlphaImage(0, image, nullptr, 255);
+    }
+    else
+    {
+        frames.SetImage(0, image, nullptr);
+    }
+}
 
 struct CountingListener : IListener
 {
@@ -185,15 +207,7 @@ TEST(CTiledImage, ASmallImageIsRepeatedThroughAPatternInFewTransfersPixelForPixe
     {
         SCOPED_TRACE(alpha ? "blended" : "opaque");
         CTiledImage tiled;
-        tiled.GetImages().SetCount(1);
-        if (alpha)
-        {
-            tiled.GetImages().SetAlphaImage(0, image, nullptr, 255);
-        }
-        else
-        {
-            tiled.GetImages().SetImage(0, image, nullptr);
-        }
+        SetOnlyEntry(tiled.GetImages(), image, alpha);
         tiled.SetRepeat(true);
         const SGUIRect area{7, 5, 300, 300};
         RecordingContext recording;
@@ -325,6 +339,49 @@ TEST(CImageFrames, MaskGreyDecidesHits)
     EXPECT_FALSE(list.HitTest(1, SGUIPoint{-1, 0}, SGUIPoint{}, threshold));
     EXPECT_FALSE(list.HitTest(2, SGUIPoint{0, 0}, SGUIPoint{}, threshold));
     EXPECT_FALSE(list.HitTest(-1, SGUIPoint{0, 0}, SGUIPoint{}, threshold));
+}
+
+TEST(CKnobDrawable, SmoothlyTheLowerFrameIsDrawnWholeAndTheUpperFadedInByTheFraction)
+{
+    // Three frames of 10 x 6 one above the other, an opaque strip and one with alpha.
+    CGUIDIBSection strip(SGUISize{10, 18}, 32);
+    for (const bool alpha : {false, true})
+    {
+        SCOPED_TRACE(alpha ? "alpha" : "opaque");
+        CKnobDrawable knob;
+        SetOnlyEntry(knob.GetImages(), strip, alpha);
+        knob.SetFramesCount(3);
+        knob.SetSize(SGUISize{10, 6});
+        knob.SetSmooth(true);
+        const char whole = alpha ? 'A' : 'B';
+        const char faded = alpha ? 'A' : 'D';
+        const struct
+        {
+            float position;
+            std::vector<std::pair<char, std::vector<int>>> calls;
+            int hitFrame;
+        } cases[] = {
+            // Weight trunc(0.75 x 255 + 0.5) = 191 for frame 1, the rest for frame 2.
+            {1.25f, {{whole, {0, 6, 10, 6, 0, 0, alpha ? 255 : -1}}, {faded, {0, 12, 10, 6, 0, 0, 64}}}, 1},
+            {0.5f, {{whole, {0, 0, 10, 6, 0, 0, alpha ? 255 : -1}}, {faded, {0, 6, 10, 6, 0, 0, 127}}}, 1},
+            {2.0f, {{whole, {0, 12, 10, 6, 0, 0, alpha ? 255 : -1}}}, 2},
+            {-1.0f, {{whole, {0, 0, 10, 6, 0, 0, alpha ? 255 : -1}}}, 0},
+            {std::nanf(""), {{whole, {0, 0, 10, 6, 0, 0, alpha ? 255 : -1}}}, -1},
+        };
+        for (const auto& c : cases)
+        {
+            knob.SetFramePosition(c.position);
+            EXPECT_EQ(knob.GetFrameNumber(), c.hitFrame) << c.position;
+            RecordingContext context;
+            knob.Draw(context, nullptr);
+            std::vector<std::pair<char, std::vector<int>>> calls;
+            for (const Call& call : context.calls)
+            {
+                calls.emplace_back(call.kind, call.Values());
+            }
+            EXPECT_EQ(calls, c.calls) << c.position;
+        }
+    }
 }
 
 TEST(CKnobDrawable, FrameTenOfTheMaskedStripIsThePremultipliedCrop)

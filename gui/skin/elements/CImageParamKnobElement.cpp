@@ -149,10 +149,15 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
     const int32_t count = ReadImagesCount(builder, attributes);
     knob->GetImages().SetCount(CWidgetState::kStatesCount * count);
     knob->SetImagesCount(count);
+    if (m_rules.smooth)
+    {
+        knob->SetSmooth(AttributeEquals(attributes, "smooth", "true"));
+    }
 
     ReadDragControlAttributes<IParamControl>(builder, attributes, knob->GetControl(), "",
                                              knob->GetPartsGoneNotifier());
     ApplyGenerationRules(builder.GetGenerationRules(), knob->GetDragControl());
+    ApplyGenerationRules(builder.GetGenerationRules(), knob->GetControl());
     const int32_t pixels =
         ReadPixelAttribute(builder, attributes, "pixel_range", -1, -SkinLimits::kMaxPixels);
     if (pixels != -1)
@@ -164,7 +169,7 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
 
     // Whole strips, one entry per widget state: the knob's drawable cuts the frame it shows.
     CImageFrames& images = knob->GetImages();
-    if (m_files == EFrameFiles::Strips || !AttributeEquals(attributes, "file_mode", "multiple") ||
+    if (m_rules.files == EFrameFiles::Strips || !AttributeEquals(attributes, "file_mode", "multiple") ||
         !SetNumberedStrips(builder, attributes, images, count))
     {
         for (const auto& state : kKnobStates)
@@ -195,6 +200,7 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     ReadDragControlAttributes<IParamControl>(builder, attributes, slider->GetControl(), "",
                                              slider->GetPartsGoneNotifier());
     ApplyGenerationRules(builder.GetGenerationRules(), slider->GetDragControl());
+    ApplyGenerationRules(builder.GetGenerationRules(), slider->GetControl());
     slider->SetMarginBefore(ReadPixelAttribute(builder, attributes, "margin_before", 0));
     slider->SetMarginAfter(ReadPixelAttribute(builder, attributes, "margin_after", 0));
     slider->SetImageCenterX(ReadPixelAttribute(builder, attributes, "v_center", -1, -1));

@@ -26,15 +26,23 @@ public:
          */
         StripsOrNumberedFiles
     };
+    /** Where the generations' knobs differ. */
+    struct SRules
+    {
+        EFrameFiles files = EFrameFiles::Strips;
+        /** "smooth" equal to "true" cross-fades the frames and makes the positions continuous. */
+        bool smooth = false;
+    };
 
-    explicit CImageParamKnobElement(EFrameFiles files = EFrameFiles::Strips) : m_files(files) {}
+    CImageParamKnobElement() = default;
+    explicit CImageParamKnobElement(const SRules& rules) : m_rules(rules) {}
 
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 
 private:
-    EFrameFiles m_files;
+    SRules m_rules;
 };
 
 /**

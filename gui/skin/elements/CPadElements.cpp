@@ -145,6 +145,10 @@ void CXYZParamScratchPadElement::Start(CSkinBuilder& builder, const IXMLAttribut
     ApplyWindowAttributes(builder, pad, attributes, true);
     ReadPadAxesControls(builder, attributes, controls, 3, pad->GetPartsGoneNotifier());
     ApplyGenerationRules(builder.GetGenerationRules(), pad->GetDragControl());
+    for (CParamControl* control : controls)
+    {
+        ApplyGenerationRules(builder.GetGenerationRules(), *control);
+    }
     ReadPadPixelRange<&CXYZParamScratchPad::GetXPixelRange, &CXYZParamScratchPad::SetXPixelRange>(
         builder, attributes, pad, kPadAxes[0]);
     ReadPadPixelRange<&CXYZParamScratchPad::GetYPixelRange, &CXYZParamScratchPad::SetYPixelRange>(
@@ -171,6 +175,10 @@ void CXYZImageParamJoystickElement::Start(CSkinBuilder& builder, const IXMLAttri
     ApplyWindowAttributes(builder, joystick, attributes, true);
     ReadPadAxesControls(builder, attributes, controls, 3, joystick->GetPartsGoneNotifier());
     ApplyGenerationRules(builder.GetGenerationRules(), joystick->GetDragControl());
+    for (CParamControl* control : controls)
+    {
+        ApplyGenerationRules(builder.GetGenerationRules(), *control);
+    }
 
     // The thumb's image index: 0 disabled, 1 normal, 2 hover, 3 focus.
     CImageFrames& thumb = joystick->GetThumbImages();

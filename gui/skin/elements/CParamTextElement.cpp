@@ -76,6 +76,7 @@ void CParamTextElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
                                         &CParamTextFormatter::SetParameter);
     ApplyWindowAttributes(builder, text, attributes, false);
     ApplyTextLabelAttributes(builder, text->GetLabel(), attributes);
+    ApplyGenerationRules(builder.GetGenerationRules(), text->GetFormatter());
     ReadValueFormatAttributes(builder, attributes, text->GetFormatter());
     PlaceText(builder, attributes, text,
               MeasureLabel(builder, attributes, text->GetLabel(), text->GetFormatter().GetValue()));
@@ -96,6 +97,7 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
                                         &CParamTextFormatter::SetParameter);
     ApplyWindowAttributes(builder, control, attributes, true);
     ApplyTextLabelAttributes(builder, control->GetLabel(), attributes);
+    ApplyGenerationRules(builder.GetGenerationRules(), control->GetFormatter());
     ReadValueFormatAttributes(builder, attributes, control->GetFormatter());
     const STextSizing sizing =
         MeasureLabel(builder, attributes, control->GetLabel(), control->GetFormatter().GetValue());
@@ -121,6 +123,7 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     ReadDragControlAttributes<IParamControl>(builder, attributes, control->GetControl(), "",
                                              control->GetPartsGoneNotifier());
     ApplyGenerationRules(builder.GetGenerationRules(), control->GetDragControl());
+    ApplyGenerationRules(builder.GetGenerationRules(), control->GetControl());
     PlaceText(builder, attributes, control, sizing);
 }
 

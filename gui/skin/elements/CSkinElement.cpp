@@ -71,8 +71,9 @@ void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     }
     if (width >= 0 || height >= 0)
     {
-        const SGUISize current = window.GetSize();
-        size = SGUISize{width >= 0 ? width : current.width, height >= 0 ? height : current.height};
+        // A dimension the skin leaves out keeps what the background picture gave it, else the window's.
+        const SGUISize kept = mayFollowContent ? window.GetSize() : size;
+        size = SGUISize{width >= 0 ? width : kept.width, height >= 0 ? height : kept.height};
     }
     PlaceWidget(builder, attributes, &window, size, width < 0 && mayFollowContent,
                 height < 0 && mayFollowContent, true);

@@ -133,6 +133,7 @@ void CParamTooltipElement::Start(CSkinBuilder& builder, const IXMLAttributeList*
     builder.GetSkinWindow().AddOwnedObject(tooltip);
     ApplyWindowAttributes(builder, tooltip, attributes, true);
     ReadTooltipAttributes(builder, *tooltip, attributes);
+    ApplyGenerationRules(builder.GetGenerationRules(), tooltip->GetFormatter());
     ReadValueFormatAttributes(builder, attributes, tooltip->GetFormatter());
     OpenTooltip(builder, tooltip);
 }

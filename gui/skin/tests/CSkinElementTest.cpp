@@ -72,10 +72,10 @@ TEST_F(CSkinElementTest, ABackgroundImageGivesTheSizeUnlessItIsRepeatedOrASizeIs
     EXPECT_EQ((SGUISize{300, 200}), tiled->GetImages().GetImageSize(0));
     EXPECT_EQ((SGUISize{300, 200}), window->GetSize());
 
-    // One dimension given: it replaces the picture's, the other is the window's current one.
+    // One dimension given: it replaces the picture's, the other stays the picture's, whatever the window's.
     window->SetSize(SGUISize{123, 77});
     ASSERT_TRUE(Build(R"(<SKIN background_image="Back.bmp" width="400"><PLACEHOLDER/></SKIN>)"));
-    EXPECT_EQ((SGUISize{400, 77}), window->GetSize());
+    EXPECT_EQ((SGUISize{400, 200}), window->GetSize());
 
     // A repeated picture lets the size follow the content.
     ASSERT_TRUE(Build(R"(<SKIN background_image="Back.bmp" repeat="true"><PLACEHOLDER width="40"/></SKIN>)"));

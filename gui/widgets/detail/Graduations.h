@@ -4,6 +4,7 @@
 // graduations of a value scale and the walk from the origin position outward
 // in steps of one graduation.
 
+#include "gui/widgets/ICurveBinding.h"
 #include "params/IValueScale.h"
 
 #include <cmath>
@@ -52,8 +53,8 @@ inline int32_t PixelOf(float position, int32_t length)
 /**
  * The graduations of a scale: its window positions count, or `pixels` when
  * it is continuous (a float, as a zoom makes it fractional). Bounded by
- * kMaxGraduations; nothing is drawn unless it exceeds 1. A scale without a
- * description (a curve widget not bound yet) has none.
+ * kMaxGraduations; nothing is drawn unless HasGraduations says so. A scale
+ * without a description (a curve widget not bound yet) has none.
  */
 inline float GraduationCount(IValueScale& scale, int32_t pixels)
 {
@@ -68,6 +69,12 @@ inline float GraduationCount(IValueScale& scale, int32_t pixels)
         return 0.0f;
     }
     return n < kMaxGraduations ? n : kMaxGraduations;
+}
+
+/** Whether an axis of `n` graduations (GraduationCount) draws any under `rule`. */
+inline bool HasGraduations(float n, ECurveGraduations rule)
+{
+    return rule == ECurveGraduations::AtLeastTwo ? n >= 2.0f : n > 1.0f;
 }
 
 /**

@@ -200,6 +200,72 @@ TEST_F(CCurveGridTest, OlderGenerationTheScalesAndTheGridHitOnlyInABandAroundThe
     EXPECT_TRUE(xScale.GetRulerDrawable().HitTest(SGUIPoint{80, 4}));
 }
 
+TEST_F(CCurveGridTest, OlderGenerationAnAxisDrawsWithTwoVisiblePositionsAndAContinuousYScaleCountsItsHeight)
+{
+    CCurve curve;
+    curve.GetCurveInfo().GetXAxis().CopyFrom(
+        CParamInfo("Frequency", ParamTypeReal, 0.0f, 400.0f, 0.0f, "Hz"));
+    curve.GetCurveInfo().GetYAxis().CopyFrom(CParamInfo("Gain", ParamTypeReal, -6.0f, 6.0f, 0.0f, "dB"));
+    const auto blank = [](const SGUISize& size) { return SCanvas(size.width, size.height, kCurveGridWhite); };
+    const auto drawn = [&blank](CRulerDrawable& ruler)
+    {
+        SCanvas canvas = blank(ruler.GetSize());
+        ruler.Draw(*canvas.context, nullptr);
+        return canvas.Image().pixels;
+    };
+    /** A vertical ruler over the y axis with `count` positions, as a continuous scale counting them draws. */
+    const auto counted = [&curve, &drawn](int count, const SGUISize& size)
+    {
+        CValueScale scale(curve.GetInfo()->GetYInfo());
+        scale.SetPositionsCount(count);
+        CRulerDrawable reference(scale);
+        reference.SetOrientation(CRulerDrawable::Vertical);
+        reference.SetSize(size);
+        return drawn(reference);
+    };
+    const struct
+    {
+        ECurveGraduations rule;
+        bool zoomedDraws;
+        int continuousCount;
+    } cases[] = {{ECurveGraduations::MoreThanOne, true, 31}, {ECurveGraduations::AtLeastTwo, false, 121}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rule == ECurveGraduations::AtLeastTwo ? "at least two" : "more than one");
+        // Two positions zoomed by 1.5 show 1.67 of them: lines and labels at most one step apart.
+        CCurveGrid grid;
+        grid.SetCurve(&curve);
+        grid.SetGraduations(c.rule);
+        grid.GetGridDrawable().SetOriginPen(kOriginColour, 0);
+        grid.GetGridDrawable().SetSize(SGUISize{7, 49});
+        grid.GetBinding().GetXScale().SetPositionsCount(2);
+        grid.GetBinding().GetYScale().SetPositionsCount(2);
+        grid.GetBinding().GetYScale().SetZoom(1.5f);
+        EXPECT_EQ(!LineRows(grid.GetGridDrawable(), 49).empty(), c.zoomedDraws);
+        grid.GetBinding().GetYScale().SetZoom(1.0f);
+        EXPECT_FALSE(LineRows(grid.GetGridDrawable(), 49).empty());
+
+        CCurveXScale xScale;
+        xScale.SetCurve(&curve);
+        xScale.SetGraduations(c.rule);
+        xScale.GetBinding().GetXScale().SetPositionsCount(2);
+        xScale.GetBinding().GetXScale().SetZoom(1.5f);
+        xScale.GetRulerDrawable().SetSize(SGUISize{161, 16});
+        EXPECT_EQ(drawn(xScale.GetRulerDrawable()) != blank(SGUISize{161, 16}).Image().pixels, c.zoomedDraws);
+
+        // A continuous y scale 31 pixels wide and 121 high: a label per pixel of its width or of its height
+        // (odd counts, so that the default of the reference's discrete positions is the same 0.5).
+        CCurveYScale yScale;
+        yScale.SetCurve(&curve);
+        yScale.SetGraduations(c.rule);
+        yScale.GetBinding().GetYScale().SetPositionsCount(-1);
+        const SGUISize size{31, 121};
+        yScale.GetRulerDrawable().SetSize(size);
+        EXPECT_EQ(drawn(yScale.GetRulerDrawable()), counted(c.continuousCount, size));
+        EXPECT_NE(counted(31, size), counted(121, size));
+    }
+}
+
 TEST_F(CCurveGridTest, AScaleReachingItsLastPositionBySummedStepsStillLabelsPositionOne)
 {
     // Position k of n is k × (1 / (n - 1)) in single precision, which can pass 1 by a rounding.

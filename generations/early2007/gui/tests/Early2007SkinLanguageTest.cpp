@@ -4,6 +4,9 @@
 #include "gui/widgets/CCurveGraph.h"
 #include "gui/widgets/CImageParamToggleSwitch.h"
 #include "gui/widgets/CImageWidget.h"
+#include "gui/widgets/CParamText.h"
+#include "gui/widgets/CParamTextControl.h"
+#include "gui/widgets/CParamTooltip.h"
 #include "lang/TElementTable.h"
 #include "lang/model/CModelBuilder.h"
 #include "lang/model/ModelRegistration.h"
@@ -109,9 +112,12 @@ TEST_F(Early2007SkinLanguageTest, LayerStackIsRegisteredTwiceAndReachedOnce)
     EXPECT_EQ((SGUISize{20, 30}), window->GetSize());
 }
 
-TEST_F(Early2007SkinLanguageTest, DefinitionsRefuseTheRegisteredModelElements)
+TEST_F(Early2007SkinLanguageTest, DefinitionsRefuseTheRegisteredModelElementsButTakeTheDirectives)
 {
-    ASSERT_TRUE(Build(R"(<SKIN><DEFINE><CURVE base_type="IMAGE"/><BOX base_type="IMAGE"/></DEFINE></SKIN>)"));
+    // The directives have no handler to be refused by: they are recorded like any other name.
+    ASSERT_TRUE(
+        Build(R"(<SKIN><DEFINE><CURVE base_type="IMAGE"/><BOX base_type="IMAGE"/><INCLUDE base_type="IMAGE"/>
+        <TEMPLATE base_type="IMAGE"/><VARIABLE base_type="IMAGE"/><DEFINE base_type="IMAGE"/></DEFINE></SKIN>)"));
     EXPECT_THAT(Lines(0), ElementsAre("CURVE: you cannot redefine reserved elements. Please choose another "
                                       "name for your definition"));
 }
@@ -123,6 +129,9 @@ TEST_F(Early2007SkinLanguageTest, AttributesAndObjectsThatTheRevisionLacks)
         <CURVE_GRAPH id="g" curve_id="c"/>
         <CURVE id="c" persistent="true" exposed="true"/>
         <SURFACE_FROM_CURVE_OVER_TIME id="s" curve_id="c" persistent="true"/>
+        <PARAM_TEXT param_id="p" content="{text_value} {name}"/>
+        <PARAM_TEXT_CONTROL param_id="p" content="{text_value} {name}"><PARAM_TOOLTIP param_id="p"
+          content="{text_value} {name}"/></PARAM_TEXT_CONTROL>
       </SKIN>)",
                       [this](CObjectRegistry& registry) { RegisterParameter("p", &gain, registry); }));
     ASSERT_EQ(1u, Widgets<CImageParamToggleSwitch>().size());
@@ -140,5 +149,14 @@ TEST_F(Early2007SkinLanguageTest, AttributesAndObjectsThatTheRevisionLacks)
         EXPECT_NE(nullptr, Published(id)) << id;
     }
     EXPECT_STREQ("c;s", parser->GetBuilder().GetModelBuilder().GetPersistentIds());
+    // The parameter texts know no text values: the placeholder stays as written.
+    ASSERT_EQ(1u, Widgets<CParamText>().size() - Widgets<CParamTextControl>().size());
+    ASSERT_EQ(1u, Widgets<CParamTooltip>().size());
+    for (CParamTextFormatter* text :
+         {&Widgets<CParamText>()[0]->GetFormatter(), &Widgets<CParamTextControl>()[0]->GetFormatter(),
+          &Widgets<CParamTooltip>()[0]->GetFormatter()})
+    {
+        EXPECT_EQ(std::string("{text_value} ") + gain.GetInfo()->GetName(), text->GetValue());
+    }
     EXPECT_TRUE(Lines(0).empty()) << Lines(0).front();
 }

@@ -25,8 +25,11 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <numeric>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -503,6 +506,52 @@ TEST_F(GenerationEditorTest, ExportAppendsOneRowPerUseToTheFileBesideTheGlobalPr
     EXPECT_THAT(MessageBoxes(),
                 ElementsAre("Error: Could not export the parameter values to '" + path + "'."));
     EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST_F(GenerationEditorTest, ExportOverAReadOnlyFileWritesNothingAndTellsTheUser)
+{
+    const std::string path = older::CPluginEditor::GetExportPath(context);
+    std::filesystem::remove_all(path);
+    std::ofstream(path, std::ios::binary) << "kept";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    // A process that may write whatever the mode (root) refuses only what is no regular file.
+    const bool writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    if (writable)
+    {
+        std::filesystem::remove(path);
+        ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+    }
+    for (const SEditorGeneration* generation : kEditorGenerations)
+    {
+        SCOPED_TRACE(generation->name);
+        OpenOn(*generation, "", " show_presets_export=\"true\"");
+        headless::ScriptMenuChoice(11);
+        headless::ScriptMessageBoxButton(IDOK);
+        Menu();
+        ASSERT_FALSE(MessageBoxes().empty());
+        EXPECT_EQ("Error: Could not export the parameter values to '" + path + "'.", MessageBoxes().back());
+        if (writable)
+        {
+            EXPECT_EQ(std::filesystem::file_type::fifo, std::filesystem::status(path).type());
+        }
+        else
+        {
+            std::ifstream file(path, std::ios::binary);
+            EXPECT_EQ("kept",
+                      std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+        }
+        // No temporary file was left beside it either.
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        {
+            EXPECT_EQ(std::string::npos, entry.path().filename().string().find("TvaPreset.txt."))
+                << entry.path();
+        }
+        gui.reset();
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(GenerationEditorTest, TheMenuHasTwelveEntriesAtMostAndTheAboutBoxEndsWithTheLanguageVersion)

@@ -3,7 +3,9 @@
 #include "core/FileReading.h"
 #include "core/FileWriting.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool AppendToFile(const std::string& path, const std::string& text)
 {
@@ -13,9 +15,18 @@ bool AppendToFile(const std::string& path, const std::string& text)
     }
     std::string content;
     struct stat existing = {};
-    if (::stat(path.c_str(), &existing) == 0 && !ReadWholeFile(path.c_str(), content, 16 * 1024 * 1024))
+    if (::stat(path.c_str(), &existing) == 0)
     {
-        return false;
+        // Appending opens the file for writing: one we may not write stays as it is, though the folder
+        // would let a new file be renamed over it.
+        if (S_ISREG(existing.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        {
+            return false;
+        }
+        if (!ReadWholeFile(path.c_str(), content, 16 * 1024 * 1024))
+        {
+            return false;
+        }
     }
     content += text;
     return WriteFileReplacing(path.c_str(), content.data(), content.size()).outcome == EFileWrite::Written;

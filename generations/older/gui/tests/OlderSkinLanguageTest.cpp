@@ -62,7 +62,7 @@ protected:
     /** Range and default of a published parameter: "min..max default". */
     std::string Described(const char* id)
     {
-        IParam* parameter = parser->GetRegistry().GetParameter(id);
+        INonModifiableParam* parameter = parser->GetRegistry().GetNonModifiableParameter(id);
         if (parameter == nullptr)
         {
             return "(none)";
@@ -145,6 +145,7 @@ TEST_F(OlderSkinLanguageTest, ValueScalesAreReadAndPublishedAsTheOlderRevisionDo
     ASSERT_TRUE(Build(R"(<SKIN>
         <IMAGE_PARAM_KNOB id="k" zoom="0.5" offset="0.25" zoom_positions="false" scale="log" max_zoom="4"/>
         <CURVE_GRAPH id="g" x_zoom="2" x_max_zoom="8" y_offset="0.5" anti_alias="false"/>
+        <IMAGE_PARAM_METER id="m" enabled="false"/>
       </SKIN>)"));
     ASSERT_EQ(1u, Widgets<CImageParamKnob>().size());
     const CParamControl& knob = Widgets<CImageParamKnob>()[0]->GetControl();
@@ -156,6 +157,11 @@ TEST_F(OlderSkinLanguageTest, ValueScalesAreReadAndPublishedAsTheOlderRevisionDo
         EXPECT_EQ("0..1 1", Described(id)) << id;
     }
     EXPECT_NE("(none)", Described("k.reverse"));
+    // A meter's value and every widget's switch are described with the default 1, whatever they are now.
+    for (const char* id : {"m.value", "m.enabled", "k.enabled"})
+    {
+        EXPECT_EQ("0..1 1", Described(id)) << id;
+    }
 
     // The graph's own objects besides those of every widget's window, each with its description.
     std::set<std::string> expected = {"g.x_extra_pixels", "g.y_extra_pixels", "g.x_reverse",  "g.y_reverse",
@@ -288,4 +294,8 @@ TEST_F(OlderSkinLanguageTest, DragControlsStepOnTheWheelUnframedAndCurveWidgetsT
     EXPECT_TRUE(Widgets<CCurveXScale>()[0]->IsMouseSensitive());
     ASSERT_EQ(1u, Widgets<CCurveYScale>().size());
     EXPECT_FALSE(Widgets<CCurveYScale>()[0]->IsMouseSensitive());
+    // An axis draws with at least two visible positions, a continuous one counted along it.
+    EXPECT_EQ(ECurveGraduations::AtLeastTwo, grid.GetGraduations());
+    EXPECT_EQ(ECurveGraduations::AtLeastTwo, ruler.GetGraduations());
+    EXPECT_EQ(ECurveGraduations::AtLeastTwo, Widgets<CCurveYScale>()[0]->GetRulerDrawable().GetGraduations());
 }
