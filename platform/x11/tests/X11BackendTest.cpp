@@ -773,7 +773,7 @@ TEST_F(X11BackendTest, ClosingLeavesNoXWindowConnectionOrThread)
         EXPECT_TRUE(WaitForChildCount(root, topLevels + 1))
             << "only the host's window, not " << ChildrenOf(root).size() - topLevels;
         EXPECT_FALSE(backend.IsConnected());
-        EXPECT_EQ(ThreadCount(), threads);
+        EXPECT_TRUE(WaitForThreadCount(threads)) << ThreadCount() << " threads instead of " << threads;
         XDestroyWindow(display, host);
         m_hosts.clear();
     }

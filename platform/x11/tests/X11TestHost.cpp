@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace x11test
@@ -482,6 +484,19 @@ int ThreadCount()
         closedir(tasks);
     }
     return count;
+}
+
+bool WaitForThreadCount(int count)
+{
+    for (int waited = 0; waited < 5000; ++waited)
+    {
+        if (ThreadCount() == count)
+        {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return ThreadCount() == count;
 }
 
 } // namespace x11test

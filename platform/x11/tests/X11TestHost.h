@@ -63,6 +63,12 @@ bool WaitForChildCount(::Window window, size_t count);
 int ThreadCount();
 
 /**
+ * Waits (at most some seconds) until the process has `count` threads: a
+ * joined thread has finished, but the kernel may list it a moment longer.
+ */
+bool WaitForThreadCount(int count);
+
+/**
  * What every test of the backend starts and ends with: a reset window
  * manager, host windows that go with the test, and at the end no connection
  * left and no X error the test did not expect.
