@@ -7,14 +7,12 @@
 #include "core/IProductPaths.h"
 #include "core/ISerializable.h"
 #include "gui/draw/CGUIResources.h"
-#include "gui/draw/IGUIDrawable.h"
 #include "gui/editor/AboutBox.h"
 #include "gui/editor/CEditorMenu.h"
 #include "gui/editor/PresetFiles.h"
 #include "gui/editor/ShellPages.h"
 #include "gui/editor/detail/CRecordedWrites.h"
 #include "gui/settings/SettingsLaunchers.h"
-#include "gui/skin/CSkinFonts.h"
 #include "gui/skin/ReportSkinParseResult.h"
 #include "gui/skin/SkinDeclaredSize.h"
 #include "gui/window/CGUIOpenFileDialog.h"
@@ -89,104 +87,8 @@ CPluginEditor::~CPluginEditor()
     m_guiInvoker->Revoke(&m_refreshCommand);
     GetSizeNotifier()->RemoveListener(&m_ownSizeCallback);
     UnloadSkin();
-    m_background.reset();
+    DeleteBackground();
     CGUIResources::GetInstance().Purge(false);
-}
-
-void CPluginEditor::SetText(const char* text)
-{
-    m_skinName = text != nullptr ? text : "";
-}
-
-void CPluginEditor::SetAuthor(const char* text)
-{
-    m_author = text != nullptr ? text : "";
-}
-
-void CPluginEditor::SetComment(const char* text)
-{
-    m_comment = text != nullptr ? text : "";
-}
-
-void CPluginEditor::SetLanguageVersion(const char* text)
-{
-    m_languageVersion = text != nullptr ? text : "";
-}
-
-void CPluginEditor::SetEngineVersion(const char* text)
-{
-    m_engineVersion = text != nullptr ? text : "";
-}
-
-void CPluginEditor::SetBackground(IGUIDrawableElement* drawable)
-{
-    m_background.reset(drawable);
-    if (m_background != nullptr)
-    {
-        m_background->SetSize(GetSize());
-    }
-}
-
-void CPluginEditor::SetTopLevelLayered(bool layered)
-{
-    HWND top = GetTopLevelHandle(this);
-    if (top == nullptr)
-    {
-        return;
-    }
-    const LONG_PTR style = ::GetWindowLongPtrA(top, GWL_EXSTYLE);
-    const LONG_PTR wanted =
-        layered ? (style | WS_EX_LAYERED) : (style & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
-    if (wanted != style)
-    {
-        ::SetWindowLongPtrA(top, GWL_EXSTYLE, wanted);
-    }
-}
-
-void CPluginEditor::SetSkinOpacity(float opacity)
-{
-    m_opacity = 1.0f;
-    if (GetTopLevelHandle(this) == nullptr)
-    {
-        return;
-    }
-    if (!(opacity >= 0.0f))
-    {
-        opacity = opacity < 0.0f ? 0.0f : 1.0f;
-    }
-    m_opacity = std::min(opacity, 1.0f);
-    const int alpha = static_cast<int>(m_opacity * 220.0f + 35.5f);
-    SetTopLevelLayered(alpha < 255);
-    if (alpha < 255)
-    {
-        ::SetLayeredWindowAttributes(GetTopLevelHandle(this), 0, static_cast<BYTE>(alpha), LWA_ALPHA);
-    }
-}
-
-float CPluginEditor::GetSkinOpacity()
-{
-    HWND top = GetTopLevelHandle(this);
-    if (top != nullptr && (::GetWindowLongPtrA(top, GWL_EXSTYLE) & WS_EX_LAYERED) != 0)
-    {
-        return m_opacity;
-    }
-    return 1.0f;
-}
-
-void CPluginEditor::AddFontFile(const char* path)
-{
-    if (path != nullptr)
-    {
-        m_fontFiles.emplace_back(path);
-    }
-}
-
-void CPluginEditor::AddOwnedObject(IGUIWindow* object)
-{
-    if (object != nullptr)
-    {
-        m_ownedObjects.push_back(object);
-    }
 }
 
 void CPluginEditor::AttachEditNotifiers(IChangeState* control)
@@ -290,8 +192,8 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
     // The parse report is modal: it is shown once the window procedure has returned, so that an editor
     // deleted while it is up is not returned into. Without a window it is owned by the parent, as it would
     // have been.
-    ReportSkinParseResult(IsCreated() ? static_cast<IGUIWindow*>(this) : parent, m_log, m_showWarnings,
-                          m_showInfo);
+    ReportSkinParseResult(IsCreated() ? static_cast<IGUIWindow*>(this) : parent, m_log,
+                          GetSkinDescription().showWarnings, GetSkinDescription().showInfo);
     if (!alive.IsAlive())
     {
         return false;
@@ -463,9 +365,7 @@ bool CPluginEditor::OpenSkinFile(const char* path, IGUIWindow* parent, bool visi
 
 bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
 {
-    HWND top = GetTopLevelHandle(this);
-    m_wasLayered = top != nullptr && (::GetWindowLongPtrA(top, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
-    m_opacity = 1.0f;
+    NoteHostLayering();
     // A refresh posted to the window that went is gone with it.
     m_refreshPosted = false;
     UnloadSkin();
@@ -503,12 +403,12 @@ void CPluginEditor::OnDestroy(CGUIMessage& message)
     {
         CaptureSkinState(*m_keptValues);
     }
-    SetTopLevelLayered(m_wasLayered);
+    RestoreHostLayering();
     CGUIMessageWindow::GetWindowHandler()->OnDestroy(message);
     UnloadSkin();
     RefreshRecordSnapshot();
     // A closed editor holds no decoded pictures: the cache lets go of what no other editor still shows.
-    m_background.reset();
+    DeleteBackground();
     CGUIResources::GetInstance().Purge(false);
 }
 
@@ -536,20 +436,11 @@ void CPluginEditor::UnloadSkin()
     // parameters before the update ends: a skin that goes writes nothing into the plug-in, and the host
     // hears nothing of it.
     m_editorModel.BeginUpdate();
-    std::vector<IGUIWindow*> owned;
-    owned.swap(m_ownedObjects);
-    for (auto object = owned.rbegin(); object != owned.rend(); ++object)
-    {
-        delete *object;
-    }
+    DeleteSkinObjects();
     m_editorModel.Clear();
     m_editorModel.EndUpdate();
     m_editorModel.Dispose();
-    for (const std::string& file : m_fontFiles)
-    {
-        CSkinFonts::Release(file.c_str());
-    }
-    m_fontFiles.clear();
+    ReleaseSkinFonts();
 }
 
 void CPluginEditor::SetContext(IPluginContext* context)
@@ -920,12 +811,13 @@ void CPluginEditor::ShowContextMenu()
 
 void CPluginEditor::ShowAbout()
 {
+    const SSkinDescription& description = GetSkinDescription();
     SAboutSkinTexts skin;
-    skin.name = m_skinName.c_str();
-    skin.author = m_author.c_str();
-    skin.comment = m_comment.c_str();
-    skin.languageVersion = m_languageVersion.c_str();
-    skin.engineVersion = m_engineVersion.c_str();
+    skin.name = description.name.c_str();
+    skin.author = description.author.c_str();
+    skin.comment = description.comment.c_str();
+    skin.languageVersion = description.languageVersion.c_str();
+    skin.engineVersion = description.engineVersion.c_str();
     ::ShowAbout(*this, m_context, skin, m_editorRules.about);
 }
 

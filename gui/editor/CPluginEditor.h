@@ -10,7 +10,7 @@
 #include "core/TMemberCallback.h"
 #include "core/TMethodCommand.h"
 #include "gui/editor/AboutBox.h"
-#include "gui/skin/ISkinWindow.h"
+#include "gui/editor/CSkinWindow.h"
 #include "gui/widgets/CParamEditBox.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "gui/window/CGUIMouseHandlerForwarder.h"
@@ -68,7 +68,7 @@ struct SEditorRules
  * shown inside a host's call; WriteState writes the last record the GUI
  * thread made (or the one just read), never the live skin.
  */
-class CPluginEditor : public CGUIChildWindow, public ISkinWindow
+class CPluginEditor : public CSkinWindow
 {
 public:
     /** Makes an empty object of the values a generation keeps of a skin; any thread. */
@@ -147,43 +147,16 @@ public:
     const CTextString& GetSkinPath() const { return m_skinPath; }
     bool UsesGlobalSkin() const { return m_useGlobalSkin; }
     const IPluginContext& GetContext() const { return m_context; }
-    /** The stored opacity, whatever the host window does with it. */
-    float GetOpacityValue() const { return m_opacity; }
-    const std::string& GetSkinName() const { return m_skinName; }
-    const std::string& GetSkinAuthor() const { return m_author; }
-    const std::string& GetSkinComment() const { return m_comment; }
-    const std::string& GetLanguageVersion() const { return m_languageVersion; }
-    const std::string& GetEngineVersion() const { return m_engineVersion; }
 
-    // IGUIWindow: the text is the skin's name; no native window text is set.
-    void SetText(const char* text) override;
-    const char* GetText() override { return m_skinName.c_str(); }
+    // IGUIWindow
     /** Creates the native window inside `parent` and reports the skin's parse. */
     bool Create(IGUIWindow* parent) override;
 
-    // ISkinWindow
-    void SetAuthor(const char* text) override;
-    void SetComment(const char* text) override;
-    void SetLanguageVersion(const char* text) override;
-    void SetEngineVersion(const char* text) override;
-    void SetShowInfo(bool show) override { m_showInfo = show; }
-    void SetShowWarnings(bool show) override { m_showWarnings = show; }
-    void SetBackground(IGUIDrawableElement* drawable) override;
-    /**
-     * Stores the opacity and marks the host's top-level window layered
-     * below full opacity (alpha = opacity * 220 + 35.5, truncated). The host's
-     * window is not composited here: only the value and the style are kept.
-     */
-    void SetSkinOpacity(float opacity) override;
-    /** The stored opacity while the top-level window is layered, else 1. */
-    float GetSkinOpacity() override;
-    void AddFontFile(const char* path) override;
-    void AddOwnedObject(IGUIWindow* object) override;
+    // ISkinWindow: the skin's objects go into the editor model, its controls' gestures into undo steps.
     void AttachEditNotifiers(IChangeState* control) override;
     IEditorModel* GetEditorModel() override { return &m_editorModel; }
 
     // CGUIMessageWindow
-    IGUIDrawableElement* GetBackgroundDrawable() override { return m_background.get(); }
     IGUIWindowHandler* GetWindowHandler() override { return &m_windowHandler; }
     IGUIMouseHandler* GetMouseHandler() override { return &m_mouseHandler; }
 
@@ -334,7 +307,6 @@ private:
     void NotifyModelChange() { m_changeNotifier.Trigger(); }
     void OnOwnSizeChanged();
     void NotifySettledSize();
-    void SetTopLevelLayered(bool layered);
 
     CLiveness m_alive;
     const KeptValuesFactory m_newKeptValues;
@@ -361,23 +333,11 @@ private:
     CTextString m_declaredPath;
     SGUISize m_declaredSize;
     CMessageLog m_log;
-    std::vector<IGUIWindow*> m_ownedObjects;
-    std::vector<std::string> m_fontFiles;
-    std::unique_ptr<IGUIDrawableElement> m_background;
     TMemberCallback<CPluginEditor> m_editBeginCallback{this, &CPluginEditor::OnEditBegin};
     TMemberCallback<CPluginEditor> m_editEndCallback{this, &CPluginEditor::OnEditEnd};
     /** Set from any thread (the model side reports its state changes on its own). */
     std::atomic<bool> m_changed{false};
-    std::string m_author;
-    std::string m_skinName;
-    std::string m_comment;
-    std::string m_languageVersion;
-    std::string m_engineVersion;
-    bool m_showWarnings = true;
-    bool m_showInfo = false;
     CListenerList m_changeNotifier;
-    float m_opacity = 1.0f;
-    bool m_wasLayered = false;
     bool m_useGlobalSkin = true;
     /** A skin is built and its values are followed (from a successful build to the unload). */
     bool m_skinBuilt = false;

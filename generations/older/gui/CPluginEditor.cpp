@@ -74,7 +74,7 @@ CPluginEditor::CPluginEditor(const SRules& rules)
         axis->SetMin(-5.0f);
         axis->SetMax(10.0f);
     }
-    ::CPluginEditor::SetLanguageVersion(m_rules.languageVersion);
+    CSkinWindow::SetLanguageVersion(m_rules.languageVersion);
 }
 
 CPluginEditor::~CPluginEditor()
@@ -92,7 +92,7 @@ IPluginGUI* CPluginEditor::CreatePluginGUI()
 
 void CPluginEditor::SetLanguageVersion(const char*)
 {
-    ::CPluginEditor::SetLanguageVersion(m_rules.languageVersion);
+    CSkinWindow::SetLanguageVersion(m_rules.languageVersion);
 }
 
 bool CPluginEditor::LoadSkin(const char* path)
