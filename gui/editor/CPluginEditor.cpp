@@ -71,7 +71,6 @@ CPluginEditor::CPluginEditor(KeptValuesFactory newKeptValues, const SEditorRules
       m_mouseHandler(*this, CGUIMessageWindow::GetMouseHandler())
 {
     m_dataFolder = CFilePath::GetModuleDataFolder();
-    GetSizeNotifier()->AddListener(&m_ownSizeCallback);
     // The skin's background edits nothing: a click on it (or through a widget that lets the mouse pass)
     // leaves the keyboard focus with the control that has it.
     SetFocusOnClick(false);
@@ -85,7 +84,7 @@ CPluginEditor::~CPluginEditor()
     m_guiInvoker->Revoke(&m_menuCommand);
     m_guiInvoker->Revoke(&m_applyCommand);
     m_guiInvoker->Revoke(&m_refreshCommand);
-    GetSizeNotifier()->RemoveListener(&m_ownSizeCallback);
+    m_settledSize.Detach();
     UnloadSkin();
     DeleteBackground();
     CGUIResources::GetInstance().Purge(false);
@@ -93,12 +92,7 @@ CPluginEditor::~CPluginEditor()
 
 void CPluginEditor::AttachEditNotifiers(IChangeState* control)
 {
-    if (control == nullptr)
-    {
-        return;
-    }
-    control->GetBeginChangeNotifier()->AddListener(&m_editBeginCallback);
-    control->GetEndChangeNotifier()->AddListener(&m_editEndCallback);
+    m_gestures.Attach(control);
 }
 
 void CPluginEditor::GetGlobalSkinPath(CTextString& path) const
@@ -185,10 +179,9 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
     const CLivenessWatch alive = WatchLife();
     m_guiThread = std::this_thread::get_id();
     m_log.Clear();
-    ++m_creating;
+    m_settledSize.BeginCreation();
     const bool created = CreateChildWindow(parent->GetHandle(), true, false);
-    --m_creating;
-    NotifySettledSize();
+    m_settledSize.EndCreation();
     // The parse report is modal: it is shown once the window procedure has returned, so that an editor
     // deleted while it is up is not returned into. Without a window it is owned by the parent, as it would
     // have been.
@@ -415,14 +408,14 @@ void CPluginEditor::OnDestroy(CGUIMessage& message)
 void CPluginEditor::SubscribeToEditorModel()
 {
     m_editorModel.GetRegisteredObjectsChangeNotifier()->AddListener(&m_modelChangeCallback);
-    m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_stateChangedCallback);
+    m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_gestures.GetStateListener());
     m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_keptValuesCallback);
 }
 
 void CPluginEditor::UnsubscribeFromEditorModel()
 {
     m_editorModel.GetRegisteredObjectsChangeNotifier()->RemoveListener(&m_modelChangeCallback);
-    m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_stateChangedCallback);
+    m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(m_gestures.GetStateListener());
     m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_keptValuesCallback);
 }
 
@@ -430,7 +423,7 @@ void CPluginEditor::UnloadSkin()
 {
     UnsubscribeFromEditorModel();
     m_skinBuilt = false;
-    m_editCount = 0;
+    m_gestures.Reset();
     // The widgets go first, the newest first (children before the windows that hold them), while every object
     // they are bound to still lives; then the skin's model objects and adapters. The links leave their
     // parameters before the update ends: a skin that goes writes nothing into the plug-in, and the host
@@ -667,12 +660,12 @@ void CPluginEditor::ApplyRecord()
         else
         {
             // Restoring a state marks nothing as changed.
-            m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_stateChangedCallback);
+            m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(m_gestures.GetStateListener());
             if (m_skinBuilt)
             {
                 ApplySkinState(*m_keptValues);
             }
-            m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_stateChangedCallback);
+            m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_gestures.GetStateListener());
             m_applyPending = false;
         }
         TakePendingRecord();
@@ -720,50 +713,6 @@ void CPluginEditor::OnModelChanged()
     if (GetHandle() != nullptr)
     {
         m_guiInvoker->Post(new CNotifyCommand(m_changeNotifier), true);
-    }
-}
-
-void CPluginEditor::OnStateChanged()
-{
-    m_changed = true;
-}
-
-void CPluginEditor::OnEditBegin()
-{
-    if (m_editCount++ == 0)
-    {
-        m_changed = false;
-    }
-}
-
-void CPluginEditor::OnEditEnd()
-{
-    if (m_editCount > 0)
-    {
-        --m_editCount;
-    }
-    if (m_editCount == 0 && m_changed)
-    {
-        m_changed = false;
-        TakeUndoSnapshot();
-    }
-}
-
-void CPluginEditor::OnOwnSizeChanged()
-{
-    if (m_creating == 0)
-    {
-        NotifySettledSize();
-    }
-}
-
-void CPluginEditor::NotifySettledSize()
-{
-    const SGUISize size = GetSize();
-    if (size != m_settledSize)
-    {
-        m_settledSize = size;
-        m_settledSizeNotifier.Trigger();
     }
 }
 

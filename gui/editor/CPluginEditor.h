@@ -10,6 +10,8 @@
 #include "core/TMemberCallback.h"
 #include "core/TMethodCommand.h"
 #include "gui/editor/AboutBox.h"
+#include "gui/editor/CEditGestures.h"
+#include "gui/editor/CSettledSize.h"
 #include "gui/editor/CSkinWindow.h"
 #include "gui/widgets/CParamEditBox.h"
 #include "gui/window/CGUIMessageWindow.h"
@@ -141,7 +143,7 @@ public:
      * Notified when the window's size changed, but not of the sizes it passes through while a skin is built:
      * once the window is created, when its size then differs from the one last told.
      */
-    INotifier* GetSettledSizeNotifier() { return &m_settledSizeNotifier; }
+    INotifier* GetSettledSizeNotifier() { return m_settledSize.GetNotifier(); }
     /** Notified on the GUI thread when the model side or the editor model reports a change. */
     INotifier* GetModelChangeNotifier() { return &m_changeNotifier; }
     const CTextString& GetSkinPath() const { return m_skinPath; }
@@ -225,7 +227,9 @@ protected:
     CPluginContext m_context;
     CEditorModel m_editorModel;
     TMemberCallback<CPluginEditor> m_modelChangeCallback{this, &CPluginEditor::OnModelChanged};
-    TMemberCallback<CPluginEditor> m_stateChangedCallback{this, &CPluginEditor::OnStateChanged};
+    TMemberCallback<CPluginEditor> m_undoStepCallback{this, &CPluginEditor::TakeUndoSnapshot};
+    /** The gestures of the skin's controls, each that changed something an undo step. */
+    CEditGestures m_gestures{m_undoStepCallback};
 
 private:
     /** A record read: the skin it names and the values it keeps (none when it held none). */
@@ -301,12 +305,7 @@ private:
     void SubscribeToEditorModel();
     void UnsubscribeFromEditorModel();
     void OnModelChanged();
-    void OnStateChanged();
-    void OnEditBegin();
-    void OnEditEnd();
     void NotifyModelChange() { m_changeNotifier.Trigger(); }
-    void OnOwnSizeChanged();
-    void NotifySettledSize();
 
     CLiveness m_alive;
     const KeptValuesFactory m_newKeptValues;
@@ -333,23 +332,14 @@ private:
     CTextString m_declaredPath;
     SGUISize m_declaredSize;
     CMessageLog m_log;
-    TMemberCallback<CPluginEditor> m_editBeginCallback{this, &CPluginEditor::OnEditBegin};
-    TMemberCallback<CPluginEditor> m_editEndCallback{this, &CPluginEditor::OnEditEnd};
-    /** Set from any thread (the model side reports its state changes on its own). */
-    std::atomic<bool> m_changed{false};
     CListenerList m_changeNotifier;
     bool m_useGlobalSkin = true;
     /** A skin is built and its values are followed (from a successful build to the unload). */
     bool m_skinBuilt = false;
     CTextString m_skinPath;
     CTextString m_dataFolder;
-    int32_t m_editCount = 0;
     CWindowHandler m_windowHandler{*this};
     CMouseHandler m_mouseHandler;
     TMethodCommand<CPluginEditor> m_menuCommand{this, &CPluginEditor::ShowContextMenu};
-    CListenerList m_settledSizeNotifier;
-    TMemberCallback<CPluginEditor> m_ownSizeCallback{this, &CPluginEditor::OnOwnSizeChanged};
-    SGUISize m_settledSize;
-    /** Creations under way (the window's size is not settled meanwhile). */
-    int32_t m_creating = 0;
+    CSettledSize m_settledSize{*this};
 };

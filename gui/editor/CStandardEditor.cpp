@@ -65,7 +65,7 @@ bool CStandardEditor::LoadSkin(const char* path)
         actions.push_back(SSkinAction{"SavePreset", &m_savePreset});
     }
     return LoadSkinFile(nullptr, actions, path, this, &m_context, &GetMessageLog(), models,
-                        &m_modelChangeCallback, &m_stateChangedCallback);
+                        &m_modelChangeCallback, m_gestures.GetStateListener());
 }
 
 void CStandardEditor::CaptureSkinState(ISerializable& values)
@@ -100,7 +100,7 @@ void CStandardEditor::BindContext()
     if (m_boundLoader != nullptr)
     {
         m_boundLoader->GetChangeNotifier()->AddListener(&m_modelChangeCallback);
-        m_boundLoader->GetStateChangeNotifier()->AddListener(&m_stateChangedCallback);
+        m_boundLoader->GetStateChangeNotifier()->AddListener(m_gestures.GetStateListener());
     }
     m_boundHistory = m_context.GetUndoHistory();
     if (m_boundHistory != nullptr)
@@ -123,7 +123,7 @@ void CStandardEditor::UnbindContext()
     if (m_boundLoader != nullptr)
     {
         m_boundLoader->GetChangeNotifier()->RemoveListener(&m_modelChangeCallback);
-        m_boundLoader->GetStateChangeNotifier()->RemoveListener(&m_stateChangedCallback);
+        m_boundLoader->GetStateChangeNotifier()->RemoveListener(m_gestures.GetStateListener());
         m_boundLoader = nullptr;
     }
     if (m_boundHistory != nullptr)

@@ -114,7 +114,7 @@ bool CPluginEditor::LoadSkin(const char* path)
         AdoptPersistentParams(parser.GetRegistry(), parser.GetBuilder().GetModelBuilder().GetPersistentIds());
     };
     const bool parsed = LoadSkinFile(&pictures, {}, path, this, &m_context, &GetMessageLog(), {},
-                                     &m_modelChangeCallback, &m_stateChangedCallback, options);
+                                     &m_modelChangeCallback, m_gestures.GetStateListener(), options);
     // Any error line rejects the skin: the fall-back chain goes on.
     const bool loaded = parsed && GetMessageLog().Count(0) == 0;
     if (!loaded)
