@@ -4,35 +4,27 @@
 #include "core/IInputArchive.h"
 #include "core/IInvoker.h"
 #include "core/IOutputArchive.h"
-#include "core/IProductPaths.h"
 #include "core/ISerializable.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/editor/AboutBox.h"
 #include "gui/editor/CEditorMenu.h"
+#include "gui/editor/EditorMessages.h"
 #include "gui/editor/PresetFiles.h"
 #include "gui/editor/ShellPages.h"
 #include "gui/editor/detail/CRecordedWrites.h"
-#include "gui/settings/SettingsLaunchers.h"
 #include "gui/skin/ReportSkinParseResult.h"
 #include "gui/skin/SkinDeclaredSize.h"
-#include "gui/window/CGUIOpenFileDialog.h"
 #include "gui/window/GUIWindowHelpers.h"
 #include "params/IChangeState.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserModal.h"
-#include "plugin/IGlobalSettings.h"
 #include "plugin/IUndoHistory.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
 
 namespace
 {
-constexpr const char* kCouldNotLoadSkin = "Could not load skin. Please choose a valid skin file.";
-constexpr const char* kGlobalSkinChooser = "Choose global skin";
-constexpr const char* kPresetSkinChooser = "Choose skin for current preset";
 constexpr SGUISize kNoSkinSize{20, 20};
 
 /** Runs a function once (a posted command, deleted after running). */
@@ -45,14 +37,6 @@ public:
 private:
     ITrigger& m_trigger;
 };
-
-bool FileExists(const char* path)
-{
-    struct stat status
-    {
-    };
-    return path != nullptr && path[0] != '\0' && ::stat(path, &status) == 0;
-}
 } // namespace
 
 void CPluginEditor::CWindowTimerSource::AddTimer(int32_t periodMs, IListener* listener)
@@ -95,64 +79,9 @@ void CPluginEditor::AttachEditNotifiers(IChangeState* control)
     m_gestures.Attach(control);
 }
 
-void CPluginEditor::GetGlobalSkinPath(CTextString& path) const
-{
-    if (IGlobalSettings* global = m_context.GetGlobalSettings())
-    {
-        global->GetSkinFile(path);
-    }
-}
-
-void CPluginEditor::GetFactorySkinPath(CTextString& path) const
-{
-    if (IGlobalSettings* global = m_context.GetGlobalSettings())
-    {
-        global->GetDefaultSkinFile(path);
-    }
-}
-
-bool CPluginEditor::SetGlobalSkinPath(const char* path)
-{
-    IGlobalSettings* global = m_context.GetGlobalSettings();
-    if (global == nullptr)
-    {
-        return true;
-    }
-    global->SetSkinFile(path != nullptr ? path : "");
-    SFileWriteResult outcome;
-    global->Save(&outcome);
-    return TellGlobalPreferencesSave(outcome);
-}
-
-bool CPluginEditor::TellGlobalPreferencesSave(const SFileWriteResult& outcome)
-{
-    IGlobalSettings* global = m_context.GetGlobalSettings();
-    const IProductPaths* paths = m_context.GetProductPaths();
-    const std::string file = paths != nullptr ? paths->GetGlobalPrefsPath() : "";
-    IGUIWindow* owner = IsCreated() ? static_cast<IGUIWindow*>(this) : GetParent();
-    if (outcome.outcome != EFileWrite::Written)
-    {
-        const std::string text =
-            "Could not save the global preferences: " + DescribeFileWriteFailure(outcome, file.c_str());
-        return ShowMessage(owner, text.c_str(), "Error", MB_ICONERROR);
-    }
-    CTextString kept;
-    if (global != nullptr && global->TakeKeptUnreadableFile(kept))
-    {
-        const std::string text = "The global preferences in '" + file +
-                                 "' could not be read, so the factory settings were used. The unreadable "
-                                 "file was kept as '" +
-                                 kept.GetText() + "'.";
-        return ShowMessage(owner, text.c_str(), "Warning", MB_ICONWARNING);
-    }
-    return true;
-}
-
 bool CPluginEditor::ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon)
 {
-    const CLivenessWatch alive = WatchLife();
-    ::MessageBoxA(owner != nullptr ? owner->GetHandle() : nullptr, text, caption, MB_OK | icon);
-    return alive.IsAlive();
+    return ShowEditorMessage(m_alive, owner, text, caption, icon);
 }
 
 void CPluginEditor::TakeUndoSnapshot()
@@ -195,7 +124,7 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
     const bool ok = created && IsCreated() && parent->IsCreated();
     if (ok)
     {
-        m_builtPath.Assign(m_skinPath);
+        m_builtPath.Assign(m_skinChoice.GetPath());
         m_builtSize = GetSize();
     }
     // A record another thread left while the windows changed: its post went with the window it was made for.
@@ -214,7 +143,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
     }
     const CLivenessWatch alive = WatchLife();
     TakePendingRecord();
-    const bool opened = OpenWithFallback(parent, visible);
+    const bool opened = m_skinChoice.OpenWithFallback(parent, visible);
     if (!alive.IsAlive())
     {
         return false;
@@ -226,134 +155,6 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
     }
     RefreshRecordSnapshot();
     return opened;
-}
-
-bool CPluginEditor::OpenWithFallback(IGUIWindow* parent, bool visible)
-{
-    const CLivenessWatch alive = WatchLife();
-    if (m_skinPath.GetLength() == 0 || m_useGlobalSkin)
-    {
-        GetGlobalSkinPath(m_skinPath);
-        m_useGlobalSkin = true;
-    }
-    SetVisible(visible);
-    bool created = CreateIn(parent);
-    if (!alive.IsAlive())
-    {
-        return false;
-    }
-    if (!created)
-    {
-        if (!ShowMessage(parent, kCouldNotLoadSkin, "Error", MB_ICONERROR) || !parent->IsCreated())
-        {
-            return false;
-        }
-        created = ChooseSkin(parent);
-        if (!alive.IsAlive() || !parent->IsCreated())
-        {
-            return false;
-        }
-    }
-    if (!created && !m_useGlobalSkin)
-    {
-        m_useGlobalSkin = true;
-        if (!ShowMessage(parent, "Loading global skin.", "Information", MB_ICONINFORMATION) ||
-            !parent->IsCreated())
-        {
-            return false;
-        }
-        GetGlobalSkinPath(m_skinPath);
-        created = CreateIn(parent);
-        if (!alive.IsAlive())
-        {
-            return false;
-        }
-        if (!created &&
-            !ShowMessage(parent, "Could not load global skin. Loading factory default skin instead.", "Error",
-                         MB_ICONERROR))
-        {
-            return false;
-        }
-        if (!parent->IsCreated())
-        {
-            return false;
-        }
-    }
-    if (!created)
-    {
-        CTextString global;
-        GetGlobalSkinPath(global);
-        GetFactorySkinPath(m_skinPath);
-        m_useGlobalSkin = !global.Equals(m_skinPath);
-        created = CreateIn(parent);
-        if (!alive.IsAlive())
-        {
-            return false;
-        }
-        if (!created)
-        {
-            ShowMessage(parent, "Could not load factory default skin. Please reinstall the software.",
-                        "Error", MB_ICONERROR);
-            return false;
-        }
-    }
-    if (m_useGlobalSkin && !SetGlobalSkinPath(m_skinPath.GetText()))
-    {
-        return false;
-    }
-    return true;
-}
-
-bool CPluginEditor::ChooseSkin(IGUIWindow* parent)
-{
-    return ChooseSkin(parent, m_useGlobalSkin ? kGlobalSkinChooser : kPresetSkinChooser);
-}
-
-bool CPluginEditor::ChooseSkin(IGUIWindow* parent, const char* title)
-{
-    const CLivenessWatch alive = WatchLife();
-    while (parent != nullptr && parent->IsCreated())
-    {
-        CGUIOpenFileDialog dialog;
-        dialog.useTitle = true;
-        dialog.title.Assign(title);
-        dialog.AddFilter("Skin Files (*.xml)", "*.xml");
-        if (FileExists(m_skinPath.GetText()))
-        {
-            dialog.SetInitialFile(m_skinPath.GetText());
-        }
-        char* chosen = nullptr;
-        // Owned by the editor window when it exists, else by the window it is to live in.
-        const bool accepted = dialog.Show(IsCreated() ? static_cast<IGUIWindow*>(this) : parent, &chosen);
-        std::unique_ptr<char[]> path(chosen);
-        if (!alive.IsAlive() || !accepted || !parent->IsCreated())
-        {
-            return false;
-        }
-        m_skinPath.Assign(path.get());
-        SetVisible(true);
-        const bool created = CreateIn(parent);
-        if (!alive.IsAlive())
-        {
-            return false;
-        }
-        if (created)
-        {
-            return true;
-        }
-        if (!ShowMessage(parent, kCouldNotLoadSkin, "Error", MB_ICONERROR))
-        {
-            return false;
-        }
-    }
-    return false;
-}
-
-bool CPluginEditor::OpenSkinFile(const char* path, IGUIWindow* parent, bool visible)
-{
-    m_skinPath.Assign(path);
-    SetVisible(visible);
-    return CreateIn(parent);
 }
 
 bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
@@ -369,7 +170,7 @@ bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
     {
         return false;
     }
-    const bool loaded = LoadSkin(m_skinPath.GetText());
+    const bool loaded = LoadSkin(m_skinChoice.GetPath().GetText());
     const bool ok = defaultResult && loaded && m_log.Count(0) == 0;
     const SGUISize size = GetSize();
     if (size.width == 0 || size.height == 0)
@@ -441,7 +242,7 @@ void CPluginEditor::SetContext(IPluginContext* context)
     UnbindContext();
     m_context.CopyFrom(context);
     BindContext();
-    GetGlobalSkinPath(m_skinPath);
+    m_skinChoice.FollowGlobal();
     RefreshRecordSnapshot();
 }
 
@@ -479,8 +280,8 @@ void CPluginEditor::RefreshRecordSnapshot()
     const std::lock_guard<std::mutex> lock(m_recordLock);
     if (m_pendingRecord == nullptr)
     {
-        m_snapshot.useGlobal = m_useGlobalSkin;
-        m_snapshot.skinPath.Assign(m_skinPath);
+        m_snapshot.useGlobal = m_skinChoice.UsesGlobal();
+        m_snapshot.skinPath.Assign(m_skinChoice.GetPath());
         m_snapshot.kept = std::move(kept);
     }
 }
@@ -559,7 +360,7 @@ CPluginEditor::SRecord CPluginEditor::ParseRecord(IInputArchive& archive, bool& 
     }
     if (record.useGlobal)
     {
-        GetGlobalSkinPath(record.skinPath);
+        m_skinChoice.GetGlobalSkinPath(record.skinPath);
     }
     record.kept = m_newKeptValues();
     if (!ReadRecordState(archive, version, *record.kept))
@@ -605,9 +406,7 @@ bool CPluginEditor::ReadState(IInputArchive& archive)
 
 void CPluginEditor::TakeRecord(SRecord record)
 {
-    const bool skinChanged = record.useGlobal != m_useGlobalSkin || !record.skinPath.Equals(m_skinPath);
-    m_useGlobalSkin = record.useGlobal;
-    m_skinPath.Assign(record.skinPath);
+    const bool skinChanged = m_skinChoice.Take(record.useGlobal, record.skinPath);
     if (record.kept != nullptr)
     {
         m_keptValues = std::move(record.kept);
@@ -684,11 +483,7 @@ SGUISize CPluginEditor::GetOpeningSize()
         return GetSize();
     }
     TakePendingRecord();
-    CTextString path(m_skinPath);
-    if (path.GetLength() == 0 || m_useGlobalSkin)
-    {
-        GetGlobalSkinPath(path);
-    }
+    const CTextString path = m_skinChoice.GetOpeningPath();
     const bool built = m_builtSize.width > 0 && m_builtSize.height > 0;
     if (built && path.Equals(m_builtPath))
     {
@@ -730,13 +525,13 @@ void CPluginEditor::ShowContextMenu()
         return;
     }
     CEditorMenu menu;
-    menu.Add("Set Preset Skin...", [this] { ChoosePresetSkin(); });
-    const int32_t useGlobal = menu.Add("Use Global Skin", [this] { UseGlobalSkin(); });
+    menu.Add("Set Preset Skin...", [this] { m_skinChoice.ChoosePresetSkin(); });
+    const int32_t useGlobal = menu.Add("Use Global Skin", [this] { m_skinChoice.UseGlobalSkin(); });
     menu.AddSeparator();
     AddEditEntries(menu);
-    menu.Add("Preset Settings...", [this] { ShowPresetSettings(); });
+    menu.Add("Preset Settings...", [this] { m_skinChoice.ShowPresetSettings(); });
     menu.AddSeparator();
-    menu.Add("Global Settings...", [this] { ShowGlobalSettings(); });
+    menu.Add("Global Settings...", [this] { m_skinChoice.ShowGlobalSettings(); });
     menu.AddSeparator();
     if (ManualExists(m_context))
     {
@@ -746,10 +541,10 @@ void CPluginEditor::ShowContextMenu()
     menu.Add("Get More Skins", [this] { OpenSkinsPage(); });
     menu.Add("About", [this] { ShowAbout(); });
     AddTrailingEntries(menu);
-    menu.Check(useGlobal, m_useGlobalSkin);
+    menu.Check(useGlobal, m_skinChoice.UsesGlobal());
     if (m_editorRules.greyGlobalSkinInUse)
     {
-        menu.Enable(useGlobal, !m_useGlobalSkin);
+        menu.Enable(useGlobal, !m_skinChoice.UsesGlobal());
     }
     POINT cursor{};
     ::GetCursorPos(&cursor);
@@ -807,130 +602,4 @@ void CPluginEditor::LoadPreset()
 void CPluginEditor::SavePreset()
 {
     ::SavePreset(*this, m_context);
-}
-
-void CPluginEditor::ChoosePresetSkin()
-{
-    IGUIWindow* parent = GetParent();
-    if (parent == nullptr)
-    {
-        return;
-    }
-    const CLivenessWatch alive = WatchLife();
-    const CTextString previousPath(m_skinPath);
-    const SGUIPoint position = GetPosition();
-    const bool previousUseGlobal = m_useGlobalSkin;
-    // What is chosen here becomes the preset's own skin, whichever skin the preset showed so far.
-    const bool chosen = ChooseSkin(parent, kPresetSkinChooser);
-    if (!alive.IsAlive())
-    {
-        return;
-    }
-    if (chosen)
-    {
-        m_useGlobalSkin = false;
-    }
-    else
-    {
-        if (m_skinPath.Equals(previousPath))
-        {
-            return;
-        }
-        const bool reopened = OpenSkinFile(previousPath.GetText(), parent, true);
-        if (!alive.IsAlive())
-        {
-            return;
-        }
-        m_useGlobalSkin = previousUseGlobal;
-        if (!reopened)
-        {
-            return;
-        }
-    }
-    SetPosition(position);
-    TakeUndoSnapshot();
-}
-
-void CPluginEditor::UseGlobalSkin()
-{
-    if (m_useGlobalSkin)
-    {
-        return;
-    }
-    m_useGlobalSkin = true;
-    IGUIWindow* parent = GetParent();
-    if (parent == nullptr)
-    {
-        RefreshRecordSnapshot();
-        return;
-    }
-    const CTextString previousPath(m_skinPath);
-    GetGlobalSkinPath(m_skinPath);
-    if (m_skinPath.Equals(previousPath))
-    {
-        RefreshRecordSnapshot();
-    }
-    else
-    {
-        const CLivenessWatch alive = WatchLife();
-        Open(parent, true);
-        if (!alive.IsAlive())
-        {
-            return;
-        }
-        TakeUndoSnapshot();
-    }
-}
-
-void CPluginEditor::ShowPresetSettings()
-{
-    if (m_context.GetMIDIMappings() == nullptr)
-    {
-        return;
-    }
-    const CLivenessWatch alive = WatchLife();
-    CTextString path(m_skinPath);
-    bool useGlobal = m_useGlobalSkin;
-    const bool accepted = ::ShowPresetSettings(*this, m_context, path, useGlobal, m_editorRules.editFocus);
-    if (!alive.IsAlive() || !accepted)
-    {
-        return;
-    }
-    m_useGlobalSkin = useGlobal;
-    if (!path.Equals(m_skinPath) && IsCreated())
-    {
-        m_skinPath.Assign(path);
-        Open(GetParent(), true);
-        if (!alive.IsAlive())
-        {
-            return;
-        }
-    }
-    TakeUndoSnapshot();
-}
-
-void CPluginEditor::ShowGlobalSettings()
-{
-    if (m_context.GetGlobalSettings() == nullptr)
-    {
-        return;
-    }
-    const CLivenessWatch alive = WatchLife();
-    CTextString globalSkin;
-    SFileWriteResult saved;
-    const bool accepted = ::ShowGlobalSettings(*this, m_context, globalSkin, m_editorRules.editFocus, &saved);
-    if (!alive.IsAlive() || !accepted || !TellGlobalPreferencesSave(saved))
-    {
-        return;
-    }
-    if (m_useGlobalSkin && !globalSkin.Equals(m_skinPath) && IsCreated())
-    {
-        m_skinPath.Assign(globalSkin);
-        Open(GetParent(), true);
-        if (!alive.IsAlive())
-        {
-            return;
-        }
-        TakeUndoSnapshot();
-    }
 }

@@ -12,6 +12,7 @@
 #include "gui/editor/AboutBox.h"
 #include "gui/editor/CEditGestures.h"
 #include "gui/editor/CSettledSize.h"
+#include "gui/editor/CSkinChoice.h"
 #include "gui/editor/CSkinWindow.h"
 #include "gui/widgets/CParamEditBox.h"
 #include "gui/window/CGUIMessageWindow.h"
@@ -70,7 +71,7 @@ struct SEditorRules
  * shown inside a host's call; WriteState writes the last record the GUI
  * thread made (or the one just read), never the live skin.
  */
-class CPluginEditor : public CSkinWindow
+class CPluginEditor : public CSkinWindow, private ISkinChoiceHost
 {
 public:
     /** Makes an empty object of the values a generation keeps of a skin; any thread. */
@@ -84,14 +85,7 @@ public:
      * window inside `parent`; false when not even the factory skin could be
      * built (the editor then has no native window).
      */
-    bool Open(IGUIWindow* parent, bool visible);
-    /**
-     * The skin chooser's loop, titled for the global skin while the editor uses it; true when a chosen skin
-     * was built, false when the user cancelled.
-     */
-    bool ChooseSkin(IGUIWindow* parent);
-    /** One attempt with this skin, without fall-back or message. */
-    bool OpenSkinFile(const char* path, IGUIWindow* parent, bool visible);
+    bool Open(IGUIWindow* parent, bool visible) override;
     /** Deletes what the skin built, then lets go of the skin's model objects and fonts. */
     void UnloadSkin();
     /** Binds the editor to an instance's shared parts (copied); null unbinds it. */
@@ -115,15 +109,6 @@ public:
      * else that skin's declared size (its SKIN element's width and height, read without building it).
      */
     SGUISize GetOpeningSize();
-    void GetGlobalSkinPath(CTextString& path) const;
-    void GetFactorySkinPath(CTextString& path) const;
-    /**
-     * Stores and saves the global skin path; nothing without global
-     * preferences. A save that failed is told in a message box with its
-     * reason, as is an unreadable preferences file kept aside; false when the
-     * editor was deleted while a box was up.
-     */
-    bool SetGlobalSkinPath(const char* path);
 
     // The context menu and its commands.
     void ShowContextMenu();
@@ -134,10 +119,6 @@ public:
     void OpenSkinsPage();
     void LoadPreset();
     void SavePreset();
-    void ChoosePresetSkin();
-    void UseGlobalSkin();
-    void ShowPresetSettings();
-    void ShowGlobalSettings();
 
     /**
      * Notified when the window's size changed, but not of the sizes it passes through while a skin is built:
@@ -146,8 +127,8 @@ public:
     INotifier* GetSettledSizeNotifier() { return m_settledSize.GetNotifier(); }
     /** Notified on the GUI thread when the model side or the editor model reports a change. */
     INotifier* GetModelChangeNotifier() { return &m_changeNotifier; }
-    const CTextString& GetSkinPath() const { return m_skinPath; }
-    bool UsesGlobalSkin() const { return m_useGlobalSkin; }
+    const CTextString& GetSkinPath() const { return m_skinChoice.GetPath(); }
+    bool UsesGlobalSkin() const { return m_skinChoice.UsesGlobal(); }
     const IPluginContext& GetContext() const { return m_context; }
 
     // IGUIWindow
@@ -211,7 +192,7 @@ protected:
     /** A watch that ends when the editor is deleted: a modal loop may let the host delete it. */
     CLivenessWatch WatchLife() const { return m_alive.Watch(); }
     /** Records an undo snapshot when the context has an undo history. */
-    void TakeUndoSnapshot();
+    void TakeUndoSnapshot() override;
     /** The values kept of the skin (the last taken, or the last read). */
     const ISerializable& GetKeptValues() const { return *m_keptValues; }
     /** A message box owned by `owner`'s native window; false when the editor was deleted meanwhile. */
@@ -273,15 +254,6 @@ private:
 
     bool BuildSkin(CGUICreateEvent& event);
     void OnDestroy(CGUIMessage& message);
-    /** The fall-back chain of Open. */
-    bool OpenWithFallback(IGUIWindow* parent, bool visible);
-    /**
-     * After a save of the global preferences: a message box with why it failed, or once with where an
-     * unreadable file was kept; false when the editor was deleted while it was up.
-     */
-    bool TellGlobalPreferencesSave(const SFileWriteResult& outcome);
-    /** The skin chooser's loop under the file dialog's `title`. */
-    bool ChooseSkin(IGUIWindow* parent, const char* title);
     /** Any thread: the record in `archive`, over the last one made or read; `result` as ReadState answers. */
     SRecord ParseRecord(IInputArchive& archive, bool& result) const;
     /** GUI thread: the record's skin and values become the editor's; a window that exists follows later. */
@@ -292,7 +264,7 @@ private:
     /** GUI thread, from the queue: loads the skin a record named and gives the skin its kept values. */
     void ApplyRecord();
     /** GUI thread: the snapshot from the editor's own record (none while a record waits to be taken). */
-    void RefreshRecordSnapshot();
+    void RefreshRecordSnapshot() override;
     void RefreshPostedSnapshot();
     /** Any thread: the kept values changed; the snapshot follows from the GUI thread's queue. */
     void OnKeptValuesChanged();
@@ -310,6 +282,7 @@ private:
     CLiveness m_alive;
     const KeptValuesFactory m_newKeptValues;
     const SEditorRules m_editorRules;
+    CSkinChoice m_skinChoice{*this, *this, m_context, m_alive, m_editorRules.editFocus};
     /** GUI thread. */
     std::unique_ptr<ISerializable> m_keptValues;
     /** The thread that created the native window last; none before. */
@@ -333,10 +306,8 @@ private:
     SGUISize m_declaredSize;
     CMessageLog m_log;
     CListenerList m_changeNotifier;
-    bool m_useGlobalSkin = true;
     /** A skin is built and its values are followed (from a successful build to the unload). */
     bool m_skinBuilt = false;
-    CTextString m_skinPath;
     CTextString m_dataFolder;
     CWindowHandler m_windowHandler{*this};
     CMouseHandler m_mouseHandler;
