@@ -50,11 +50,10 @@ void CPluginEditor::CWindowTimerSource::RemoveTimer(IListener*& listener, bool d
 }
 
 CPluginEditor::CPluginEditor(KeptValuesFactory newKeptValues, const SEditorRules& rules)
-    : m_guiInvoker(GetInvoker()), m_editorModel(&m_timer, m_guiInvoker), m_newKeptValues(newKeptValues),
-      m_editorRules(rules), m_keptValues(newKeptValues()),
+    : m_guiInvoker(GetInvoker()), m_editorModel(&m_timer, m_guiInvoker), m_editorRules(rules),
+      m_record(*this, m_skinChoice, newKeptValues, m_guiInvoker, m_alive),
       m_mouseHandler(*this, CGUIMessageWindow::GetMouseHandler())
 {
-    m_dataFolder = CFilePath::GetModuleDataFolder();
     // The skin's background edits nothing: a click on it (or through a widget that lets the mouse pass)
     // leaves the keyboard focus with the control that has it.
     SetFocusOnClick(false);
@@ -66,8 +65,6 @@ CPluginEditor::~CPluginEditor()
     // of the skin goes here.
     m_alive.End();
     m_guiInvoker->Revoke(&m_menuCommand);
-    m_guiInvoker->Revoke(&m_applyCommand);
-    m_guiInvoker->Revoke(&m_refreshCommand);
     m_settledSize.Detach();
     UnloadSkin();
     DeleteBackground();
@@ -106,7 +103,7 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
         return false;
     }
     const CLivenessWatch alive = WatchLife();
-    m_guiThread = std::this_thread::get_id();
+    m_record.OnWindowCreating();
     m_log.Clear();
     m_settledSize.BeginCreation();
     const bool created = CreateChildWindow(parent->GetHandle(), true, false);
@@ -127,11 +124,7 @@ bool CPluginEditor::CreateIn(IGUIWindow* parent)
         m_builtPath.Assign(m_skinChoice.GetPath());
         m_builtSize = GetSize();
     }
-    // A record another thread left while the windows changed: its post went with the window it was made for.
-    if (HasPendingRecord())
-    {
-        m_guiInvoker->Post(&m_applyCommand, false);
-    }
+    m_record.OnWindowCreated();
     return ok;
 }
 
@@ -142,7 +135,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
         return false;
     }
     const CLivenessWatch alive = WatchLife();
-    TakePendingRecord();
+    m_record.TakeWaiting();
     const bool opened = m_skinChoice.OpenWithFallback(parent, visible);
     if (!alive.IsAlive())
     {
@@ -151,7 +144,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
     if (opened)
     {
         // The skin built is the one the record names, with its kept values.
-        m_reloadPending = false;
+        m_record.OnSkinOpened();
     }
     RefreshRecordSnapshot();
     return opened;
@@ -160,8 +153,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
 bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
 {
     NoteHostLayering();
-    // A refresh posted to the window that went is gone with it.
-    m_refreshPosted = false;
+    m_record.OnSkinBuilding();
     UnloadSkin();
     const bool defaultResult = CGUIMessageWindow::GetWindowHandler()->OnCreate(event);
     SetSize(kNoSkinSize);
@@ -179,8 +171,8 @@ bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
     }
     if (ok)
     {
-        ApplySkinState(*m_keptValues);
-        m_applyPending = false;
+        ApplySkinState(m_record.GetKeptValues());
+        m_record.OnSkinGiven();
         SubscribeToEditorModel();
         m_skinBuilt = true;
     }
@@ -190,13 +182,7 @@ bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
 
 void CPluginEditor::OnDestroy(CGUIMessage& message)
 {
-    // Only a skin that was built holds values worth keeping: a failed build would overwrite them with
-    // whatever part of it got registered, and a skin that has not been given a record's values yet would
-    // overwrite those.
-    if (IsCreated() && m_skinBuilt && !m_applyPending)
-    {
-        CaptureSkinState(*m_keptValues);
-    }
+    m_record.OnWindowDestroying();
     RestoreHostLayering();
     CGUIMessageWindow::GetWindowHandler()->OnDestroy(message);
     UnloadSkin();
@@ -210,14 +196,14 @@ void CPluginEditor::SubscribeToEditorModel()
 {
     m_editorModel.GetRegisteredObjectsChangeNotifier()->AddListener(&m_modelChangeCallback);
     m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_gestures.GetStateListener());
-    m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(&m_keptValuesCallback);
+    m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_record.GetKeptValuesListener());
 }
 
 void CPluginEditor::UnsubscribeFromEditorModel()
 {
     m_editorModel.GetRegisteredObjectsChangeNotifier()->RemoveListener(&m_modelChangeCallback);
     m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(m_gestures.GetStateListener());
-    m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(&m_keptValuesCallback);
+    m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(m_record.GetKeptValuesListener());
 }
 
 void CPluginEditor::UnloadSkin()
@@ -246,234 +232,38 @@ void CPluginEditor::SetContext(IPluginContext* context)
     RefreshRecordSnapshot();
 }
 
-bool CPluginEditor::OnEditorThread() const
-{
-    const std::thread::id gui = m_guiThread.load();
-    return gui == std::thread::id() || gui == std::this_thread::get_id();
-}
-
-std::shared_ptr<const CRecordedWrites> CPluginEditor::RecordKeptValues(const ISerializable& values) const
-{
-    auto recorded = std::make_shared<CRecordedWrites>();
-    WriteRecordState(*recorded, values);
-    return recorded;
-}
-
-bool CPluginEditor::HasPendingRecord() const
-{
-    const std::lock_guard<std::mutex> lock(m_recordLock);
-    return m_pendingRecord != nullptr;
-}
-
-void CPluginEditor::RefreshRecordSnapshot()
-{
-    if (HasPendingRecord())
-    {
-        // The snapshot already stands for the record that waits.
-        return;
-    }
-    if (m_skinBuilt && IsCreated() && !m_applyPending)
-    {
-        CaptureSkinState(*m_keptValues);
-    }
-    std::shared_ptr<const CRecordedWrites> kept = RecordKeptValues(*m_keptValues);
-    const std::lock_guard<std::mutex> lock(m_recordLock);
-    if (m_pendingRecord == nullptr)
-    {
-        m_snapshot.useGlobal = m_skinChoice.UsesGlobal();
-        m_snapshot.skinPath.Assign(m_skinChoice.GetPath());
-        m_snapshot.kept = std::move(kept);
-    }
-}
-
-void CPluginEditor::RefreshPostedSnapshot()
-{
-    m_refreshPosted = false;
-    RefreshRecordSnapshot();
-}
-
-void CPluginEditor::OnKeptValuesChanged()
-{
-    if (!m_refreshPosted.exchange(true))
-    {
-        m_guiInvoker->Post(&m_refreshCommand, false);
-    }
-}
-
 bool CPluginEditor::WriteState(IOutputArchive& archive) const
 {
-    if (OnEditorThread())
-    {
-        const_cast<CPluginEditor*>(this)->RefreshRecordSnapshot();
-    }
-    SRecordSnapshot snapshot;
-    {
-        const std::lock_guard<std::mutex> lock(m_recordLock);
-        snapshot.useGlobal = m_snapshot.useGlobal;
-        snapshot.skinPath.Assign(m_snapshot.skinPath);
-        snapshot.kept = m_snapshot.kept;
-    }
-    bool result = archive.WriteInt("version", GetRecordVersion());
-    result = archive.WriteBool("useDefault", snapshot.useGlobal) && result;
-    if (!snapshot.useGlobal)
-    {
-        CFilePath::MakeRelative(snapshot.skinPath, m_dataFolder.GetText());
-        result = archive.WriteString("skinFile", snapshot.skinPath.GetText()) && result;
-    }
-    if (snapshot.kept == nullptr)
-    {
-        // Read on another thread before the editor made a record of its own: the values of no skin.
-        snapshot.kept = RecordKeptValues(*m_newKeptValues());
-    }
-    return snapshot.kept->Write(archive) && result;
-}
-
-CPluginEditor::SRecord CPluginEditor::ParseRecord(IInputArchive& archive, bool& result) const
-{
-    SRecord record;
-    {
-        const std::lock_guard<std::mutex> lock(m_recordLock);
-        record.useGlobal = m_snapshot.useGlobal;
-        record.skinPath.Assign(m_snapshot.skinPath);
-    }
-    int32_t version = 0;
-    bool useGlobal = record.useGlobal;
-    const bool versionRead = archive.ReadInt("version", version);
-    const bool flagRead = archive.ReadBool("useDefault", useGlobal);
-    result = versionRead && flagRead;
-    if (flagRead)
-    {
-        record.useGlobal = useGlobal;
-    }
-    if (result && !record.useGlobal)
-    {
-        char* text = nullptr;
-        const bool pathRead = archive.ReadString("skinFile", text);
-        std::unique_ptr<char[]> owned(text);
-        result = pathRead && result;
-        if (pathRead)
-        {
-            CTextString path(owned.get() != nullptr ? owned.get() : "");
-            CFilePath::MakeAbsolute(path, m_dataFolder.GetText());
-            record.skinPath.Assign(path);
-        }
-    }
-    if (record.useGlobal)
-    {
-        m_skinChoice.GetGlobalSkinPath(record.skinPath);
-    }
-    record.kept = m_newKeptValues();
-    if (!ReadRecordState(archive, version, *record.kept))
-    {
-        record.kept.reset();
-    }
-    return record;
+    return m_record.Write(archive);
 }
 
 bool CPluginEditor::ReadState(IInputArchive& archive)
 {
-    bool result = false;
-    SRecord record = ParseRecord(archive, result);
-    if (OnEditorThread() && !m_applying && !IsCreated())
-    {
-        // No skin to follow it: the record is the editor's at once, and an older one another thread left is
-        // superseded.
-        {
-            const std::lock_guard<std::mutex> lock(m_recordLock);
-            m_pendingRecord.reset();
-        }
-        TakeRecord(std::move(record));
-        RefreshRecordSnapshot();
-        return result;
-    }
-    // The skin follows from the GUI thread's queue, outside this call (and its thread): what it runs may end
-    // with the plug-in closed.
-    std::shared_ptr<const CRecordedWrites> kept =
-        record.kept != nullptr ? RecordKeptValues(*record.kept) : nullptr;
-    {
-        const std::lock_guard<std::mutex> lock(m_recordLock);
-        m_snapshot.useGlobal = record.useGlobal;
-        m_snapshot.skinPath.Assign(record.skinPath);
-        if (kept != nullptr)
-        {
-            m_snapshot.kept = std::move(kept);
-        }
-        m_pendingRecord = std::make_unique<SRecord>(std::move(record));
-    }
-    m_guiInvoker->Post(&m_applyCommand, false);
-    return result;
+    return m_record.Read(archive);
 }
 
-void CPluginEditor::TakeRecord(SRecord record)
+void CPluginEditor::ReopenSkin()
 {
-    const bool skinChanged = m_skinChoice.Take(record.useGlobal, record.skinPath);
-    if (record.kept != nullptr)
-    {
-        m_keptValues = std::move(record.kept);
-    }
-    if (IsCreated())
-    {
-        m_reloadPending = m_reloadPending || skinChanged;
-        m_applyPending = true;
-        m_guiInvoker->Post(&m_applyCommand, false);
-    }
+    Open(GetParent(), GetVisible());
 }
 
-bool CPluginEditor::TakePendingRecord()
+void CPluginEditor::GiveSkinValues(const ISerializable& values)
 {
-    std::unique_ptr<SRecord> pending;
+    // Restoring a state marks nothing as changed.
+    m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(m_gestures.GetStateListener());
+    if (m_skinBuilt)
     {
-        const std::lock_guard<std::mutex> lock(m_recordLock);
-        pending = std::move(m_pendingRecord);
+        ApplySkinState(values);
     }
-    if (pending == nullptr)
-    {
-        return false;
-    }
-    TakeRecord(std::move(*pending));
-    return true;
+    m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_gestures.GetStateListener());
 }
 
-void CPluginEditor::ApplyRecord()
+void CPluginEditor::TakeSkinValues(ISerializable& values)
 {
-    // A record that comes while the fall-back chain of an earlier one shows its boxes is taken by that run,
-    // once its chain is over.
-    if (m_applying)
+    if (m_skinBuilt && IsCreated())
     {
-        return;
+        CaptureSkinState(values);
     }
-    const CLivenessWatch alive = WatchLife();
-    m_applying = true;
-    TakePendingRecord();
-    while (m_applyPending && IsCreated())
-    {
-        if (m_reloadPending)
-        {
-            m_reloadPending = false;
-            Open(GetParent(), GetVisible());
-            if (!alive.IsAlive())
-            {
-                return;
-            }
-        }
-        else
-        {
-            // Restoring a state marks nothing as changed.
-            m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(m_gestures.GetStateListener());
-            if (m_skinBuilt)
-            {
-                ApplySkinState(*m_keptValues);
-            }
-            m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_gestures.GetStateListener());
-            m_applyPending = false;
-        }
-        TakePendingRecord();
-    }
-    // Without a window the next build gives the skin the values.
-    m_applyPending = false;
-    m_reloadPending = false;
-    m_applying = false;
-    RefreshRecordSnapshot();
 }
 
 SGUISize CPluginEditor::GetOpeningSize()
@@ -482,7 +272,7 @@ SGUISize CPluginEditor::GetOpeningSize()
     {
         return GetSize();
     }
-    TakePendingRecord();
+    m_record.TakeWaiting();
     const CTextString path = m_skinChoice.GetOpeningPath();
     const bool built = m_builtSize.width > 0 && m_builtSize.height > 0;
     if (built && path.Equals(m_builtPath))

@@ -11,6 +11,7 @@
 #include "core/TMethodCommand.h"
 #include "gui/editor/AboutBox.h"
 #include "gui/editor/CEditGestures.h"
+#include "gui/editor/CEditorRecordExchange.h"
 #include "gui/editor/CSettledSize.h"
 #include "gui/editor/CSkinChoice.h"
 #include "gui/editor/CSkinWindow.h"
@@ -71,11 +72,11 @@ struct SEditorRules
  * shown inside a host's call; WriteState writes the last record the GUI
  * thread made (or the one just read), never the live skin.
  */
-class CPluginEditor : public CSkinWindow, private ISkinChoiceHost
+class CPluginEditor : public CSkinWindow, private ISkinChoiceHost, private IEditorRecordOwner
 {
 public:
     /** Makes an empty object of the values a generation keeps of a skin; any thread. */
-    typedef std::unique_ptr<ISerializable> (*KeptValuesFactory)();
+    typedef CEditorRecordExchange::KeptValuesFactory KeptValuesFactory;
 
     explicit CPluginEditor(KeptValuesFactory newKeptValues, const SEditorRules& rules = SEditorRules());
     ~CPluginEditor() override;
@@ -168,16 +169,16 @@ protected:
     virtual void CaptureSkinState(ISerializable& values) = 0;
     /** Gives a skin just built (or restored) the kept `values`; its changes are not followed meanwhile. */
     virtual void ApplySkinState(const ISerializable& values) = 0;
-    /** The record's version. */
-    virtual int32_t GetRecordVersion() const = 0;
+    /** The record's version. Any thread. */
+    int32_t GetRecordVersion() const override = 0;
     /** Writes the kept `values` as the record's values after "skinFile". Any thread. */
-    virtual bool WriteRecordState(IOutputArchive& archive, const ISerializable& values) const = 0;
+    bool WriteRecordState(IOutputArchive& archive, const ISerializable& values) const override = 0;
     /**
      * Reads the kept values of a record of this version into `values` (an
      * empty object of the factory's); false when the record holds none, so
      * that the values kept so far stay. Any thread.
      */
-    virtual bool ReadRecordState(IInputArchive& archive, int32_t version, ISerializable& values) const = 0;
+    bool ReadRecordState(IInputArchive& archive, int32_t version, ISerializable& values) const override = 0;
     /** Subscribes to what the new context offers (the context record is already copied). */
     virtual void BindContext() = 0;
     /** Lets go of what BindContext took. */
@@ -194,7 +195,7 @@ protected:
     /** Records an undo snapshot when the context has an undo history. */
     void TakeUndoSnapshot() override;
     /** The values kept of the skin (the last taken, or the last read). */
-    const ISerializable& GetKeptValues() const { return *m_keptValues; }
+    const ISerializable& GetKeptValues() const { return m_record.GetKeptValues(); }
     /** A message box owned by `owner`'s native window; false when the editor was deleted meanwhile. */
     bool ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon);
     /**
@@ -213,22 +214,6 @@ protected:
     CEditGestures m_gestures{m_undoStepCallback};
 
 private:
-    /** A record read: the skin it names and the values it keeps (none when it held none). */
-    struct SRecord
-    {
-        bool useGlobal = true;
-        CTextString skinPath;
-        std::unique_ptr<ISerializable> kept;
-    };
-    /** The record as host calls on any thread read it. */
-    struct SRecordSnapshot
-    {
-        bool useGlobal = true;
-        CTextString skinPath;
-        /** WriteRecordState of the kept values, as written then. */
-        std::shared_ptr<const CRecordedWrites> kept;
-    };
-
     class CWindowHandler : public CGUIDefaultWindowHandler
     {
     public:
@@ -254,51 +239,24 @@ private:
 
     bool BuildSkin(CGUICreateEvent& event);
     void OnDestroy(CGUIMessage& message);
-    /** Any thread: the record in `archive`, over the last one made or read; `result` as ReadState answers. */
-    SRecord ParseRecord(IInputArchive& archive, bool& result) const;
-    /** GUI thread: the record's skin and values become the editor's; a window that exists follows later. */
-    void TakeRecord(SRecord record);
-    /** GUI thread: takes the record another thread left; false when there was none. */
-    bool TakePendingRecord();
-    bool HasPendingRecord() const;
-    /** GUI thread, from the queue: loads the skin a record named and gives the skin its kept values. */
-    void ApplyRecord();
     /** GUI thread: the snapshot from the editor's own record (none while a record waits to be taken). */
-    void RefreshRecordSnapshot() override;
-    void RefreshPostedSnapshot();
-    /** Any thread: the kept values changed; the snapshot follows from the GUI thread's queue. */
-    void OnKeptValuesChanged();
-    std::shared_ptr<const CRecordedWrites> RecordKeptValues(const ISerializable& values) const;
-    /** The calling thread is the one that creates the windows (any thread before the first window). */
-    bool OnEditorThread() const;
+    void RefreshRecordSnapshot() override { m_record.Refresh(); }
+    // IEditorRecordOwner
+    bool HasSkinWindow() override { return IsCreated(); }
+    void ReopenSkin() override;
+    void GiveSkinValues(const ISerializable& values) override;
+    void TakeSkinValues(ISerializable& values) override;
     /** Creates the native window in `parent` (which builds the skin), then shows the parse report. */
     bool CreateIn(IGUIWindow* parent);
     void PostContextMenu();
     void SubscribeToEditorModel();
     void UnsubscribeFromEditorModel();
     void OnModelChanged();
-    void NotifyModelChange() { m_changeNotifier.Trigger(); }
 
     CLiveness m_alive;
-    const KeptValuesFactory m_newKeptValues;
     const SEditorRules m_editorRules;
     CSkinChoice m_skinChoice{*this, *this, m_context, m_alive, m_editorRules.editFocus};
-    /** GUI thread. */
-    std::unique_ptr<ISerializable> m_keptValues;
-    /** The thread that created the native window last; none before. */
-    std::atomic<std::thread::id> m_guiThread{};
-    /** Guards the snapshot and the record that waits to be taken. */
-    mutable std::mutex m_recordLock;
-    SRecordSnapshot m_snapshot;
-    std::unique_ptr<SRecord> m_pendingRecord;
-    // GUI thread: a record was taken whose values (and skin) the built skin does not have yet.
-    bool m_applyPending = false;
-    bool m_reloadPending = false;
-    bool m_applying = false;
-    std::atomic<bool> m_refreshPosted{false};
-    TMethodCommand<CPluginEditor> m_applyCommand{this, &CPluginEditor::ApplyRecord};
-    TMethodCommand<CPluginEditor> m_refreshCommand{this, &CPluginEditor::RefreshPostedSnapshot};
-    TMemberCallback<CPluginEditor> m_keptValuesCallback{this, &CPluginEditor::OnKeptValuesChanged};
+    CEditorRecordExchange m_record;
     /** The last skin built and its size; the last declared size read. */
     CTextString m_builtPath;
     SGUISize m_builtSize;
@@ -308,7 +266,6 @@ private:
     CListenerList m_changeNotifier;
     /** A skin is built and its values are followed (from a successful build to the unload). */
     bool m_skinBuilt = false;
-    CTextString m_dataFolder;
     CWindowHandler m_windowHandler{*this};
     CMouseHandler m_mouseHandler;
     TMethodCommand<CPluginEditor> m_menuCommand{this, &CPluginEditor::ShowContextMenu};
