@@ -180,7 +180,7 @@ bool CEditorRecordExchange::Read(IInputArchive& archive)
         }
         m_waiting = std::make_unique<SEditorRecord>(std::move(record));
     }
-    m_invoker->Post(&m_applyCommand, false);
+    PostApply();
     return result;
 }
 
@@ -195,7 +195,11 @@ void CEditorRecordExchange::Take(SEditorRecord record)
     {
         m_reloadPending = m_reloadPending || skinChanged;
         m_applyPending = true;
-        m_invoker->Post(&m_applyCommand, false);
+        // A run under way takes it in its loop.
+        if (!m_applying)
+        {
+            PostApply();
+        }
     }
 }
 
@@ -212,8 +216,18 @@ void CEditorRecordExchange::TakeWaiting()
     }
 }
 
+void CEditorRecordExchange::PostApply()
+{
+    if (!m_applyPosted.exchange(true))
+    {
+        m_invoker->Post(&m_applyCommand, false);
+    }
+}
+
 void CEditorRecordExchange::Apply()
 {
+    // The record it finds is taken: one that comes from now on is posted again.
+    m_applyPosted = false;
     // A record that comes while the fall-back chain of an earlier one shows its boxes is taken by that run,
     // once its chain is over.
     if (m_applying)
@@ -255,7 +269,8 @@ void CEditorRecordExchange::OnWindowCreating()
 
 void CEditorRecordExchange::OnSkinBuilding()
 {
-    // A refresh posted to the window that went is gone with it.
+    // What was posted to the window that went is gone with it.
+    m_applyPosted = false;
     m_refreshPosted = false;
 }
 
@@ -264,6 +279,7 @@ void CEditorRecordExchange::OnWindowCreated()
     // A record another thread left while the windows changed: its post went with the window it was made for.
     if (HasWaiting())
     {
+        m_applyPosted = true;
         m_invoker->Post(&m_applyCommand, false);
     }
 }

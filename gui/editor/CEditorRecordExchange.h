@@ -130,6 +130,8 @@ private:
     /** The record's skin and values become the editor's; a window that exists follows later. */
     void Take(SEditorRecord record);
     bool HasWaiting() const;
+    /** Posts the apply step, unless one is queued already; any thread. */
+    void PostApply();
     /** From the queue: loads the skin a record named and gives the skin its kept values. */
     void Apply();
     void RefreshPosted();
@@ -158,6 +160,8 @@ private:
     bool m_applyPending = false;
     bool m_reloadPending = false;
     bool m_applying = false;
+    /** An apply step is queued and has not begun to run. */
+    std::atomic<bool> m_applyPosted{false};
     std::atomic<bool> m_refreshPosted{false};
     TMethodCommand<CEditorRecordExchange> m_applyCommand{this, &CEditorRecordExchange::Apply};
     TMethodCommand<CEditorRecordExchange> m_refreshCommand{this, &CEditorRecordExchange::RefreshPosted};
