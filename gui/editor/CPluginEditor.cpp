@@ -57,6 +57,28 @@ CPluginEditor::CPluginEditor(KeptValuesFactory newKeptValues, const SEditorRules
     // The skin's background edits nothing: a click on it (or through a widget that lets the mouse pass)
     // leaves the keyboard focus with the control that has it.
     SetFocusOnClick(false);
+    m_commands.Add(EMenuPlace::Skin,
+                   SMenuEntry("Set Preset Skin...", [this] { m_skinChoice.ChoosePresetSkin(); }));
+    SMenuEntry useGlobal("Use Global Skin", [this] { m_skinChoice.UseGlobalSkin(); });
+    useGlobal.checked = [this] { return m_skinChoice.UsesGlobal(); };
+    if (m_editorRules.greyGlobalSkinInUse)
+    {
+        useGlobal.enabled = [this] { return !m_skinChoice.UsesGlobal(); };
+    }
+    m_commands.Add(EMenuPlace::Skin, std::move(useGlobal));
+    m_commands.AddSeparator(EMenuPlace::Skin);
+    m_commands.Add(EMenuPlace::Settings,
+                   SMenuEntry("Preset Settings...", [this] { m_skinChoice.ShowPresetSettings(); }));
+    m_commands.AddSeparator(EMenuPlace::Settings);
+    m_commands.Add(EMenuPlace::Settings,
+                   SMenuEntry("Global Settings...", [this] { m_skinChoice.ShowGlobalSettings(); }));
+    m_commands.AddSeparator(EMenuPlace::Settings);
+    SMenuEntry manual("User Manual", [this] { m_commands.OpenManual(); });
+    manual.shown = [this] { return ManualExists(m_context); };
+    m_commands.Add(EMenuPlace::Pages, std::move(manual));
+    m_commands.Add(EMenuPlace::Pages, SMenuEntry("Check for Updates", [this] { m_commands.OpenWebsite(); }));
+    m_commands.Add(EMenuPlace::Pages, SMenuEntry("Get More Skins", [this] { m_commands.OpenSkinsPage(); }));
+    m_commands.Add(EMenuPlace::Pages, SMenuEntry("About", [this] { ShowAbout(); }));
 }
 
 CPluginEditor::~CPluginEditor()
@@ -64,7 +86,6 @@ CPluginEditor::~CPluginEditor()
     // The generation's destructor destroyed the native window (its destroy handling is virtual); what is left
     // of the skin goes here.
     m_alive.End();
-    m_guiInvoker->Revoke(&m_menuCommand);
     m_settledSize.Detach();
     UnloadSkin();
     DeleteBackground();
@@ -301,48 +322,6 @@ void CPluginEditor::OnModelChanged()
     }
 }
 
-void CPluginEditor::PostContextMenu()
-{
-    // Deferred to the invoker: the menu's commands may rebuild or delete this window, whose message dispatch
-    // is still on the stack here.
-    m_guiInvoker->Post(&m_menuCommand, false);
-}
-
-void CPluginEditor::ShowContextMenu()
-{
-    if (!IsCreated())
-    {
-        return;
-    }
-    CEditorMenu menu;
-    menu.Add("Set Preset Skin...", [this] { m_skinChoice.ChoosePresetSkin(); });
-    const int32_t useGlobal = menu.Add("Use Global Skin", [this] { m_skinChoice.UseGlobalSkin(); });
-    menu.AddSeparator();
-    AddEditEntries(menu);
-    menu.Add("Preset Settings...", [this] { m_skinChoice.ShowPresetSettings(); });
-    menu.AddSeparator();
-    menu.Add("Global Settings...", [this] { m_skinChoice.ShowGlobalSettings(); });
-    menu.AddSeparator();
-    if (ManualExists(m_context))
-    {
-        menu.Add("User Manual", [this] { OpenManual(); });
-    }
-    menu.Add("Check for Updates", [this] { OpenWebsite(); });
-    menu.Add("Get More Skins", [this] { OpenSkinsPage(); });
-    menu.Add("About", [this] { ShowAbout(); });
-    AddTrailingEntries(menu);
-    menu.Check(useGlobal, m_skinChoice.UsesGlobal());
-    if (m_editorRules.greyGlobalSkinInUse)
-    {
-        menu.Enable(useGlobal, !m_skinChoice.UsesGlobal());
-    }
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    // The chosen command runs inside Show; the editor may be gone when it returns, so nothing of it is
-    // touched afterwards.
-    menu.GetMenu().Show(this, cursor.x, cursor.y);
-}
-
 void CPluginEditor::ShowAbout()
 {
     const SSkinDescription& description = GetSkinDescription();
@@ -353,43 +332,4 @@ void CPluginEditor::ShowAbout()
     skin.languageVersion = description.languageVersion.c_str();
     skin.engineVersion = description.engineVersion.c_str();
     ::ShowAbout(*this, m_context, skin, m_editorRules.about);
-}
-
-void CPluginEditor::OpenManual()
-{
-    TellWhenNotOpened(::OpenManual(m_context), "file");
-}
-
-void CPluginEditor::OpenWebsite()
-{
-    TellWhenNotOpened(::OpenWebsite(m_context), "address");
-}
-
-void CPluginEditor::OpenSkinsPage()
-{
-    TellWhenNotOpened(::OpenSkinsPage(m_context), "address");
-}
-
-void CPluginEditor::TellWhenNotOpened(const SShellOpen& opened, const char* kind)
-{
-    if (opened.outcome != EShellOpen::NotStarted)
-    {
-        return;
-    }
-    const std::string text = std::string("No application could be started to open it: the desktop's opener, "
-                                         "xdg-open (of the xdg-utils package), may not be installed.\n\n"
-                                         "Open this ") +
-                             kind + " by hand:\n" + opened.target;
-    ShowMessage(IsCreated() ? static_cast<IGUIWindow*>(this) : GetParent(), text.c_str(), "Could not open",
-                MB_ICONEXCLAMATION);
-}
-
-void CPluginEditor::LoadPreset()
-{
-    ::LoadPreset(*this, m_context);
-}
-
-void CPluginEditor::SavePreset()
-{
-    ::SavePreset(*this, m_context);
 }

@@ -11,6 +11,7 @@
 #include "core/TMethodCommand.h"
 #include "gui/editor/AboutBox.h"
 #include "gui/editor/CEditGestures.h"
+#include "gui/editor/CEditorCommands.h"
 #include "gui/editor/CEditorRecordExchange.h"
 #include "gui/editor/CSettledSize.h"
 #include "gui/editor/CSkinChoice.h"
@@ -111,15 +112,8 @@ public:
      */
     SGUISize GetOpeningSize();
 
-    // The context menu and its commands.
-    void ShowContextMenu();
-    /** The About box; a generation with another text overrides it. */
-    virtual void ShowAbout();
-    void OpenManual();
-    void OpenWebsite();
-    void OpenSkinsPage();
-    void LoadPreset();
-    void SavePreset();
+    /** The About box, with what the skin says of itself and the lines the generation's rules ask for. */
+    void ShowAbout();
 
     /**
      * Notified when the window's size changed, but not of the sizes it passes through while a skin is built:
@@ -130,7 +124,6 @@ public:
     INotifier* GetModelChangeNotifier() { return &m_changeNotifier; }
     const CTextString& GetSkinPath() const { return m_skinChoice.GetPath(); }
     bool UsesGlobalSkin() const { return m_skinChoice.UsesGlobal(); }
-    const IPluginContext& GetContext() const { return m_context; }
 
     // IGUIWindow
     /** Creates the native window inside `parent` and reports the skin's parse. */
@@ -183,10 +176,6 @@ protected:
     virtual void BindContext() = 0;
     /** Lets go of what BindContext took. */
     virtual void UnbindContext() = 0;
-    /** The entries between the skin entries' separator and "Preset Settings...". */
-    virtual void AddEditEntries(CEditorMenu& menu) = 0;
-    /** Entries after "About"; none by default. */
-    virtual void AddTrailingEntries(CEditorMenu&) {}
 
     /** Where the skin's build leaves its lines until they are reported. */
     CMessageLog& GetMessageLog() { return m_log; }
@@ -198,11 +187,6 @@ protected:
     const ISerializable& GetKeptValues() const { return m_record.GetKeptValues(); }
     /** A message box owned by `owner`'s native window; false when the editor was deleted meanwhile. */
     bool ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon);
-    /**
-     * When a page (a web address, or the manual's file: `kind`) could not be opened because no application
-     * could be started for it, tells the user so, with the page to open by hand.
-     */
-    void TellWhenNotOpened(const SShellOpen& opened, const char* kind);
 
     /** The GUI thread's invoker of this window (stable; posting from any thread). */
     IInvoker* m_guiInvoker;
@@ -212,6 +196,8 @@ protected:
     TMemberCallback<CPluginEditor> m_undoStepCallback{this, &CPluginEditor::TakeUndoSnapshot};
     /** The gestures of the skin's controls, each that changed something an undo step. */
     CEditGestures m_gestures{m_undoStepCallback};
+    /** The context menu, to which each editor class adds its entries, and the product's pages. */
+    CEditorCommands m_commands{*this, m_context, m_guiInvoker};
 
 private:
     class CWindowHandler : public CGUIDefaultWindowHandler
@@ -231,7 +217,7 @@ private:
             : CGUIMouseHandlerForwarder(delegate), m_editor(editor)
         {
         }
-        void OnRightClick(CGUIMouseButtonEvent&) override { m_editor.PostContextMenu(); }
+        void OnRightClick(CGUIMouseButtonEvent&) override { m_editor.m_commands.PostMenu(); }
 
     private:
         CPluginEditor& m_editor;
@@ -248,7 +234,6 @@ private:
     void TakeSkinValues(ISerializable& values) override;
     /** Creates the native window in `parent` (which builds the skin), then shows the parse report. */
     bool CreateIn(IGUIWindow* parent);
-    void PostContextMenu();
     void SubscribeToEditorModel();
     void UnsubscribeFromEditorModel();
     void OnModelChanged();
@@ -268,6 +253,5 @@ private:
     bool m_skinBuilt = false;
     CWindowHandler m_windowHandler{*this};
     CMouseHandler m_mouseHandler;
-    TMethodCommand<CPluginEditor> m_menuCommand{this, &CPluginEditor::ShowContextMenu};
     CSettledSize m_settledSize{*this};
 };

@@ -2,7 +2,7 @@
 
 #include "core/IInputArchive.h"
 #include "core/IOutputArchive.h"
-#include "gui/editor/CEditorMenu.h"
+#include "gui/editor/PresetFiles.h"
 #include "gui/skin/LoadSkinFile.h"
 #include "plugin/IModelLoader.h"
 #include "plugin/IUndoHistory.h"
@@ -25,6 +25,7 @@ CStandardEditor::CStandardEditor() : CPluginEditor(&NewGUIState)
     m_displayAbout.GetItem().SetName("DisplayAbout");
     m_openManual.GetItem().SetName("OpenManual");
     m_openWebsite.GetItem().SetName("OpenWebsite");
+    AddMenuEntries();
 }
 
 CStandardEditor::~CStandardEditor()
@@ -138,26 +139,48 @@ void CStandardEditor::UnbindContext()
     m_undo.reset();
 }
 
-void CStandardEditor::AddEditEntries(CEditorMenu& menu)
+void CStandardEditor::AddMenuEntries()
 {
-    if (m_undo != nullptr)
-    {
-        COptionHolder<CStandardEditor>* undo = m_undo.get();
-        const int32_t position = menu.Add(undo->GetItem().GetName(), [undo] { undo->Execute(); });
-        menu.Enable(position, undo->GetValue());
-    }
-    if (m_redo != nullptr)
-    {
-        COptionHolder<CStandardEditor>* redo = m_redo.get();
-        const int32_t position = menu.Add(redo->GetItem().GetName(), [redo] { redo->Execute(); });
-        menu.Enable(position, redo->GetValue());
-    }
-    menu.AddSeparator();
-    if (m_context.GetEffectState() != nullptr)
-    {
-        menu.Add("Load Preset...", [this] { m_loadPreset.OnNotify(); });
-        menu.Add("Save Preset...", [this] { m_savePreset.OnNotify(); });
-    }
+    SMenuEntry undo([this] { return m_undo->GetItem().GetName(); },
+                    [this]
+                    {
+                        if (m_undo != nullptr)
+                        {
+                            m_undo->Execute();
+                        }
+                    });
+    undo.shown = [this] { return m_undo != nullptr; };
+    undo.enabled = [this] { return m_undo->GetValue(); };
+    m_commands.Add(EMenuPlace::Edit, std::move(undo));
+    SMenuEntry redo([this] { return m_redo->GetItem().GetName(); },
+                    [this]
+                    {
+                        if (m_redo != nullptr)
+                        {
+                            m_redo->Execute();
+                        }
+                    });
+    redo.shown = [this] { return m_redo != nullptr; };
+    redo.enabled = [this] { return m_redo->GetValue(); };
+    m_commands.Add(EMenuPlace::Edit, std::move(redo));
+    m_commands.AddSeparator(EMenuPlace::Edit);
+    auto hasPresetSource = [this] { return m_context.GetEffectState() != nullptr; };
+    SMenuEntry load("Load Preset...", [this] { m_loadPreset.OnNotify(); });
+    load.shown = hasPresetSource;
+    m_commands.Add(EMenuPlace::Edit, std::move(load));
+    SMenuEntry save("Save Preset...", [this] { m_savePreset.OnNotify(); });
+    save.shown = hasPresetSource;
+    m_commands.Add(EMenuPlace::Edit, std::move(save));
+}
+
+void CStandardEditor::LoadPreset()
+{
+    ::LoadPreset(*this, m_context);
+}
+
+void CStandardEditor::SavePreset()
+{
+    ::SavePreset(*this, m_context);
 }
 
 void CStandardEditor::RunUndo()

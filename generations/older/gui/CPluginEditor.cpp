@@ -12,7 +12,6 @@
 #include "generations/older/gui/OlderSkinLanguage.h"
 #include "generations/older/gui/detail/AppendToFile.h"
 #include "gui/draw/CGUIResources.h"
-#include "gui/editor/CEditorMenu.h"
 #include "gui/editor/CPluginGUI.h"
 #include "gui/skin/CSkinParser.h"
 #include "gui/skin/LoadSkinFile.h"
@@ -75,6 +74,9 @@ CPluginEditor::CPluginEditor(const SRules& rules)
         axis->SetMax(10.0f);
     }
     CSkinWindow::SetLanguageVersion(m_rules.languageVersion);
+    SMenuEntry exportEntry("Export", [this] { ExportParameterValues(); });
+    exportEntry.shown = [this] { return m_presetsExport; };
+    m_commands.Add(EMenuPlace::End, std::move(exportEntry));
 }
 
 CPluginEditor::~CPluginEditor()
@@ -199,14 +201,6 @@ bool CPluginEditor::ReadRecordState(IInputArchive& archive, int32_t, ISerializab
         read = archive.ReadObject("curveStates", curves) || read;
     }
     return read;
-}
-
-void CPluginEditor::AddTrailingEntries(CEditorMenu& menu)
-{
-    if (m_presetsExport)
-    {
-        menu.Add("Export", [this] { ExportParameterValues(); });
-    }
 }
 
 std::string CPluginEditor::GetExportPath(const IPluginContext& context)
