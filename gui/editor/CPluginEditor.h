@@ -31,6 +31,7 @@
 #include <vector>
 
 class CEditorMenu;
+struct SSkinLanguage;
 class CRecordedWrites;
 class IInputArchive;
 class IOutputArchive;
@@ -42,8 +43,11 @@ struct SEditorRules
 {
     /** "Use Global Skin" is grey while the global skin is used (the entry only ever switches it on). */
     bool greyGlobalSkinInUse = true;
-    /** The settings dialogs' MIDI pages: who hears first of an edit box's focus gain. */
-    EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst;
+    /**
+     * The generation's skin language; null: the current one. The settings dialogs' edit boxes take the
+     * focus as its widget rules say (SGenerationRules::editFocus), as the skin's value edit boxes do.
+     */
+    const SSkinLanguage& (*language)() = nullptr;
     SAboutRules about;
 };
 
@@ -240,7 +244,7 @@ private:
 
     CLiveness m_alive;
     const SEditorRules m_editorRules;
-    CSkinChoice m_skinChoice{*this, *this, m_context, m_alive, m_editorRules.editFocus};
+    CSkinChoice m_skinChoice{*this, *this, m_context, m_alive, m_editorRules.language};
     CEditorRecordExchange m_record;
     /** The last skin built and its size; the last declared size read. */
     CTextString m_builtPath;

@@ -4,6 +4,8 @@
 #include "core/IProductPaths.h"
 #include "gui/editor/EditorMessages.h"
 #include "gui/settings/SettingsLaunchers.h"
+#include "gui/skin/CSkinParser.h"
+#include "gui/skin/SGenerationRules.h"
 #include "gui/window/CGUIOpenFileDialog.h"
 #include "gui/window/IGUIWindow.h"
 #include "platform/WinUserModal.h"
@@ -31,8 +33,8 @@ bool FileExists(const char* path)
 } // namespace
 
 CSkinChoice::CSkinChoice(IGUIWindow& window, ISkinChoiceHost& host, IPluginContext& context,
-                         const CLiveness& life, EEditFocusOrder settingsFocus)
-    : m_window(window), m_host(host), m_context(context), m_life(life), m_settingsFocus(settingsFocus)
+                         const CLiveness& life, const SSkinLanguage& (*language)())
+    : m_window(window), m_host(host), m_context(context), m_life(life), m_language(language)
 {
 }
 
@@ -320,7 +322,7 @@ void CSkinChoice::ShowPresetSettings()
     const CLivenessWatch alive = m_life.Watch();
     CTextString path(m_path);
     bool useGlobal = m_useGlobal;
-    const bool accepted = ::ShowPresetSettings(m_window, m_context, path, useGlobal, m_settingsFocus);
+    const bool accepted = ::ShowPresetSettings(m_window, m_context, path, useGlobal, GetSettingsFocus());
     if (!alive.IsAlive() || !accepted)
     {
         return;
@@ -347,7 +349,7 @@ void CSkinChoice::ShowGlobalSettings()
     const CLivenessWatch alive = m_life.Watch();
     CTextString globalSkin;
     SFileWriteResult saved;
-    const bool accepted = ::ShowGlobalSettings(m_window, m_context, globalSkin, m_settingsFocus, &saved);
+    const bool accepted = ::ShowGlobalSettings(m_window, m_context, globalSkin, GetSettingsFocus(), &saved);
     if (!alive.IsAlive() || !accepted || !TellGlobalPreferencesSave(saved))
     {
         return;
@@ -367,6 +369,13 @@ void CSkinChoice::ShowGlobalSettings()
 bool CSkinChoice::Tell(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon)
 {
     return ShowEditorMessage(m_life, owner, text, caption, icon);
+}
+
+EEditFocusOrder CSkinChoice::GetSettingsFocus() const
+{
+    // Asked when a dialog opens: a skin of the language was built by then, so its tables stand already.
+    const SSkinLanguage language = m_language != nullptr ? m_language() : CSkinParser::GetCurrentLanguage();
+    return language.rules->editFocus;
 }
 
 IGUIWindow* CSkinChoice::MessageOwner()

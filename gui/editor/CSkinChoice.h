@@ -7,6 +7,7 @@
 class CLiveness;
 class IGUIWindow;
 class IPluginContext;
+struct SSkinLanguage;
 
 /** What the skin choice asks of the editor whose skin it chooses. GUI thread. */
 class ISkinChoiceHost
@@ -44,10 +45,11 @@ class CSkinChoice
 public:
     /**
      * For the editor `window`, whose `host` opens skins and records the steps and whose `life` tells
-     * whether it still exists; the settings dialogs' edit boxes follow `settingsFocus`. All outlive it.
+     * whether it still exists; all outlive it. The settings dialogs' edit boxes take the focus as the
+     * widget rules of the editor's skin `language` say (null: the current language).
      */
     CSkinChoice(IGUIWindow& window, ISkinChoiceHost& host, IPluginContext& context, const CLiveness& life,
-                EEditFocusOrder settingsFocus);
+                const SSkinLanguage& (*language)() = nullptr);
     CSkinChoice(const CSkinChoice&) = delete;
     CSkinChoice& operator=(const CSkinChoice&) = delete;
 
@@ -103,6 +105,8 @@ private:
     bool Choose(IGUIWindow* parent, const char* title);
     /** One attempt with this skin, without fall-back or message. */
     bool OpenFile(const char* path, IGUIWindow* parent, bool visible);
+    /** Who hears first of a focus gain in the settings dialogs' edit boxes. */
+    EEditFocusOrder GetSettingsFocus() const;
     /** A message box owned by `owner`; false when the editor was deleted meanwhile. */
     bool Tell(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon);
     /** The owner of a box about the preferences: the editor window when it exists, else its parent. */
@@ -112,7 +116,7 @@ private:
     ISkinChoiceHost& m_host;
     IPluginContext& m_context;
     const CLiveness& m_life;
-    const EEditFocusOrder m_settingsFocus;
+    const SSkinLanguage& (*const m_language)();
     CTextString m_path;
     bool m_useGlobal = true;
 };

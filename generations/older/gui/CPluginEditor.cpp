@@ -8,7 +8,6 @@
 #include "core/SerializationHelpers.h"
 #include "core/TListReader.h"
 #include "core/TListWriter.h"
-#include "generations/older/gui/GUIRules.h"
 #include "generations/older/gui/OlderSkinLanguage.h"
 #include "generations/older/gui/detail/AppendToFile.h"
 #include "gui/draw/CGUIResources.h"
@@ -34,11 +33,11 @@ std::unique_ptr<ISerializable> NewKeptValues()
     return std::make_unique<CGUIState>();
 }
 
-SEditorRules EditorRules()
+SEditorRules EditorRules(const SSkinLanguage& (*language)())
 {
     SEditorRules rules;
     rules.greyGlobalSkinInUse = false;
-    rules.editFocus = GUIRules().editFocus;
+    rules.language = language;
     rules.about.languageLabel = "\nSkinning Language Version: ";
     rules.about.engineVersion = false;
     rules.about.licenceNotice = false;
@@ -64,7 +63,7 @@ void AppendExportValue(std::string& row, float value, const IParamInfo* info)
 CPluginEditor::CPluginEditor() : CPluginEditor(SRules{&GetSkinLanguage, kLanguageVersion, false, false}) {}
 
 CPluginEditor::CPluginEditor(const SRules& rules)
-    : ::CPluginEditor(&NewKeptValues, EditorRules()), m_rules(rules)
+    : ::CPluginEditor(&NewKeptValues, EditorRules(rules.language)), m_rules(rules)
 {
     // A curve widget whose curve is not found draws over axes of its own.
     CCurveInfo& fallback = m_editorModel.GetFallbackCurveObject().GetCurveInfo();

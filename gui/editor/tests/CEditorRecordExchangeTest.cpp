@@ -154,7 +154,7 @@ protected:
     CRecordOwner owner;
     CGUIChildWindow window;
     CPluginContext context;
-    CSkinChoice choice{window, owner, context, life, EEditFocusOrder::EntryFirst};
+    CSkinChoice choice{window, owner, context, life};
     CEditorRecordExchange exchange{owner, choice, &NewKeptNumber, &queue, life};
 };
 

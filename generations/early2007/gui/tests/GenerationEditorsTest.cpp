@@ -4,13 +4,17 @@
 // moves, the pause switches, the menu with "Export", and the About box.
 
 #include "generations/early2007/gui/CPluginEditor.h"
+#include "generations/early2007/gui/GUIRules.h"
 #include "generations/older/gui/CPluginEditor.h"
+#include "generations/older/gui/GUIRules.h"
 #include "gui/editor/CStandardEditor.h"
 #include "gui/editor/testing/EditorTestSupport.h"
 
 #include "core/CFilePath.h"
 #include "core/TListWriter.h"
 #include "core/TMemberCallback.h"
+#include "gui/settings/CSettingsDialog.h"
+#include "gui/widgets/CParamEditBox.h"
 #include "lang/model/ModelRegistration.h"
 #include "params/CConstantParamFunction.h"
 #include "params/CCurveInfo.h"
@@ -605,6 +609,55 @@ TEST_F(GenerationEditorTest, TheMenuHasTwelveEntriesAtMostAndTheAboutBoxEndsWith
         gui.reset();
         headless::Reset();
         hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
+    }
+}
+
+// The settings dialogs' edit boxes take the focus as the value edit boxes of the editor's skins do: as its
+// own generation's widget rules say.
+TEST_F(GenerationEditorTest, TheSettingsDialogsEditBoxesTakeTheFocusOrderOfTheirGenerationsRules)
+{
+    struct SCase
+    {
+        const SEditorGeneration* generation;
+        /** "Preset Settings..." in the generation's menu. */
+        UINT presetSettings;
+        EEditFocusOrder order;
+    };
+    const SCase cases[] = {{&kCurrentEditor, 9, SGenerationRules().editFocus},
+                           {&kOlderEditor, 4, older::GUIRules().editFocus},
+                           {&kEarly2007Editor, 4, early2007::GUIRules().editFocus}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.generation->name);
+        OpenOn(*c.generation, "");
+        std::vector<EEditFocusOrder> found;
+        headless::ScriptMenuChoice(c.presetSettings);
+        headless::ScriptIdleAction(
+            [&found]
+            {
+                auto* dialog = dynamic_cast<CSettingsDialog*>(CGUIWindow::FromHandle(::GetActiveWindow()));
+                ASSERT_NE(nullptr, dialog);
+                for (CMIDIMappingPage* page : {&dialog->GetInputPage(), &dialog->GetOutputPage()})
+                {
+                    for (HWND row = ::GetWindow(page->GetHandle(), GW_CHILD); row != nullptr;
+                         row = ::GetWindow(row, GW_HWNDNEXT))
+                    {
+                        for (HWND control = ::GetWindow(row, GW_CHILD); control != nullptr;
+                             control = ::GetWindow(control, GW_HWNDNEXT))
+                        {
+                            if (auto* box = dynamic_cast<CParamEditBox*>(CGUIWindow::FromHandle(control)))
+                            {
+                                found.push_back(box->GetFocusOrder());
+                            }
+                        }
+                    }
+                }
+                ::SendMessageA(dialog->GetCancelButton().GetHandle(), BM_CLICK, 0, 0);
+            });
+        Menu();
+        EXPECT_FALSE(found.empty());
+        EXPECT_EQ(std::vector<EEditFocusOrder>(found.size(), c.order), found);
+        gui.reset();
     }
 }
 
