@@ -1,27 +1,15 @@
 #include "gui/editor/CPluginEditor.h"
 
-#include "core/CFilePath.h"
-#include "core/IInputArchive.h"
 #include "core/IInvoker.h"
-#include "core/IOutputArchive.h"
-#include "core/ISerializable.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/editor/AboutBox.h"
-#include "gui/editor/CEditorMenu.h"
 #include "gui/editor/EditorMessages.h"
-#include "gui/editor/PresetFiles.h"
 #include "gui/editor/ShellPages.h"
-#include "gui/editor/detail/CRecordedWrites.h"
 #include "gui/skin/ReportSkinParseResult.h"
 #include "gui/skin/SkinDeclaredSize.h"
-#include "gui/window/GUIWindowHelpers.h"
-#include "params/IChangeState.h"
-#include "platform/WinUser.h"
-#include "platform/WinUserModal.h"
 #include "plugin/IUndoHistory.h"
 
 #include <algorithm>
-#include <string>
 
 namespace
 {
@@ -114,11 +102,6 @@ void CPluginEditor::TakeUndoSnapshot()
 
 bool CPluginEditor::Create(IGUIWindow* parent)
 {
-    return CreateIn(parent);
-}
-
-bool CPluginEditor::CreateIn(IGUIWindow* parent)
-{
     if (parent == nullptr || !parent->IsCreated())
     {
         return false;
@@ -194,10 +177,13 @@ bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
     {
         ApplySkinState(m_record.GetKeptValues());
         m_record.OnSkinGiven();
-        SubscribeToEditorModel();
+        // Its values are followed from now on: for the GUI object, for the undo steps and for the record.
+        m_editorModel.GetRegisteredObjectsChangeNotifier()->AddListener(&m_modelChangeCallback);
+        m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_gestures.GetStateListener());
+        m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_record.GetKeptValuesListener());
         m_skinBuilt = true;
     }
-    // The log is reported (and cleared) by CreateIn once the window procedure has returned.
+    // The log is reported (and cleared) by Create once the window procedure has returned.
     return ok;
 }
 
@@ -213,23 +199,11 @@ void CPluginEditor::OnDestroy(CGUIMessage& message)
     CGUIResources::GetInstance().Purge(false);
 }
 
-void CPluginEditor::SubscribeToEditorModel()
-{
-    m_editorModel.GetRegisteredObjectsChangeNotifier()->AddListener(&m_modelChangeCallback);
-    m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_gestures.GetStateListener());
-    m_editorModel.GetObservedObjectsChangeNotifier()->AddListener(m_record.GetKeptValuesListener());
-}
-
-void CPluginEditor::UnsubscribeFromEditorModel()
+void CPluginEditor::UnloadSkin()
 {
     m_editorModel.GetRegisteredObjectsChangeNotifier()->RemoveListener(&m_modelChangeCallback);
     m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(m_gestures.GetStateListener());
     m_editorModel.GetObservedObjectsChangeNotifier()->RemoveListener(m_record.GetKeptValuesListener());
-}
-
-void CPluginEditor::UnloadSkin()
-{
-    UnsubscribeFromEditorModel();
     m_skinBuilt = false;
     m_gestures.Reset();
     // The widgets go first, the newest first (children before the windows that hold them), while every object

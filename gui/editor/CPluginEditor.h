@@ -5,10 +5,8 @@
 #include "core/CLiveness.h"
 #include "core/CMessageLog.h"
 #include "core/CTextString.h"
-#include "core/FileWriting.h"
 #include "core/ITimerSource.h"
 #include "core/TMemberCallback.h"
-#include "core/TMethodCommand.h"
 #include "gui/editor/AboutBox.h"
 #include "gui/editor/CEditGestures.h"
 #include "gui/editor/CEditorCommands.h"
@@ -16,27 +14,17 @@
 #include "gui/editor/CSettledSize.h"
 #include "gui/editor/CSkinChoice.h"
 #include "gui/editor/CSkinWindow.h"
-#include "gui/widgets/CParamEditBox.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "gui/window/CGUIMouseHandlerForwarder.h"
 #include "params/CEditorModel.h"
 #include "plugin/CPluginContext.h"
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
 
-class CEditorMenu;
-struct SSkinLanguage;
-class CRecordedWrites;
 class IInputArchive;
 class IOutputArchive;
 class ISerializable;
-struct SShellOpen;
+struct SSkinLanguage;
 
 /** What an editor generation shows its own way; default-constructed, the current generation's. */
 struct SEditorRules
@@ -53,29 +41,25 @@ struct SEditorRules
 
 /**
  * The skinned editor window of one plug-in instance, a child of the GUI
- * object's host child window. It chooses the skin (the instance's own, the
- * global one or the factory one, with a message at each fall-back), builds
- * it whenever its native window is created, owns what the skin built,
- * follows edit gestures to record one undo snapshot per gesture that
- * changed something, keeps its record in the instance state, and offers the
- * context menu and its commands.
+ * object's host child window. It builds its skin whenever its native window
+ * is created and unloads it when the window goes, and wires the parts that
+ * do the rest: the window the skin fills (CSkinWindow, its base), the skin
+ * choice with its fall-back chain (CSkinChoice), the record the host's calls
+ * exchange with it from any thread (CEditorRecordExchange), the undo step of
+ * each edit gesture (CEditGestures), the context menu, to which each editor
+ * class adds its entries (CEditorCommands), and the size it tells once it
+ * settled (CSettledSize).
  *
  * What differs between framework generations (how a skin is loaded and its
- * values kept, the record's version and values, what a context binds, the
- * edit entries of the menu) sits behind the protected hooks below;
+ * values kept, the record's version and values, what a context binds) sits
+ * behind the protected hooks below, the rest in their rules (SEditorRules);
  * CStandardEditor is the current generation.
  *
  * Modal loops (menus, dialogs, message boxes) may end with the editor
  * deleted underneath them (the host closed the plug-in): every operation
- * checks its liveness token after each modal return and then touches
- * nothing of the editor. GUI thread only (the thread that creates its
- * native window), except where said otherwise.
- *
- * The record reaches the host's calls on any thread: ReadState takes a
- * record over and leaves what it names (another skin, the kept values) to a
- * command on the GUI thread's queue, so no skin is built and no message box
- * shown inside a host's call; WriteState writes the last record the GUI
- * thread made (or the one just read), never the live skin.
+ * checks the editor's liveness token after each modal return and then
+ * touches nothing of the editor. GUI thread only (the thread that creates
+ * its native window), except where said otherwise.
  */
 class CPluginEditor : public CSkinWindow, private ISkinChoiceHost, private IEditorRecordOwner
 {
@@ -92,22 +76,16 @@ public:
      * built (the editor then has no native window).
      */
     bool Open(IGUIWindow* parent, bool visible) override;
-    /** Deletes what the skin built, then lets go of the skin's model objects and fonts. */
-    void UnloadSkin();
     /** Binds the editor to an instance's shared parts (copied); null unbinds it. */
     void SetContext(IPluginContext* context);
     /**
-     * The editor record ("version", "useDefault", "skinFile", the
-     * generation's state). Any thread: on the GUI thread the values of the
-     * built skin are taken first; elsewhere the record is the one the GUI
-     * thread last made, or the last one read.
+     * The editor record ("version", "useDefault", "skinFile", the generation's values), as the GUI thread
+     * last made it or as last read. Any thread.
      */
     bool WriteState(IOutputArchive& archive) const;
     /**
-     * Reads the editor record. Any thread; runs no modal loop: while the
-     * window exists (or on another thread) the record waits for a command on
-     * the GUI thread's queue, which loads a changed skin in place (with its
-     * fall-back chain) and gives the skin the kept values.
+     * Reads the editor record. Any thread; runs no modal loop: while the window exists (or on another
+     * thread) the skin follows from the GUI thread's queue (CEditorRecordExchange).
      */
     bool ReadState(IInputArchive& archive);
     /**
@@ -229,18 +207,17 @@ private:
 
     bool BuildSkin(CGUICreateEvent& event);
     void OnDestroy(CGUIMessage& message);
-    /** GUI thread: the snapshot from the editor's own record (none while a record waits to be taken). */
+    /** Deletes what the skin built, then lets go of the skin's model objects and fonts. */
+    void UnloadSkin();
+    /** Any thread: the model side or the editor model reports a change; it is told on the GUI thread. */
+    void OnModelChanged();
+    /** The snapshot of the record from the editor's own (none while a record waits to be taken). */
     void RefreshRecordSnapshot() override { m_record.Refresh(); }
     // IEditorRecordOwner
     bool HasSkinWindow() override { return IsCreated(); }
     void ReopenSkin() override;
     void GiveSkinValues(const ISerializable& values) override;
     void TakeSkinValues(ISerializable& values) override;
-    /** Creates the native window in `parent` (which builds the skin), then shows the parse report. */
-    bool CreateIn(IGUIWindow* parent);
-    void SubscribeToEditorModel();
-    void UnsubscribeFromEditorModel();
-    void OnModelChanged();
 
     CLiveness m_alive;
     const SEditorRules m_editorRules;
