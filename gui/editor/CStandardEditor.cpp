@@ -15,6 +15,22 @@ std::unique_ptr<ISerializable> NewGUIState()
 {
     return std::make_unique<CGUIState>();
 }
+
+/** The menu entry of an option holder (undo or redo): its name, while the holder exists, grey as it says. */
+SMenuEntry HolderEntry(const std::unique_ptr<COptionHolder<CStandardEditor>>& holder)
+{
+    SMenuEntry entry([&holder] { return holder->GetItem().GetName(); },
+                     [&holder]
+                     {
+                         if (holder != nullptr)
+                         {
+                             holder->Execute();
+                         }
+                     });
+    entry.shown = [&holder] { return holder != nullptr; };
+    entry.enabled = [&holder] { return holder->GetValue(); };
+    return entry;
+}
 } // namespace
 
 CStandardEditor::CStandardEditor() : CPluginEditor(&NewGUIState)
@@ -141,28 +157,8 @@ void CStandardEditor::UnbindContext()
 
 void CStandardEditor::AddMenuEntries()
 {
-    SMenuEntry undo([this] { return m_undo->GetItem().GetName(); },
-                    [this]
-                    {
-                        if (m_undo != nullptr)
-                        {
-                            m_undo->Execute();
-                        }
-                    });
-    undo.shown = [this] { return m_undo != nullptr; };
-    undo.enabled = [this] { return m_undo->GetValue(); };
-    m_commands.Add(EMenuPlace::Edit, std::move(undo));
-    SMenuEntry redo([this] { return m_redo->GetItem().GetName(); },
-                    [this]
-                    {
-                        if (m_redo != nullptr)
-                        {
-                            m_redo->Execute();
-                        }
-                    });
-    redo.shown = [this] { return m_redo != nullptr; };
-    redo.enabled = [this] { return m_redo->GetValue(); };
-    m_commands.Add(EMenuPlace::Edit, std::move(redo));
+    m_commands.Add(EMenuPlace::Edit, HolderEntry(m_undo));
+    m_commands.Add(EMenuPlace::Edit, HolderEntry(m_redo));
     m_commands.AddSeparator(EMenuPlace::Edit);
     auto hasPresetSource = [this] { return m_context.GetEffectState() != nullptr; };
     SMenuEntry load("Load Preset...", [this] { m_loadPreset.OnNotify(); });

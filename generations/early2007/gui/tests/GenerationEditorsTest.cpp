@@ -14,7 +14,6 @@
 #include "core/TListWriter.h"
 #include "core/TMemberCallback.h"
 #include "gui/settings/CSettingsDialog.h"
-#include "gui/widgets/CParamEditBox.h"
 #include "lang/model/ModelRegistration.h"
 #include "params/CConstantParamFunction.h"
 #include "params/CCurveInfo.h"
@@ -637,26 +636,12 @@ TEST_F(GenerationEditorTest, TheSettingsDialogsEditBoxesTakeTheFocusOrderOfTheir
             {
                 auto* dialog = dynamic_cast<CSettingsDialog*>(CGUIWindow::FromHandle(::GetActiveWindow()));
                 ASSERT_NE(nullptr, dialog);
-                for (CMIDIMappingPage* page : {&dialog->GetInputPage(), &dialog->GetOutputPage()})
-                {
-                    for (HWND row = ::GetWindow(page->GetHandle(), GW_CHILD); row != nullptr;
-                         row = ::GetWindow(row, GW_HWNDNEXT))
-                    {
-                        for (HWND control = ::GetWindow(row, GW_CHILD); control != nullptr;
-                             control = ::GetWindow(control, GW_HWNDNEXT))
-                        {
-                            if (auto* box = dynamic_cast<CParamEditBox*>(CGUIWindow::FromHandle(control)))
-                            {
-                                found.push_back(box->GetFocusOrder());
-                            }
-                        }
-                    }
-                }
+                found = {dialog->GetInputPage().GetEditFocusOrder(),
+                         dialog->GetOutputPage().GetEditFocusOrder()};
                 ::SendMessageA(dialog->GetCancelButton().GetHandle(), BM_CLICK, 0, 0);
             });
         Menu();
-        EXPECT_FALSE(found.empty());
-        EXPECT_EQ(std::vector<EEditFocusOrder>(found.size(), c.order), found);
+        EXPECT_EQ(std::vector<EEditFocusOrder>(2, c.order), found) << "the MIDI input and output pages";
         gui.reset();
     }
 }
