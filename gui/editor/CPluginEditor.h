@@ -5,74 +5,67 @@
 #include "core/CLiveness.h"
 #include "core/CMessageLog.h"
 #include "core/CTextString.h"
-#include "core/FileWriting.h"
 #include "core/ITimerSource.h"
 #include "core/TMemberCallback.h"
-#include "core/TMethodCommand.h"
 #include "gui/editor/AboutBox.h"
-#include "gui/skin/ISkinWindow.h"
-#include "gui/widgets/CParamEditBox.h"
+#include "gui/editor/CEditGestures.h"
+#include "gui/editor/CEditorCommands.h"
+#include "gui/editor/CEditorRecordExchange.h"
+#include "gui/editor/CSettledSize.h"
+#include "gui/editor/CSkinChoice.h"
+#include "gui/editor/CSkinWindow.h"
 #include "gui/window/CGUIMessageWindow.h"
 #include "gui/window/CGUIMouseHandlerForwarder.h"
 #include "params/CEditorModel.h"
 #include "plugin/CPluginContext.h"
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
 
-class CEditorMenu;
-class CRecordedWrites;
 class IInputArchive;
 class IOutputArchive;
 class ISerializable;
-struct SShellOpen;
+struct SSkinLanguage;
 
 /** What an editor generation shows its own way; default-constructed, the current generation's. */
 struct SEditorRules
 {
     /** "Use Global Skin" is grey while the global skin is used (the entry only ever switches it on). */
     bool greyGlobalSkinInUse = true;
-    /** The settings dialogs' MIDI pages: who hears first of an edit box's focus gain. */
-    EEditFocusOrder editFocus = EEditFocusOrder::EntryFirst;
+    /**
+     * The generation's skin language; null: the current one. The settings dialogs' edit boxes take the
+     * focus as its widget rules say (SGenerationRules::editFocus), as the skin's value edit boxes do.
+     */
+    const SSkinLanguage& (*language)() = nullptr;
     SAboutRules about;
 };
 
 /**
  * The skinned editor window of one plug-in instance, a child of the GUI
- * object's host child window. It chooses the skin (the instance's own, the
- * global one or the factory one, with a message at each fall-back), builds
- * it whenever its native window is created, owns what the skin built,
- * follows edit gestures to record one undo snapshot per gesture that
- * changed something, keeps its record in the instance state, and offers the
- * context menu and its commands.
+ * object's host child window. It builds its skin whenever its native window
+ * is created and unloads it when the window goes, and wires the parts that
+ * do the rest: the window the skin fills (CSkinWindow, its base), the skin
+ * choice with its fall-back chain (CSkinChoice), the record the host's calls
+ * exchange with it from any thread (CEditorRecordExchange), the undo step of
+ * each edit gesture (CEditGestures), the context menu, to which each editor
+ * class adds its entries (CEditorCommands), and the size it tells once it
+ * settled (CSettledSize).
  *
  * What differs between framework generations (how a skin is loaded and its
- * values kept, the record's version and values, what a context binds, the
- * edit entries of the menu) sits behind the protected hooks below;
+ * values kept, the record's version and values, what a context binds) sits
+ * behind the protected hooks below, the rest in their rules (SEditorRules);
  * CStandardEditor is the current generation.
  *
  * Modal loops (menus, dialogs, message boxes) may end with the editor
  * deleted underneath them (the host closed the plug-in): every operation
- * checks its liveness token after each modal return and then touches
- * nothing of the editor. GUI thread only (the thread that creates its
- * native window), except where said otherwise.
- *
- * The record reaches the host's calls on any thread: ReadState takes a
- * record over and leaves what it names (another skin, the kept values) to a
- * command on the GUI thread's queue, so no skin is built and no message box
- * shown inside a host's call; WriteState writes the last record the GUI
- * thread made (or the one just read), never the live skin.
+ * checks the editor's liveness token after each modal return and then
+ * touches nothing of the editor. GUI thread only (the thread that creates
+ * its native window), except where said otherwise.
  */
-class CPluginEditor : public CGUIChildWindow, public ISkinWindow
+class CPluginEditor : public CSkinWindow, private ISkinChoiceHost, private IEditorRecordOwner
 {
 public:
     /** Makes an empty object of the values a generation keeps of a skin; any thread. */
-    typedef std::unique_ptr<ISerializable> (*KeptValuesFactory)();
+    typedef CEditorRecordExchange::KeptValuesFactory KeptValuesFactory;
 
     explicit CPluginEditor(KeptValuesFactory newKeptValues, const SEditorRules& rules = SEditorRules());
     ~CPluginEditor() override;
@@ -82,30 +75,17 @@ public:
      * window inside `parent`; false when not even the factory skin could be
      * built (the editor then has no native window).
      */
-    bool Open(IGUIWindow* parent, bool visible);
-    /**
-     * The skin chooser's loop, titled for the global skin while the editor uses it; true when a chosen skin
-     * was built, false when the user cancelled.
-     */
-    bool ChooseSkin(IGUIWindow* parent);
-    /** One attempt with this skin, without fall-back or message. */
-    bool OpenSkinFile(const char* path, IGUIWindow* parent, bool visible);
-    /** Deletes what the skin built, then lets go of the skin's model objects and fonts. */
-    void UnloadSkin();
+    bool Open(IGUIWindow* parent, bool visible) override;
     /** Binds the editor to an instance's shared parts (copied); null unbinds it. */
     void SetContext(IPluginContext* context);
     /**
-     * The editor record ("version", "useDefault", "skinFile", the
-     * generation's state). Any thread: on the GUI thread the values of the
-     * built skin are taken first; elsewhere the record is the one the GUI
-     * thread last made, or the last one read.
+     * The editor record ("version", "useDefault", "skinFile", the generation's values), as the GUI thread
+     * last made it or as last read. Any thread.
      */
     bool WriteState(IOutputArchive& archive) const;
     /**
-     * Reads the editor record. Any thread; runs no modal loop: while the
-     * window exists (or on another thread) the record waits for a command on
-     * the GUI thread's queue, which loads a changed skin in place (with its
-     * fall-back chain) and gives the skin the kept values.
+     * Reads the editor record. Any thread; runs no modal loop: while the window exists (or on another
+     * thread) the skin follows from the GUI thread's queue (CEditorRecordExchange).
      */
     bool ReadState(IInputArchive& archive);
     /**
@@ -113,77 +93,29 @@ public:
      * else that skin's declared size (its SKIN element's width and height, read without building it).
      */
     SGUISize GetOpeningSize();
-    void GetGlobalSkinPath(CTextString& path) const;
-    void GetFactorySkinPath(CTextString& path) const;
-    /**
-     * Stores and saves the global skin path; nothing without global
-     * preferences. A save that failed is told in a message box with its
-     * reason, as is an unreadable preferences file kept aside; false when the
-     * editor was deleted while a box was up.
-     */
-    bool SetGlobalSkinPath(const char* path);
 
-    // The context menu and its commands.
-    void ShowContextMenu();
-    /** The About box; a generation with another text overrides it. */
-    virtual void ShowAbout();
-    void OpenManual();
-    void OpenWebsite();
-    void OpenSkinsPage();
-    void LoadPreset();
-    void SavePreset();
-    void ChoosePresetSkin();
-    void UseGlobalSkin();
-    void ShowPresetSettings();
-    void ShowGlobalSettings();
+    /** The About box, with what the skin says of itself and the lines the generation's rules ask for. */
+    void ShowAbout();
 
     /**
      * Notified when the window's size changed, but not of the sizes it passes through while a skin is built:
      * once the window is created, when its size then differs from the one last told.
      */
-    INotifier* GetSettledSizeNotifier() { return &m_settledSizeNotifier; }
+    INotifier* GetSettledSizeNotifier() { return m_settledSize.GetNotifier(); }
     /** Notified on the GUI thread when the model side or the editor model reports a change. */
     INotifier* GetModelChangeNotifier() { return &m_changeNotifier; }
-    const CTextString& GetSkinPath() const { return m_skinPath; }
-    bool UsesGlobalSkin() const { return m_useGlobalSkin; }
-    const IPluginContext& GetContext() const { return m_context; }
-    /** The stored opacity, whatever the host window does with it. */
-    float GetOpacityValue() const { return m_opacity; }
-    const std::string& GetSkinName() const { return m_skinName; }
-    const std::string& GetSkinAuthor() const { return m_author; }
-    const std::string& GetSkinComment() const { return m_comment; }
-    const std::string& GetLanguageVersion() const { return m_languageVersion; }
-    const std::string& GetEngineVersion() const { return m_engineVersion; }
+    const CTextString& GetSkinPath() const { return m_skinChoice.GetPath(); }
+    bool UsesGlobalSkin() const { return m_skinChoice.UsesGlobal(); }
 
-    // IGUIWindow: the text is the skin's name; no native window text is set.
-    void SetText(const char* text) override;
-    const char* GetText() override { return m_skinName.c_str(); }
+    // IGUIWindow
     /** Creates the native window inside `parent` and reports the skin's parse. */
     bool Create(IGUIWindow* parent) override;
 
-    // ISkinWindow
-    void SetAuthor(const char* text) override;
-    void SetComment(const char* text) override;
-    void SetLanguageVersion(const char* text) override;
-    void SetEngineVersion(const char* text) override;
-    void SetShowInfo(bool show) override { m_showInfo = show; }
-    void SetShowWarnings(bool show) override { m_showWarnings = show; }
-    void SetBackground(IGUIDrawableElement* drawable) override;
-    /**
-     * Stores the opacity and marks the host's top-level window layered
-     * below full opacity (alpha = opacity * 220 + 35.5, truncated). The host's
-     * window is not composited here: only the value and the style are kept.
-     */
-    void SetSkinOpacity(float opacity) override;
-    /** The stored opacity while the top-level window is layered, else 1. */
-    float GetSkinOpacity() override;
-    void AddFontFile(const char* path) override;
-    void AddOwnedObject(IGUIWindow* object) override;
+    // ISkinWindow: the skin's objects go into the editor model, its controls' gestures into undo steps.
     void AttachEditNotifiers(IChangeState* control) override;
     IEditorModel* GetEditorModel() override { return &m_editorModel; }
 
     // CGUIMessageWindow
-    IGUIDrawableElement* GetBackgroundDrawable() override { return m_background.get(); }
     IGUIWindowHandler* GetWindowHandler() override { return &m_windowHandler; }
     IGUIMouseHandler* GetMouseHandler() override { return &m_mouseHandler; }
 
@@ -212,65 +144,44 @@ protected:
     virtual void CaptureSkinState(ISerializable& values) = 0;
     /** Gives a skin just built (or restored) the kept `values`; its changes are not followed meanwhile. */
     virtual void ApplySkinState(const ISerializable& values) = 0;
-    /** The record's version. */
-    virtual int32_t GetRecordVersion() const = 0;
+    /** The record's version. Any thread. */
+    int32_t GetRecordVersion() const override = 0;
     /** Writes the kept `values` as the record's values after "skinFile". Any thread. */
-    virtual bool WriteRecordState(IOutputArchive& archive, const ISerializable& values) const = 0;
+    bool WriteRecordState(IOutputArchive& archive, const ISerializable& values) const override = 0;
     /**
      * Reads the kept values of a record of this version into `values` (an
      * empty object of the factory's); false when the record holds none, so
      * that the values kept so far stay. Any thread.
      */
-    virtual bool ReadRecordState(IInputArchive& archive, int32_t version, ISerializable& values) const = 0;
+    bool ReadRecordState(IInputArchive& archive, int32_t version, ISerializable& values) const override = 0;
     /** Subscribes to what the new context offers (the context record is already copied). */
     virtual void BindContext() = 0;
     /** Lets go of what BindContext took. */
     virtual void UnbindContext() = 0;
-    /** The entries between the skin entries' separator and "Preset Settings...". */
-    virtual void AddEditEntries(CEditorMenu& menu) = 0;
-    /** Entries after "About"; none by default. */
-    virtual void AddTrailingEntries(CEditorMenu&) {}
 
     /** Where the skin's build leaves its lines until they are reported. */
     CMessageLog& GetMessageLog() { return m_log; }
     /** A watch that ends when the editor is deleted: a modal loop may let the host delete it. */
     CLivenessWatch WatchLife() const { return m_alive.Watch(); }
     /** Records an undo snapshot when the context has an undo history. */
-    void TakeUndoSnapshot();
+    void TakeUndoSnapshot() override;
     /** The values kept of the skin (the last taken, or the last read). */
-    const ISerializable& GetKeptValues() const { return *m_keptValues; }
+    const ISerializable& GetKeptValues() const { return m_record.GetKeptValues(); }
     /** A message box owned by `owner`'s native window; false when the editor was deleted meanwhile. */
     bool ShowMessage(IGUIWindow* owner, const char* text, const char* caption, unsigned int icon);
-    /**
-     * When a page (a web address, or the manual's file: `kind`) could not be opened because no application
-     * could be started for it, tells the user so, with the page to open by hand.
-     */
-    void TellWhenNotOpened(const SShellOpen& opened, const char* kind);
 
     /** The GUI thread's invoker of this window (stable; posting from any thread). */
     IInvoker* m_guiInvoker;
     CPluginContext m_context;
     CEditorModel m_editorModel;
     TMemberCallback<CPluginEditor> m_modelChangeCallback{this, &CPluginEditor::OnModelChanged};
-    TMemberCallback<CPluginEditor> m_stateChangedCallback{this, &CPluginEditor::OnStateChanged};
+    TMemberCallback<CPluginEditor> m_undoStepCallback{this, &CPluginEditor::TakeUndoSnapshot};
+    /** The gestures of the skin's controls, each that changed something an undo step. */
+    CEditGestures m_gestures{m_undoStepCallback};
+    /** The context menu, to which each editor class adds its entries, and the product's pages. */
+    CEditorCommands m_commands{*this, m_context, m_guiInvoker};
 
 private:
-    /** A record read: the skin it names and the values it keeps (none when it held none). */
-    struct SRecord
-    {
-        bool useGlobal = true;
-        CTextString skinPath;
-        std::unique_ptr<ISerializable> kept;
-    };
-    /** The record as host calls on any thread read it. */
-    struct SRecordSnapshot
-    {
-        bool useGlobal = true;
-        CTextString skinPath;
-        /** WriteRecordState of the kept values, as written then. */
-        std::shared_ptr<const CRecordedWrites> kept;
-    };
-
     class CWindowHandler : public CGUIDefaultWindowHandler
     {
     public:
@@ -288,7 +199,7 @@ private:
             : CGUIMouseHandlerForwarder(delegate), m_editor(editor)
         {
         }
-        void OnRightClick(CGUIMouseButtonEvent&) override { m_editor.PostContextMenu(); }
+        void OnRightClick(CGUIMouseButtonEvent&) override { m_editor.m_commands.PostMenu(); }
 
     private:
         CPluginEditor& m_editor;
@@ -296,100 +207,32 @@ private:
 
     bool BuildSkin(CGUICreateEvent& event);
     void OnDestroy(CGUIMessage& message);
-    /** The fall-back chain of Open. */
-    bool OpenWithFallback(IGUIWindow* parent, bool visible);
-    /**
-     * After a save of the global preferences: a message box with why it failed, or once with where an
-     * unreadable file was kept; false when the editor was deleted while it was up.
-     */
-    bool TellGlobalPreferencesSave(const SFileWriteResult& outcome);
-    /** The skin chooser's loop under the file dialog's `title`. */
-    bool ChooseSkin(IGUIWindow* parent, const char* title);
-    /** Any thread: the record in `archive`, over the last one made or read; `result` as ReadState answers. */
-    SRecord ParseRecord(IInputArchive& archive, bool& result) const;
-    /** GUI thread: the record's skin and values become the editor's; a window that exists follows later. */
-    void TakeRecord(SRecord record);
-    /** GUI thread: takes the record another thread left; false when there was none. */
-    bool TakePendingRecord();
-    bool HasPendingRecord() const;
-    /** GUI thread, from the queue: loads the skin a record named and gives the skin its kept values. */
-    void ApplyRecord();
-    /** GUI thread: the snapshot from the editor's own record (none while a record waits to be taken). */
-    void RefreshRecordSnapshot();
-    void RefreshPostedSnapshot();
-    /** Any thread: the kept values changed; the snapshot follows from the GUI thread's queue. */
-    void OnKeptValuesChanged();
-    std::shared_ptr<const CRecordedWrites> RecordKeptValues(const ISerializable& values) const;
-    /** The calling thread is the one that creates the windows (any thread before the first window). */
-    bool OnEditorThread() const;
-    /** Creates the native window in `parent` (which builds the skin), then shows the parse report. */
-    bool CreateIn(IGUIWindow* parent);
-    void PostContextMenu();
-    void SubscribeToEditorModel();
-    void UnsubscribeFromEditorModel();
+    /** Deletes what the skin built, then lets go of the skin's model objects and fonts. */
+    void UnloadSkin();
+    /** Any thread: the model side or the editor model reports a change; it is told on the GUI thread. */
     void OnModelChanged();
-    void OnStateChanged();
-    void OnEditBegin();
-    void OnEditEnd();
-    void NotifyModelChange() { m_changeNotifier.Trigger(); }
-    void OnOwnSizeChanged();
-    void NotifySettledSize();
-    void SetTopLevelLayered(bool layered);
+    /** The snapshot of the record from the editor's own (none while a record waits to be taken). */
+    void RefreshRecordSnapshot() override { m_record.Refresh(); }
+    // IEditorRecordOwner
+    bool HasSkinWindow() override { return IsCreated(); }
+    void ReopenSkin() override;
+    void GiveSkinValues(const ISerializable& values) override;
+    void TakeSkinValues(ISerializable& values) override;
 
     CLiveness m_alive;
-    const KeptValuesFactory m_newKeptValues;
     const SEditorRules m_editorRules;
-    /** GUI thread. */
-    std::unique_ptr<ISerializable> m_keptValues;
-    /** The thread that created the native window last; none before. */
-    std::atomic<std::thread::id> m_guiThread{};
-    /** Guards the snapshot and the record that waits to be taken. */
-    mutable std::mutex m_recordLock;
-    SRecordSnapshot m_snapshot;
-    std::unique_ptr<SRecord> m_pendingRecord;
-    // GUI thread: a record was taken whose values (and skin) the built skin does not have yet.
-    bool m_applyPending = false;
-    bool m_reloadPending = false;
-    bool m_applying = false;
-    std::atomic<bool> m_refreshPosted{false};
-    TMethodCommand<CPluginEditor> m_applyCommand{this, &CPluginEditor::ApplyRecord};
-    TMethodCommand<CPluginEditor> m_refreshCommand{this, &CPluginEditor::RefreshPostedSnapshot};
-    TMemberCallback<CPluginEditor> m_keptValuesCallback{this, &CPluginEditor::OnKeptValuesChanged};
+    CSkinChoice m_skinChoice{*this, *this, m_context, m_alive, m_editorRules.language};
+    CEditorRecordExchange m_record;
     /** The last skin built and its size; the last declared size read. */
     CTextString m_builtPath;
     SGUISize m_builtSize;
     CTextString m_declaredPath;
     SGUISize m_declaredSize;
     CMessageLog m_log;
-    std::vector<IGUIWindow*> m_ownedObjects;
-    std::vector<std::string> m_fontFiles;
-    std::unique_ptr<IGUIDrawableElement> m_background;
-    TMemberCallback<CPluginEditor> m_editBeginCallback{this, &CPluginEditor::OnEditBegin};
-    TMemberCallback<CPluginEditor> m_editEndCallback{this, &CPluginEditor::OnEditEnd};
-    /** Set from any thread (the model side reports its state changes on its own). */
-    std::atomic<bool> m_changed{false};
-    std::string m_author;
-    std::string m_skinName;
-    std::string m_comment;
-    std::string m_languageVersion;
-    std::string m_engineVersion;
-    bool m_showWarnings = true;
-    bool m_showInfo = false;
     CListenerList m_changeNotifier;
-    float m_opacity = 1.0f;
-    bool m_wasLayered = false;
-    bool m_useGlobalSkin = true;
     /** A skin is built and its values are followed (from a successful build to the unload). */
     bool m_skinBuilt = false;
-    CTextString m_skinPath;
-    CTextString m_dataFolder;
-    int32_t m_editCount = 0;
     CWindowHandler m_windowHandler{*this};
     CMouseHandler m_mouseHandler;
-    TMethodCommand<CPluginEditor> m_menuCommand{this, &CPluginEditor::ShowContextMenu};
-    CListenerList m_settledSizeNotifier;
-    TMemberCallback<CPluginEditor> m_ownSizeCallback{this, &CPluginEditor::OnOwnSizeChanged};
-    SGUISize m_settledSize;
-    /** Creations under way (the window's size is not settled meanwhile). */
-    int32_t m_creating = 0;
+    CSettledSize m_settledSize{*this};
 };

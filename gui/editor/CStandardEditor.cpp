@@ -2,7 +2,7 @@
 
 #include "core/IInputArchive.h"
 #include "core/IOutputArchive.h"
-#include "gui/editor/CEditorMenu.h"
+#include "gui/editor/PresetFiles.h"
 #include "gui/skin/LoadSkinFile.h"
 #include "plugin/IModelLoader.h"
 #include "plugin/IUndoHistory.h"
@@ -15,6 +15,22 @@ std::unique_ptr<ISerializable> NewGUIState()
 {
     return std::make_unique<CGUIState>();
 }
+
+/** The menu entry of an option holder (undo or redo): its name, while the holder exists, grey as it says. */
+SMenuEntry HolderEntry(const std::unique_ptr<COptionHolder<CStandardEditor>>& holder)
+{
+    SMenuEntry entry([&holder] { return holder->GetItem().GetName(); },
+                     [&holder]
+                     {
+                         if (holder != nullptr)
+                         {
+                             holder->Execute();
+                         }
+                     });
+    entry.shown = [&holder] { return holder != nullptr; };
+    entry.enabled = [&holder] { return holder->GetValue(); };
+    return entry;
+}
 } // namespace
 
 CStandardEditor::CStandardEditor() : CPluginEditor(&NewGUIState)
@@ -25,6 +41,7 @@ CStandardEditor::CStandardEditor() : CPluginEditor(&NewGUIState)
     m_displayAbout.GetItem().SetName("DisplayAbout");
     m_openManual.GetItem().SetName("OpenManual");
     m_openWebsite.GetItem().SetName("OpenWebsite");
+    AddMenuEntries();
 }
 
 CStandardEditor::~CStandardEditor()
@@ -65,7 +82,7 @@ bool CStandardEditor::LoadSkin(const char* path)
         actions.push_back(SSkinAction{"SavePreset", &m_savePreset});
     }
     return LoadSkinFile(nullptr, actions, path, this, &m_context, &GetMessageLog(), models,
-                        &m_modelChangeCallback, &m_stateChangedCallback);
+                        &m_modelChangeCallback, m_gestures.GetStateListener());
 }
 
 void CStandardEditor::CaptureSkinState(ISerializable& values)
@@ -100,7 +117,7 @@ void CStandardEditor::BindContext()
     if (m_boundLoader != nullptr)
     {
         m_boundLoader->GetChangeNotifier()->AddListener(&m_modelChangeCallback);
-        m_boundLoader->GetStateChangeNotifier()->AddListener(&m_stateChangedCallback);
+        m_boundLoader->GetStateChangeNotifier()->AddListener(m_gestures.GetStateListener());
     }
     m_boundHistory = m_context.GetUndoHistory();
     if (m_boundHistory != nullptr)
@@ -123,7 +140,7 @@ void CStandardEditor::UnbindContext()
     if (m_boundLoader != nullptr)
     {
         m_boundLoader->GetChangeNotifier()->RemoveListener(&m_modelChangeCallback);
-        m_boundLoader->GetStateChangeNotifier()->RemoveListener(&m_stateChangedCallback);
+        m_boundLoader->GetStateChangeNotifier()->RemoveListener(m_gestures.GetStateListener());
         m_boundLoader = nullptr;
     }
     if (m_boundHistory != nullptr)
@@ -138,26 +155,28 @@ void CStandardEditor::UnbindContext()
     m_undo.reset();
 }
 
-void CStandardEditor::AddEditEntries(CEditorMenu& menu)
+void CStandardEditor::AddMenuEntries()
 {
-    if (m_undo != nullptr)
-    {
-        COptionHolder<CStandardEditor>* undo = m_undo.get();
-        const int32_t position = menu.Add(undo->GetItem().GetName(), [undo] { undo->Execute(); });
-        menu.Enable(position, undo->GetValue());
-    }
-    if (m_redo != nullptr)
-    {
-        COptionHolder<CStandardEditor>* redo = m_redo.get();
-        const int32_t position = menu.Add(redo->GetItem().GetName(), [redo] { redo->Execute(); });
-        menu.Enable(position, redo->GetValue());
-    }
-    menu.AddSeparator();
-    if (m_context.GetEffectState() != nullptr)
-    {
-        menu.Add("Load Preset...", [this] { m_loadPreset.OnNotify(); });
-        menu.Add("Save Preset...", [this] { m_savePreset.OnNotify(); });
-    }
+    m_commands.Add(EMenuPlace::Edit, HolderEntry(m_undo));
+    m_commands.Add(EMenuPlace::Edit, HolderEntry(m_redo));
+    m_commands.AddSeparator(EMenuPlace::Edit);
+    auto hasPresetSource = [this] { return m_context.GetEffectState() != nullptr; };
+    SMenuEntry load("Load Preset...", [this] { m_loadPreset.OnNotify(); });
+    load.shown = hasPresetSource;
+    m_commands.Add(EMenuPlace::Edit, std::move(load));
+    SMenuEntry save("Save Preset...", [this] { m_savePreset.OnNotify(); });
+    save.shown = hasPresetSource;
+    m_commands.Add(EMenuPlace::Edit, std::move(save));
+}
+
+void CStandardEditor::LoadPreset()
+{
+    ::LoadPreset(*this, m_context);
+}
+
+void CStandardEditor::SavePreset()
+{
+    ::SavePreset(*this, m_context);
 }
 
 void CStandardEditor::RunUndo()

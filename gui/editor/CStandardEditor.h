@@ -30,6 +30,11 @@ public:
     /** The values kept of the skin's objects. */
     const CGUIState& GetGUIState() const { return static_cast<const CGUIState&>(GetKeptValues()); }
 
+    /** "Load Preset...": a preset file into the instance state; nothing without a preset source. */
+    void LoadPreset();
+    /** "Save Preset...": the instance state into a preset file; nothing without a preset source. */
+    void SavePreset();
+
 protected:
     bool LoadSkin(const char* path) override;
     void CaptureSkinState(ISerializable& values) override;
@@ -39,7 +44,6 @@ protected:
     bool ReadRecordState(IInputArchive& archive, int32_t version, ISerializable& values) const override;
     void BindContext() override;
     void UnbindContext() override;
-    void AddEditEntries(CEditorMenu& menu) override;
 
 private:
     void RunUndo();
@@ -54,16 +58,21 @@ private:
     void NotifyUndoChanged() { m_undoChanged.Trigger(); }
     void NotifyRedoChanged() { m_redoChanged.Trigger(); }
 
+    /** Adds undo, redo and the preset files to the context menu's edit entries. */
+    void AddMenuEntries();
+
     // The named actions the skin may trigger. The menu and a preset load may rebuild or delete the widget
     // that triggered them: those two run from the GUI thread's queue.
-    TAction<CPluginEditor> m_openMenu{this, &CPluginEditor::ShowContextMenu, EActionTiming::Deferred,
-                                      m_guiInvoker};
-    TAction<CPluginEditor> m_loadPreset{this, &CPluginEditor::LoadPreset, EActionTiming::Deferred,
+    TAction<CEditorCommands> m_openMenu{&m_commands, &CEditorCommands::ShowMenu, EActionTiming::Deferred,
                                         m_guiInvoker};
-    TAction<CPluginEditor> m_savePreset{this, &CPluginEditor::SavePreset, EActionTiming::Immediate};
+    TAction<CStandardEditor> m_loadPreset{this, &CStandardEditor::LoadPreset, EActionTiming::Deferred,
+                                          m_guiInvoker};
+    TAction<CStandardEditor> m_savePreset{this, &CStandardEditor::SavePreset, EActionTiming::Immediate};
     TAction<CPluginEditor> m_displayAbout{this, &CPluginEditor::ShowAbout, EActionTiming::Immediate};
-    TAction<CPluginEditor> m_openManual{this, &CPluginEditor::OpenManual, EActionTiming::Immediate};
-    TAction<CPluginEditor> m_openWebsite{this, &CPluginEditor::OpenWebsite, EActionTiming::Immediate};
+    TAction<CEditorCommands> m_openManual{&m_commands, &CEditorCommands::OpenManual,
+                                          EActionTiming::Immediate};
+    TAction<CEditorCommands> m_openWebsite{&m_commands, &CEditorCommands::OpenWebsite,
+                                           EActionTiming::Immediate};
     /** The loader whose notifiers the change callbacks follow. */
     IModelLoader* m_boundLoader = nullptr;
     /** The history whose notifiers reach the Undo and Redo actions through the GUI thread's queue. */

@@ -28,6 +28,7 @@ public:
     void SetOutput(bool output) { m_output = output; }
     /** Before the page's window is created: who hears first of an edit box's focus gain. */
     void SetEditFocusOrder(EEditFocusOrder order) { m_editFocus = order; }
+    EEditFocusOrder GetEditFocusOrder() const { return m_editFocus; }
     bool Create(IGUIWindow* parent) override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     CMIDIMappingTable* GetTable() { return m_table.get(); }

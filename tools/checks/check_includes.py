@@ -68,7 +68,7 @@ TEST_USERS = ["testing", "tools"]
 
 # Folders whose own files (a header and its source counting as one unit) form no include circle. Not
 # yet the drawing core, whose bitmaps make drawing contexts and whose contexts hand out their bitmap.
-CIRCLE_FREE = ["gui/types", "gui/window", "gui/widgets", "gui/settings", "gui/skin"] + GENERATION_GUI
+CIRCLE_FREE = ["gui/types", "gui/window", "gui/widgets", "gui/settings", "gui/skin", "gui/editor"] + GENERATION_GUI
 
 CLASS = re.compile(r"\b(?:class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::(?!:)\s*([^{;]*))?\{")
 

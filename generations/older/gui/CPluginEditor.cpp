@@ -8,11 +8,9 @@
 #include "core/SerializationHelpers.h"
 #include "core/TListReader.h"
 #include "core/TListWriter.h"
-#include "generations/older/gui/GUIRules.h"
 #include "generations/older/gui/OlderSkinLanguage.h"
 #include "generations/older/gui/detail/AppendToFile.h"
 #include "gui/draw/CGUIResources.h"
-#include "gui/editor/CEditorMenu.h"
 #include "gui/editor/CPluginGUI.h"
 #include "gui/skin/CSkinParser.h"
 #include "gui/skin/LoadSkinFile.h"
@@ -35,11 +33,11 @@ std::unique_ptr<ISerializable> NewKeptValues()
     return std::make_unique<CGUIState>();
 }
 
-SEditorRules EditorRules()
+SEditorRules EditorRules(const SSkinLanguage& (*language)())
 {
     SEditorRules rules;
     rules.greyGlobalSkinInUse = false;
-    rules.editFocus = GUIRules().editFocus;
+    rules.language = language;
     rules.about.languageLabel = "\nSkinning Language Version: ";
     rules.about.engineVersion = false;
     rules.about.licenceNotice = false;
@@ -65,7 +63,7 @@ void AppendExportValue(std::string& row, float value, const IParamInfo* info)
 CPluginEditor::CPluginEditor() : CPluginEditor(SRules{&GetSkinLanguage, kLanguageVersion, false, false}) {}
 
 CPluginEditor::CPluginEditor(const SRules& rules)
-    : ::CPluginEditor(&NewKeptValues, EditorRules()), m_rules(rules)
+    : ::CPluginEditor(&NewKeptValues, EditorRules(rules.language)), m_rules(rules)
 {
     // A curve widget whose curve is not found draws over axes of its own.
     CCurveInfo& fallback = m_editorModel.GetFallbackCurveObject().GetCurveInfo();
@@ -74,7 +72,10 @@ CPluginEditor::CPluginEditor(const SRules& rules)
         axis->SetMin(-5.0f);
         axis->SetMax(10.0f);
     }
-    ::CPluginEditor::SetLanguageVersion(m_rules.languageVersion);
+    CSkinWindow::SetLanguageVersion(m_rules.languageVersion);
+    SMenuEntry exportEntry("Export", [this] { ExportParameterValues(); });
+    exportEntry.shown = [this] { return m_presetsExport; };
+    m_commands.Add(EMenuPlace::End, std::move(exportEntry));
 }
 
 CPluginEditor::~CPluginEditor()
@@ -92,7 +93,7 @@ IPluginGUI* CPluginEditor::CreatePluginGUI()
 
 void CPluginEditor::SetLanguageVersion(const char*)
 {
-    ::CPluginEditor::SetLanguageVersion(m_rules.languageVersion);
+    CSkinWindow::SetLanguageVersion(m_rules.languageVersion);
 }
 
 bool CPluginEditor::LoadSkin(const char* path)
@@ -114,7 +115,7 @@ bool CPluginEditor::LoadSkin(const char* path)
         AdoptPersistentParams(parser.GetRegistry(), parser.GetBuilder().GetModelBuilder().GetPersistentIds());
     };
     const bool parsed = LoadSkinFile(&pictures, {}, path, this, &m_context, &GetMessageLog(), {},
-                                     &m_modelChangeCallback, &m_stateChangedCallback, options);
+                                     &m_modelChangeCallback, m_gestures.GetStateListener(), options);
     // Any error line rejects the skin: the fall-back chain goes on.
     const bool loaded = parsed && GetMessageLog().Count(0) == 0;
     if (!loaded)
@@ -199,14 +200,6 @@ bool CPluginEditor::ReadRecordState(IInputArchive& archive, int32_t, ISerializab
         read = archive.ReadObject("curveStates", curves) || read;
     }
     return read;
-}
-
-void CPluginEditor::AddTrailingEntries(CEditorMenu& menu)
-{
-    if (m_presetsExport)
-    {
-        menu.Add("Export", [this] { ExportParameterValues(); });
-    }
 }
 
 std::string CPluginEditor::GetExportPath(const IPluginContext& context)

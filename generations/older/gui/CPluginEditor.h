@@ -83,8 +83,6 @@ protected:
     bool ReadRecordState(IInputArchive& archive, int32_t version, ISerializable& values) const override;
     void BindContext() override {}
     void UnbindContext() override {}
-    void AddEditEntries(CEditorMenu&) override {}
-    void AddTrailingEntries(CEditorMenu& menu) override;
 
 private:
     /**

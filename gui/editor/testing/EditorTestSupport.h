@@ -208,6 +208,16 @@ inline void RightClick(int x, int y)
     headless::PumpUntilIdle();
 }
 
+/** A record naming a skin of its own. */
+inline std::unique_ptr<CXMLArchive> PresetSkinRecord(const std::string& path)
+{
+    auto record = std::make_unique<CXMLArchive>("GUI");
+    record->WriteInt("version", 2);
+    record->WriteBool("useDefault", false);
+    record->WriteString("skinFile", path.c_str());
+    return record;
+}
+
 /** A skin of this name and size (none for 0) with a knob on input 1 in its middle. */
 inline std::string KnobSkin(const std::string& name, int width, int height)
 {

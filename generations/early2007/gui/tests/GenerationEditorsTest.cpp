@@ -4,13 +4,16 @@
 // moves, the pause switches, the menu with "Export", and the About box.
 
 #include "generations/early2007/gui/CPluginEditor.h"
+#include "generations/early2007/gui/GUIRules.h"
 #include "generations/older/gui/CPluginEditor.h"
+#include "generations/older/gui/GUIRules.h"
 #include "gui/editor/CStandardEditor.h"
 #include "gui/editor/testing/EditorTestSupport.h"
 
 #include "core/CFilePath.h"
 #include "core/TListWriter.h"
 #include "core/TMemberCallback.h"
+#include "gui/settings/CSettingsDialog.h"
 #include "lang/model/ModelRegistration.h"
 #include "params/CConstantParamFunction.h"
 #include "params/CCurveInfo.h"
@@ -605,6 +608,41 @@ TEST_F(GenerationEditorTest, TheMenuHasTwelveEntriesAtMostAndTheAboutBoxEndsWith
         gui.reset();
         headless::Reset();
         hostWindow = headless::Backend().AddHostWindow(RECT{100, 100, 500, 400});
+    }
+}
+
+// The settings dialogs' edit boxes take the focus as the value edit boxes of the editor's skins do: as its
+// own generation's widget rules say.
+TEST_F(GenerationEditorTest, TheSettingsDialogsEditBoxesTakeTheFocusOrderOfTheirGenerationsRules)
+{
+    struct SCase
+    {
+        const SEditorGeneration* generation;
+        /** "Preset Settings..." in the generation's menu. */
+        UINT presetSettings;
+        EEditFocusOrder order;
+    };
+    const SCase cases[] = {{&kCurrentEditor, 9, SGenerationRules().editFocus},
+                           {&kOlderEditor, 4, older::GUIRules().editFocus},
+                           {&kEarly2007Editor, 4, early2007::GUIRules().editFocus}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.generation->name);
+        OpenOn(*c.generation, "");
+        std::vector<EEditFocusOrder> found;
+        headless::ScriptMenuChoice(c.presetSettings);
+        headless::ScriptIdleAction(
+            [&found]
+            {
+                auto* dialog = dynamic_cast<CSettingsDialog*>(CGUIWindow::FromHandle(::GetActiveWindow()));
+                ASSERT_NE(nullptr, dialog);
+                found = {dialog->GetInputPage().GetEditFocusOrder(),
+                         dialog->GetOutputPage().GetEditFocusOrder()};
+                ::SendMessageA(dialog->GetCancelButton().GetHandle(), BM_CLICK, 0, 0);
+            });
+        Menu();
+        EXPECT_EQ(std::vector<EEditFocusOrder>(2, c.order), found) << "the MIDI input and output pages";
+        gui.reset();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "gui/editor/testing/EditorTestSupport.h"
 
 #include "gui/draw/CGUIResources.h"
+#include "gui/editor/PresetFiles.h"
 #include "gui/testing/DrawingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,7 @@ SHostileCase Only(uint32_t dialects, SHostileCase c)
 class HostileFilesTest : public PluginEditorFixture, public ::testing::WithParamInterface<SDialect>
 {
 public:
+    using PluginEditorFixture::context;
     using PluginEditorFixture::data;
     using PluginEditorFixture::Editor;
     using PluginEditorFixture::global;
@@ -338,7 +340,7 @@ std::vector<SHostileCase> Cases()
                          {},
                          "Global",
                          "' is not a regular file.",
-                         [](T& t) { t.Editor().SavePreset(); },
+                         [](T& t) { SavePreset(t.Editor(), t.context); },
                          {{SAnswer::FileAnswer, 0, ""}, {SAnswer::Button, IDYES, ""}, kOK}});
     }
     // Pictures.

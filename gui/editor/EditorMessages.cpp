@@ -1,0 +1,13 @@
+#include "gui/editor/EditorMessages.h"
+
+#include "core/CLiveness.h"
+#include "gui/window/IGUIWindow.h"
+#include "platform/WinUserModal.h"
+
+bool ShowEditorMessage(const CLiveness& life, IGUIWindow* owner, const char* text, const char* caption,
+                       unsigned int icon)
+{
+    const CLivenessWatch alive = life.Watch();
+    ::MessageBoxA(owner != nullptr ? owner->GetHandle() : nullptr, text, caption, MB_OK | icon);
+    return alive.IsAlive();
+}
