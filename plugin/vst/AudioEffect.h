@@ -73,6 +73,10 @@ public:
     virtual intptr_t getMasterVersion();
     virtual float getSampleRate() { return sampleRate; }
     virtual int32_t getBlockSize() { return blockSize; }
+    /// Calls the host with this effect's record; 0 when there is no host. The parts the
+    /// effect is composed of reach the host through it.
+    intptr_t callHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f);
 
     // Set-up of the record.
     /** Characters of a FloatToText result, without the terminator. */
@@ -112,9 +116,6 @@ public:
 
 protected:
     void setFlag(int32_t flag, bool state);
-    /// Calls the host with this effect's record; 0 when there is no host.
-    intptr_t callHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
-                      float opt = 0.0f);
 
     float sampleRate = 44100.0f;
     int32_t blockSize = 1024;

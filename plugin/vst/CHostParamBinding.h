@@ -3,23 +3,24 @@
 #include "core/CLockedListenerList.h"
 #include "params/IParam.h"
 #include "plugin/IHostParamBindingArray.h"
+#include "plugin/IHostParamPort.h"
 
 #include <atomic>
 #include <memory>
 #include <vector>
 
-class CVSTEffect;
 class IParamInfoList;
 
 /**
  * One host parameter seen as a parameter object in the description's own
- * units: setting it converts to the host's 0..1 and goes through the effect
- * as automation, so the host follows every value the plug-in side sets:
+ * units, over the host parameter port: reading it gives the unit value the
+ * port holds; setting it goes through the port as automation, so the host
+ * follows every value the plug-in side sets:
  * inside an edit gesture as one of its values, outside one (a pad, a key)
  * framed by a begin and an end edit of its own. The host's begin edit of a
  * gesture comes with its first value, so a gesture that sets none (the
  * first click of a double click, a press without a drag) tells the host
- * nothing. While a state is read the values reach the effect only.
+ * nothing. While a state is read the values reach the port only.
  *
  * Value listeners never run on the audio thread: a change made there (or on
  * any thread the host may automate from) is only marked, without a lock,
@@ -32,7 +33,8 @@ class IParamInfoList;
 class CHostParamBinding : public IParam
 {
 public:
-    CHostParamBinding(CVSTEffect* effect, IParamInfoList* list, int32_t listIndex, int32_t hostIndex);
+    /** Host parameter `hostIndex` of `port`, described by entry `listIndex` of `list`; neither is owned. */
+    CHostParamBinding(IHostParamPort* port, IParamInfoList* list, int32_t listIndex, int32_t hostIndex);
     CHostParamBinding(const CHostParamBinding&) = delete;
     CHostParamBinding& operator=(const CHostParamBinding&) = delete;
     ~CHostParamBinding() override = default;
@@ -71,7 +73,7 @@ private:
     std::atomic<bool> m_automationEnabled{true};
     int32_t m_hostIndex;
     int32_t m_listIndex;
-    CVSTEffect* m_effect;
+    IHostParamPort* m_port;
     IParamInfoList* m_list;
     CDeferredListenerList m_valueNotifier;
     CLockedListenerList m_beginNotifier;
@@ -89,7 +91,7 @@ private:
 class CHostParamBindings : public IHostParamBindingArray
 {
 public:
-    CHostParamBindings(IParamInfoList& list, CVSTEffect* effect, int32_t firstHostIndex);
+    CHostParamBindings(IParamInfoList& list, IHostParamPort* port, int32_t firstHostIndex);
     int32_t GetCount() const override { return static_cast<int32_t>(m_bindings.size()); }
     IParam* GetAt(int32_t index) override { return GetBinding(index); }
     /** Binding i; null outside 0..count-1. */

@@ -29,12 +29,6 @@ constexpr double kConstructionSampleRate = 44100.0;
 /** The bypass blend lasts 10 ms (this is 0.01 as a 32-bit float). */
 constexpr float kBypassRampSeconds = 0.01f;
 
-const CParamInfo& BypassDescription()
-{
-    static const CParamInfo description("Bypass", ParamTypeBoolean, 0.0f, 1.0f, 0.0f);
-    return description;
-}
-
 int32_t ProgramCountOf(const IDSPModule& product)
 {
     return std::max(product.GetPresets().GetProgramCount() + 1, 16);
@@ -44,22 +38,6 @@ int32_t ParameterCountOf(const IDSPModule& product)
 {
     return 1 + product.GetInputParameters().GetCount() + product.GetOutputParameters().GetCount();
 }
-
-/** `value` clamped into 0..1; `fallback` for NaN. */
-float ClampHostValue(float value, float fallback)
-{
-    if (std::isnan(value))
-        return fallback;
-    return std::min(std::max(value, 0.0f), 1.0f);
-}
-
-std::unique_ptr<std::atomic<float>[]> MakeAtomicValues(int32_t count)
-{
-    std::unique_ptr<std::atomic<float>[]> values(new std::atomic<float>[static_cast<size_t>(count)]);
-    for (int32_t i = 0; i < count; ++i)
-        values[i].store(0.0f, std::memory_order_relaxed);
-    return values;
-}
 } // namespace
 
 CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const IConstValueArray* setupValues,
@@ -67,19 +45,15 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
                        const SLibraryServices& services)
     : AudioEffectX(host, ProgramCountOf(*product), ParameterCountOf(*product)), m_services(services),
       m_profile(services.profile ? services.profile : &GenerationProfiles::Current),
-      m_inputCount(product->GetInputParameters().GetCount()),
-      m_outputCount(product->GetOutputParameters().GetCount()), m_hostInputs(MakeAtomicValues(m_inputCount)),
-      m_currentInputs(MakeAtomicValues(m_inputCount)), m_hostOutputs(MakeAtomicValues(m_outputCount)),
-      m_currentOutputs(MakeAtomicValues(m_outputCount)), m_outputReporter(m_outputCount),
-      m_blockInputs(m_inputCount), m_appliedInputs(m_inputCount), m_inputStep(m_inputCount),
-      m_handoverInputs(m_inputCount), m_setupValues(setupValues), m_paramSources(2, m_inputCount),
-      m_bank(*m_profile, ProgramCountOf(*product)), m_product(product), m_crossfader(&m_crossfadeWork),
-      m_bypassList(1, &BypassDescription()), m_hostInputList(m_bypassList, product->GetInputParameters()),
-      m_outputList(product->GetOutputParameters()), m_hostValues(*m_profile, m_hostInputList, m_outputList),
-      m_hostInputBindings(m_hostInputList, this, 0),
-      m_hostOutputBindings(m_outputList, this, m_hostInputList.GetCount()),
+      m_params(*this, *this, *m_profile, product->GetInputParameters(), product->GetOutputParameters()),
+      m_outputReporter(m_params.GetOutputCount()), m_blockInputs(m_params.GetInputCount()),
+      m_appliedInputs(m_params.GetInputCount()), m_inputStep(m_params.GetInputCount()),
+      m_handoverInputs(m_params.GetInputCount()), m_setupValues(setupValues),
+      m_paramSources(2, m_params.GetInputCount()), m_bank(*m_profile, ProgramCountOf(*product)),
+      m_product(product), m_crossfader(&m_crossfadeWork),
       m_curveEntries(product->GetOutputCurves(), product->GetCurveFunctions()),
-      m_modelLoader(services.createModelLoader()), m_midiMappings(m_hostInputList.GetCount(), m_outputCount),
+      m_modelLoader(services.createModelLoader()),
+      m_midiMappings(m_params.GetHostInputList().GetCount(), m_params.GetOutputCount()),
       m_gui(gui), m_undo(this, kUndoLimit)
 {
     programsAreChunks();
@@ -112,8 +86,8 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
     m_product->Initialize(kConstructionSampleRate, m_setupSource, true);
     PrepareBlockSize(blockSize);
     setInitialDelay(m_product->GetLatency());
-    for (int32_t k = 0; k < m_inputCount; ++k)
-        SetCurrentInput(k, m_product->GetInputParameters().GetAt(k)->GetDefault());
+    for (int32_t k = 0; k < m_params.GetInputCount(); ++k)
+        m_params.SetCurrentInput(k, m_product->GetInputParameters().GetAt(k)->GetDefault());
 
     // Polling is counted in samples of the construction rate, whatever rate the host runs at later.
     m_pollPeriod = pollingRate > 0.0 ? static_cast<int32_t>(getSampleRate() / pollingRate) : 0;
@@ -124,8 +98,8 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
 
     m_context.productInfo = m_productInfo.get();
     m_context.pins = &pins;
-    m_context.hostInputBindings = &m_hostInputBindings;
-    m_context.hostOutputBindings = &m_hostOutputBindings;
+    m_context.hostInputBindings = &m_params.GetInputBindings();
+    m_context.hostOutputBindings = &m_params.GetOutputBindings();
     m_context.curveEntries = &m_curveEntries;
     m_context.modelLoader = m_modelLoader.get();
     m_context.effectState = this;
@@ -144,7 +118,7 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
     {
         // The first instance of the library sizes the defaults and reads global.pref; the others wait
         // until that is done and then copy them.
-        m_services.globalSettings->InitializeOnce(m_hostInputList, m_outputList);
+        m_services.globalSettings->InitializeOnce(m_params.GetHostInputList(), m_params.GetOutputList());
         m_services.globalSettings->CopyInputCCDefaultsTo(m_midiMappings.GetInputMappings());
         m_services.globalSettings->CopyOutputCCDefaultsTo(m_midiMappings.GetOutputMappings());
     }
@@ -166,8 +140,8 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
     // changes too, so the model layer hears of them with the editor closed. It runs only when a change was
     // marked, so an instance whose values stand still costs its worker nothing.
     m_deliveryDemand.SetSource(m_worker.Get());
-    m_hostInputBindings.SetDeliveryDemand(&m_deliveryDemand);
-    m_hostOutputBindings.SetDeliveryDemand(&m_deliveryDemand);
+    m_params.GetInputBindings().SetDeliveryDemand(&m_deliveryDemand);
+    m_params.GetOutputBindings().SetDeliveryDemand(&m_deliveryDemand);
     m_curveEntries.SetDeliveryDemand(&m_deliveryDemand);
     m_midiMappings.GetLastEventSetter().SetDeliveryDemand(&m_deliveryDemand);
     m_deliveryTimer = SetMemberCallback(this, m_worker.Get(), kDeliveryPeriodMs, &m_deliveryDemand,
@@ -223,7 +197,7 @@ void CVSTEffect::resume()
     const double rate = getSampleRate();
     m_product->Initialize(rate, m_setupSource, false);
     ReportLatency();
-    CopyInputsTo(m_blockInputs);
+    m_params.CopyInputsTo(m_blockInputs);
     m_product->SetParameters(m_blockInputs);
 
     m_crossfader.Restart(rate, kBypassRampSeconds);
@@ -250,7 +224,7 @@ void CVSTEffect::setSampleRate(float rate)
     if (m_running.load(std::memory_order_relaxed))
         return;
     m_product->Initialize(getSampleRate(), m_setupSource, false);
-    CopyInputsTo(m_handoverInputs);
+    m_params.CopyInputsTo(m_handoverInputs);
     m_product->SetParameters(m_handoverInputs);
     ReportLatency();
 }
@@ -269,8 +243,8 @@ void CVSTEffect::DeliverNotifications()
 {
     // Whichever thread delivers answers what was requested so far; a mark from now on asks again.
     m_deliveryDemand.Take();
-    m_hostInputBindings.DeliverValueChanges();
-    m_hostOutputBindings.DeliverValueChanges();
+    m_params.GetInputBindings().DeliverValueChanges();
+    m_params.GetOutputBindings().DeliverValueChanges();
     m_curveEntries.DeliverChanges();
     m_midiMappings.GetLastEventSetter().DeliverChange();
 }
@@ -285,127 +259,34 @@ intptr_t CVSTEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, v
 
 // Host parameters ----------------------------------------------------------
 
-void CVSTEffect::SetCurrentInput(int32_t k, float value)
-{
-    m_currentInputs[k].store(value, std::memory_order_relaxed);
-    m_inputWrites.fetch_add(1, std::memory_order_release);
-    NormalizeInput(k);
-}
-
-void CVSTEffect::NormalizeInput(int32_t k)
-{
-    m_hostInputs[k].store(m_hostValues.ToHost(k + 1, m_currentInputs[k].load(std::memory_order_relaxed)),
-                          std::memory_order_relaxed);
-}
-
-void CVSTEffect::DenormalizeInput(int32_t k)
-{
-    m_currentInputs[k].store(m_hostValues.FromHost(k + 1, m_hostInputs[k].load(std::memory_order_relaxed)),
-                             std::memory_order_relaxed);
-    m_inputWrites.fetch_add(1, std::memory_order_release);
-}
-
-void CVSTEffect::NormalizeOutput(int32_t j)
-{
-    const int32_t index = m_hostValues.GetInputCount() + j;
-    // A module's own value may leave its declared range (the analyzer's
-    // frequencies and transformed pitches do); the host sees 0..1 only.
-    const float normalized = m_hostValues.ToHost(index, m_currentOutputs[j].load(std::memory_order_relaxed));
-    const float limited = std::isnan(normalized) ? 0.0f : std::min(std::max(normalized, 0.0f), 1.0f);
-    m_hostOutputs[j].store(limited, std::memory_order_relaxed);
-}
-
-void CVSTEffect::DenormalizeOutput(int32_t j)
-{
-    const int32_t index = m_hostValues.GetInputCount() + j;
-    m_currentOutputs[j].store(m_hostValues.FromHost(index, m_hostOutputs[j].load(std::memory_order_relaxed)),
-                              std::memory_order_relaxed);
-}
-
-void CVSTEffect::CopyInputsTo(CValueVector& values) const
-{
-    float* data = values.GetData();
-    for (int32_t k = 0; k < m_inputCount; ++k)
-        data[k] = m_currentInputs[k].load(std::memory_order_relaxed);
-}
-
 void CVSTEffect::setParameter(int32_t index, float value)
 {
-    const int32_t nIn = m_hostInputList.GetCount();
-    if (index < 0 || index >= nIn + m_outputCount)
-        return;
-    // Host values are outside input: a NaN keeps the current value and the rest is clamped into 0..1,
-    // so nothing non-finite reaches a display, a state document, a ramp or the product.
-    value = ClampHostValue(value, getParameter(index));
-    // Hosts automate from the audio thread too, and MIDI input arrives there: changes are only marked
-    // here, and the listeners run when DeliverNotifications hands them on.
-    if (index == 0)
-    {
-        m_bypass.store(value > 0.5f, std::memory_order_relaxed);
-        m_hostInputBindings.GetBinding(0)->MarkValueChanged();
-    }
-    else if (index < nIn)
-    {
-        const int32_t k = index - 1;
-        const IParamInfo& info = *m_hostInputList.GetAt(index);
-        // A parameter with an empty range has one value, which the host sees as 0.
-        m_hostInputs[k].store(info.GetMin() == info.GetMax() ? 0.0f : value, std::memory_order_relaxed);
-        DenormalizeInput(k);
-        m_hostInputBindings.GetBinding(index)->MarkValueChanged();
-        ApplyInputsIfSuspended();
-    }
-    else
-    {
-        const int32_t j = index - nIn;
-        m_hostOutputs[j].store(value, std::memory_order_relaxed);
-        DenormalizeOutput(j);
-        m_hostOutputBindings.GetBinding(j)->MarkValueChanged();
-    }
+    m_params.SetHostValue(index, value);
 }
 
 float CVSTEffect::getParameter(int32_t index)
 {
-    const int32_t nIn = m_hostInputList.GetCount();
-    if (index < 0 || index >= nIn + m_outputCount)
-        return 0.0f;
-    if (index == 0)
-        return IsBypassed() ? 1.0f : 0.0f;
-    const float value = index < nIn ? m_hostInputs[index - 1].load(std::memory_order_relaxed)
-                                    : m_hostOutputs[index - nIn].load(std::memory_order_relaxed);
-    return ClampHostValue(value, 0.0f);
+    return m_params.GetHostValue(index);
 }
 
 void CVSTEffect::setParameterAutomated(int32_t index, float value)
 {
-    // The host records the value the effect took, not the one it was offered.
-    setParameter(index, value);
-    AnnounceToHost(index);
-}
-
-void CVSTEffect::AnnounceToHost(int32_t index)
-{
-    callHost(audioMasterAutomate, index, 0, nullptr, getParameter(index));
+    m_params.AutomateHostValue(index, value);
 }
 
 void CVSTEffect::getParameterName(int32_t index, char* text)
 {
-    m_hostValues.GetName(index, text);
+    m_params.GetMapping().GetName(index, text);
 }
 
 void CVSTEffect::getParameterLabel(int32_t index, char* text)
 {
-    m_hostValues.GetLabel(index, text);
+    m_params.GetMapping().GetLabel(index, text);
 }
 
 void CVSTEffect::getParameterDisplay(int32_t index, char* text)
 {
-    const int32_t nIn = m_hostInputList.GetCount();
-    float value = 0.0f;
-    if (index > 0 && index < nIn)
-        value = m_currentInputs[index - 1].load(std::memory_order_relaxed);
-    else if (index >= nIn && index < nIn + m_outputCount)
-        value = m_currentOutputs[index - nIn].load(std::memory_order_relaxed);
-    m_hostValues.GetDisplay(index, value, IsBypassed(), text);
+    m_params.GetMapping().GetDisplay(index, m_params.GetUnitValue(index), m_params.IsBypassed(), text);
 }
 
 void CVSTEffect::ApplyInputsIfSuspended()
@@ -417,15 +298,14 @@ void CVSTEffect::ApplyInputsIfSuspended()
     CScopedLock lock(m_lock);
     if (m_running.load(std::memory_order_relaxed))
         return;
-    CopyInputsTo(m_handoverInputs);
+    m_params.CopyInputsTo(m_handoverInputs);
     m_product->SetParameters(m_handoverInputs);
     m_product->UpdateOutputs();
     const IConstValueArray& outputs = m_product->GetOutputValues();
-    for (int32_t j = 0; j < m_outputCount; ++j)
+    for (int32_t j = 0; j < m_params.GetOutputCount(); ++j)
     {
-        m_currentOutputs[j].store(outputs.GetValue(j), std::memory_order_relaxed);
-        NormalizeOutput(j);
-        m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
+        m_params.SetCurrentOutput(j, outputs.GetValue(j));
+        m_params.GetOutputBindings().GetBinding(j)->NotifyValueChanged();
     }
     RefreshCurves(ECurvePublishMode::Wait);
 }
@@ -450,16 +330,15 @@ void CVSTEffect::PollOutputs(bool notify, ECurvePublishMode mode)
     const IConstValueArray& outputs = m_product->GetOutputValues();
     if (!notify)
     {
-        for (int32_t j = 0; j < m_outputCount; ++j)
+        for (int32_t j = 0; j < m_params.GetOutputCount(); ++j)
         {
             const float value = outputs.GetValue(j);
             m_outputReporter.Remember(j, value);
-            m_currentOutputs[j].store(value, std::memory_order_relaxed);
-            NormalizeOutput(j);
-            m_hostOutputBindings.GetBinding(j)->NotifyValueChanged();
+            m_params.SetCurrentOutput(j, value);
+            m_params.GetOutputBindings().GetBinding(j)->NotifyValueChanged();
         }
     }
-    else if (!IsBypassed())
+    else if (!m_params.IsBypassed())
     {
         ReportOutputs(outputs);
     }
@@ -473,13 +352,11 @@ void CVSTEffect::ReportOutputs(const IConstValueArray& outputs)
 
 void CVSTEffect::OnOutputChanged(int32_t index, float value)
 {
-    m_currentOutputs[index].store(value, std::memory_order_relaxed);
-    NormalizeOutput(index);
+    m_params.SetCurrentOutput(index, value);
     // The module's own value stays the current one (the display shows it), even where it leaves the
     // declared range that the host's 0..1 is limited to. The listeners hear of it at the next delivery.
-    m_hostOutputBindings.GetBinding(index)->MarkValueChanged();
-    callHost(audioMasterAutomate, m_hostInputList.GetCount() + index, 0, nullptr,
-             m_hostOutputs[index].load(std::memory_order_relaxed));
+    m_params.GetOutputBindings().GetBinding(index)->MarkValueChanged();
+    m_params.Announce(m_params.GetHostInputList().GetCount() + index);
 }
 
 void CVSTEffect::SendMidi(VstEvents* events)

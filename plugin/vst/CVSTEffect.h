@@ -16,13 +16,10 @@
 #include "plugin/SLibraryServices.h"
 #include "plugin/dsp/CAudioChannelSet.h"
 #include "plugin/dsp/CCrossfader.h"
-#include "plugin/dsp/CJoinedParamInfoList.h"
-#include "plugin/dsp/CParamInfoPtrList.h"
 #include "plugin/dsp/CStridedChannelView.h"
 #include "plugin/vst/AEffEditor.h"
 #include "plugin/vst/AudioEffectX.h"
-#include "plugin/vst/CHostParamBinding.h"
-#include "plugin/vst/CHostValueMapping.h"
+#include "plugin/vst/CHostParamTable.h"
 #include "plugin/vst/COutputReporter.h"
 #include "plugin/vst/CProgramBank.h"
 
@@ -43,7 +40,8 @@ class IProductPaths;
  * The VST 2 effect of every deliverable, around the product's top module.
  *
  * Host parameter 0 is "Bypass", 1..nIn-1 the product's inputs, then its
- * outputs; host values are normalised to 0..1 with each description's range.
+ * outputs; their table (CHostParamTable) holds each value twice, in 0..1 for
+ * the host and in its description's units.
  * The instance state (program name, Bypass, inputs, MIDI mappings, model and
  * editor records) is one document, which is also a program of the bank, a
  * single-program chunk, a preset file and an undo snapshot.
@@ -65,7 +63,10 @@ class IProductPaths;
  * at once: the program name, the bank and the current program are kept under
  * one lock, which the audio thread never takes.
  */
-class CVSTEffect : public AudioEffectX, public virtual ISerializable, private COutputReporter::ISink
+class CVSTEffect : public AudioEffectX,
+                   public virtual ISerializable,
+                   private CHostParamTable::IOwner,
+                   private COutputReporter::ISink
 {
 public:
     static constexpr const char* CLASS_ID = "{17E62F0F-8256-4134-B8C9-09F76D601328}";
@@ -172,25 +173,16 @@ public:
      * loads the skin the state names later, on its own thread.
      */
     bool ReadState(IInputArchive& archive);
-    /** The host's value of input or output `index` as automation (after a change the host did not make). */
-    void AnnounceToHost(int32_t index);
-
     const SGenerationProfile& GetProfile() const { return *m_profile; }
     /** Installs the editor adapter (owned: deleted with the effect) and sets the has-editor flag. */
     void SetEditorAdapter(AEffEditor* adapter);
     IPluginContext& GetContext() { return m_context; }
     CUndoHistory& GetUndoHistory() { return m_undo; }
     CMIDIMappingSet& GetMIDIMappings() { return m_midiMappings; }
-    CHostParamBindings& GetHostInputBindings() { return m_hostInputBindings; }
-    CHostParamBindings& GetHostOutputBindings() { return m_hostOutputBindings; }
-    IParamInfoList& GetHostInputList() { return m_hostInputList; }
-    int32_t GetInputCount() const { return m_inputCount; }
-    int32_t GetOutputCount() const { return m_outputCount; }
+    /** The host parameters: their values, both ways, and their bindings. */
+    CHostParamTable& GetParams() { return m_params; }
     /** Samples between two output polls (fixed at construction from 44100 Hz). */
     int32_t GetPollPeriod() const { return m_pollPeriod; }
-    bool IsBypassed() const { return m_bypass.load(std::memory_order_relaxed); }
-    /** The value in the description's units of host input k+1 (product input k). */
-    float GetCurrentInput(int32_t k) const { return m_currentInputs[k].load(std::memory_order_relaxed); }
 
 private:
     /** Who asked for a state to be read. */
@@ -218,15 +210,8 @@ private:
         Replacing,
         Accumulating,
     };
-    void NormalizeInput(int32_t k);
-    void DenormalizeInput(int32_t k);
-    void NormalizeOutput(int32_t j);
-    void DenormalizeOutput(int32_t j);
-    /** Sets input k in the description's units and its host value with it. */
-    void SetCurrentInput(int32_t k, float value);
-    void CopyInputsTo(CValueVector& values) const;
     /** While suspended, hands the inputs to the product at once and refreshes outputs and curves. */
-    void ApplyInputsIfSuspended();
+    void ApplyInputsIfSuspended() override;
     /**
      * Sets the initial delay to the product's latency; when that changes
      * while the effect runs, tells the host (ioChanged) so it reads it again.
@@ -287,15 +272,12 @@ private:
     SLibraryServices m_services;
     /** Never null: the current generation unless the library's services name another. */
     const SGenerationProfile* m_profile;
-    int32_t m_inputCount;
-    int32_t m_outputCount;
-    // Host and real values of inputs and outputs, written and read on several threads.
-    std::unique_ptr<std::atomic<float>[]> m_hostInputs;
-    std::unique_ptr<std::atomic<float>[]> m_currentInputs;
-    /** Counts the stores into m_currentInputs, each counted after its store. */
-    std::atomic<uint32_t> m_inputWrites{0};
-    std::unique_ptr<std::atomic<float>[]> m_hostOutputs;
-    std::unique_ptr<std::atomic<float>[]> m_currentOutputs;
+    /**
+     * Requested by every change the audio thread (or any thread) marks for delivery; the worker delivers
+     * then, at most every kDeliveryPeriodMs, and sleeps while nothing is marked. Before what requests it.
+     */
+    CTimerDemand m_deliveryDemand{nullptr};
+    CHostParamTable m_params;
     /** The output values last reported to the host, and the MIDI block that carries the mapped ones. */
     COutputReporter m_outputReporter;
     /** The inputs of this block, read once from m_currentInputs (audio thread). */
@@ -328,18 +310,6 @@ private:
     std::vector<float*> m_sliceInputs;
     std::vector<float*> m_sliceOutputs;
     std::atomic<int32_t> m_preparedBlockSize{0};
-    CParamInfoPtrList m_bypassList;
-    CJoinedParamInfoList m_hostInputList;
-    IParamInfoList& m_outputList;
-    CHostValueMapping m_hostValues;
-    std::atomic<bool> m_bypass{false};
-    /**
-     * Requested by every change the audio thread (or any thread) marks for delivery; the worker delivers
-     * then, at most every kDeliveryPeriodMs, and sleeps while nothing is marked. Before what requests it.
-     */
-    CTimerDemand m_deliveryDemand{nullptr};
-    CHostParamBindings m_hostInputBindings;
-    CHostParamBindings m_hostOutputBindings;
     CCurveEntryArray m_curveEntries;
     int32_t m_audioInputs = 0;
     int32_t m_audioOutputs = 0;

@@ -56,19 +56,19 @@ void CVSTEffect::process(float** inputs, float** outputs, int32_t sampleFrames)
 
 void CVSTEffect::RunBlock(float** inputs, float** outputs, int32_t count, EBlockCall call)
 {
-    const bool wanted = !IsBypassed();
+    const bool wanted = !m_params.IsBypassed();
     const bool crossfade = m_profile->processing == SGenerationProfile::EProcessing::Crossfade;
     if (crossfade && m_crossfader.IsEnabled() != wanted)
         m_crossfader.Switch(wanted);
 
     // The inputs are read once per block; a change becomes a linear ramp across the block.
     // Read before the values: a store counted after this read is read again by the next block.
-    const uint32_t writes = m_inputWrites.load(std::memory_order_acquire);
+    const uint32_t writes = m_params.GetInputWrites();
     bool inputsChanged = false;
     if (!m_inputsSettled || writes != m_inputWritesRead)
     {
         m_inputWritesRead = writes;
-        CopyInputsTo(m_blockInputs);
+        m_params.CopyInputsTo(m_blockInputs);
         inputsChanged = !m_blockInputs.Equals(m_appliedInputs);
         m_inputsSettled = !inputsChanged;
     }
@@ -321,12 +321,12 @@ int32_t CVSTEffect::processEvents(VstEvents* events)
                 mapping.number != number)
                 continue;
             // While bypassed only the Bypass mapping acts, so a controller can switch it off again.
-            if (i != 0 && IsBypassed())
+            if (i != 0 && m_params.IsBypassed())
                 continue;
             const float x = static_cast<float>(value) * (1.0f / 127.0f);
             const float f = mapping.response ? mapping.response->GetValue(x) : x;
             const float v = DenormalizeFromRange(f, mapping.min, mapping.max);
-            const IParamInfo& info = *m_hostInputList.GetAt(i);
+            const IParamInfo& info = *m_params.GetHostInputList().GetAt(i);
             // Clamped into 0..1 by setParameter; a NaN keeps the parameter's value.
             setParameterAutomated(i, NormalizeToRange(v, info.GetMin(), info.GetMax()));
         }

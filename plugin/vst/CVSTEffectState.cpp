@@ -166,14 +166,15 @@ float SanitizeInput(float value, const IParamInfo& info)
 
 bool CVSTEffect::WriteState(IOutputArchive& archive) const
 {
-    std::vector<float> inputs(static_cast<size_t>(m_inputCount));
-    for (int32_t k = 0; k < m_inputCount; ++k)
-        inputs[k] = m_currentInputs[k].load(std::memory_order_relaxed);
+    const int32_t inputCount = m_params.GetInputCount();
+    std::vector<float> inputs(static_cast<size_t>(inputCount));
+    for (int32_t k = 0; k < inputCount; ++k)
+        inputs[k] = m_params.GetCurrentInput(k);
 
     bool result = archive.WriteInt("version", 1);
     result = archive.WriteString("progName", GetProgramNameText().c_str()) && result;
-    result = archive.WriteBool("bypass", IsBypassed()) && result;
-    result = archive.WriteObject("inputParams", CInputValuesWriter(inputs.data(), m_inputCount)) && result;
+    result = archive.WriteBool("bypass", m_params.IsBypassed()) && result;
+    result = archive.WriteObject("inputParams", CInputValuesWriter(inputs.data(), inputCount)) && result;
     CVSTEffect& self = const_cast<CVSTEffect&>(*this);
     const bool inputDefaults = m_useInputDefaults.GetValue();
     result = archive.WriteBool("MIDIInputDefault", inputDefaults) && result;
@@ -208,14 +209,15 @@ bool CVSTEffect::ReadStateFor(IInputArchive& archive, EStateReader reader)
 {
     // What the state holds of its own is read first: a document without any of it (an empty preset, one with
     // a version alone, another document) holds no state and is refused before anything changes.
-    std::vector<float> values(static_cast<size_t>(m_inputCount));
-    std::vector<bool> read(static_cast<size_t>(m_inputCount), false);
+    const int32_t inputCount = m_params.GetInputCount();
+    std::vector<float> values(static_cast<size_t>(inputCount));
+    std::vector<bool> read(static_cast<size_t>(inputCount), false);
     CInputValuesReader valuesReader(values.data(), read);
     archive.ReadObject("inputParams", valuesReader);
     char* nameText = nullptr;
     const bool named = archive.ReadString("progName", nameText);
     const std::unique_ptr<char[]> name(nameText);
-    bool bypass = IsBypassed();
+    bool bypass = m_params.IsBypassed();
     const bool bypassRead = archive.ReadBool("bypass", bypass);
     bool useInputDefaults = true;
     const bool inputDefaultsRead = archive.ReadBool("MIDIInputDefault", useInputDefaults);
@@ -230,15 +232,16 @@ bool CVSTEffect::ReadStateFor(IInputArchive& archive, EStateReader reader)
         return false;
 
     CScopedLock programLock(m_programLock);
+    CHostParamBindings& inputBindings = m_params.GetInputBindings();
     // What the host saw before, so that a read it did not ask for can tell it what moved.
     std::vector<float> before;
     const std::string nameBefore = m_programName.GetText();
     if (reader == EStateReader::PlugIn)
-        for (int32_t i = 0; i < m_hostInputBindings.GetCount(); ++i)
-            before.push_back(getParameter(i));
+        for (int32_t i = 0; i < inputBindings.GetCount(); ++i)
+            before.push_back(m_params.GetHostValue(i));
 
-    m_hostInputBindings.SetAutomationEnabled(false);
-    m_hostOutputBindings.SetAutomationEnabled(false);
+    inputBindings.SetAutomationEnabled(false);
+    m_params.GetOutputBindings().SetAutomationEnabled(false);
     // From before the inputs change until after the model's own values: no model link moves a value this
     // state holds.
     m_modelLoader->BeginStateRestore();
@@ -247,16 +250,15 @@ bool CVSTEffect::ReadStateFor(IInputArchive& archive, EStateReader reader)
     if (named)
         AssignProgramName(name != nullptr ? name.get() : "");
     if (bypassRead)
-        m_bypass.store(bypass, std::memory_order_relaxed);
+        m_params.SetBypass(bypass);
 
-    for (int32_t k = 0; k < m_inputCount; ++k)
+    for (int32_t k = 0; k < inputCount; ++k)
         if (read[k])
-            SetCurrentInput(k, SanitizeInput(values[k], *m_hostInputList.GetAt(k + 1)));
-    for (int32_t k = 0; k < m_inputCount; ++k)
-        NormalizeInput(k);
+            m_params.SetCurrentInput(k, SanitizeInput(values[k], *m_params.GetHostInputList().GetAt(k + 1)));
+    m_params.NormalizeInputs();
     ApplyInputsIfSuspended();
-    for (int32_t i = 0; i < m_hostInputBindings.GetCount(); ++i)
-        m_hostInputBindings.GetBinding(i)->NotifyValueChanged();
+    for (int32_t i = 0; i < inputBindings.GetCount(); ++i)
+        inputBindings.GetBinding(i)->NotifyValueChanged();
 
     m_useInputDefaults.SetValue(useInputDefaults);
     if (!useInputDefaults)
@@ -288,15 +290,15 @@ bool CVSTEffect::ReadStateFor(IInputArchive& archive, EStateReader reader)
         archive.ReadObject("GUI", *m_gui);
     m_modelLoader->EndStateRestore();
 
-    m_hostInputBindings.SetAutomationEnabled(true);
-    m_hostOutputBindings.SetAutomationEnabled(true);
+    inputBindings.SetAutomationEnabled(true);
+    m_params.GetOutputBindings().SetAutomationEnabled(true);
     // The host follows what an undo, a redo or a preset of the editor changed, each input as an edit of its
     // own, and shows the program's name and values again; its own chunks and programs it knows about already.
     bool changed = false;
     for (size_t i = 0; i < before.size(); ++i)
-        if (getParameter(static_cast<int32_t>(i)) != before[i])
+        if (m_params.GetHostValue(static_cast<int32_t>(i)) != before[i])
         {
-            m_hostInputBindings.GetBinding(static_cast<int32_t>(i))->ReportToHost();
+            inputBindings.GetBinding(static_cast<int32_t>(i))->ReportToHost();
             changed = true;
         }
     if (reader == EStateReader::PlugIn && (changed || nameBefore != m_programName.GetText()))
@@ -327,9 +329,9 @@ void CVSTEffect::LoadProgram(int32_t program)
 
 void CVSTEffect::ResetToDefaults()
 {
-    for (int32_t k = 0; k < m_inputCount; ++k)
-        SetCurrentInput(k, m_hostInputList.GetAt(k + 1)->GetDefault());
-    m_bypass.store(false, std::memory_order_relaxed);
+    for (int32_t k = 0; k < m_params.GetInputCount(); ++k)
+        m_params.SetCurrentInput(k, m_params.GetHostInputList().GetAt(k + 1)->GetDefault());
+    m_params.SetBypass(false);
     AssignProgramName("Default");
 }
 
@@ -365,8 +367,8 @@ void CVSTEffect::BuildBank()
         if (!preset || preset->GetTag())
             continue;
         const IConstValueArray& values = preset->GetValues();
-        for (int32_t k = 0; k < m_inputCount; ++k)
-            SetCurrentInput(k, values.GetValue(k));
+        for (int32_t k = 0; k < m_params.GetInputCount(); ++k)
+            m_params.SetCurrentInput(k, values.GetValue(k));
         AssignProgramName(preset->GetName());
         StoreProgram(program++);
     }

@@ -888,7 +888,7 @@ TEST_F(LumbraeFactorySkin, AFrequencyOf0HzShowsADashAlone)
     frequencies = Readouts("Hz");
     for (const auto& readout : frequencies)
     {
-        EXPECT_EQ(readout.first != "10.0Hz", readout.second) << readout.first;
+        EXPECT_EQ(readout.first != "0.0Hz", readout.second) << readout.first;
     }
     EXPECT_NE(std::find_if(frequencies.begin(), frequencies.end(),
                            [](const std::pair<std::string, bool>& r)

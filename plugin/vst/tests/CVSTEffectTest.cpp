@@ -249,15 +249,15 @@ TEST_F(EffectFixture, HostParametersMapToTheProductsInputsAndOutputs)
     EXPECT_EQ(Name(effect, -1), "Unknown");
 
     effect->setParameter(0, 0.5f);
-    EXPECT_FALSE(effect->IsBypassed());
+    EXPECT_FALSE(effect->GetParams().IsBypassed());
     EXPECT_EQ(Display(effect, 0), "Off");
     effect->setParameter(0, 0.5000001f);
-    EXPECT_TRUE(effect->IsBypassed());
+    EXPECT_TRUE(effect->GetParams().IsBypassed());
     EXPECT_EQ(Display(effect, 0), "On");
     EXPECT_EQ(effect->getParameter(0), 1.0f);
 
     effect->setParameter(1, 0.75f); // -40..40 dB
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 20.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 20.0f);
     EXPECT_EQ(Display(effect, 1), "20.00000 dB");
     char label[64] = {};
     effect->getParameterLabel(1, label);
@@ -265,7 +265,7 @@ TEST_F(EffectFixture, HostParametersMapToTheProductsInputsAndOutputs)
 
     // An empty range: every value normalises to 0 and reads back as the minimum.
     effect->setParameter(3, 0.8f);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(2), 5.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(2), 5.0f);
     EXPECT_EQ(effect->getParameter(3), 0.0f);
 
     // Host values are clamped into 0..1; a NaN keeps the value (through automation as well).
@@ -273,14 +273,14 @@ TEST_F(EffectFixture, HostParametersMapToTheProductsInputsAndOutputs)
     effect->setParameter(1, nan);
     EXPECT_FLOAT_EQ(effect->getParameter(1), 0.75f);
     effect->setParameter(1, -1e30f);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), -40.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), -40.0f);
     g_calls.clear();
     effect->setParameterAutomated(1, std::numeric_limits<float>::infinity());
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 40.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 40.0f);
     ASSERT_EQ(CountCalls(audioMasterAutomate, 1), 1);
     EXPECT_EQ(g_calls.back().opt, 1.0f);
     effect->setParameter(0, nan);
-    EXPECT_TRUE(effect->IsBypassed());
+    EXPECT_TRUE(effect->GetParams().IsBypassed());
     effect->setParameter(1, 0.75f);
 
     // Negative and too large indexes change nothing.
@@ -302,6 +302,47 @@ TEST_F(EffectFixture, ChangedInputReachesASuspendedProductAtOnce)
     // The output binding heard about the product's new output (the host was not told).
     EXPECT_FLOAT_EQ(effect->getParameter(4), 48.0f / 60.0f);
     EXPECT_EQ(CountCalls(audioMasterAutomate), 0);
+}
+
+/** Counts the host's reads of parameter values. */
+class CCountingEffect : public CVSTEffect
+{
+public:
+    using CVSTEffect::CVSTEffect;
+    float getParameter(int32_t index) override
+    {
+        ++reads;
+        return CVSTEffect::getParameter(index);
+    }
+    int reads = 0;
+};
+
+// The plug-in side reads a value in its own units from the table, not through the host's read: an input as
+// it was set (no trip through 0..1 and back, which would not give 7.3 again), an output as the module
+// reported it, even above the range the host's value is limited to.
+TEST_F(EffectFixture, BindingsReadTheUnitValuesTheTableHolds)
+{
+    auto* product = new CTestProduct;
+    product->Initialize(44100.0, nullptr, true);
+    auto* effect = new CCountingEffect(product, EffectHost, nullptr, 20.0, nullptr, nullptr, m_services);
+    m_effects.push_back(effect);
+    CHostParamBinding& gain = *effect->GetParams().GetInputBindings().GetBinding(1);
+    CHostParamBinding& level = *effect->GetParams().GetOutputBindings().GetBinding(0);
+
+    const std::string chunk = "<Preset><inputParams><param0>7.3</param0></inputParams></Preset>";
+    ASSERT_EQ(effect->setChunk(const_cast<char*>(chunk.data()), static_cast<int32_t>(chunk.size()), true), 1);
+    effect->reads = 0;
+    EXPECT_EQ(gain.GetValue(), 7.3f);
+    EXPECT_EQ(effect->reads, 0);
+
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    product->level = 6.0f; // -60..0 dB
+    Blocks(2205).Run(effect);
+    EXPECT_EQ(effect->getParameter(4), 1.0f);
+    effect->reads = 0;
+    EXPECT_EQ(level.GetValue(), 6.0f);
+    EXPECT_EQ(effect->reads, 0);
 }
 
 // Curves cost a copy per refresh: the effect brings them up to date only while something reads them.
@@ -654,12 +695,12 @@ TEST_F(EffectFixture, MidiControllersDriveMappedParameters)
 
     // Bypass by controller, and off again the same way; other mappings wait meanwhile.
     send({{0xB0, 64, 127}});
-    EXPECT_TRUE(effect->IsBypassed());
+    EXPECT_TRUE(effect->GetParams().IsBypassed());
     const float held = effect->getParameter(1);
     send({{0xB4, 7, 127}});
     EXPECT_FLOAT_EQ(effect->getParameter(1), held);
     send({{0xB2, 64, 0}});
-    EXPECT_FALSE(effect->IsBypassed());
+    EXPECT_FALSE(effect->GetParams().IsBypassed());
 }
 
 TEST_F(EffectFixture, OutputMappingsSendControlChanges)
@@ -726,9 +767,9 @@ TEST_F(EffectFixture, ProgramChunkRestoresAFreshInstance)
     char restored[64] = {};
     second->getProgramName(restored);
     EXPECT_STREQ(restored, "My Sound");
-    EXPECT_TRUE(second->IsBypassed());
-    EXPECT_FLOAT_EQ(second->GetCurrentInput(0), -16.0f);
-    EXPECT_FLOAT_EQ(second->GetCurrentInput(1), 1.0f);
+    EXPECT_TRUE(second->GetParams().IsBypassed());
+    EXPECT_FLOAT_EQ(second->GetParams().GetCurrentInput(0), -16.0f);
+    EXPECT_FLOAT_EQ(second->GetParams().GetCurrentInput(1), 1.0f);
     EXPECT_FALSE(second->GetContext().GetMIDIInputDefaultFlag()->GetValue());
     const IMIDICCSetting& copy = *second->GetMIDIMappings().GetInputMappings().GetAt(2);
     EXPECT_TRUE(copy.GetValue());
@@ -748,10 +789,10 @@ TEST_F(EffectFixture, BankChunkRoundTripsAndGarbageLeavesTheStateAlone)
     CVSTEffect* second = Make();
     second->setProgram(2);
     EXPECT_EQ(second->setChunk(const_cast<char*>(bank.data()), size, false), 1);
-    EXPECT_FLOAT_EQ(second->GetCurrentInput(0), 32.0f);
+    EXPECT_FLOAT_EQ(second->GetParams().GetCurrentInput(0), 32.0f);
     EXPECT_EQ(ProgramName(second, 1), "Flat");
 
-    const float before = second->GetCurrentInput(0);
+    const float before = second->GetParams().GetCurrentInput(0);
     const std::string garbage[] = {"not xml at all", "<Presets><Preset0>", std::string("\0\0\0", 3)};
     for (const std::string& g : garbage)
     {
@@ -759,7 +800,7 @@ TEST_F(EffectFixture, BankChunkRoundTripsAndGarbageLeavesTheStateAlone)
         EXPECT_EQ(second->setChunk(const_cast<char*>(g.data()), static_cast<int32_t>(g.size()), true), 0);
     }
     EXPECT_EQ(second->setChunk(const_cast<char*>("x"), 0, true), 0);
-    EXPECT_FLOAT_EQ(second->GetCurrentInput(0), before);
+    EXPECT_FLOAT_EQ(second->GetParams().GetCurrentInput(0), before);
     EXPECT_EQ(ProgramName(second, 1), "Flat");
     EXPECT_EQ(second->getAeffect()->numPrograms, 16);
 }
@@ -771,8 +812,8 @@ TEST_F(EffectFixture, ChunkValuesAreClampedAndNaNTakesTheDefault)
                               "<inputParams><paramCount>3</paramCount><param0>1000</param0>"
                               "<param1>nan</param1><param2>-3</param2></inputParams></Preset>";
     EXPECT_EQ(effect->setChunk(const_cast<char*>(chunk.data()), static_cast<int32_t>(chunk.size()), true), 1);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 40.0f);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(2), 5.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 40.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(2), 5.0f);
     EXPECT_FLOAT_EQ(effect->getParameter(1), 1.0f);
 
     // Fewer entries than inputs: the first ones are set, the rest stay.
@@ -780,8 +821,8 @@ TEST_F(EffectFixture, ChunkValuesAreClampedAndNaNTakesTheDefault)
     const std::string shorter = "<Preset><inputParams><param0>-20</param0></inputParams></Preset>";
     EXPECT_EQ(effect->setChunk(const_cast<char*>(shorter.data()), static_cast<int32_t>(shorter.size()), true),
               1);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), -20.0f);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(1), 1.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), -20.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(1), 1.0f);
 }
 
 // A state document has to hold something of its own: refused, it changes nothing, neither as a chunk nor as
@@ -811,9 +852,9 @@ TEST_F(EffectFixture, AStateWithNothingOfItsOwnIsRefusedAndOneWithoutANameKeepsT
     const std::string unnamed = "<Preset><inputParams><param0>7</param0></inputParams></Preset>";
     EXPECT_EQ(effect->setChunk(const_cast<char*>(unnamed.data()), static_cast<int32_t>(unnamed.size()), true),
               1);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 7.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 7.0f);
     EXPECT_EQ(ProgramName(effect, 2), "Loud");
-    EXPECT_TRUE(effect->IsBypassed()) << "a state without Bypass keeps it";
+    EXPECT_TRUE(effect->GetParams().IsBypassed()) << "a state without Bypass keeps it";
 }
 
 // What the editor reads (undo, redo, a preset) moves the host's controls: each changed input as an edit of
@@ -857,14 +898,14 @@ TEST_F(EffectFixture, ProgramsSwitchStoreAndNameWithinTheHostsBuffers)
 {
     CVSTEffect* effect = Make();
     effect->setProgram(2);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 6.0f); // "Loud"
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 6.0f); // "Loud"
     effect->setParameter(1, 0.5f);
     char longName[] = "A program name of forty characters long!";
     effect->setProgramName(longName);
     effect->setProgram(0);
     EXPECT_EQ(ProgramName(effect, 2), "A program name of forty");
     effect->setProgram(2);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 0.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 0.0f);
     effect->setProgram(16); // past the end: program 0
     EXPECT_EQ(effect->getProgram(), 0);
     effect->setProgram(-3);
@@ -882,7 +923,7 @@ TEST_F(EffectFixture, FactoryPresetsFileSetsTheProgramCountOnce)
     CVSTEffect* effect = Make();
     EXPECT_EQ(effect->getAeffect()->numPrograms, 5);
     EXPECT_EQ(ProgramName(effect, 0), "Warm");
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 3.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 3.0f);
     EXPECT_EQ(ProgramName(effect, 4), "User");
     // A bank chunk that fails does not count the user slots again.
     const std::string bad = "<broken";
@@ -896,12 +937,12 @@ TEST_F(EffectFixture, UndoAfterAProgramChangeAndTheSnapshotLimit)
     IUndoHistory& undo = effect->GetUndoHistory();
     undo.TakeSnapshot();
     effect->setProgram(2);
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 6.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 6.0f);
     ASSERT_TRUE(undo.CanUndo());
     EXPECT_TRUE(undo.Undo());
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 0.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 0.0f);
     EXPECT_TRUE(undo.Redo());
-    EXPECT_FLOAT_EQ(effect->GetCurrentInput(0), 6.0f);
+    EXPECT_FLOAT_EQ(effect->GetParams().GetCurrentInput(0), 6.0f);
 
     for (int i = 0; i < 129; ++i)
     {
@@ -1127,8 +1168,8 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndIdleOrWorkerDeliversThem)
     g_calls.clear();
     g_calls.reserve(64);
 
-    CHostParamBinding& level = *effect->GetHostOutputBindings().GetBinding(0);
-    CHostParamBinding& gain = *effect->GetHostInputBindings().GetBinding(1);
+    CHostParamBinding& level = *effect->GetParams().GetOutputBindings().GetBinding(0);
+    CHostParamBinding& gain = *effect->GetParams().GetInputBindings().GetBinding(1);
     ICurveEntry& curve = *effect->GetContext().GetCurveEntries()->GetAt(0);
     IMIDICCEvent& lastEvent = *effect->GetMIDIMappings().GetLastEvent();
     CRecordingListener levelListener([&] { return level.GetValue(); });
@@ -1236,7 +1277,7 @@ TEST_F(EffectFixture, EveryBindingChangeReachesTheHostAsAnEditFramedByItsOwnGest
     {
         m_services.profile = profile;
         CVSTEffect* effect = Make();
-        CHostParamBinding* gain = effect->GetHostInputBindings().GetBinding(1);
+        CHostParamBinding* gain = effect->GetParams().GetInputBindings().GetBinding(1);
         // Outside a gesture (a pad, a key): an edit of its own.
         g_calls.clear();
         gain->SetValue(20.0f);
@@ -1467,7 +1508,7 @@ TEST_F(EffectFixture, TheLatencyFollowsTheSampleRateAtOnceAndTheHostHearsOfAChan
     e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, 96000.0f);
     EXPECT_EQ(e->initialDelay, 96);
     EXPECT_EQ(product->GetSampleRate(), 96000.0);
-    EXPECT_EQ(product->handedGainDb, effect->GetCurrentInput(0));
+    EXPECT_EQ(product->handedGainDb, effect->GetParams().GetCurrentInput(0));
     EXPECT_NE(product->handedGainDb, 0.0f);
     e->dispatcher(e, effSetBlockSizeAndSampleRate, 0, 512, nullptr, 32000.0f);
     EXPECT_EQ(e->initialDelay, 32);
