@@ -1,5 +1,3 @@
-// Construction, lifecycle, host parameters and output polling of the effect.
-
 #include "plugin/vst/CVSTEffect.h"
 
 #include "core/CProductPaths.h"
@@ -12,6 +10,7 @@
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
 #include "plugin/CGlobalSettings.h"
+#include "plugin/IMIDICCEvent.h"
 #include "plugin/IPluginGUI.h"
 #include "plugin/ParamRange.h"
 #include "plugin/dsp/CModuleInfo.h"
@@ -26,8 +25,6 @@
 namespace
 {
 constexpr double kConstructionSampleRate = 44100.0;
-/** The bypass blend lasts 10 ms (this is 0.01 as a 32-bit float). */
-constexpr float kBypassRampSeconds = 0.01f;
 
 int32_t ProgramCountOf(const IDSPModule& product)
 {
@@ -38,6 +35,24 @@ int32_t ParameterCountOf(const IDSPModule& product)
 {
     return 1 + product.GetInputParameters().GetCount() + product.GetOutputParameters().GetCount();
 }
+
+/** One control change as a plain event, for publishing the last one received. */
+class CControlChange : public IMIDICCEvent
+{
+public:
+    int32_t channel = 0;
+    int32_t number = 0;
+    int32_t value = 0;
+    int32_t GetChannel() const override { return channel; }
+    int32_t GetNumber() const override { return number; }
+    int32_t GetValue() const override { return value; }
+    INotifier* GetChangeNotifier() override { return nullptr; }
+};
+/** Polling is counted in samples of the construction rate, whatever rate the host runs at later. */
+int32_t PollPeriodOf(double pollingRate)
+{
+    return pollingRate > 0.0 ? static_cast<int32_t>(kConstructionSampleRate / pollingRate) : 0;
+}
 } // namespace
 
 CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const IConstValueArray* setupValues,
@@ -46,58 +61,43 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
     : AudioEffectX(host, ProgramCountOf(*product), ParameterCountOf(*product)), m_services(services),
       m_profile(services.profile ? services.profile : &GenerationProfiles::Current),
       m_params(*this, *this, *m_profile, product->GetInputParameters(), product->GetOutputParameters()),
-      m_outputReporter(m_params.GetOutputCount()), m_blockInputs(m_params.GetInputCount()),
-      m_appliedInputs(m_params.GetInputCount()), m_inputStep(m_params.GetInputCount()),
-      m_handoverInputs(m_params.GetInputCount()), m_setupValues(setupValues),
-      m_paramSources(2, m_params.GetInputCount()), m_bank(*m_profile, ProgramCountOf(*product)),
-      m_product(product), m_crossfader(&m_crossfadeWork),
+      m_handoverInputs(m_params.GetInputCount()), m_setupValues(setupValues), m_product(product),
+      m_runner(*product, m_params, *m_profile),
       m_curveEntries(product->GetOutputCurves(), product->GetCurveFunctions()),
+      m_poller(*product, m_params, m_curveEntries, m_midiMappings, *this, PollPeriodOf(pollingRate)),
       m_modelLoader(services.createModelLoader()),
-      m_midiMappings(m_params.GetHostInputList().GetCount(), m_params.GetOutputCount()),
-      m_gui(gui), m_undo(this, kUndoLimit)
+      m_midiMappings(m_params.GetHostInputList().GetCount(), m_params.GetOutputCount()), m_gui(gui),
+      m_undo(this, kUndoLimit),
+      m_state(*this,
+              CInstanceState::SParts{m_params, *this, m_midiMappings, *m_modelLoader, gui, m_undo,
+                                     product->GetPresets()},
+              *m_profile, m_services, ProgramCountOf(*product))
 {
     programsAreChunks();
-
-    // One MIDI record per output value, referenced from a block the host reads.
-
-    const IPinsInfo& pins = m_product->GetPins();
-    m_audioInputs = pins.GetInputCount();
-    m_audioOutputs = pins.GetOutputCount();
-    if (m_audioInputs == 0)
-        m_audioInputs = m_audioOutputs;
-    if (m_audioOutputs == 0)
-        m_audioOutputs = m_audioInputs;
-    if (m_audioInputs == 0 && m_audioOutputs == 0)
-        m_audioInputs = m_audioOutputs = 2;
-    setNumInputs(m_audioInputs);
-    setNumOutputs(m_audioOutputs);
-    m_pinInputs = std::min(pins.GetInputCount(), m_audioInputs);
-    m_pinOutputs = std::min(pins.GetOutputCount(), m_audioOutputs);
-    m_passesThrough = pins.GetOutputCount() == 0;
+    setNumInputs(m_runner.GetAudioInputs());
+    setNumOutputs(m_runner.GetAudioOutputs());
     canMono();
     canProcessReplacing();
-    m_inputViews.resize(static_cast<size_t>(pins.GetInputCount()));
-    m_outputViews.resize(static_cast<size_t>(pins.GetOutputCount()));
-    m_sliceInputs.resize(static_cast<size_t>(m_audioInputs));
-    m_sliceOutputs.resize(static_cast<size_t>(m_audioOutputs));
 
     if (setupValues)
+    {
         m_setupSource = &m_setupValues;
+    }
     m_product->Initialize(kConstructionSampleRate, m_setupSource, true);
-    PrepareBlockSize(blockSize);
+    m_runner.PrepareBlockSize(blockSize);
     setInitialDelay(m_product->GetLatency());
     for (int32_t k = 0; k < m_params.GetInputCount(); ++k)
+    {
         m_params.SetCurrentInput(k, m_product->GetInputParameters().GetAt(k)->GetDefault());
-
-    // Polling is counted in samples of the construction rate, whatever rate the host runs at later.
-    m_pollPeriod = pollingRate > 0.0 ? static_cast<int32_t>(getSampleRate() / pollingRate) : 0;
-    m_sampleCounter = m_pollPeriod;
+    }
 
     if (productInfo)
+    {
         m_productInfo.reset(new CModuleInfo(*productInfo));
+    }
 
     m_context.productInfo = m_productInfo.get();
-    m_context.pins = &pins;
+    m_context.pins = &m_product->GetPins();
     m_context.hostInputBindings = &m_params.GetInputBindings();
     m_context.hostOutputBindings = &m_params.GetOutputBindings();
     m_context.curveEntries = &m_curveEntries;
@@ -106,8 +106,8 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
     m_context.undoHistory = m_profile->undo ? &m_lockedUndo : nullptr;
     m_context.midiMappings = &m_midiMappings;
     m_context.globalSettings = m_services.globalSettings;
-    m_context.midiInputDefaultFlag = &m_useInputDefaults;
-    m_context.midiOutputDefaultFlag = &m_useOutputDefaults;
+    m_context.midiInputDefaultFlag = &m_state.GetInputDefaultsFlag();
+    m_context.midiOutputDefaultFlag = &m_state.GetOutputDefaultsFlag();
     m_context.productPaths = m_services.paths;
 
     m_modelLoader->SetContext(&m_context);
@@ -123,18 +123,18 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
         m_services.globalSettings->CopyOutputCCDefaultsTo(m_midiMappings.GetOutputMappings());
     }
 
-    LoadOrBuildBank();
-    PollOutputs(false, ECurvePublishMode::Wait);
+    cEffect.numPrograms = numPrograms = m_state.LoadOrBuildBank();
+    m_poller.TakeInitialOutputs();
 
     // Registered last: a construction that fails before this point leaves no listener behind.
     if (m_services.globalSettings)
     {
         m_inputDefaultsHook =
-            BindMemberCallback(this, m_services.globalSettings->GetInputCCDefaultsNotifier(),
-                               &CVSTEffect::OnInputCCDefaultsChanged);
+            BindMemberCallback(&m_state, m_services.globalSettings->GetInputCCDefaultsNotifier(),
+                               &CInstanceState::OnInputCCDefaultsChanged);
         m_outputDefaultsHook =
-            BindMemberCallback(this, m_services.globalSettings->GetOutputCCDefaultsNotifier(),
-                               &CVSTEffect::OnOutputCCDefaultsChanged);
+            BindMemberCallback(&m_state, m_services.globalSettings->GetOutputCCDefaultsNotifier(),
+                               &CInstanceState::OnOutputCCDefaultsChanged);
     }
     // Hosts send idle calls only while the editor is open (if at all): the worker delivers the marked
     // changes too, so the model layer hears of them with the editor closed. It runs only when a change was
@@ -197,32 +197,45 @@ void CVSTEffect::resume()
     const double rate = getSampleRate();
     m_product->Initialize(rate, m_setupSource, false);
     ReportLatency();
-    m_params.CopyInputsTo(m_blockInputs);
-    m_product->SetParameters(m_blockInputs);
-
-    m_crossfader.Restart(rate, kBypassRampSeconds);
-    m_appliedInputs.CopyFrom(m_blockInputs);
-    m_inputsChangedLastBlock = false;
-    m_inputsSettled = false;
-
+    m_runner.Restart(rate);
     // Work buffers grow to the host's block size here, not on the audio thread.
-    PrepareBlockSize(blockSize);
+    m_runner.PrepareBlockSize(blockSize);
 
-    m_sampleCounter = m_pollPeriod;
-    PollOutputs(true, ECurvePublishMode::Wait);
-    m_sampleCounter = m_pollPeriod;
+    m_poller.PollAndRestart();
     // No audio runs yet: what the first poll found reaches the listeners now.
     DeliverNotifications();
+}
+
+void CVSTEffect::setBlockSize(int32_t size)
+{
+    AudioEffectX::setBlockSize(size);
+    // While running the audio thread owns the buffers: the new size is prepared at the next resume, and
+    // larger blocks run in slices until then.
+    CScopedLock lock(m_lock);
+    if (!m_running.load(std::memory_order_relaxed))
+    {
+        m_runner.PrepareBlockSize(size);
+    }
+}
+
+void CVSTEffect::setBlockSizeAndSampleRate(int32_t size, float rate)
+{
+    setSampleRate(rate);
+    setBlockSize(size);
 }
 
 void CVSTEffect::setSampleRate(float rate)
 {
     if (!IsValidSampleRate(rate))
+    {
         return;
+    }
     AudioEffectX::setSampleRate(rate);
     CScopedLock lock(m_lock);
     if (m_running.load(std::memory_order_relaxed))
+    {
         return;
+    }
     m_product->Initialize(getSampleRate(), m_setupSource, false);
     m_params.CopyInputsTo(m_handoverInputs);
     m_product->SetParameters(m_handoverInputs);
@@ -233,10 +246,14 @@ void CVSTEffect::ReportLatency()
 {
     const int32_t latency = m_product->GetLatency();
     if (latency == getAeffect()->initialDelay)
+    {
         return;
+    }
     setInitialDelay(latency);
     if (m_running.load(std::memory_order_acquire))
+    {
         callHost(audioMasterIOChanged);
+    }
 }
 
 void CVSTEffect::DeliverNotifications()
@@ -253,7 +270,9 @@ intptr_t CVSTEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, v
 {
     // The editor's idle work then sees the outputs and curves of the blocks since the last idle call.
     if (opcode == effEditIdle || opcode == effIdle)
+    {
         DeliverNotifications();
+    }
     return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
 }
 
@@ -289,79 +308,44 @@ void CVSTEffect::getParameterDisplay(int32_t index, char* text)
     m_params.GetMapping().GetDisplay(index, m_params.GetUnitValue(index), m_params.IsBypassed(), text);
 }
 
+// Audio thread ----------------------------------------------------------------
+
+void CVSTEffect::processReplacing(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    if (!inputs || !outputs || sampleFrames < 0)
+    {
+        return;
+    }
+    m_runner.RunBlock(inputs, outputs, sampleFrames, CBlockRunner::ECall::Replacing);
+    m_poller.AfterBlock(sampleFrames);
+}
+
+void CVSTEffect::process(float** inputs, float** outputs, int32_t sampleFrames)
+{
+    if (!inputs || !outputs || sampleFrames <= 0)
+    {
+        return;
+    }
+    m_runner.RunBlock(inputs, outputs, sampleFrames, CBlockRunner::ECall::Accumulating);
+    m_poller.AfterBlock(sampleFrames);
+}
+
 void CVSTEffect::ApplyInputsIfSuspended()
 {
     // MIDI input automates parameters on the audio thread: while running, the audio thread picks
     // the inputs up itself, so the lock is not taken there.
     if (m_running.load(std::memory_order_acquire))
+    {
         return;
+    }
     CScopedLock lock(m_lock);
     if (m_running.load(std::memory_order_relaxed))
+    {
         return;
+    }
     m_params.CopyInputsTo(m_handoverInputs);
     m_product->SetParameters(m_handoverInputs);
-    m_product->UpdateOutputs();
-    const IConstValueArray& outputs = m_product->GetOutputValues();
-    for (int32_t j = 0; j < m_params.GetOutputCount(); ++j)
-    {
-        m_params.SetCurrentOutput(j, outputs.GetValue(j));
-        m_params.GetOutputBindings().GetBinding(j)->NotifyValueChanged();
-    }
-    RefreshCurves(ECurvePublishMode::Wait);
-}
-
-void CVSTEffect::RefreshCurves(ECurvePublishMode mode)
-{
-    // Nothing reads the curves (no editor or model listens, nobody asked): they are neither computed nor
-    // copied. What changed meanwhile stays with the product, which shows it at the first refresh that is
-    // read.
-    if (!m_curveEntries.IsWanted())
-        return;
-    m_product->UpdateCurves();
-    m_curveEntries.PublishChanges(m_product->GetCurveChangeFlags(), m_product->GetCurveFunctions(), mode);
-}
-
-void CVSTEffect::PollOutputs(bool notify, ECurvePublishMode mode)
-{
-    if (m_sampleCounter < m_pollPeriod)
-        return;
-    m_sampleCounter = 0;
-    m_product->UpdateOutputs();
-    const IConstValueArray& outputs = m_product->GetOutputValues();
-    if (!notify)
-    {
-        for (int32_t j = 0; j < m_params.GetOutputCount(); ++j)
-        {
-            const float value = outputs.GetValue(j);
-            m_outputReporter.Remember(j, value);
-            m_params.SetCurrentOutput(j, value);
-            m_params.GetOutputBindings().GetBinding(j)->NotifyValueChanged();
-        }
-    }
-    else if (!m_params.IsBypassed())
-    {
-        ReportOutputs(outputs);
-    }
-    RefreshCurves(mode);
-}
-
-void CVSTEffect::ReportOutputs(const IConstValueArray& outputs)
-{
-    m_outputReporter.Report(outputs, m_midiMappings.AcquireSnapshot(), *this);
-}
-
-void CVSTEffect::OnOutputChanged(int32_t index, float value)
-{
-    m_params.SetCurrentOutput(index, value);
-    // The module's own value stays the current one (the display shows it), even where it leaves the
-    // declared range that the host's 0..1 is limited to. The listeners hear of it at the next delivery.
-    m_params.GetOutputBindings().GetBinding(index)->MarkValueChanged();
-    m_params.Announce(m_params.GetHostInputList().GetCount() + index);
-}
-
-void CVSTEffect::SendMidi(VstEvents* events)
-{
-    sendVstEventsToHost(events);
+    m_poller.TakeOutputsNow();
 }
 
 int32_t CVSTEffect::getGetTailSize()
@@ -372,13 +356,19 @@ int32_t CVSTEffect::getGetTailSize()
 int32_t CVSTEffect::canDo(char* text)
 {
     if (!text)
+    {
         return 0;
+    }
     static const char* const kCanDo[] = {"sizeWindow",        "conformsToWindowRules", "sendVstEvents",
                                          "sendVstMidiEvent",  "receiveVstEvents",      "receiveVstMidiEvent",
                                          "receiveVstTimeInfo"};
     for (const char* can : kCanDo)
+    {
         if (std::strcmp(text, can) == 0)
+        {
             return 1;
+        }
+    }
     return 0;
 }
 
@@ -401,16 +391,75 @@ bool CVSTEffect::getVendorString(char* text)
     return true;
 }
 
-void CVSTEffect::OnInputCCDefaultsChanged()
+int32_t CVSTEffect::processEvents(VstEvents* events)
 {
-    if (!m_useInputDefaults.GetValue())
-        return;
-    m_services.globalSettings->CopyInputCCDefaultsTo(m_midiMappings.GetInputMappings());
+    if (!events)
+    {
+        return 1;
+    }
+    const CMIDIMappingSnapshot& mappings = m_midiMappings.AcquireSnapshot();
+    CControlChange last;
+    bool sawControlChange = false;
+    const int32_t eventCount = std::max(events->numEvents, 0);
+    for (int32_t e = 0; e < eventCount; ++e)
+    {
+        const VstEvent* event = events->events[e];
+        if (!event || event->type != kVstMidiType)
+        {
+            continue;
+        }
+        const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
+        const auto status = static_cast<uint8_t>(midi->midiData[0]);
+        if ((status & 0xF0) != 0xB0)
+        {
+            continue;
+        }
+        const int32_t channel = (status & 0x0F) + 1;
+        const int32_t number = midi->midiData[1] & 0x7F;
+        const int32_t value = midi->midiData[2] & 0x7F;
+
+        for (int32_t i = 0; i < mappings.inputCount; ++i)
+        {
+            const CMIDIMappingRecord& mapping = mappings.inputs[i];
+            if (!mapping.enabled || (mapping.channel != 0 && mapping.channel != channel) ||
+                mapping.number != number)
+            {
+                continue;
+            }
+            // While bypassed only the Bypass mapping acts, so a controller can switch it off again.
+            if (i != 0 && m_params.IsBypassed())
+            {
+                continue;
+            }
+            const float x = static_cast<float>(value) * (1.0f / 127.0f);
+            const float f = mapping.response ? mapping.response->GetValue(x) : x;
+            const float v = DenormalizeFromRange(f, mapping.min, mapping.max);
+            const IParamInfo& info = *m_params.GetHostInputList().GetAt(i);
+            // Clamped into 0..1 by setParameter; a NaN keeps the parameter's value.
+            setParameterAutomated(i, NormalizeToRange(v, info.GetMin(), info.GetMax()));
+        }
+        last.channel = channel;
+        last.number = number;
+        last.value = value;
+        sawControlChange = true;
+    }
+    callHost(audioMasterProcessEvents, 0, 0, events);
+    if (sawControlChange)
+    {
+        m_midiMappings.GetLastEventSetter().AssignDeferred(last);
+    }
+    return 1;
 }
 
-void CVSTEffect::OnOutputCCDefaultsChanged()
+// Programs and chunks --------------------------------------------------------
+
+bool CVSTEffect::getProgramNameIndexed(int32_t, int32_t index, char* text)
 {
-    if (!m_useOutputDefaults.GetValue())
-        return;
-    m_services.globalSettings->CopyOutputCCDefaultsTo(m_midiMappings.GetOutputMappings());
+    m_state.GetProgramNameIndexed(index, text);
+    return true;
+}
+
+int32_t CVSTEffect::setChunk(void* data, int32_t byteSize, bool isPreset)
+{
+    return m_state.SetChunk(data, byteSize, isPreset);
 }

@@ -844,7 +844,7 @@ TEST_F(EffectFixture, AStateWithNothingOfItsOwnIsRefusedAndOneWithoutANameKeepsT
             << empty;
         CXMLArchive document("Preset");
         ASSERT_TRUE(document.LoadText(empty, std::strlen(empty)));
-        EXPECT_FALSE(effect->ReadState(document)) << empty;
+        EXPECT_FALSE(effect->Read(document)) << empty;
         data = nullptr;
         const int32_t now = effect->getChunk(&data, true);
         EXPECT_EQ(before, std::string(static_cast<const char*>(data), static_cast<size_t>(now))) << empty;
