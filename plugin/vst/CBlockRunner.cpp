@@ -6,6 +6,7 @@
 #include "plugin/dsp/IDSPModule.h"
 #include "plugin/dsp/IPinsInfo.h"
 #include "plugin/vst/CHostParamTable.h"
+#include "plugin/vst/COutputPoller.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,9 +24,9 @@ bool IsSilent(const float* samples, int32_t count)
 }
 } // namespace
 
-CBlockRunner::CBlockRunner(IDSPModule& product, const CHostParamTable& params,
+CBlockRunner::CBlockRunner(IDSPModule& product, const CHostParamTable& params, COutputPoller& poller,
                            const SGenerationProfile& profile)
-    : m_product(product), m_params(params),
+    : m_product(product), m_params(params), m_poller(poller),
       m_crossfade(profile.processing == SGenerationProfile::EProcessing::Crossfade),
       m_blockInputs(params.GetInputCount()), m_appliedInputs(params.GetInputCount()),
       m_inputStep(params.GetInputCount()), m_paramSources(2, params.GetInputCount()),
@@ -126,7 +127,10 @@ void CBlockRunner::RunBlock(float** inputs, float** outputs, int32_t count, ECal
     {
         m_crossfader.Switch(wanted);
     }
-    const bool inputsChanged = TakeInputs(count);
+    // The usual block: nothing was stored since inputs that settled, and nothing ramps.
+    const bool steady = m_inputsSettled && !m_inputsChangedLastBlock && m_paramSources.GetCount() == 0 &&
+                        m_params.GetInputWrites() == m_inputWritesRead;
+    const bool inputsChanged = !steady && TakeInputs(count);
 
     const int32_t sliceSize = std::max(m_preparedBlockSize.load(std::memory_order_relaxed), 1);
     // The usual block, when nothing ramps, switches or plays silence: the product's own held form. A
@@ -138,6 +142,7 @@ void CBlockRunner::RunBlock(float** inputs, float** outputs, int32_t count, ECal
         held = ProcessHeldSlice(inputs, outputs, count);
         if (held == EHeldSlice::Held)
         {
+            m_poller.AfterBlock(count);
             return;
         }
     }
@@ -185,6 +190,7 @@ void CBlockRunner::RunBlock(float** inputs, float** outputs, int32_t count, ECal
             }
         }
     } while (done < count);
+    m_poller.AfterBlock(count);
 }
 
 CBlockRunner::EHeldSlice CBlockRunner::ProcessHeldSlice(float** inputs, float** outputs, int32_t count)

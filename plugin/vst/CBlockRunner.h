@@ -10,6 +10,7 @@
 #include <vector>
 
 class CHostParamTable;
+class COutputPoller;
 class IDSPModule;
 struct SGenerationProfile;
 
@@ -19,7 +20,8 @@ struct SGenerationProfile;
  * bypass as the generation has it (a crossfade, or the dry signal at a block
  * boundary) and the product's held form where nothing ramps or switches, and
  * cuts a block larger than the prepared size into slices that the ramp runs
- * on across. A product without output pins passes its inputs through.
+ * on across. A product without output pins passes its inputs through. After
+ * each block the output poller counts it.
  *
  * Threads: RunBlock on the audio thread only, where it neither allocates
  * nor locks; it reads the inputs from the table once per block, and only
@@ -39,10 +41,12 @@ public:
     static constexpr int32_t kLargestPreparedBlock = 16384;
 
     /**
-     * Over `product` (not owned), whose pins decide the channel counts, and
-     * the table its inputs come from; all three outlive the runner.
+     * Over `product` (not owned), whose pins decide the channel counts, the
+     * table its inputs come from and the poller that counts the blocks; all
+     * outlive the runner.
      */
-    CBlockRunner(IDSPModule& product, const CHostParamTable& params, const SGenerationProfile& profile);
+    CBlockRunner(IDSPModule& product, const CHostParamTable& params, COutputPoller& poller,
+                 const SGenerationProfile& profile);
     CBlockRunner(const CBlockRunner&) = delete;
     CBlockRunner& operator=(const CBlockRunner&) = delete;
 
@@ -104,6 +108,7 @@ private:
 
     IDSPModule& m_product;
     const CHostParamTable& m_params;
+    COutputPoller& m_poller;
     const bool m_crossfade;
     /** The inputs of this block, read once from the table. */
     CValueVector m_blockInputs;

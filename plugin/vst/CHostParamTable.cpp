@@ -39,12 +39,12 @@ std::unique_ptr<std::atomic<float>[]> MakeAtomicValues(int32_t count)
 CHostParamTable::CHostParamTable(AudioEffectX& effect, IOwner& owner, const SGenerationProfile& profile,
                                  IParamInfoList& productInputs, IParamInfoList& productOutputs)
     : m_effect(effect), m_owner(owner), m_inputCount(productInputs.GetCount()),
-      m_outputCount(productOutputs.GetCount()), m_hostInputs(MakeAtomicValues(m_inputCount)),
-      m_currentInputs(MakeAtomicValues(m_inputCount)), m_hostOutputs(MakeAtomicValues(m_outputCount)),
-      m_currentOutputs(MakeAtomicValues(m_outputCount)), m_bypassList(1, &BypassDescription()),
-      m_hostInputList(m_bypassList, productInputs), m_outputList(productOutputs),
-      m_hostValues(profile, m_hostInputList, m_outputList), m_inputBindings(m_hostInputList, this, 0),
-      m_outputBindings(m_outputList, this, m_hostInputList.GetCount())
+      m_outputCount(productOutputs.GetCount()), m_hostInputCount(m_inputCount + 1),
+      m_hostInputs(MakeAtomicValues(m_inputCount)), m_currentInputs(MakeAtomicValues(m_inputCount)),
+      m_hostOutputs(MakeAtomicValues(m_outputCount)), m_currentOutputs(MakeAtomicValues(m_outputCount)),
+      m_bypassList(1, &BypassDescription()), m_hostInputList(m_bypassList, productInputs),
+      m_outputList(productOutputs), m_hostValues(profile, m_hostInputList, m_outputList),
+      m_inputBindings(m_hostInputList, this, 0), m_outputBindings(m_outputList, this, m_hostInputCount)
 {
     for (int32_t j = 0; j < m_outputCount; ++j)
     {
@@ -54,7 +54,7 @@ CHostParamTable::CHostParamTable(AudioEffectX& effect, IOwner& owner, const SGen
 
 void CHostParamTable::SetHostValue(int32_t index, float value)
 {
-    const int32_t nIn = m_hostInputList.GetCount();
+    const int32_t nIn = m_hostInputCount;
     if (index < 0 || index >= nIn + m_outputCount)
     {
         return;
@@ -97,7 +97,7 @@ void CHostParamTable::AutomateHostValue(int32_t index, float value)
 
 float CHostParamTable::GetHostValue(int32_t index) const
 {
-    const int32_t nIn = m_hostInputList.GetCount();
+    const int32_t nIn = m_hostInputCount;
     if (index < 0 || index >= nIn + m_outputCount)
     {
         return 0.0f;
@@ -113,7 +113,7 @@ float CHostParamTable::GetHostValue(int32_t index) const
 
 float CHostParamTable::GetUnitValue(int32_t index) const
 {
-    const int32_t nIn = m_hostInputList.GetCount();
+    const int32_t nIn = m_hostInputCount;
     if (index == 0)
     {
         return IsBypassed() ? 1.0f : 0.0f;
@@ -199,7 +199,7 @@ void CHostParamTable::DenormalizeInput(int32_t k)
 
 void CHostParamTable::NormalizeOutput(int32_t j)
 {
-    const int32_t index = m_hostValues.GetInputCount() + j;
+    const int32_t index = m_hostInputCount + j;
     // A module's own value may leave its declared range (the analyzer's
     // frequencies and transformed pitches do); the host sees 0..1 only.
     const float normalized = m_hostValues.ToHost(index, m_currentOutputs[j].load(std::memory_order_relaxed));
@@ -209,7 +209,7 @@ void CHostParamTable::NormalizeOutput(int32_t j)
 
 void CHostParamTable::DenormalizeOutput(int32_t j)
 {
-    const int32_t index = m_hostValues.GetInputCount() + j;
+    const int32_t index = m_hostInputCount + j;
     m_currentOutputs[j].store(m_hostValues.FromHost(index, m_hostOutputs[j].load(std::memory_order_relaxed)),
                               std::memory_order_relaxed);
 }

@@ -55,6 +55,8 @@ public:
     /** The product's inputs (host parameters 1..nIn-1). */
     int32_t GetInputCount() const { return m_inputCount; }
     int32_t GetOutputCount() const { return m_outputCount; }
+    /** The host parameter of product output j. */
+    int32_t GetOutputIndex(int32_t j) const { return m_hostInputCount + j; }
     /** "Bypass" followed by the product's inputs. */
     IParamInfoList& GetHostInputList() { return m_hostInputList; }
     IParamInfoList& GetOutputList() { return m_outputList; }
@@ -116,6 +118,8 @@ private:
     IOwner& m_owner;
     const int32_t m_inputCount;
     const int32_t m_outputCount;
+    /** Bypass and the product's inputs: the host index of output 0. */
+    const int32_t m_hostInputCount;
     std::unique_ptr<std::atomic<float>[]> m_hostInputs;
     std::unique_ptr<std::atomic<float>[]> m_currentInputs;
     /** Counts the stores into m_currentInputs, each counted after its store. */

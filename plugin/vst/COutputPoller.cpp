@@ -13,12 +13,6 @@ COutputPoller::COutputPoller(IDSPModule& product, CHostParamTable& params, CCurv
 {
 }
 
-void COutputPoller::AfterBlock(int32_t count)
-{
-    m_sampleCounter += count;
-    Poll(true, ECurvePublishMode::NeverWait);
-}
-
 void COutputPoller::TakeInitialOutputs()
 {
     m_sampleCounter = m_period;
@@ -89,7 +83,7 @@ void COutputPoller::OnOutputChanged(int32_t index, float value)
     // The module's own value stays the current one (the display shows it), even where it leaves the
     // declared range that the host's 0..1 is limited to. The listeners hear of it at the next delivery.
     m_params.GetOutputBindings().GetBinding(index)->MarkValueChanged();
-    m_params.Announce(m_params.GetHostInputList().GetCount() + index);
+    m_params.Announce(m_params.GetOutputIndex(index));
 }
 
 void COutputPoller::SendMidi(VstEvents* events)

@@ -36,7 +36,15 @@ public:
 
     int32_t GetPeriod() const { return m_period; }
     /** Audio thread: counts a block of `count` samples, and polls when a period has passed. */
-    void AfterBlock(int32_t count);
+    void AfterBlock(int32_t count)
+    {
+        // Inline: most blocks only count.
+        m_sampleCounter += count;
+        if (m_sampleCounter >= m_period)
+        {
+            Poll(true, ECurvePublishMode::NeverWait);
+        }
+    }
     /**
      * At construction: the product's outputs reach the table and their
      * listeners at once, each taken as the value last reported to the host

@@ -4,9 +4,6 @@
 #include "core/CScopedLock.h"
 #include "core/CTaskThread.h"
 #include "core/TMemberCallback.h"
-#include "params/CParamInfo.h"
-#include "params/IChangeFlagList.h"
-#include "params/ICurveFunctionList.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
 #include "plugin/CGlobalSettings.h"
@@ -62,7 +59,7 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
       m_profile(services.profile ? services.profile : &GenerationProfiles::Current),
       m_params(*this, *this, *m_profile, product->GetInputParameters(), product->GetOutputParameters()),
       m_handoverInputs(m_params.GetInputCount()), m_setupValues(setupValues), m_product(product),
-      m_runner(*product, m_params, *m_profile),
+      m_runner(*product, m_params, m_poller, *m_profile),
       m_curveEntries(product->GetOutputCurves(), product->GetCurveFunctions()),
       m_poller(*product, m_params, m_curveEntries, m_midiMappings, *this, PollPeriodOf(pollingRate)),
       m_modelLoader(services.createModelLoader()),
@@ -317,7 +314,6 @@ void CVSTEffect::processReplacing(float** inputs, float** outputs, int32_t sampl
         return;
     }
     m_runner.RunBlock(inputs, outputs, sampleFrames, CBlockRunner::ECall::Replacing);
-    m_poller.AfterBlock(sampleFrames);
 }
 
 void CVSTEffect::process(float** inputs, float** outputs, int32_t sampleFrames)
@@ -327,7 +323,6 @@ void CVSTEffect::process(float** inputs, float** outputs, int32_t sampleFrames)
         return;
     }
     m_runner.RunBlock(inputs, outputs, sampleFrames, CBlockRunner::ECall::Accumulating);
-    m_poller.AfterBlock(sampleFrames);
 }
 
 void CVSTEffect::ApplyInputsIfSuspended()
