@@ -63,7 +63,7 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
       m_curveEntries(product->GetOutputCurves(), product->GetCurveFunctions()),
       m_poller(*product, m_params, m_curveEntries, m_midiMappings, *this, PollPeriodOf(pollingRate)),
       m_modelLoader(services.createModelLoader()),
-      m_midiMappings(m_params.GetHostInputList().GetCount(), m_params.GetOutputCount()), m_gui(gui),
+      m_midiMappings(m_params.GetHostInputList().GetCount(), m_params.GetOutputCount()),
       m_undo(this, kUndoLimit),
       m_state(*this,
               CInstanceState::SParts{m_params, *this, m_midiMappings, *m_modelLoader, gui, m_undo,

@@ -181,7 +181,6 @@ private:
     /** Written under m_lock; read without it first, so a running effect's audio thread never waits. */
     std::atomic<bool> m_running{false};
     CMIDIMappingSet m_midiMappings;
-    IPluginGUI* m_gui;
     std::unique_ptr<AEffEditor> m_editorAdapter;
     CUndoHistory m_undo;
     CInstanceState m_state;
