@@ -1,5 +1,6 @@
 #include "gui/window/CGUIMessageWindow.h"
 
+#include "core/GUIThreadCheck.h"
 #include "gui/draw/CGUIBitmap.h"
 #include "gui/draw/CGUIDrawContext.h"
 #include "gui/window/CGUIWindowClassRegistry.h"
@@ -108,6 +109,7 @@ bool CGUIMessageWindow::RegisterToolkitClass(const char* suffix, UINT style, HBR
 
 bool CGUIMessageWindow::CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks)
 {
+    GUI_THREAD_ONLY();
     if (m_handle != nullptr)
     {
         ::DestroyWindow(m_handle);
@@ -129,6 +131,7 @@ bool CGUIMessageWindow::CreateChildWindow(HWND parent, bool clipChildren, bool d
 
 bool CGUIMessageWindow::CreateFrameWindow(IGUIWindow* owner, DWORD style, DWORD exStyle)
 {
+    GUI_THREAD_ONLY();
     if (m_handle != nullptr)
     {
         ::DestroyWindow(m_handle);
@@ -144,6 +147,7 @@ bool CGUIMessageWindow::CreateFrameWindow(IGUIWindow* owner, DWORD style, DWORD 
 
 bool CGUIMessageWindow::CreateDialogWindow(IGUIWindow* owner, DWORD style)
 {
+    GUI_THREAD_ONLY();
     if (m_handle != nullptr)
     {
         ::DestroyWindow(m_handle);
@@ -160,6 +164,7 @@ bool CGUIMessageWindow::CreateDialogWindow(IGUIWindow* owner, DWORD style)
 bool CGUIMessageWindow::CreateControlWindow(DWORD style, DWORD exStyle, const char* className,
                                             const char* text, int width, int height, IGUIWindow* parent)
 {
+    GUI_THREAD_ONLY();
     if (m_handle != nullptr)
     {
         ::DestroyWindow(m_handle);
@@ -193,6 +198,10 @@ void CGUIMessageWindow::Attach(HWND handle)
     {
         m_previousProcedure = replaced;
     }
+    if (m_handle == nullptr)
+    {
+        GUIThreadCheck::EnterWindow();
+    }
     m_handle = handle;
     // The invoker gets its window at once, so that SetVisible and SetEnabled from other threads only post.
     m_invokerUsed = true;
@@ -201,6 +210,7 @@ void CGUIMessageWindow::Attach(HWND handle)
 
 void CGUIMessageWindow::Detach()
 {
+    GUI_THREAD_ONLY();
     if (m_handle == nullptr)
     {
         return;
@@ -210,6 +220,7 @@ void CGUIMessageWindow::Detach()
         reinterpret_cast<LONG_PTR>(m_previousProcedure != nullptr ? m_previousProcedure : &::DefWindowProcA));
     SetHandleObject(m_handle, nullptr);
     m_handle = nullptr;
+    GUIThreadCheck::LeaveWindow();
     m_previousProcedure = nullptr;
     m_invoker.SetOwnerWindow(nullptr);
     // The buffer holds what the window that went showed: one created again (with another skin, say) of the
@@ -279,11 +290,13 @@ IInvoker* CGUIMessageWindow::GetInvoker()
 
 void CGUIMessageWindow::SetCursor(const CGUICursor* cursor)
 {
+    GUI_THREAD_ONLY();
     m_cursor.reset(cursor != nullptr ? cursor->Clone() : nullptr);
 }
 
 void CGUIMessageWindow::SetOffscreenBuffer(int type)
 {
+    GUI_THREAD_ONLY();
     m_offscreenType = type;
     if (type == 0)
     {
@@ -293,6 +306,7 @@ void CGUIMessageWindow::SetOffscreenBuffer(int type)
 
 void CGUIMessageWindow::InvalidateTree(const SGUIRect& rect, bool allChildren)
 {
+    GUI_THREAD_ONLY();
     CGUIWindow::InvalidateTree(rect, allChildren);
     if (!rect.IsEmpty())
     {
@@ -302,6 +316,7 @@ void CGUIMessageWindow::InvalidateTree(const SGUIRect& rect, bool allChildren)
 
 void CGUIMessageWindow::SetSize(const SGUISize& size)
 {
+    GUI_THREAD_ONLY();
     IGUIDrawableElement* background = GetBackgroundDrawable();
     if (m_handle == nullptr && background != nullptr)
     {
@@ -644,6 +659,7 @@ void PaintTree(IGUIWindow* window, IGUIDrawContext& context, const SGUIRect& rec
 
 bool CGUIMessageWindow::RunModalLoop(bool disableOwner)
 {
+    GUI_THREAD_ONLY();
     HWND owner = m_handle != nullptr ? ::GetWindow(m_handle, GW_OWNER) : nullptr;
     bool disabled = false;
     bool ownerWasEnabled = false;
