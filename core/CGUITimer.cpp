@@ -1,6 +1,7 @@
 #include "core/CGUITimer.h"
 
 #include "core/CTimerDemand.h"
+#include "core/FailureReports.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,6 +11,7 @@ namespace
 {
 
 constexpr int32_t kStep = 10;
+constexpr const char* kClientCall = "a timer's client";
 
 /** Rounds up to a multiple of 10 ms, at least 10 ms (and at most the largest multiple that fits). */
 int32_t RoundPeriod(int32_t periodMs)
@@ -146,7 +148,16 @@ void CGUITimer::OnNotify()
         }
         catch (...)
         {
-            // A client that throws gives up its tick; the others still get theirs.
+            // A client that throws gives up its tick; the others still get theirs. One that destroyed the
+            // timer before it threw is reported all the same.
+            if (destroyed)
+            {
+                FailureReports::Report(kClientCall, FailureReports::CurrentMessage());
+            }
+            else
+            {
+                m_failures.ReportCurrent(0, kClientCall);
+            }
         }
         if (destroyed)
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CListenerList.h"
+#include "core/FailureReports.h"
 #include "core/IBoolValue.h"
 #include "core/IBoolValueSetter.h"
 #include "core/IListener.h"
@@ -75,4 +76,6 @@ private:
     int32_t m_walks = 0;
     /** Set through this pointer when the multiplexer is destroyed inside a tick. */
     bool* m_destroyed = nullptr;
+    /** A client that throws says why the first time. */
+    TFailureKinds<1> m_failures;
 };

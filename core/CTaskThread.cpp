@@ -3,6 +3,7 @@
 #include "core/CClock.h"
 #include "core/CScopedLock.h"
 #include "core/CTimerDemand.h"
+#include "core/FailureReports.h"
 #include "core/ICommand.h"
 #include "core/IListener.h"
 #include "core/TMethodCommand.h"
@@ -13,9 +14,18 @@
 namespace
 {
 // The worker runs whatever a model or a plug-in hands it; an exception that left the thread would end
-// the host's process. What throws has given up its work, and the worker goes on with the next.
+// the host's process. What throws has given up its work, and the worker goes on with the next; the
+// first failure of each kind says why.
 
-void RunSafely(ICommand& command)
+enum EWorkerFailure : int32_t
+{
+    kCommandFailure,
+    kTimerFailure,
+    kWorkerFailureKinds
+};
+using CWorkerFailures = TFailureKinds<kWorkerFailureKinds>;
+
+void RunSafely(ICommand& command, CWorkerFailures& failures)
 {
     try
     {
@@ -23,10 +33,11 @@ void RunSafely(ICommand& command)
     }
     catch (...)
     {
+        failures.ReportCurrent(kCommandFailure, "a command on the worker thread");
     }
 }
 
-void NotifySafely(IListener& listener)
+void NotifySafely(IListener& listener, CWorkerFailures& failures)
 {
     try
     {
@@ -34,6 +45,7 @@ void NotifySafely(IListener& listener)
     }
     catch (...)
     {
+        failures.ReportCurrent(kTimerFailure, "a timer on the worker thread");
     }
 }
 } // namespace
@@ -244,6 +256,8 @@ void CTaskThread::Loop()
 {
     bool destroyed = false;
     m_destroyed = &destroyed;
+    // On the loop's stack: a command may destroy the worker and throw after.
+    CWorkerFailures failures;
     m_threadId = std::this_thread::get_id();
     m_started.Set();
 
@@ -267,7 +281,7 @@ void CTaskThread::Loop()
             }
             if (hasCall)
             {
-                RunSafely(*call.command);
+                RunSafely(*call.command, failures);
                 if (call.completion != nullptr)
                 {
                     call.completion->Set();
@@ -300,7 +314,7 @@ void CTaskThread::Loop()
             }
             if (due != nullptr)
             {
-                NotifySafely(*due);
+                NotifySafely(*due, failures);
                 if (destroyed)
                 {
                     return;

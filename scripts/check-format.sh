@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Fails when a C++ file of the repository deviates from .clang-format.
+# Fails when a C++ file of the repository deviates from .clang-format, or when
+# a folder whose bodies are all braced gets one without (tools/checks/check_braces.py:
+# the installed clang-format has no InsertBraces).
 #   bash scripts/check-format.sh        check
-#   bash scripts/check-format.sh --fix  rewrite the deviating files
+#   bash scripts/check-format.sh --fix  rewrite the deviating files (braces stay a hand's work)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The folders whose every if, else, for, while and do body is braced: one a line; a folder joins once its
+# braces are in.
+braced_folders=(
+  platform/x11
+  tools/vsthost
+)
 
 mapfile -t files < <(git ls-files '*.h' '*.hpp' '*.cpp' '*.cc')
 if [ "${1:-}" = "--fix" ]; then
@@ -17,4 +26,8 @@ if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/clang-format.$$; then
   exit 1
 fi
 rm -f /tmp/clang-format.$$
-echo "check-format: ${#files[@]} files formatted"
+if ! python3 tools/checks/check_braces.py "${braced_folders[@]}"; then
+  echo "check-format: the bodies above need braces (${braced_folders[*]} keep them)"
+  exit 1
+fi
+echo "check-format: ${#files[@]} files formatted, bodies braced in ${braced_folders[*]}"

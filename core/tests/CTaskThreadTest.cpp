@@ -17,6 +17,8 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -343,10 +345,24 @@ public:
     }
 };
 
-TEST_F(CTaskThreadTest, ACallOrTimerThatThrowsLeavesTheWorkerRunning)
+/** How many lines of `text` are `line`. */
+size_t CountLines(const std::string& text, const std::string& line)
 {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+    {
+        count += at == 0 || text[at - 1] == '\n' ? 1 : 0;
+    }
+    return count;
+}
+
+// Each kind of failure says why once per worker (and per multiplexer), as the host boundary does.
+TEST_F(CTaskThreadTest, ACallOrTimerThatThrowsLeavesTheWorkerRunningAndSaysWhyOncePerKind)
+{
+    ::testing::internal::CaptureStderr();
     CTaskThread worker;
     worker.Send(new CTaskThreadTestCommand([] { throw std::bad_alloc(); }), true);
+    worker.Send(new CTaskThreadTestCommand([] { throw std::runtime_error("again"); }), true);
 
     // A timer of the worker's own and one of its multiplexer throw at every tick; the multiplexer's other
     // client still gets its ticks.
@@ -381,6 +397,13 @@ TEST_F(CTaskThreadTest, ACallOrTimerThatThrowsLeavesTheWorkerRunning)
     EXPECT_TRUE(ran);
     IListener* reference = &own;
     worker.RemoveTimer(reference, false);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string prefix = "Torvane Audio plug-in: ";
+    EXPECT_EQ(CountLines(said, prefix + "a command on the worker thread failed: std::bad_alloc\n"), 1u)
+        << said;
+    EXPECT_EQ(CountLines(said, prefix + "a timer on the worker thread failed: std::bad_alloc\n"), 1u) << said;
+    EXPECT_EQ(CountLines(said, prefix + "a timer's client failed: std::bad_alloc\n"), 1u) << said;
+    EXPECT_EQ(CountLines(said, prefix), 3u) << said;
 }
 
 TEST_F(CTaskThreadTest, DestroyingTheWorkerFromItselfDiscardsQueuedCallsAndReleasesSenders)

@@ -1,5 +1,6 @@
 #include "gui/editor/AboutBox.h"
 
+#include "core/GUIThreadCheck.h"
 #include "core/IModuleInfo.h"
 #include "gui/editor/MakerWebSite.h"
 #include "gui/window/IGUIWindow.h"
@@ -66,6 +67,7 @@ SAboutBoxTexts MakeAboutBoxTexts(const IModuleInfo* description, const SAboutSki
 void ShowAbout(IGUIWindow& owner, const IPluginContext& context, const SAboutSkinTexts& skin,
                const SAboutRules& rules)
 {
+    GUI_THREAD_ONLY();
     const SAboutBoxTexts about = MakeAboutBoxTexts(context.GetProductInfo(), skin, rules);
     MessageBoxA(owner.GetHandle(), about.text.c_str(), about.title.c_str(), MB_OK | MB_ICONINFORMATION);
 }

@@ -2,6 +2,7 @@
 
 #include "core/CFilePath.h"
 #include "core/CLiveness.h"
+#include "core/GUIThreadCheck.h"
 #include "core/IInputArchive.h"
 #include "core/IInvoker.h"
 #include "core/IOutputArchive.h"
@@ -47,6 +48,7 @@ bool CEditorRecordExchange::HasWaiting() const
 
 void CEditorRecordExchange::Refresh()
 {
+    GUI_THREAD_ONLY();
     if (HasWaiting())
     {
         // The snapshot already stands for the record that waits.
@@ -205,6 +207,7 @@ void CEditorRecordExchange::Take(SEditorRecord record)
 
 void CEditorRecordExchange::TakeWaiting()
 {
+    GUI_THREAD_ONLY();
     std::unique_ptr<SEditorRecord> waiting;
     {
         const std::lock_guard<std::mutex> lock(m_lock);
@@ -226,6 +229,7 @@ void CEditorRecordExchange::PostApply()
 
 void CEditorRecordExchange::Apply()
 {
+    GUI_THREAD_ONLY();
     // The record it finds is taken: one that comes from now on is posted again.
     m_applyPosted = false;
     // A record that comes while the fall-back chain of an earlier one shows its boxes is taken by that run,
@@ -269,6 +273,7 @@ void CEditorRecordExchange::OnWindowCreating()
 
 void CEditorRecordExchange::OnSkinBuilding()
 {
+    GUI_THREAD_ONLY();
     // What was posted to the window that went is gone with it.
     m_applyPosted = false;
     m_refreshPosted = false;
@@ -276,6 +281,7 @@ void CEditorRecordExchange::OnSkinBuilding()
 
 void CEditorRecordExchange::OnWindowCreated()
 {
+    GUI_THREAD_ONLY();
     // A record another thread left while the windows changed: its post went with the window it was made for.
     if (HasWaiting())
     {
@@ -286,6 +292,7 @@ void CEditorRecordExchange::OnWindowCreated()
 
 void CEditorRecordExchange::OnWindowDestroying()
 {
+    GUI_THREAD_ONLY();
     // Only a skin that was built holds values worth keeping: a failed build would overwrite them with
     // whatever part of it got registered, and a skin that has not been given a record's values yet would
     // overwrite those.

@@ -1,5 +1,6 @@
 #include "gui/editor/CPluginEditor.h"
 
+#include "core/GUIThreadCheck.h"
 #include "core/IInvoker.h"
 #include "gui/draw/CGUIResources.h"
 #include "gui/editor/AboutBox.h"
@@ -156,6 +157,7 @@ bool CPluginEditor::Open(IGUIWindow* parent, bool visible)
 
 bool CPluginEditor::BuildSkin(CGUICreateEvent& event)
 {
+    GUI_THREAD_ONLY();
     NoteHostLayering();
     m_record.OnSkinBuilding();
     UnloadSkin();

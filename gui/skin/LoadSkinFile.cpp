@@ -3,6 +3,7 @@
 #include "core/CFunctionCommand.h"
 #include "core/CObjectRegistry.h"
 #include "core/CTextString.h"
+#include "core/GUIThreadCheck.h"
 #include "core/IDynamicObject.h"
 #include "core/IInvoker.h"
 #include "core/IMessageLog.h"
@@ -180,6 +181,7 @@ bool LoadSkinFile(CGUIResources* cache, const std::vector<SSkinAction>& actions,
                   const std::vector<IEditorModel*>& models, IListener* modelChangeListener,
                   IListener* stateChangedListener, const SSkinLoadOptions& options)
 {
+    GUI_THREAD_ONLY();
     std::string problem;
     if (!IsAcceptableSkinFile(skinPath, problem))
     {

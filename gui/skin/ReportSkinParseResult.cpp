@@ -1,6 +1,7 @@
 #include "gui/skin/ReportSkinParseResult.h"
 
 #include "core/CMessageLog.h"
+#include "core/GUIThreadCheck.h"
 #include "gui/window/IGUIWindow.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
@@ -90,6 +91,7 @@ void Show(IGUIWindow* window, CReportText& text, const char* caption, UINT icon)
 
 void ReportSkinParseResult(IGUIWindow* window, CMessageLog& log, bool showWarnings, bool showInfo)
 {
+    GUI_THREAD_ONLY();
     if (log.Count(IMessageLog::LEVEL_ERROR) > 0)
     {
         CReportText text("There were errors while parsing the skin:");

@@ -1,5 +1,6 @@
 #include "gui/window/CGUIMessageWindow.h"
 
+#include "core/GUIThreadCheck.h"
 #include "gui/draw/CGUIBitmap.h"
 #include "gui/draw/CGUIDrawContext.h"
 #include "gui/window/CGUIWindowClassRegistry.h"
@@ -108,6 +109,7 @@ bool CGUIMessageWindow::RegisterToolkitClass(const char* suffix, UINT style, HBR
 
 bool CGUIMessageWindow::CreateChildWindow(HWND parent, bool clipChildren, bool doubleClicks)
 {
+    GUI_THREAD_ONLY();
     if (m_handle != nullptr)
     {
         ::DestroyWindow(m_handle);
@@ -129,6 +131,7 @@ bool CGUIMessageWindow::CreateChildWindow(HWND parent, bool clipChildren, bool d
 
 bool CGUIMessageWindow::CreateFrameWindow(IGUIWindow* owner, DWORD style, DWORD exStyle)
 {
+    GUI_THREAD_ONLY();
     if (m_handle != nullptr)
     {
         ::DestroyWindow(m_handle);
@@ -144,6 +147,7 @@ bool CGUIMessageWindow::CreateFrameWindow(IGUIWindow* owner, DWORD style, DWORD 
 
 bool CGUIMessageWindow::CreateDialogWindow(IGUIWindow* owner, DWORD style)
 {
+    GUI_THREAD_ONLY();
     if (m_handle != nullptr)
     {
         ::DestroyWindow(m_handle);
@@ -160,6 +164,7 @@ bool CGUIMessageWindow::CreateDialogWindow(IGUIWindow* owner, DWORD style)
 bool CGUIMessageWindow::CreateControlWindow(DWORD style, DWORD exStyle, const char* className,
                                             const char* text, int width, int height, IGUIWindow* parent)
 {
+    GUI_THREAD_ONLY();
     if (m_handle != nullptr)
     {
         ::DestroyWindow(m_handle);
@@ -193,6 +198,10 @@ void CGUIMessageWindow::Attach(HWND handle)
     {
         m_previousProcedure = replaced;
     }
+    if (m_handle == nullptr)
+    {
+        GUIThreadCheck::EnterWindow();
+    }
     m_handle = handle;
     // The invoker gets its window at once, so that SetVisible and SetEnabled from other threads only post.
     m_invokerUsed = true;
@@ -201,6 +210,7 @@ void CGUIMessageWindow::Attach(HWND handle)
 
 void CGUIMessageWindow::Detach()
 {
+    GUI_THREAD_ONLY();
     if (m_handle == nullptr)
     {
         return;
@@ -210,6 +220,7 @@ void CGUIMessageWindow::Detach()
         reinterpret_cast<LONG_PTR>(m_previousProcedure != nullptr ? m_previousProcedure : &::DefWindowProcA));
     SetHandleObject(m_handle, nullptr);
     m_handle = nullptr;
+    GUIThreadCheck::LeaveWindow();
     m_previousProcedure = nullptr;
     m_invoker.SetOwnerWindow(nullptr);
     // The buffer holds what the window that went showed: one created again (with another skin, say) of the
@@ -279,11 +290,13 @@ IInvoker* CGUIMessageWindow::GetInvoker()
 
 void CGUIMessageWindow::SetCursor(const CGUICursor* cursor)
 {
+    GUI_THREAD_ONLY();
     m_cursor.reset(cursor != nullptr ? cursor->Clone() : nullptr);
 }
 
 void CGUIMessageWindow::SetOffscreenBuffer(int type)
 {
+    GUI_THREAD_ONLY();
     m_offscreenType = type;
     if (type == 0)
     {
@@ -293,6 +306,7 @@ void CGUIMessageWindow::SetOffscreenBuffer(int type)
 
 void CGUIMessageWindow::InvalidateTree(const SGUIRect& rect, bool allChildren)
 {
+    GUI_THREAD_ONLY();
     CGUIWindow::InvalidateTree(rect, allChildren);
     if (!rect.IsEmpty())
     {
@@ -302,6 +316,7 @@ void CGUIMessageWindow::InvalidateTree(const SGUIRect& rect, bool allChildren)
 
 void CGUIMessageWindow::SetSize(const SGUISize& size)
 {
+    GUI_THREAD_ONLY();
     IGUIDrawableElement* background = GetBackgroundDrawable();
     if (m_handle == nullptr && background != nullptr)
     {
@@ -364,291 +379,7 @@ LRESULT CGUIMessageWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return record.result;
 }
 
-void CGUIMessageWindow::Dispatch(CGUIMessage& record)
-{
-    switch (record.message)
-    {
-    case WM_CREATE:
-    {
-        CGUICreateEvent event(record);
-        record.result = GetWindowHandler()->OnCreate(event) ? 0 : -1;
-        RecordGeometry();
-        break;
-    }
-    case WM_DESTROY:
-        GetWindowHandler()->OnDestroy(record);
-        m_destroyNotifier.Trigger();
-        record.result = 0;
-        break;
-    case WM_MOVE:
-    case WM_SIZE:
-        OnMoveOrSize(record);
-        break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    {
-        CGUIFocusEvent event(record);
-        if (record.message == WM_SETFOCUS)
-        {
-            GetKeyboardHandler()->OnSetFocus(event);
-        }
-        else
-        {
-            GetKeyboardHandler()->OnKillFocus(event);
-        }
-        m_focusNotifier.Trigger();
-        record.result = 0;
-        break;
-    }
-    case WM_ENABLE:
-    {
-        CGUIEnableEvent event(record);
-        GetWindowHandler()->OnEnable(event);
-        record.result = 0;
-        break;
-    }
-    case WM_PAINT:
-        Paint(record);
-        break;
-    case WM_ERASEBKGND:
-        if (GetBackgroundDrawable() != nullptr)
-        {
-            record.result = 1;
-        }
-        else
-        {
-            record.DefaultProcessing();
-        }
-        break;
-    case WM_SETCURSOR:
-    {
-        m_savedCursor = GetCurrentCursor();
-        bool painted = GetBackgroundDrawable() != nullptr || (IsChild() && IsTransparent());
-        POINT cursor{};
-        ::GetCursorPos(&cursor);
-        ::ScreenToClient(m_handle, &cursor);
-        if (painted && HitsWindow(SGUIPoint{cursor.x, cursor.y}))
-        {
-            record.result = TRUE;
-        }
-        else
-        {
-            record.DefaultProcessing();
-        }
-        break;
-    }
-    case WM_NOTIFY:
-    {
-        const NMHDR* header = reinterpret_cast<const NMHDR*>(record.lParam);
-        if (header != nullptr && header->hwndFrom != nullptr)
-        {
-            ::SendMessageA(header->hwndFrom, kReflectedNotify, record.wParam, record.lParam);
-        }
-        record.DefaultProcessing();
-        break;
-    }
-    case WM_COMMAND:
-        if (record.lParam != 0)
-        {
-            ::SendMessageA(reinterpret_cast<HWND>(record.lParam), kReflectedCommand, record.wParam,
-                           record.lParam);
-        }
-        record.DefaultProcessing();
-        break;
-    case WM_TIMER:
-        if (GetTimers().OnTimer(record.wParam))
-        {
-            record.result = 0;
-        }
-        else
-        {
-            record.DefaultProcessing();
-        }
-        break;
-    case WM_NCDESTROY:
-        record.DefaultProcessing();
-        Detach();
-        break;
-    case WM_NCHITTEST:
-        if (!IsMouseSensitive())
-        {
-            record.result = HTTRANSPARENT;
-        }
-        else if (IsChild() && IsTransparent())
-        {
-            POINT point{static_cast<int16_t>(LOWORD(record.lParam)),
-                        static_cast<int16_t>(HIWORD(record.lParam))};
-            ::ScreenToClient(m_handle, &point);
-            if (!HitsWindow(SGUIPoint{point.x, point.y}))
-            {
-                record.result = HTTRANSPARENT;
-            }
-            else
-            {
-                record.DefaultProcessing();
-            }
-        }
-        else
-        {
-            record.DefaultProcessing();
-        }
-        break;
-    case WM_GETDLGCODE:
-        if (GetKeyboardHandler() == &m_keyboardHandler)
-        {
-            record.DefaultProcessing();
-        }
-        else
-        {
-            record.result = DLGC_WANTALLKEYS;
-        }
-        break;
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_KEYUP:
-    {
-        CGUIKeyEvent event(record);
-        if (GetKeyboardHandler()->WantsKey(event))
-        {
-            if (record.message == WM_KEYUP)
-            {
-                GetKeyboardHandler()->OnKeyUp(event);
-            }
-            else
-            {
-                GetKeyboardHandler()->OnKeyDown(event);
-            }
-        }
-        else
-        {
-            HWND parent = ::GetParent(m_handle);
-            if (parent != nullptr)
-            {
-                ::SendMessageA(parent, record.message, record.wParam, record.lParam);
-            }
-        }
-        record.result = 0;
-        break;
-    }
-    case WM_HOTKEY:
-    {
-        CGUIHotKeyEvent event(record);
-        GetKeyboardHandler()->OnHotKey(event);
-        record.result = 0;
-        break;
-    }
-    case WM_MOUSEMOVE:
-        OnMouseMoveMessage(record);
-        record.result = 0;
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    {
-        CGUIMouseButtonEvent event(record);
-        if (HitsWindow(event.GetPosition()))
-        {
-            if (record.message == WM_LBUTTONDOWN)
-            {
-                m_leftPressed = true;
-                GetMouseHandler()->OnLeftButtonDown(event);
-            }
-            else
-            {
-                m_rightPressed = true;
-                GetMouseHandler()->OnRightButtonDown(event);
-            }
-            UpdateCursor();
-            if (IsMouseSensitive() && m_focusOnClick)
-            {
-                SetFocus(true);
-            }
-        }
-        record.result = 0;
-        break;
-    }
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    {
-        bool left = record.message == WM_LBUTTONUP;
-        bool wasPressed = left ? m_leftPressed : m_rightPressed;
-        (left ? m_leftPressed : m_rightPressed) = false;
-        CGUIMouseButtonEvent event(record);
-        if (HitsWindow(event.GetPosition()))
-        {
-            if (left)
-            {
-                GetMouseHandler()->OnLeftButtonUp(event);
-                if (wasPressed)
-                {
-                    GetMouseHandler()->OnLeftClick(event);
-                }
-            }
-            else
-            {
-                GetMouseHandler()->OnRightButtonUp(event);
-                if (wasPressed)
-                {
-                    GetMouseHandler()->OnRightClick(event);
-                }
-            }
-        }
-        record.result = 0;
-        break;
-    }
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    {
-        CGUIMouseButtonEvent event(record);
-        if (HitsWindow(event.GetPosition()))
-        {
-            if (record.message == WM_LBUTTONDBLCLK)
-            {
-                GetMouseHandler()->OnLeftDoubleClick(event);
-            }
-            else
-            {
-                GetMouseHandler()->OnRightDoubleClick(event);
-            }
-        }
-        record.result = 0;
-        break;
-    }
-    case WM_MOUSEWHEEL:
-    {
-        CGUIWheelEvent event(record);
-        GetMouseHandler()->OnMouseWheel(event);
-        record.result = 0;
-        break;
-    }
-    case WM_MOUSEHOVER:
-    {
-        CGUIPositionEvent event(record);
-        SGUIPoint point = event.GetPosition();
-        if (HitsWindow(point))
-        {
-            GetMouseHandler()->OnMouseHover(event);
-            m_hoverListeners.Notify(point);
-        }
-        record.result = 0;
-        break;
-    }
-    case WM_MOUSELEAVE:
-        OnMouseLeaveMessage(record);
-        record.result = 0;
-        break;
-    case WM_PRINTCLIENT:
-        PrintClient(record);
-        break;
-    default:
-        if (m_handle != nullptr)
-        {
-            record.DefaultProcessing();
-        }
-        break;
-    }
-}
-
-void CGUIMessageWindow::OnMouseMoveMessage(CGUIMessage& record)
+void CGUIMessageWindow::TrackMouseMove(CGUIMessage& record)
 {
     bool hadCapture = HasCapture();
     CGUIPositionEvent event(record);
@@ -715,6 +446,7 @@ void CGUIMessageWindow::OnMouseLeaveMessage(CGUIMessage& record)
         m_rightPressed = false;
     }
     UpdateCursor();
+    record.result = 0;
 }
 
 void CGUIMessageWindow::RecordGeometry()
@@ -927,6 +659,7 @@ void PaintTree(IGUIWindow* window, IGUIDrawContext& context, const SGUIRect& rec
 
 bool CGUIMessageWindow::RunModalLoop(bool disableOwner)
 {
+    GUI_THREAD_ONLY();
     HWND owner = m_handle != nullptr ? ::GetWindow(m_handle, GW_OWNER) : nullptr;
     bool disabled = false;
     bool ownerWasEnabled = false;

@@ -124,10 +124,34 @@ private:
     static LRESULT CALLBACK SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static bool RegisterToolkitClass(const char* suffix, UINT style, HBRUSH background);
 
+    /** Hands a message to its handler below (CGUIMessageWindowDispatch.cpp). */
     void Dispatch(CGUIMessage& record);
-    void OnMouseMoveMessage(CGUIMessage& record);
-    void OnMouseLeaveMessage(CGUIMessage& record);
+    void OnCreateMessage(CGUIMessage& record);
+    void OnDestroyMessage(CGUIMessage& record);
     void OnMoveOrSize(CGUIMessage& record);
+    /** WM_SETFOCUS and WM_KILLFOCUS. */
+    void OnFocusMessage(CGUIMessage& record);
+    void OnEnableMessage(CGUIMessage& record);
+    void OnEraseBackgroundMessage(CGUIMessage& record);
+    void OnSetCursorMessage(CGUIMessage& record);
+    void OnNotifyMessage(CGUIMessage& record);
+    void OnCommandMessage(CGUIMessage& record);
+    void OnTimerMessage(CGUIMessage& record);
+    void OnNcDestroyMessage(CGUIMessage& record);
+    void OnHitTestMessage(CGUIMessage& record);
+    void OnGetDialogCodeMessage(CGUIMessage& record);
+    /** WM_KEYDOWN, WM_CHAR and WM_KEYUP. */
+    void OnKeyMessage(CGUIMessage& record);
+    void OnHotKeyMessage(CGUIMessage& record);
+    void OnMouseMoveMessage(CGUIMessage& record);
+    void TrackMouseMove(CGUIMessage& record);
+    /** Left and right, for each of the three. */
+    void OnButtonDownMessage(CGUIMessage& record);
+    void OnButtonUpMessage(CGUIMessage& record);
+    void OnDoubleClickMessage(CGUIMessage& record);
+    void OnWheelMessage(CGUIMessage& record);
+    void OnHoverMessage(CGUIMessage& record);
+    void OnMouseLeaveMessage(CGUIMessage& record);
     void Paint(CGUIMessage& record);
     void PrintClient(CGUIMessage& record);
     void PrepareBuffer(const SGUISize& clientSize, const IGUIDrawContext& reference);

@@ -67,8 +67,14 @@ TESTS_ONLY = ["platform/headless/driver", "gui/testing", "gui/skin/testing", "gu
 TEST_USERS = ["testing", "tools"]
 
 # Folders whose own files (a header and its source counting as one unit) form no include circle. Not
-# yet the drawing core, whose bitmaps make drawing contexts and whose contexts hand out their bitmap.
-CIRCLE_FREE = ["gui/types", "gui/window", "gui/widgets", "gui/settings", "gui/skin", "gui/editor"] + GENERATION_GUI
+# yet the drawing core, whose bitmaps make drawing contexts and whose contexts hand out their bitmap. The
+# X11 backend's parts (connection, window mirrors, pixels, cursors, input, modal sessions) lean on each
+# other one way only.
+CIRCLE_FREE = (
+    ["gui/types", "gui/window", "gui/widgets", "gui/settings", "gui/skin", "gui/editor"]
+    + GENERATION_GUI
+    + ["platform/x11"]
+)
 
 CLASS = re.compile(r"\b(?:class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::(?!:)\s*([^{;]*))?\{")
 

@@ -15,11 +15,17 @@ intptr_t HostCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t v
 {
     CPluginHost* host = nullptr;
     if (effect && effect->user)
+    {
         host = static_cast<CPluginHost*>(effect->user);
+    }
     else
+    {
         host = t_loadingHost;
+    }
     if (!host)
+    {
         return opcode == audioMasterVersion ? 2400 : 0;
+    }
     return host->OnCallback(effect, opcode, index, value, ptr, opt);
 }
 
@@ -34,7 +40,9 @@ std::string TextQuery(const CPluginHost& host, int32_t opcode, int32_t index)
 bool CopyText(void* ptr, const char* text, size_t size)
 {
     if (!ptr)
+    {
         return false;
+    }
     std::strncpy(static_cast<char*>(ptr), text, size - 1);
     static_cast<char*>(ptr)[size - 1] = 0;
     return true;
@@ -59,7 +67,9 @@ bool CPluginHost::Load(const std::string& path)
     using Entry = AEffect* (*)(audioMasterCallback);
     auto entry = reinterpret_cast<Entry>(dlsym(m_library, "VSTPluginMain"));
     if (!entry)
+    {
         entry = reinterpret_cast<Entry>(dlsym(m_library, "main"));
+    }
     if (!entry)
     {
         m_error = "no VST entry (VSTPluginMain or main) in " + path;
@@ -137,7 +147,9 @@ std::string CPluginHost::ProgramName(int32_t index) const
 {
     char buffer[512] = {};
     if (Dispatch(effGetProgramNameIndexed, index, -1, buffer))
+    {
         return buffer;
+    }
     // Plug-ins without indexed names: switch, ask, switch back.
     const intptr_t current = Dispatch(effGetProgram);
     Dispatch(effSetProgram, 0, index);
@@ -150,10 +162,16 @@ std::string CPluginHost::ProgramName(int32_t index) const
 int32_t CPluginHost::FindParameter(const std::string& name) const
 {
     if (!m_effect)
+    {
         return -1;
+    }
     for (int32_t i = 0; i < m_effect->numParams; ++i)
+    {
         if (ParameterName(i) == name)
+        {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -172,21 +190,27 @@ void CPluginHost::SetBlockSize(int32_t size)
 void CPluginHost::ProcessBlock(float** inputs, float** outputs, int32_t frames)
 {
     if (!m_effect)
+    {
         return;
+    }
     if (m_effect->flags & effFlagsCanReplacing)
     {
         m_effect->processReplacing(m_effect, inputs, outputs, frames);
         return;
     }
     for (int32_t c = 0; c < m_effect->numOutputs; ++c)
+    {
         std::memset(outputs[c], 0, sizeof(float) * static_cast<size_t>(frames));
+    }
     m_effect->process(m_effect, inputs, outputs, frames);
 }
 
 void CPluginHost::SendMidi(const std::vector<CHostMidiMessage>& messages)
 {
     if (messages.empty())
+    {
         return;
+    }
     std::vector<VstMidiEvent> events(messages.size());
     std::vector<char> block(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*));
     auto* list = reinterpret_cast<VstEvents*>(block.data());
@@ -201,7 +225,9 @@ void CPluginHost::SendMidi(const std::vector<CHostMidiMessage>& messages)
         e.deltaFrames = messages[i].deltaFrames;
         e.flags = kVstMidiEventIsRealtime;
         for (int b = 0; b < 3; ++b)
+        {
             e.midiData[b] = static_cast<char>(messages[i].bytes[b]);
+        }
         list->events[i] = reinterpret_cast<VstEvent*>(&e);
     }
     Dispatch(effProcessEvents, 0, 0, list);
@@ -236,12 +262,16 @@ intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr
         calls.push_back({opcode, index, value, opt});
         auto* events = static_cast<VstEvents*>(ptr);
         if (!events)
+        {
             return 0;
+        }
         for (int32_t i = 0; i < events->numEvents; ++i)
         {
             const VstEvent* e = events->events[i];
             if (!e || e->type != kVstMidiType)
+            {
                 continue;
+            }
             const auto* midi = reinterpret_cast<const VstMidiEvent*>(e);
             midiOut.push_back(
                 {midi->deltaFrames,
@@ -263,12 +293,18 @@ intptr_t CPluginHost::OnCallback(AEffect*, int32_t opcode, int32_t index, intptr
     case audioMasterCanDo:
     {
         if (!ptr)
+        {
             return 0;
+        }
         const char* what = static_cast<const char*>(ptr);
         for (const char* can :
              {"sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent", "sizeWindow"})
+        {
             if (std::strcmp(what, can) == 0)
+            {
                 return 1;
+            }
+        }
         return 0;
     }
     case audioMasterGetCurrentProcessLevel:

@@ -69,13 +69,17 @@ std::string FourChars(int32_t id)
 bool ParseInt(const std::string& text, long& out)
 {
     if (text.empty())
+    {
         return false;
+    }
     char* end = nullptr;
     errno = 0;
     // Decimal only: "010" is ten, not eight.
     const long value = std::strtol(text.c_str(), &end, 10);
     if (errno || *end)
+    {
         return false;
+    }
     out = value;
     return true;
 }
@@ -83,11 +87,15 @@ bool ParseInt(const std::string& text, long& out)
 bool ParseFloat(const std::string& text, float& out)
 {
     if (text.empty())
+    {
         return false;
+    }
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
     if (*end || !std::isfinite(value))
+    {
         return false;
+    }
     out = value;
     return true;
 }
@@ -105,7 +113,9 @@ void PrintParameter(const CPluginHost& host, int32_t i)
     // Some plug-ins put the unit in the display text already.
     if (!label.empty() && display.size() >= label.size() &&
         display.compare(display.size() - label.size(), label.size(), label) == 0)
+    {
         label.clear();
+    }
     std::printf("  %d: %s = %s%s%s (%.6f)\n", i, host.ParameterName(i).c_str(), display.c_str(),
                 label.empty() ? "" : " ", label.c_str(), static_cast<double>(e->getParameter(e, i)));
 }
@@ -114,7 +124,9 @@ int Info(const std::string& path)
 {
     CPluginHost host;
     if (!host.Load(path))
+    {
         return Fail(host.Error());
+    }
     AEffect* e = host.Effect();
     std::printf("name: %s\n", host.EffectName().c_str());
     std::printf("vendor: %s\n", host.VendorString().c_str());
@@ -133,10 +145,14 @@ int Info(const std::string& path)
     std::printf("initial delay: %d\n", e->initialDelay);
     std::printf("parameters: %d\n", e->numParams);
     for (int32_t i = 0; i < e->numParams; ++i)
+    {
         PrintParameter(host, i);
+    }
     std::printf("programs: %d\n", e->numPrograms);
     for (int32_t i = 0; i < e->numPrograms; ++i)
+    {
         std::printf("  %d: %s\n", i, host.ProgramName(i).c_str());
+    }
     return 0;
 }
 
@@ -156,13 +172,19 @@ bool ReadFile(const std::string& path, std::vector<char>& data)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
+    {
         return false;
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size > kLargestChunkFile)
+    {
         return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
+    {
         return false;
+    }
     data.resize(static_cast<size_t>(size));
     in.read(data.data(), static_cast<std::streamsize>(size));
     return static_cast<std::uintmax_t>(in.gcount()) == size;
@@ -173,14 +195,20 @@ int ContainerOf(const std::string& path)
 {
     std::string extension = std::filesystem::path(path).extension().string();
     if (extension.size() < 2)
+    {
         return 0;
+    }
     extension.erase(0, 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == "ogg")
+    {
         return SF_FORMAT_OGG;
+    }
     if (extension == "aif")
+    {
         return SF_FORMAT_AIFF;
+    }
     int count = 0;
     sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof(count));
     for (int i = 0; i < count; ++i)
@@ -189,7 +217,9 @@ int ContainerOf(const std::string& path)
         info.format = i;
         if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof(info)) == 0 &&
             info.extension != nullptr && extension == info.extension)
+        {
             return info.format & SF_FORMAT_TYPEMASK;
+        }
     }
     return 0;
 }
@@ -225,7 +255,9 @@ long ClipToFullScale(std::vector<float>& samples)
     for (float& s : samples)
     {
         if (s >= -1.0f && s <= 1.0f)
+        {
             continue;
+        }
         s = std::isnan(s) ? 0.0f : std::clamp(s, -1.0f, 1.0f);
         ++clipped;
     }
@@ -246,13 +278,17 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
     SF_INFO inInfo{};
     SNDFILE* in = sf_open(inPath.c_str(), SFM_READ, &inInfo);
     if (!in)
+    {
         return Fail("cannot read sound file " + inPath + ": " + sf_strerror(nullptr));
+    }
     const bool truncated = HeaderPromisesMore(in);
     std::vector<float> interleaved(static_cast<size_t>(inInfo.frames) * static_cast<size_t>(inInfo.channels));
     const sf_count_t got = sf_readf_float(in, interleaved.data(), inInfo.frames);
     sf_close(in);
     if (got < 0)
+    {
         return Fail("cannot read the samples of " + inPath);
+    }
     if (truncated || got != inInfo.frames)
     {
         Warn(inPath + " is truncated: its header promises more than the file holds; processing the " +
@@ -262,36 +298,50 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
 
     CPluginHost host;
     if (!host.Load(path))
+    {
         return Fail(host.Error());
+    }
     AEffect* e = host.Effect();
     if (inInfo.channels > 1 && inInfo.channels > e->numInputs)
+    {
         return Fail(inPath + " has " + std::to_string(inInfo.channels) + " channels; the plug-in takes " +
                     std::to_string(e->numInputs) + " (or a mono file)");
+    }
     host.SetSampleRate(static_cast<float>(inInfo.samplerate));
     host.SetBlockSize(static_cast<int32_t>(options.block));
 
     if (options.program >= 0)
     {
         if (options.program >= e->numPrograms)
+        {
             return Fail("no program " + std::to_string(options.program));
+        }
         host.Dispatch(effSetProgram, 0, options.program);
     }
     if (!options.chunkIn.empty())
     {
         std::vector<char> chunk;
         if (!ReadFile(options.chunkIn, chunk))
+        {
             return Fail("cannot read chunk file " + options.chunkIn);
+        }
         if (!host.Dispatch(effSetChunk, options.bank ? 0 : 1, static_cast<intptr_t>(chunk.size()),
                            chunk.data()))
+        {
             return Fail("the plug-in refused the chunk " + options.chunkIn);
+        }
     }
     for (const auto& [key, value] : options.params)
     {
         long index = -1;
         if (!ParseInt(key, index))
+        {
             index = host.FindParameter(key);
+        }
         if (index < 0 || index >= e->numParams)
+        {
             return Fail("no parameter " + key);
+        }
         e->setParameter(e, static_cast<int32_t>(index), value);
     }
 
@@ -302,9 +352,13 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
     std::vector<std::vector<float>> outBuffers(static_cast<size_t>(numOut), std::vector<float>(block));
     std::vector<float*> inPtrs, outPtrs;
     for (auto& b : inBuffers)
+    {
         inPtrs.push_back(b.data());
+    }
     for (auto& b : outBuffers)
+    {
         outPtrs.push_back(b.data());
+    }
     std::vector<float> result(static_cast<size_t>(inInfo.frames) * static_cast<size_t>(numOut));
 
     host.Dispatch(effMainsChanged, 0, 1);
@@ -317,14 +371,20 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
             // A mono file feeds every input; extra inputs of a narrower file stay silent.
             const int source = inInfo.channels == 1 ? 0 : c;
             for (int32_t i = 0; i < frames; ++i)
+            {
                 inBuffers[c][i] = source < inInfo.channels
                                       ? interleaved[static_cast<size_t>(start + i) * inInfo.channels + source]
                                       : 0.0f;
+            }
         }
         host.ProcessBlock(inPtrs.data(), outPtrs.data(), frames);
         for (int32_t c = 0; c < numOut; ++c)
+        {
             for (int32_t i = 0; i < frames; ++i)
+            {
                 result[static_cast<size_t>(start + i) * numOut + c] = outBuffers[c][i];
+            }
+        }
     }
     host.Dispatch(effStopProcess);
     host.Dispatch(effMainsChanged, 0, 0);
@@ -335,38 +395,54 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
     outInfo.channels = numOut;
     bool clip = false;
     if (!ChooseOutputFormat(inInfo, outPath, outInfo, clip))
+    {
         return Fail("no output format for " + std::to_string(numOut) + " channels like " + inPath);
+    }
     const long clipped = clip ? ClipToFullScale(result) : 0;
     SNDFILE* out = sf_open(outPath.c_str(), SFM_WRITE, &outInfo);
     if (!out)
+    {
         return Fail("cannot write sound file " + outPath + ": " + sf_strerror(nullptr));
+    }
     const sf_count_t written = sf_writef_float(out, result.data(), inInfo.frames);
     sf_close(out);
     if (written != inInfo.frames)
+    {
         return Fail("cannot write all samples to " + outPath);
+    }
     if (clipped > 0)
+    {
         Warn(std::to_string(clipped) + " samples above full scale were clipped: " + outPath +
              "'s format takes no float samples");
+    }
 
     if (!options.chunkOut.empty())
     {
         void* data = nullptr;
         const intptr_t size = host.Dispatch(effGetChunk, options.bank ? 0 : 1, 0, &data);
         if (size <= 0 || !data)
+        {
             return Fail("the plug-in gave no chunk");
+        }
         std::ofstream chunk(options.chunkOut, std::ios::binary);
         chunk.write(static_cast<const char*>(data), size);
         chunk.close();
         if (!chunk)
+        {
             return Fail("cannot write chunk file " + options.chunkOut);
+        }
     }
 
     if (options.printOutputs)
     {
         std::printf("outputs:\n");
         for (int32_t i = 0; i < e->numParams; ++i)
+        {
             if (IsOutputName(host.ParameterName(i)))
+            {
                 PrintParameter(host, i);
+            }
+        }
     }
     std::printf("processed %ld frames at %d Hz: %s -> %s\n", static_cast<long>(inInfo.frames),
                 inInfo.samplerate, inPath.c_str(), outPath.c_str());
@@ -381,14 +457,20 @@ int Tone(const std::string& outPath, float seconds, float rate, float freq)
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     const double length = std::floor(static_cast<double>(seconds) * static_cast<double>(rate));
     if (info.samplerate < 1)
+    {
         return Fail("bad sample rate " + std::to_string(rate));
+    }
     if (length > kLongestTone)
+    {
         return Fail("tone too long: " + std::to_string(static_cast<long long>(length)) + " frames, at most " +
                     std::to_string(static_cast<long long>(kLongestTone)) + " fit a WAV file");
+    }
     const auto frames = static_cast<sf_count_t>(length);
     SNDFILE* out = sf_open(outPath.c_str(), SFM_WRITE, &info);
     if (!out)
+    {
         return Fail("cannot write sound file " + outPath + ": " + sf_strerror(nullptr));
+    }
     // Written in pieces: a long tone needs no memory of its length.
     constexpr sf_count_t kPiece = 65536;
     std::vector<float> data(static_cast<size_t>(kPiece) * 2);
@@ -408,11 +490,15 @@ int Tone(const std::string& outPath, float seconds, float rate, float freq)
         const sf_count_t done = sf_writef_float(out, data.data(), n);
         written += done;
         if (done != n)
+        {
             break;
+        }
     }
     sf_close(out);
     if (written != frames)
+    {
         return Fail("cannot write all samples to " + outPath);
+    }
     std::printf("wrote %ld frames at %d Hz to %s\n", static_cast<long>(frames), info.samplerate,
                 outPath.c_str());
     return 0;
@@ -429,7 +515,9 @@ int Run(const std::vector<std::string>& args)
     { return i + 1 < args.size() ? &args[++i] : nullptr; };
 
     if (command == "info" && args.size() == 2)
+    {
         return Info(args[1]);
+    }
 
     if (command == "process" && args.size() >= 4)
     {
@@ -439,35 +527,53 @@ int Run(const std::vector<std::string>& args)
             const std::string& option = args[i];
             const std::string* value = nullptr;
             if (option == "--bank")
+            {
                 options.bank = true;
+            }
             else if (option == "--print-outputs")
+            {
                 options.printOutputs = true;
+            }
             else if (!(value = needValue(i)))
+            {
                 return Fail("option " + option + " needs a value");
+            }
             else if (option == "--block")
             {
                 if (!ParseInt(*value, options.block) || options.block < 1 || options.block > 65536)
+                {
                     return Fail("bad block size " + *value);
+                }
             }
             else if (option == "--program")
             {
                 if (!ParseInt(*value, options.program) || options.program < 0)
+                {
                     return Fail("bad program " + *value);
+                }
             }
             else if (option == "--param")
             {
                 const size_t eq = value->rfind('=');
                 float v = 0;
                 if (eq == std::string::npos || !ParseFloat(value->substr(eq + 1), v) || v < 0 || v > 1)
+                {
                     return Fail("bad parameter setting " + *value + " (NAME=VALUE, value 0..1)");
+                }
                 options.params.emplace_back(value->substr(0, eq), v);
             }
             else if (option == "--chunk-in")
+            {
                 options.chunkIn = *value;
+            }
             else if (option == "--chunk-out")
+            {
                 options.chunkOut = *value;
+            }
             else
+            {
                 return Fail("unknown option " + option);
+            }
         }
         return Process(args[1], args[2], args[3], options);
     }
@@ -484,9 +590,13 @@ int Run(const std::vector<std::string>& args)
                             : option == "--freq"  ? &freq
                                                   : nullptr;
             if (!target)
+            {
                 return Fail("unknown option " + option);
+            }
             if (!value || !ParseFloat(*value, *target) || *target <= 0 || *target > 1e6f)
+            {
                 return Fail("option " + option + " needs a positive number");
+            }
         }
         return Tone(args[1], seconds, rate, freq);
     }

@@ -1,5 +1,6 @@
 #include "ToolkitTestSupport.h"
 
+#include "core/GUIThreadCheck.h"
 #include "core/IListener.h"
 #include "gui/draw/CGUIDrawContext.h"
 #include "gui/window/CGUIExternalWindow.h"
@@ -7,6 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -187,6 +191,36 @@ TEST_F(CGUIMessageWindowTest, AMessageAfterDetachReachesNoHandler)
     SendMessageA(handle, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_TRUE(mouse.events.empty());
     DestroyWindow(handle);
+}
+
+/** What the GUI-thread check reported while a test counted. */
+std::vector<std::string>& OffThreadCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+// Debug builds check that windows are touched on the thread they live on; release builds check nothing.
+TEST_F(CGUIMessageWindowTest, AWindowTouchedOnAnotherThreadFailsTheGUIThreadCheckInDebugBuilds)
+{
+    CTestWindow window;
+    CreateChild(window, 0, 0, 100, 100);
+    OffThreadCalls().clear();
+    const GUIThreadCheck::Handler previous =
+        GUIThreadCheck::SetFailureHandler([](const char* function) { OffThreadCalls().push_back(function); });
+    window.SetOffscreenBuffer(0);
+    std::thread other([&window] { window.SetOffscreenBuffer(0); });
+    other.join();
+    GUIThreadCheck::SetFailureHandler(previous);
+#ifdef NDEBUG
+    EXPECT_TRUE(OffThreadCalls().empty());
+#else
+    EXPECT_EQ(OffThreadCalls(), std::vector<std::string>{"SetOffscreenBuffer"});
+#endif
+    // With every window gone, the next thread to make one is the GUI thread.
+    window.Destroy();
+    std::thread next([] { EXPECT_TRUE(GUIThreadCheck::OnGUIThread()); });
+    next.join();
 }
 
 TEST_F(CGUIMessageWindowTest, CommandsAndNotificationsAreReflectedToTheSendingControl)

@@ -159,6 +159,17 @@ Display* HostDisplay()
     return window;
 }
 
+void DestroyHostWindow(::Window window)
+{
+    XDestroyWindow(HostDisplay(), window);
+    XSync(HostDisplay(), False);
+}
+
+void SyncHost()
+{
+    XSync(HostDisplay(), False);
+}
+
 bool PumpUntil(const std::function<bool()>& done)
 {
     x11::CX11Backend& backend = x11::ProcessBackend();

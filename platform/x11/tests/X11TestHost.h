@@ -28,6 +28,10 @@ Display* HostDisplay();
 
 /** A mapped top-level window of the host at (x, y) on the screen, as a host's editor window. */
 ::Window CreateHostWindow(int x, int y, int width, int height);
+/** Destroys a window of the host's and waits until the server has. */
+void DestroyHostWindow(::Window window);
+/** Waits until the server has handled everything the host asked of it (XSync). */
+void SyncHost();
 
 /**
  * Pumps (PumpPendingMessages) until `done` holds, synchronising with the X

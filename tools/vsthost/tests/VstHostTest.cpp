@@ -29,11 +29,15 @@ CommandResult RunHost(const std::string& arguments)
     CommandResult result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
+    {
         return result;
+    }
     std::array<char, 4096> buffer{};
     size_t n;
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    {
         result.output.append(buffer.data(), n);
+    }
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -44,7 +48,9 @@ std::vector<float> ReadSound(const std::string& path, SF_INFO& info)
     info = SF_INFO{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
+    {
         return {};
+    }
     std::vector<float> data(static_cast<size_t>(info.frames * info.channels));
     sf_readf_float(file, data.data(), info.frames);
     sf_close(file);
@@ -104,7 +110,9 @@ TEST_F(HostCommand, InfoAndProcessOnThirdPartyPlugin)
     EXPECT_EQ(outInfo.channels, 2);
     double energy = 0;
     for (float s : out)
+    {
         energy += static_cast<double>(s) * s;
+    }
     EXPECT_GT(energy, 1.0); // the signal went through, not silence
 }
 
@@ -120,7 +128,9 @@ TEST_F(HostCommand, ProcessesTheTestEffectWithParametersAndChunks)
     const std::vector<float> out = ReadSound(Path("out.wav"), outInfo);
     ASSERT_EQ(out.size(), in.size());
     for (size_t i = 0; i < in.size(); ++i)
+    {
         ASSERT_FLOAT_EQ(out[i], 0.5f * in[i]) << "sample " << i;
+    }
 
     std::ifstream chunk(Path("state.chunk"));
     std::string text((std::istreambuf_iterator<char>(chunk)), std::istreambuf_iterator<char>());
@@ -128,7 +138,9 @@ TEST_F(HostCommand, ProcessesTheTestEffectWithParametersAndChunks)
     // The effect's peak output is printed after processing.
     float peak = 0;
     for (float s : out)
+    {
         peak = std::max(peak, std::fabs(s));
+    }
     char expected[64];
     std::snprintf(expected, sizeof(expected), "outputs:\n  1: OUT:Pk = %.3f", static_cast<double>(peak));
     EXPECT_NE(processed.output.find(expected), std::string::npos) << processed.output;
@@ -183,11 +195,17 @@ bool WriteSound(const std::string& path, int format, int channels, int frames)
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file)
+    {
         return false;
+    }
     std::vector<float> data(static_cast<size_t>(frames) * channels);
     for (int i = 0; i < frames; ++i)
+    {
         for (int c = 0; c < channels; ++c)
+        {
             data[static_cast<size_t>(i) * channels + c] = static_cast<float>(0.6 * std::sin(0.05 * i));
+        }
+    }
     const bool ok = sf_writef_float(file, data.data(), frames) == frames;
     sf_close(file);
     return ok;
@@ -257,7 +275,9 @@ TEST_F(HostCommand, TheSoundIsWrittenFirstInFloatWhereTheFormatAllowsAndClippedW
         const std::vector<float> source = ReadSound(in, inInfo);
         long over = 0;
         for (float sample : source)
+        {
             over += std::fabs(2.0f * sample) > 1.0f;
+        }
         ASSERT_GT(over, 0);
 
         // An unwritable chunk path fails, but only after the sound is safe.
@@ -272,7 +292,9 @@ TEST_F(HostCommand, TheSoundIsWrittenFirstInFloatWhereTheFormatAllowsAndClippedW
         ASSERT_EQ(outInfo.frames, kFrames);
         float peak = 0.0f;
         for (float sample : processed)
+        {
             peak = std::max(peak, std::fabs(sample));
+        }
         if (flac)
         {
             EXPECT_EQ(outInfo.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
@@ -347,7 +369,9 @@ TEST(PluginLibrary, ExportsOnlyTheEntries)
     {
         char address[64], type[8], name[512];
         if (std::sscanf(line, "%63s %7s %511s", address, type, name) == 3)
+        {
             symbols.push_back(name);
+        }
     }
     EXPECT_EQ(pclose(pipe), 0);
     std::sort(symbols.begin(), symbols.end());

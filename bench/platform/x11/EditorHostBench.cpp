@@ -25,9 +25,6 @@
 #include "platform/x11/tests/X11TestHost.h"
 #include "plugin/vst/VstInterface.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -220,7 +217,7 @@ SEditorRun RunEditor(const char* path, double seconds)
         if (BenchClock::now() - opened < looking)
         {
             // Looking costs the host's thread too, outside the editor's calls: no part of the editor's share.
-            XSync(HostDisplay(), False);
+            SyncHost();
             pictures.emplace_back(BenchClock::now(), BenchPicture(window));
         }
         next += std::chrono::milliseconds(40);
@@ -251,8 +248,7 @@ SEditorRun RunEditor(const char* path, double seconds)
     // Every thread but the host's two (the effect's own helpers, the editor's), plus the host's editor calls.
     const double others = process - audio - host;
     run.cpuMsPerSecond = (hostInEditor + std::max(0.0, others)) * 1000.0 / elapsed;
-    XDestroyWindow(HostDisplay(), window);
-    XSync(HostDisplay(), False);
+    DestroyHostWindow(window);
     return run;
 }
 
@@ -294,7 +290,7 @@ SIdleCost RunIdle(const char* path, const SIdleCase& idleCase, double seconds)
         instance.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window))) == 0)
     {
         std::printf("%s opened no editor\n", path);
-        XDestroyWindow(HostDisplay(), window);
+        DestroyHostWindow(window);
         return cost;
     }
     const BenchClock::time_point opened = BenchClock::now();
@@ -329,8 +325,7 @@ SIdleCost RunIdle(const char* path, const SIdleCase& idleCase, double seconds)
     if (idleCase.editor)
     {
         instance.Dispatch(effEditClose);
-        XDestroyWindow(HostDisplay(), window);
-        XSync(HostDisplay(), False);
+        DestroyHostWindow(window);
     }
     return cost;
 }
