@@ -200,6 +200,22 @@ template <int W> inline typename SVector<W>::VD LoadHalf(const double* values)
     }
 }
 
+/**
+ * Vector `p` of a row of the kept pipeline, in one load: the rows are aligned to the widest vector. Copied
+ * into place in halves, as a copy of unknown alignment is, the vector read back whole stalled on store
+ * forwarding, at the start of every block that carries its pipeline.
+ */
+template <int W>
+inline typename SVector<W>::VD PipeRow(const double (&row)[2 * CBiquadCascade::kMaxSections], int p)
+{
+    typedef typename SVector<W>::VD VD;
+    static_assert(alignof(CBiquadCascade::SLanes) % sizeof(VD) == 0 && sizeof(row) % sizeof(VD) == 0,
+                  "rows aligned to the vectors");
+    VD v;
+    std::memcpy(&v, __builtin_assume_aligned(row + W * p, sizeof(VD)), sizeof v);
+    return v;
+}
+
 /** W / 2 doubles from `a` in the even lanes and W / 2 from `b` in the odd ones. */
 template <int W> inline typename SVector<W>::VD Interleave(const double* a, const double* b)
 {
@@ -299,14 +315,12 @@ template <ERule R, int W, int S> struct SPairCascade
                 // As the last pass left them: only the lanes that belong to no section start again.
                 for (int n = 0; n < 5; ++n)
                 {
-                    std::memcpy(&c[p][n], &a.pipe[4 + n][W * p], sizeof(VD));
+                    c[p][n] = PipeRow<W>(a.pipe[4 + n], p);
                 }
-                std::memcpy(&x1[p], &a.pipe[0][W * p], sizeof(VD));
-                std::memcpy(&x2[p], &a.pipe[1][W * p], sizeof(VD));
-                std::memcpy(&y1[p], &a.pipe[2][W * p], sizeof(VD));
-                std::memcpy(&y2[p], &a.pipe[3][W * p], sizeof(VD));
-                y1[p] = Select(exists, y1[p], one);
-                y2[p] = Select(exists, y2[p], one);
+                x1[p] = PipeRow<W>(a.pipe[0], p);
+                x2[p] = PipeRow<W>(a.pipe[1], p);
+                y1[p] = Select(exists, PipeRow<W>(a.pipe[2], p), one);
+                y2[p] = Select(exists, PipeRow<W>(a.pipe[3], p), one);
                 continue;
             }
             const int k = H * p;
