@@ -241,6 +241,33 @@ inline void Deinterleave(typename SVector<W>::VD v, double* a, int32_t countA, d
         return;
     }
 #endif
+#ifdef __AVX2__
+    if constexpr (W == 4)
+    {
+        // Each channel's half in one store of both its lanes or of the first: taken lane by lane, the
+        // compiler copied the vector out through memory and read the lanes back one at a time.
+        const __m256d halves = reinterpret_cast<__m256d>(split);
+        const __m128d halfA = _mm256_castpd256_pd128(halves);
+        const __m128d halfB = _mm256_extractf128_pd(halves, 1);
+        if (countA >= 2)
+        {
+            _mm_storeu_pd(a, halfA);
+        }
+        else if (countA == 1)
+        {
+            _mm_store_sd(a, halfA);
+        }
+        if (countB >= 2)
+        {
+            _mm_storeu_pd(b, halfB);
+        }
+        else if (countB == 1)
+        {
+            _mm_store_sd(b, halfB);
+        }
+        return;
+    }
+#endif
     // Lane by lane from the register: copied out through memory, the narrow reloads of a wide store
     // stalled on store forwarding.
 #pragma GCC unroll 4
