@@ -163,6 +163,14 @@ void BM_QuadrellMsVersusLSP(benchmark::State& state)
         });
 }
 
+/** chain = chain * b + c for each chain. */
+template <class... Chains>
+__attribute__((target("avx2,fma"), always_inline)) inline void MultiplyAddEach(__m256 b, __m256 c,
+                                                                               Chains&... chains)
+{
+    ((chains = _mm256_fmadd_ps(chains, b, c)), ...);
+}
+
 /**
  * Eight-lane fused multiply-adds on registers, twelve independent chains to cover their latency: the
  * ceiling of a convolution on the eight-lane kernels plessan runs. Returns the multiply-adds done in
@@ -182,18 +190,7 @@ __attribute__((target("avx2,fma"))) double MultiplyAddLimitTurn(double& seconds,
     const double begin = ProcessSeconds();
     for (int64_t r = 0; r < rounds; ++r)
     {
-        a0 = _mm256_fmadd_ps(a0, b, c);
-        a1 = _mm256_fmadd_ps(a1, b, c);
-        a2 = _mm256_fmadd_ps(a2, b, c);
-        a3 = _mm256_fmadd_ps(a3, b, c);
-        a4 = _mm256_fmadd_ps(a4, b, c);
-        a5 = _mm256_fmadd_ps(a5, b, c);
-        a6 = _mm256_fmadd_ps(a6, b, c);
-        a7 = _mm256_fmadd_ps(a7, b, c);
-        a8 = _mm256_fmadd_ps(a8, b, c);
-        a9 = _mm256_fmadd_ps(a9, b, c);
-        a10 = _mm256_fmadd_ps(a10, b, c);
-        a11 = _mm256_fmadd_ps(a11, b, c);
+        MultiplyAddEach(b, c, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
         // Keeps the chains in registers and the loop from being folded away.
         __asm__ volatile("" : "+x"(a0), "+x"(a1), "+x"(a2), "+x"(a3), "+x"(a4), "+x"(a5), "+x"(b));
         __asm__ volatile("" : "+x"(a6), "+x"(a7), "+x"(a8), "+x"(a9), "+x"(a10), "+x"(a11), "+x"(c));
