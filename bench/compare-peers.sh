@@ -45,7 +45,7 @@ awk '
   END {
     split("16 32 64 512 2048", blocks, " ")
     printf "\n%s\n%-34s", width, "product"
-    for (b = 1; b <= 5; ++b) { printf " %8s", "block " blocks[b] }
+    for (b = 1; b <= 5; ++b) { printf " %10s", "block " blocks[b] }
     printf " %8s %6s\n", "figure", "goal"
     for (i = 1; i <= count; ++i) {
       p = order[i]; g = goals[p]
@@ -53,7 +53,7 @@ awk '
       printf "%-34s", p
       for (b = 1; b <= 5; ++b) {
         key = p SUBSEP blocks[b]
-        if (key in ratios) { printf " %8.3f", ratios[key] } else { printf " %8s", "" }
+        if (key in ratios) { printf " %10.3f", ratios[key] } else { printf " %10s", "" }
       }
       printf " %8.3f %6s%s\n", worst[p], g, verdict
     }
