@@ -16,6 +16,10 @@
 
 namespace peers
 {
+/** The block sizes every product meets its peer at: a host's small buffers and automation splits to its
+ * largest. */
+inline const std::vector<int64_t> kPeerBlocks = {16, 32, 64, 512, 2048};
+
 /** The process's CPU time in seconds. */
 double ProcessSeconds();
 /** The calling thread's CPU time in seconds. */

@@ -102,7 +102,7 @@ BENCHMARK(BM_BiquadCascadeKernel)
     ->ArgNames({"kernel", "block", "joint", "sections", "rule"})
     ->ArgsProduct({{CBiquadCascade::KernelReference, CBiquadCascade::KernelSSE2, CBiquadCascade::KernelAVX2,
                     CBiquadCascade::KernelAVX512},
-                   {32, 64, 512},
+                   {16, 32, 64, 512},
                    {0, 1},
                    {7},
                    {CBiquadSection::FlushWithOutput}});
@@ -110,8 +110,8 @@ BENCHMARK(BM_BiquadCascadeKernel)
     ->ArgNames({"kernel", "block", "joint", "sections", "rule"})
     ->ArgsProduct({{CBiquadCascade::KernelReference, CBiquadCascade::KernelAVX2,
                     CBiquadCascade::KernelAVX512},
-                   {64, 512},
-                   {1},
+                   {16, 32, 64, 512},
+                   {0, 1},
                    {3},
                    {CBiquadSection::FlushWithOutput, CBiquadSection::FlushBelowDoubleMinimum}});
 

@@ -211,14 +211,12 @@ void BM_LspCompressorStereoCreation(benchmark::State& state)
 
 BENCHMARK(BM_BrenmoorStVersusLSP)
     ->ArgName("block")
-    ->Arg(512)
-    ->Arg(64)
+    ->ArgsProduct({peers::kPeerBlocks})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LumbraeStVersusLSP)
     ->ArgName("block")
-    ->Arg(512)
-    ->Arg(64)
+    ->ArgsProduct({peers::kPeerBlocks})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BrenmoorStCreation)

@@ -163,31 +163,37 @@ void BM_QuadrellMsVersusLSP(benchmark::State& state)
         });
 }
 
+/** chain = chain * b + c for each chain. */
+template <class... Chains>
+__attribute__((target("avx2,fma"), always_inline)) inline void MultiplyAddEach(__m256 b, __m256 c,
+                                                                               Chains&... chains)
+{
+    ((chains = _mm256_fmadd_ps(chains, b, c)), ...);
+}
+
 /**
  * Eight-lane fused multiply-adds on registers, twelve independent chains to cover their latency: the
- * ceiling of a convolution. Returns the multiply-adds done in `seconds` of process CPU time, or 0 where
- * the processor lacks AVX2 or FMA.
+ * ceiling of a convolution on the eight-lane kernels plessan runs. Returns the multiply-adds done in
+ * `seconds` of process CPU time.
+ *
+ * Each chain is a variable of its own, pinned to a register by the empty statements: an array of them,
+ * even with constant indices, went to the stack and back every round, which timed the stores instead.
  */
 __attribute__((target("avx2,fma"))) double MultiplyAddLimitTurn(double& seconds, int64_t rounds)
 {
-    __m256 a[12];
-    for (int k = 0; k < 12; ++k)
-    {
-        a[k] = _mm256_set1_ps(0.1f * static_cast<float>(k));
-    }
-    const __m256 b = _mm256_set1_ps(0.999f);
-    const __m256 c = _mm256_set1_ps(0.001f);
+    __m256 a0 = _mm256_set1_ps(0.0f), a1 = _mm256_set1_ps(0.1f), a2 = _mm256_set1_ps(0.2f);
+    __m256 a3 = _mm256_set1_ps(0.3f), a4 = _mm256_set1_ps(0.4f), a5 = _mm256_set1_ps(0.5f);
+    __m256 a6 = _mm256_set1_ps(0.6f), a7 = _mm256_set1_ps(0.7f), a8 = _mm256_set1_ps(0.8f);
+    __m256 a9 = _mm256_set1_ps(0.9f), a10 = _mm256_set1_ps(1.0f), a11 = _mm256_set1_ps(1.1f);
+    __m256 b = _mm256_set1_ps(0.999f);
+    __m256 c = _mm256_set1_ps(0.001f);
     const double begin = ProcessSeconds();
     for (int64_t r = 0; r < rounds; ++r)
     {
-#pragma GCC unroll 12
-        for (int k = 0; k < 12; ++k)
-        {
-            a[k] = _mm256_fmadd_ps(a[k], b, c);
-        }
+        MultiplyAddEach(b, c, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11);
         // Keeps the chains in registers and the loop from being folded away.
-        __asm__ volatile("" : "+x"(a[0]), "+x"(a[1]), "+x"(a[2]), "+x"(a[3]), "+x"(a[4]), "+x"(a[5]));
-        __asm__ volatile("" : "+x"(a[6]), "+x"(a[7]), "+x"(a[8]), "+x"(a[9]), "+x"(a[10]), "+x"(a[11]));
+        __asm__ volatile("" : "+x"(a0), "+x"(a1), "+x"(a2), "+x"(a3), "+x"(a4), "+x"(a5), "+x"(b));
+        __asm__ volatile("" : "+x"(a6), "+x"(a7), "+x"(a8), "+x"(a9), "+x"(a10), "+x"(a11), "+x"(c));
     }
     seconds = ProcessSeconds() - begin;
     return static_cast<double>(rounds) * 12.0 * 8.0;
@@ -239,22 +245,19 @@ void BM_PlessanMsVersusMultiplyAddLimit(benchmark::State& state)
 
 BENCHMARK(BM_TernvaleStVersusThreeBandEQ)
     ->ArgNames({"block", "independent"})
-    ->Args({512, 1})
-    ->Args({64, 1})
+    ->ArgsProduct({peers::kPeerBlocks, {1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadrellStVersusLSP)
     ->ArgNames({"block", "independent"})
-    ->Args({512, 1})
-    ->Args({64, 1})
+    ->ArgsProduct({peers::kPeerBlocks, {1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadrellMsVersusLSP)
     ->ArgNames({"block", "independent"})
+    ->ArgsProduct({peers::kPeerBlocks, {1}})
     ->Args({512, 0})
-    ->Args({512, 1})
     ->Args({64, 0})
-    ->Args({64, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlessanMsVersusMultiplyAddLimit)

@@ -176,13 +176,9 @@ void CBiquadCascade::RunPair(CBiquadCascade& first, const float* firstSource, fl
     const bool tapped = firstTap != nullptr && secondTap != nullptr && count > 0 && firstData != nullptr &&
                         secondData != nullptr;
     const EKernel kernel = GetKernel();
-    // Short blocks spend most of their steps filling and draining the pipeline,
-    // which the joint kernel does more slowly than two single passes unless it
-    // carries its pipeline over from the last block.
-    constexpr int32_t kJointMinimum = 32;
-    const bool joint = kernel != KernelReference && count >= kJointMinimum && first.m_count > 0 &&
-                       second.m_count > 0 && first.m_rule == second.m_rule && firstData != nullptr &&
-                       secondData != nullptr && firstData != secondData &&
+    const bool joint = kernel != KernelReference && first.m_count > 0 && second.m_count > 0 &&
+                       first.m_rule == second.m_rule && first.JointPays(second, count, kernel) &&
+                       firstData != nullptr && secondData != nullptr && firstData != secondData &&
                        !first.IsAtRestOnZeros(firstSource, count) &&
                        !second.IsAtRestOnZeros(secondSource, count);
     if (!joint)

@@ -218,6 +218,20 @@ private:
         }
     }
     void ClearUnusedLanes();
+    /**
+     * Whether the joint pass beside `second` takes a block of `count` in less time than two single passes.
+     * A short block spends most of its steps filling and draining the pipeline, which the joint pass does
+     * more slowly than the single ones, unless it carries its pipeline from block to block: with both
+     * channels of the same sections and whole fours of frames, a block with steps to spare beyond the
+     * pipeline's length keeps it for the next one, which then starts with every lane busy and only
+     * drains. With the sections' recursions side by side that drain is paid once for both channels.
+     */
+    bool JointPays(const CBiquadCascade& second, int32_t count, EKernel kernel) const
+    {
+        constexpr int32_t kJointMinimum = 32;
+        return count >= kJointMinimum || (second.m_count == m_count && (count & 3) == 0 &&
+                                          (count >= 2 * m_count + 2 || CarriesOver(second, count, kernel)));
+    }
     /** The joint pass beside `second` may start from SLanes::carried. */
     bool CarriesOver(const CBiquadCascade& second, int32_t count, EKernel kernel) const
     {

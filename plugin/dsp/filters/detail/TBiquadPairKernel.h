@@ -200,6 +200,22 @@ template <int W> inline typename SVector<W>::VD LoadHalf(const double* values)
     }
 }
 
+/**
+ * Vector `p` of a row of the kept pipeline, in one load: the rows are aligned to the widest vector. Copied
+ * into place in halves, as a copy of unknown alignment is, the vector read back whole stalled on store
+ * forwarding, at the start of every block that carries its pipeline.
+ */
+template <int W>
+inline typename SVector<W>::VD PipeRow(const double (&row)[2 * CBiquadCascade::kMaxSections], int p)
+{
+    typedef typename SVector<W>::VD VD;
+    static_assert(alignof(CBiquadCascade::SLanes) % sizeof(VD) == 0 && sizeof(row) % sizeof(VD) == 0,
+                  "rows aligned to the vectors");
+    VD v;
+    std::memcpy(&v, __builtin_assume_aligned(row + W * p, sizeof(VD)), sizeof v);
+    return v;
+}
+
 /** W / 2 doubles from `a` in the even lanes and W / 2 from `b` in the odd ones. */
 template <int W> inline typename SVector<W>::VD Interleave(const double* a, const double* b)
 {
@@ -222,6 +238,33 @@ inline void Deinterleave(typename SVector<W>::VD v, double* a, int32_t countA, d
         _mm256_mask_storeu_pd(a, static_cast<__mmask8>((1u << countA) - 1u), _mm512_castpd512_pd256(halves));
         _mm256_mask_storeu_pd(b, static_cast<__mmask8>((1u << countB) - 1u),
                               _mm512_extractf64x4_pd(halves, 1));
+        return;
+    }
+#endif
+#ifdef __AVX2__
+    if constexpr (W == 4)
+    {
+        // Each channel's half in one store of both its lanes or of the first: taken lane by lane, the
+        // compiler copied the vector out through memory and read the lanes back one at a time.
+        const __m256d halves = reinterpret_cast<__m256d>(split);
+        const __m128d halfA = _mm256_castpd256_pd128(halves);
+        const __m128d halfB = _mm256_extractf128_pd(halves, 1);
+        if (countA >= 2)
+        {
+            _mm_storeu_pd(a, halfA);
+        }
+        else if (countA == 1)
+        {
+            _mm_store_sd(a, halfA);
+        }
+        if (countB >= 2)
+        {
+            _mm_storeu_pd(b, halfB);
+        }
+        else if (countB == 1)
+        {
+            _mm_store_sd(b, halfB);
+        }
         return;
     }
 #endif
@@ -299,14 +342,12 @@ template <ERule R, int W, int S> struct SPairCascade
                 // As the last pass left them: only the lanes that belong to no section start again.
                 for (int n = 0; n < 5; ++n)
                 {
-                    std::memcpy(&c[p][n], &a.pipe[4 + n][W * p], sizeof(VD));
+                    c[p][n] = PipeRow<W>(a.pipe[4 + n], p);
                 }
-                std::memcpy(&x1[p], &a.pipe[0][W * p], sizeof(VD));
-                std::memcpy(&x2[p], &a.pipe[1][W * p], sizeof(VD));
-                std::memcpy(&y1[p], &a.pipe[2][W * p], sizeof(VD));
-                std::memcpy(&y2[p], &a.pipe[3][W * p], sizeof(VD));
-                y1[p] = Select(exists, y1[p], one);
-                y2[p] = Select(exists, y2[p], one);
+                x1[p] = PipeRow<W>(a.pipe[0], p);
+                x2[p] = PipeRow<W>(a.pipe[1], p);
+                y1[p] = Select(exists, PipeRow<W>(a.pipe[2], p), one);
+                y2[p] = Select(exists, PipeRow<W>(a.pipe[3], p), one);
                 continue;
             }
             const int k = H * p;

@@ -185,7 +185,8 @@ void ExpectPairMatchesSectionsRunInTurn(const PairRunner& run)
     }
     // The state goes non-finite until the block's end, as the sections' own run does.
     second[4100] = INFINITY;
-    const int32_t blocks[] = {1, 3, 64, 17, 65, 100, 512, 2, 31};
+    const int32_t blocks[] = {1, 3, 64, 17, 65, 100, 512, 2, 31, 16, 8};
+    const int32_t blockCount = static_cast<int32_t>(sizeof blocks / sizeof blocks[0]);
     for (const auto& rule : kRules)
         for (int32_t countA = 1; countA <= rule.sections; ++countA)
         {
@@ -211,8 +212,8 @@ void ExpectPairMatchesSectionsRunInTurn(const PairRunner& run)
                 int32_t position = 0;
                 for (int32_t b = 0; position < static_cast<int32_t>(first.size()); ++b)
                 {
-                    const int32_t block =
-                        std::min<int32_t>(blocks[b % 9], static_cast<int32_t>(first.size()) - position);
+                    const int32_t block = std::min<int32_t>(blocks[b % blockCount],
+                                                            static_cast<int32_t>(first.size()) - position);
                     for (int32_t c = 0; c < 2; ++c)
                     {
                         for (CBiquadSection& section : reference[c])
@@ -423,12 +424,12 @@ void FollowPeakOneByOne(CBiquadCascade::SPeakTap& tap, const float* x, int32_t c
 // The product refills its kept cascades from the sections every block, and the joint pass carries
 // its pipeline from one block to the next while the sections come back as it left them. Between
 // blocks a section is retuned, its state reset or a NaN recovered, or the channels run alone;
-// blocks of every length mod 4, some shorter than the pipeline: every sample and state is the
-// sections' own, bit for bit, and the peak taps fed with the results end as a follower run over them:
-// one with an instant attack and a hold counter left over beside a slow one, then two with instant
-// attacks (the meters' own), one falling fast enough to flush. Once more with the joint blocks read
-// from the signal into other buffers (ProcessPairFrom), untapped; a pass that says it knows its states
-// finite must have left them so.
+// blocks of every length mod 4, some shorter than the pipeline, and runs of short blocks that carry it
+// (some too short to): every sample and state is the sections' own, bit for bit, and the peak taps fed
+// with the results end as a follower run over them: one with an instant attack and a hold counter left
+// over beside a slow one, then two with instant attacks (the meters' own), one falling fast enough to
+// flush. Once more with the joint blocks read from the signal into other buffers (ProcessPairFrom),
+// untapped; a pass that says it knows its states finite must have left them so.
 TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
 {
     enum EBetween
@@ -443,10 +444,14 @@ TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
     {
         int32_t block;
         EBetween before;
-    } steps[] = {{64, Nothing},    {64, Nothing}, {512, Nothing}, {64, Retune},  {64, Nothing},
-                 {100, Nothing},   {64, Nothing}, {66, Nothing},  {64, Alone},   {64, Nothing},
-                 {64, ResetState}, {64, Nothing}, {7, Nothing},   {64, Nothing}, {35, Nothing},
-                 {68, Nothing},    {64, Nothing}, {64, Swapped},  {64, Nothing}, {64, Nothing}};
+    } steps[] = {{64, Nothing},    {64, Nothing}, {512, Nothing}, {64, Retune},     {64, Nothing},
+                 {100, Nothing},   {64, Nothing}, {66, Nothing},  {64, Alone},      {64, Nothing},
+                 {64, ResetState}, {64, Nothing}, {7, Nothing},   {64, Nothing},    {35, Nothing},
+                 {68, Nothing},    {64, Nothing}, {64, Swapped},  {64, Nothing},    {64, Nothing},
+                 {16, Nothing},    {16, Nothing}, {16, Nothing},  {16, Retune},     {16, Nothing},
+                 {12, Nothing},    {16, Nothing}, {18, Nothing},  {16, Nothing},    {8, Nothing},
+                 {8, Nothing},     {24, Nothing}, {16, Alone},    {16, Nothing},    {16, Swapped},
+                 {16, Nothing},    {64, Nothing}, {16, Nothing},  {16, ResetState}, {16, Nothing}};
     const int32_t stepCount = static_cast<int32_t>(sizeof steps / sizeof steps[0]);
     std::vector<float> signal[2] = {TestSignal(9000), TestSignal(9000)};
     for (size_t i = 0; i < signal[1].size(); ++i)
