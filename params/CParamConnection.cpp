@@ -150,6 +150,20 @@ void CParamConnection::SetNormalized(bool normalized)
     }
 }
 
+void CParamConnection::ReleaseHold()
+{
+    if (!m_hold)
+    {
+        return;
+    }
+    m_hold = false;
+    if (m_enabled)
+    {
+        SetEnabled(false);
+        SetEnabled(true);
+    }
+}
+
 void CParamConnection::Detach()
 {
     SetListening(false);

@@ -235,6 +235,26 @@ void CParamMultiLink::RemoveAllTargets()
     m_targets.clear();
 }
 
+void CParamMultiLink::ReleaseHold()
+{
+    if (!m_hold)
+    {
+        return;
+    }
+    m_hold = false;
+    if (m_enabled)
+    {
+        SetEnabled(false);
+        SetEnabled(true);
+    }
+}
+
+void CParamMultiLink::Detach()
+{
+    RemoveAllSources();
+    RemoveAllTargets();
+}
+
 void CParamMultiLink::SetEnabled(bool enabled)
 {
     if (enabled == m_enabled)
