@@ -152,16 +152,7 @@ void CParamConnection::SetNormalized(bool normalized)
 
 void CParamConnection::ReleaseHold()
 {
-    if (!m_hold)
-    {
-        return;
-    }
-    m_hold = false;
-    if (m_enabled)
-    {
-        SetEnabled(false);
-        SetEnabled(true);
-    }
+    ReleaseHoldBySwitching(*this, m_hold);
 }
 
 void CParamConnection::Detach()

@@ -237,16 +237,7 @@ void CParamMultiLink::RemoveAllTargets()
 
 void CParamMultiLink::ReleaseHold()
 {
-    if (!m_hold)
-    {
-        return;
-    }
-    m_hold = false;
-    if (m_enabled)
-    {
-        SetEnabled(false);
-        SetEnabled(true);
-    }
+    ReleaseHoldBySwitching(*this, m_hold);
 }
 
 void CParamMultiLink::Detach()

@@ -23,3 +23,21 @@ public:
     virtual void Detach() = 0;
     virtual ~IHoldableLink() = default;
 };
+
+/**
+ * The release of a tie that re-evaluates by being switched off and on: clears its `held` flag, and an enabled
+ * tie is switched off and on once.
+ */
+template <class TTie> void ReleaseHoldBySwitching(TTie& tie, bool& held)
+{
+    if (!held)
+    {
+        return;
+    }
+    held = false;
+    if (tie.IsEnabled())
+    {
+        tie.SetEnabled(false);
+        tie.SetEnabled(true);
+    }
+}
