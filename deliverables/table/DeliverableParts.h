@@ -108,6 +108,19 @@ inline constexpr SProductParts kProducts[] = {
 };
 } // namespace deliverable_parts
 
+/** Whether a product has the edition `row` names. */
+constexpr bool HasProductParts(const SDeliverableRow& row)
+{
+    for (const SProductParts& parts : deliverable_parts::kProducts)
+    {
+        if (SameLibraryName(parts.product, row.product) && SameLibraryName(parts.edition, row.edition))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 /** The parts of the product edition `row` names; none (a null maker) when no product has that edition. */
 constexpr SProductParts ProductPartsOf(const SDeliverableRow& row)
 {
@@ -119,6 +132,21 @@ constexpr SProductParts ProductPartsOf(const SDeliverableRow& row)
         }
     }
     return SProductParts();
+}
+
+/** Whether the profile a row names is one of its generation's. */
+constexpr bool HasGenerationProfile(const SDeliverableRow& row)
+{
+    switch (row.generation)
+    {
+    case EGeneration::Current:
+        return row.profile == EGenerationProfile::Current;
+    case EGeneration::Early2007:
+        return row.profile == EGenerationProfile::Analyzer || row.profile == EGenerationProfile::Dynamics;
+    case EGeneration::Older:
+        return row.profile == EGenerationProfile::November || row.profile == EGenerationProfile::December;
+    }
+    return false;
 }
 
 /** The editor factory of a generation. */
@@ -178,8 +206,8 @@ constexpr SDeliverable DeliverableRecord(const SDeliverableRow& row)
 #define VST_EXPORT_TABLE_DELIVERABLE(row)                                                                    \
     namespace                                                                                                \
     {                                                                                                        \
+    static_assert(HasProductParts(row), "the row names no product edition");                                 \
+    static_assert(HasGenerationProfile(row), "the row names a profile its generation lacks");                \
     constexpr SDeliverable kTableDeliverable = DeliverableRecord(row);                                       \
-    static_assert(kTableDeliverable.createProduct != nullptr, "the row names no product edition");           \
-    static_assert(kTableDeliverable.profile != nullptr, "the row names a profile its generation lacks");     \
     }                                                                                                        \
     VST_EXPORT_DELIVERABLE(kTableDeliverable)
