@@ -4,10 +4,8 @@
 // refers to its own product and generation only, and links nothing else.
 
 #include "deliverables/table/DeliverableTable.h"
-#include "generations/early2007/Early2007Profiles.h"
-#include "generations/early2007/gui/CPluginEditor.h"
-#include "generations/older/OlderProfiles.h"
-#include "generations/older/gui/CPluginEditor.h"
+#include "generations/early2007/gui/Early2007Generation.h"
+#include "generations/older/gui/OlderGeneration.h"
 #include "gui/editor/CPluginGUI.h"
 #include "lang/model/CModelLoader.h"
 #include "params/CurveFunctionsRegistration.h"
@@ -134,19 +132,34 @@ constexpr SProductParts ProductPartsOf(const SDeliverableRow& row)
     return SProductParts();
 }
 
+/** The index of an earlier generation; null for the current one, whose parts are the records' defaults. */
+inline const SGenerationIndex* GenerationIndexOf(EGeneration generation)
+{
+    switch (generation)
+    {
+    case EGeneration::Early2007:
+        return &early2007::Generation;
+    case EGeneration::Older:
+        return &older::Generation;
+    case EGeneration::Current:
+        break;
+    }
+    return nullptr;
+}
+
 /** Whether the profile a row names is one of its generation's. */
 constexpr bool HasGenerationProfile(const SDeliverableRow& row)
 {
     switch (row.generation)
     {
-    case EGeneration::Current:
-        return row.profile == EGenerationProfile::Current;
     case EGeneration::Early2007:
-        return row.profile == EGenerationProfile::Analyzer || row.profile == EGenerationProfile::Dynamics;
+        return early2007::Generation.HasProfile(row.profile);
     case EGeneration::Older:
-        return row.profile == EGenerationProfile::November || row.profile == EGenerationProfile::December;
+        return older::Generation.HasProfile(row.profile);
+    case EGeneration::Current:
+        break;
     }
-    return false;
+    return row.profile[0] == '\0';
 }
 
 /** The editor factory of a generation. */
@@ -155,9 +168,9 @@ constexpr IPluginGUI* (*GenerationEditorFactory(EGeneration generation))()
     switch (generation)
     {
     case EGeneration::Early2007:
-        return &early2007::CPluginEditor::CreatePluginGUI;
+        return early2007::Generation.createEditor;
     case EGeneration::Older:
-        return &older::CPluginEditor::CreatePluginGUI;
+        return older::Generation.createEditor;
     case EGeneration::Current:
         break;
     }
@@ -169,18 +182,14 @@ constexpr const SGenerationProfile* GenerationProfileOf(const SDeliverableRow& r
 {
     switch (row.generation)
     {
-    case EGeneration::Current:
-        return row.profile == EGenerationProfile::Current ? &GenerationProfiles::Current : nullptr;
     case EGeneration::Early2007:
-        return row.profile == EGenerationProfile::Analyzer   ? &early2007::AnalyzerProfile
-               : row.profile == EGenerationProfile::Dynamics ? &early2007::DynamicsProfile
-                                                             : nullptr;
+        return early2007::Generation.FindProfile(row.profile);
     case EGeneration::Older:
-        return row.profile == EGenerationProfile::November   ? &older::NovemberProfile
-               : row.profile == EGenerationProfile::December ? &older::DecemberProfile
-                                                             : nullptr;
+        return older::Generation.FindProfile(row.profile);
+    case EGeneration::Current:
+        break;
     }
-    return nullptr;
+    return &GenerationProfiles::Current;
 }
 
 /** The whole record of the deliverable `row` describes, as its library hands it to CDeliverableLibrary. */

@@ -15,21 +15,6 @@ enum class EGeneration
     Older,
 };
 
-/** Which of its generation's profiles a deliverable's effect runs under. */
-enum class EGenerationProfile
-{
-    /** The current generation's only one. */
-    Current,
-    /** The early-2007 analyzers'. */
-    Analyzer,
-    /** The early-2007 dynamics processors'. */
-    Dynamics,
-    /** The older generation's builds of November 2006. */
-    November,
-    /** The older generation's builds of December 2006. */
-    December,
-};
-
 /**
  * Everything that tells one deliverable from another, as plain data: one row of the table below. Rows are
  * filled by field name through the setters, and the build reads the generation, the skin family and the data
@@ -44,7 +29,8 @@ struct SDeliverableRow
     const char* product = "";
     const char* edition = "";
     EGeneration generation = EGeneration::Current;
-    EGenerationProfile profile = EGenerationProfile::Current;
+    /** The name its generation's index gives the profile its effect runs under; none for the current one. */
+    const char* profile = "";
     int inputs = 2;
     int outputs = 2;
     int32_t uniqueId = 0;
@@ -80,7 +66,7 @@ struct SDeliverableRow
         row.edition = variant;
         return row;
     }
-    constexpr SDeliverableRow Generation(EGeneration value, EGenerationProfile profileOfIt) const
+    constexpr SDeliverableRow Generation(EGeneration value, const char* profileOfIt = "") const
     {
         SDeliverableRow row = *this;
         row.generation = value;
@@ -130,7 +116,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Mid/Side Quadrell", "3.2")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/")
         .Product("quadrell", "mid/side")
-        .Generation(EGeneration::Current, EGenerationProfile::Current)
+        .Generation(EGeneration::Current)
         .Channels(2, 2)
         .Identifier(VstFourCC('v', 'k', '0', '2'))
         .Skin("quadrell")
@@ -139,7 +125,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Stereo Quadrell", "3.2")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/")
         .Product("quadrell", "dual")
-        .Generation(EGeneration::Current, EGenerationProfile::Current)
+        .Generation(EGeneration::Current)
         .Channels(2, 2)
         .Identifier(VstFourCC('3', '4', '2', 'd'))
         .Skin("quadrell"),
@@ -147,7 +133,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Quadrell", "3.2")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/")
         .Product("quadrell", "stereo")
-        .Generation(EGeneration::Current, EGenerationProfile::Current)
+        .Generation(EGeneration::Current)
         .Channels(2, 2)
         .Identifier(VstFourCC('2', '0', 'd', '9'))
         .Skin("quadrell"),
@@ -155,7 +141,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Quadrell", "3.2")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/")
         .Product("quadrell", "mono")
-        .Generation(EGeneration::Current, EGenerationProfile::Current)
+        .Generation(EGeneration::Current)
         .Channels(1, 1)
         .Identifier(VstFourCC('9', 'r', 'n', 'e'))
         .Skin("quadrell"),
@@ -163,7 +149,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title(kLumbraeTitle, kLumbraeVersion)
         .Vendor(kLumbraeCredit, kLumbraeWebAddress)
         .Product("lumbrae", "stereo")
-        .Generation(EGeneration::Early2007, EGenerationProfile::Analyzer)
+        .Generation(EGeneration::Early2007, "Analyzer")
         .Channels(2, 2)
         .Identifier(kLumbraeStereoUniqueId)
         .Skin("lumbrae"),
@@ -171,7 +157,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title(kLumbraeTitle, kLumbraeVersion)
         .Vendor(kLumbraeCredit, kLumbraeWebAddress)
         .Product("lumbrae", "mono")
-        .Generation(EGeneration::Early2007, EGenerationProfile::Analyzer)
+        .Generation(EGeneration::Early2007, "Analyzer")
         .Channels(1, 1)
         .Identifier(kLumbraeMonoUniqueId)
         .Skin("lumbrae"),
@@ -179,7 +165,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title(brenmoor::kTitle, brenmoor::kVersion)
         .Vendor(brenmoor::kCredit, brenmoor::kWebAddress)
         .Product("brenmoor", "stereo")
-        .Generation(EGeneration::Early2007, EGenerationProfile::Dynamics)
+        .Generation(EGeneration::Early2007, "Dynamics")
         .Channels(2, 2)
         .Identifier(brenmoor::kStereoUniqueId)
         .Skin("brenmoor"),
@@ -187,7 +173,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title(brenmoor::kTitle, brenmoor::kVersion)
         .Vendor(brenmoor::kCredit, brenmoor::kWebAddress)
         .Product("brenmoor", "mono")
-        .Generation(EGeneration::Early2007, EGenerationProfile::Dynamics)
+        .Generation(EGeneration::Early2007, "Dynamics")
         .Channels(1, 1)
         .Identifier(brenmoor::kMonoUniqueId)
         .Skin("brenmoor"),
@@ -195,7 +181,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Mid/Side Ternvale", "2.1")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/ternvale")
         .Product("ternvale", "mid/side")
-        .Generation(EGeneration::Older, EGenerationProfile::November)
+        .Generation(EGeneration::Older, "November")
         .Channels(2, 2)
         .Identifier(VstFourCC('3', '4', '6', '2'))
         .Skin("ternvale"),
@@ -203,7 +189,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Stereo Ternvale", "2.1")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/ternvale")
         .Product("ternvale", "dual")
-        .Generation(EGeneration::Older, EGenerationProfile::November)
+        .Generation(EGeneration::Older, "November")
         .Channels(2, 2)
         .Identifier(VstFourCC('6', '2', 'o', 'e'))
         .Skin("ternvale"),
@@ -211,7 +197,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Ternvale", "2.1")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/ternvale")
         .Product("ternvale", "stereo")
-        .Generation(EGeneration::Older, EGenerationProfile::November)
+        .Generation(EGeneration::Older, "November")
         .Channels(2, 2)
         .Identifier(VstFourCC('4', '7', 'z', '2'))
         .Skin("ternvale"),
@@ -219,7 +205,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Ternvale", "2.1")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/ternvale")
         .Product("ternvale", "mono")
-        .Generation(EGeneration::Older, EGenerationProfile::November)
+        .Generation(EGeneration::Older, "November")
         .Channels(1, 1)
         .Identifier(VstFourCC('8', '1', '1', '6'))
         .Skin("ternvale"),
@@ -227,7 +213,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane Ostrel", "2.4")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/ostrel")
         .Product("ostrel", "stereo")
-        .Generation(EGeneration::Older, EGenerationProfile::December)
+        .Generation(EGeneration::Older, "December")
         .Channels(2, 2)
         .Identifier(VstFourCC('j', '4', 'c', '1'))
         .Skin("ostrel"),
@@ -235,7 +221,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane Ostrel", "2.4")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/ostrel")
         .Product("ostrel", "mono")
-        .Generation(EGeneration::Older, EGenerationProfile::December)
+        .Generation(EGeneration::Older, "December")
         .Channels(1, 1)
         .Identifier(VstFourCC('3', '6', '9', 'x'))
         .Skin("ostrel"),
@@ -243,7 +229,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane Mid/Side Vimbrel", "1.0")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/vimbrel")
         .Product("vimbrel", "mid/side")
-        .Generation(EGeneration::Older, EGenerationProfile::December)
+        .Generation(EGeneration::Older, "December")
         .Channels(2, 2)
         .Identifier(VstFourCC('5', 'd', '9', '9'))
         .Skin("vimbrel"),
@@ -251,7 +237,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Mid/Side Plessan", "3.0")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/plessan")
         .Product("plessan", "mid/side")
-        .Generation(EGeneration::Older, EGenerationProfile::November)
+        .Generation(EGeneration::Older, "November")
         .Channels(2, 2)
         .Identifier(VstFourCC('6', '1', '3', '7'))
         .Skin("plessan"),
@@ -259,7 +245,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Stereo Plessan", "3.0")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/plessan")
         .Product("plessan", "dual")
-        .Generation(EGeneration::Older, EGenerationProfile::November)
+        .Generation(EGeneration::Older, "November")
         .Channels(2, 2)
         .Identifier(VstFourCC('4', '5', 'g', '7'))
         .Skin("plessan"),
@@ -267,7 +253,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Plessan", "3.0")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/plessan")
         .Product("plessan", "stereo")
-        .Generation(EGeneration::Older, EGenerationProfile::November)
+        .Generation(EGeneration::Older, "November")
         .Channels(2, 2)
         .Identifier(VstFourCC('1', '8', '2', '2'))
         .Skin("plessan"),
@@ -275,7 +261,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Torvane's Plessan", "3.0")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/plessan")
         .Product("plessan", "mono")
-        .Generation(EGeneration::Older, EGenerationProfile::November)
+        .Generation(EGeneration::Older, "November")
         .Channels(1, 1)
         .Identifier(VstFourCC('1', '5', 'd', '9'))
         .Skin("plessan"),
@@ -283,7 +269,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Wendrix", "2.2")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/wendrix")
         .Product("wendrix", "stereo")
-        .Generation(EGeneration::Older, EGenerationProfile::November)
+        .Generation(EGeneration::Older, "November")
         .Channels(2, 2)
         .Identifier(VstFourCC('7', 'w', '2', '3'))
         .Skin("wendrix"),
@@ -291,7 +277,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Corvask 16", "1.0")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/corvask")
         .Product("corvask", "16")
-        .Generation(EGeneration::Older, EGenerationProfile::December)
+        .Generation(EGeneration::Older, "December")
         .Channels(2, 2)
         .Identifier(VstFourCC('8', '7', '4', 'j'))
         .Skin("corvask"),
@@ -299,7 +285,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Corvask 32", "1.0")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/corvask")
         .Product("corvask", "32")
-        .Generation(EGeneration::Older, EGenerationProfile::December)
+        .Generation(EGeneration::Older, "December")
         .Channels(2, 2)
         .Identifier(VstFourCC('l', '3', '7', '9'))
         .Skin("corvask"),
@@ -307,7 +293,7 @@ inline constexpr SDeliverableRow kDeliverableTable[] = {
         .Title("Corvask 64", "1.0")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/corvask")
         .Product("corvask", "64")
-        .Generation(EGeneration::Older, EGenerationProfile::December)
+        .Generation(EGeneration::Older, "December")
         .Channels(2, 2)
         .Identifier(VstFourCC('4', '6', '6', '9'))
         .Skin("corvask"),

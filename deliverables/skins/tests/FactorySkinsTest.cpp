@@ -278,8 +278,7 @@ protected:
         {
             // The older editor (and the early-2007 one over it) publishes no actions and no descriptions, and
             // refreshes its mirrors itself.
-            options.language = row.generation == EGeneration::Early2007 ? &early2007::GetSkinLanguage()
-                                                                        : &older::GetSkinLanguage();
+            options.language = &GenerationIndexOf(row.generation)->skinLanguage();
             options.publication.descriptions = false;
             options.publication.curveRefreshMs = older::CPluginEditor::kRefreshMs;
         }

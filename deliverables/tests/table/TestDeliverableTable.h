@@ -10,7 +10,7 @@ inline constexpr SDeliverableRow kTestDeliverableTable[] = {
         .Title("Table Row Test", "0.1")
         .Vendor(deliverable_table::kVendor, "https://torvane.audio/")
         .Product("quadrell", "stereo")
-        .Generation(EGeneration::Current, EGenerationProfile::Current)
+        .Generation(EGeneration::Current)
         .Channels(2, 2)
         .Identifier(VstFourCC('t', 'r', 'o', 'w'))
         .Skin("quadrell"),
