@@ -41,28 +41,26 @@ struct SXMLDialect
         Ignored
     };
 
-    uint32_t directives;
-    EIncludeBase includeBase;
+    // Each field starts as the current generation's engine has it; an earlier generation's dialect (under
+    // generations/) sets its differences by name.
+    uint32_t directives = Include | IncludeOnce | Define | Undefine | Template | Variable;
+    EIncludeBase includeBase = EIncludeBase::RootFolder;
     /** The start of the root check's two lines, such as "Invalid file: ". */
-    const char* rootCheckPrefix;
+    const char* rootCheckPrefix = "Invalid file: ";
     /** Whether the reader's warning and error lines end with " (", the file and ")". */
-    bool namesFileInProblems;
+    bool namesFileInProblems = true;
     /** Whether $name$ references in an element inside DEFINE are replaced before it is recorded. */
-    bool substitutesDefinitions;
+    bool substitutesDefinitions = true;
     /**
      * Whether a directive of the dialect (INCLUDE, DEFINE, TEMPLATE, VARIABLE) inside DEFINE is
      * recorded as a definition like any other name (instead of being refused as reserved). Those names
      * stay directives: a definition of them is never applied.
      */
-    bool definesDirectiveNames;
-    EEndTagsInDefinitions endTagsInDefinitions;
+    bool definesDirectiveNames = false;
+    EEndTagsInDefinitions endTagsInDefinitions = EEndTagsInDefinitions::ReachHandlers;
 
     bool Has(EDirective directive) const { return (directives & directive) != 0; }
 
     /** The current generation's engine: six directives, includes from the root folder. */
     static const SXMLDialect& Current();
-    /** The early-2007 skin reader: INCLUDE, DEFINE, TEMPLATE and VARIABLE. */
-    static const SXMLDialect& Early2007();
-    /** The older skin reader: INCLUDE and DEFINE only, no substitution of any kind. */
-    static const SXMLDialect& Older();
 };

@@ -16,6 +16,7 @@
 #include "params/IHoldableLink.h"
 #include "params/IParamFunction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -47,6 +48,17 @@ public:
             }
         }
         list.clear();
+    }
+    /** The same for a list of held links, each with its kind. */
+    template <class THeld> void TakeHeldLinks(std::vector<THeld>& list)
+    {
+        std::vector<IHoldableLink*> links;
+        for (const THeld& held : list)
+        {
+            links.push_back(held.link);
+        }
+        list.clear();
+        Take(links);
     }
     /**
      * Takes the owned entries out of a registry. An entry that is itself an
@@ -90,16 +102,6 @@ private:
     std::vector<std::function<void()>> m_entryDeleters;
     std::vector<std::function<void()>> m_deleters;
 };
-
-/** Appends a link to its list; one that joins while a restore is under way is held with the others. */
-template <class T> void AppendHeldWhile(bool restoring, std::vector<T*>& list, T* link)
-{
-    if (restoring && link != nullptr)
-    {
-        link->SetHold(true);
-    }
-    list.push_back(link);
-}
 
 /** A value from a document, brought into the parameter's range; NaN takes the default. */
 float Sanitised(IParam* parameter, float value)
@@ -166,24 +168,39 @@ void CEditorModel::AddParameter(INonModifiableParam* parameter)
     m_parameters.push_back(parameter);
 }
 
+void CEditorModel::AddHeldLink(EHeldLinkKind kind, IHoldableLink* link)
+{
+    if (link == nullptr)
+    {
+        return;
+    }
+    if (m_restoreDepth > 0)
+    {
+        link->SetHold(true);
+    }
+    const auto after = std::find_if(m_heldLinks.begin(), m_heldLinks.end(),
+                                    [kind](const SHeldLink& held) { return held.kind > kind; });
+    m_heldLinks.insert(after, SHeldLink{kind, link});
+}
+
 void CEditorModel::AddParamLink(CParamLink* link)
 {
-    AppendHeldWhile(m_restoreDepth > 0, m_links, link);
+    AddHeldLink(EHeldLinkKind::Link, link);
 }
 
 void CEditorModel::AddParamMultiLink(CParamMultiLink* link)
 {
-    AppendHeldWhile(m_restoreDepth > 0, m_multiLinks, link);
+    AddHeldLink(EHeldLinkKind::MultiLink, link);
 }
 
 void CEditorModel::AddParamConnection(CParamConnection* connection)
 {
-    AppendHeldWhile(m_restoreDepth > 0, m_connections, connection);
+    AddHeldLink(EHeldLinkKind::Connection, connection);
 }
 
 void CEditorModel::AddHoldableLink(IHoldableLink* link)
 {
-    AppendHeldWhile(m_restoreDepth > 0, m_holdableLinks, link);
+    AddHeldLink(EHeldLinkKind::Other, link);
 }
 
 void CEditorModel::AddCurve(INonModifiableCurve* curve)
@@ -332,21 +349,9 @@ void CEditorModel::EnterRestore()
         return;
     }
     SetValue(false);
-    for (CParamConnection* connection : m_connections)
+    for (const SHeldLink& held : m_heldLinks)
     {
-        connection->SetHold(true);
-    }
-    for (IHoldableLink* link : m_holdableLinks)
-    {
-        link->SetHold(true);
-    }
-    for (CParamLink* link : m_links)
-    {
-        link->SetHold(true);
-    }
-    for (CParamMultiLink* link : m_multiLinks)
-    {
-        link->SetHold(true);
+        held.link->SetHold(true);
     }
 }
 
@@ -422,69 +427,17 @@ void CEditorModel::ReleaseHolds(const CRestoredValues& restored)
 {
     // Every one guards the restored values until all are released: one released early may enable or move
     // the source of another, which then writes at once.
-    for (CParamConnection* connection : m_connections)
+    for (const SHeldLink& held : m_heldLinks)
     {
-        connection->SetRestoredValues(&restored);
+        held.link->SetRestoredValues(&restored);
     }
-    for (IHoldableLink* link : m_holdableLinks)
+    for (const SHeldLink& held : m_heldLinks)
     {
-        link->SetRestoredValues(&restored);
+        held.link->ReleaseHold();
     }
-    for (CParamLink* link : m_links)
+    for (const SHeldLink& held : m_heldLinks)
     {
-        link->SetRestoredValues(&restored);
-    }
-    for (CParamMultiLink* link : m_multiLinks)
-    {
-        link->SetRestoredValues(&restored);
-    }
-    for (CParamConnection* connection : m_connections)
-    {
-        if (connection->IsHeld())
-        {
-            connection->SetHold(false);
-            if (connection->IsEnabled())
-            {
-                connection->SetEnabled(false);
-                connection->SetEnabled(true);
-            }
-        }
-    }
-    for (IHoldableLink* link : m_holdableLinks)
-    {
-        link->ReleaseHold();
-    }
-    for (CParamLink* link : m_links)
-    {
-        link->ReleaseHold();
-    }
-    for (CParamMultiLink* link : m_multiLinks)
-    {
-        if (link->IsHeld())
-        {
-            link->SetHold(false);
-            if (link->IsEnabled())
-            {
-                link->SetEnabled(false);
-                link->SetEnabled(true);
-            }
-        }
-    }
-    for (CParamConnection* connection : m_connections)
-    {
-        connection->SetRestoredValues(nullptr);
-    }
-    for (IHoldableLink* link : m_holdableLinks)
-    {
-        link->SetRestoredValues(nullptr);
-    }
-    for (CParamLink* link : m_links)
-    {
-        link->SetRestoredValues(nullptr);
-    }
-    for (CParamMultiLink* link : m_multiLinks)
-    {
-        link->SetRestoredValues(nullptr);
+        held.link->SetRestoredValues(nullptr);
     }
 }
 
@@ -524,22 +477,9 @@ void CEditorModel::Clear()
     {
         object->Detach();
     }
-    for (CParamLink* link : m_links)
+    for (const SHeldLink& held : m_heldLinks)
     {
-        link->Detach();
-    }
-    for (CParamMultiLink* link : m_multiLinks)
-    {
-        link->RemoveAllSources();
-        link->RemoveAllTargets();
-    }
-    for (CParamConnection* connection : m_connections)
-    {
-        connection->Detach();
-    }
-    for (IHoldableLink* link : m_holdableLinks)
-    {
-        link->Detach();
+        held.link->Detach();
     }
     for (CCurveLink* link : m_curveLinks)
     {
@@ -558,10 +498,7 @@ void CEditorModel::Dispose()
 {
     COwnedObjects owned;
     // Whatever refers to other objects goes first, the value objects last.
-    owned.Take(m_links);
-    owned.Take(m_multiLinks);
-    owned.Take(m_connections);
-    owned.Take(m_holdableLinks);
+    owned.TakeHeldLinks(m_heldLinks);
     owned.Take(m_curveLinks);
     owned.Take(m_synchronizables);
     owned.Take(m_detachables);

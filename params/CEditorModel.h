@@ -135,10 +135,26 @@ private:
     std::vector<ISynchronizable*> m_synchronizables;
     std::vector<IDetachable*> m_detachables;
     std::vector<INonModifiableParam*> m_parameters;
-    std::vector<CParamLink*> m_links;
-    std::vector<CParamMultiLink*> m_multiLinks;
-    std::vector<CParamConnection*> m_connections;
-    std::vector<IHoldableLink*> m_holdableLinks;
+    /**
+     * The kinds of held links, in the order a restore holds and releases them: a released one may write,
+     * so the order is kept whatever the order they were added in.
+     */
+    enum class EHeldLinkKind
+    {
+        Connection,
+        Other,
+        Link,
+        MultiLink,
+    };
+    struct SHeldLink
+    {
+        EHeldLinkKind kind;
+        IHoldableLink* link;
+    };
+    /** Adds a link after the others of its kind; one that joins while a restore is under way is held. */
+    void AddHeldLink(EHeldLinkKind kind, IHoldableLink* link);
+    /** Every link, connection and other holdable tie the model owns, grouped by kind. */
+    std::vector<SHeldLink> m_heldLinks;
     std::vector<INonModifiableCurve*> m_curves;
     std::vector<CCurveLink*> m_curveLinks;
     std::vector<INonModifiableSurface*> m_surfaces;

@@ -150,6 +150,11 @@ void CParamConnection::SetNormalized(bool normalized)
     }
 }
 
+void CParamConnection::ReleaseHold()
+{
+    ReleaseHoldBySwitching(*this, m_hold);
+}
+
 void CParamConnection::Detach()
 {
     SetListening(false);

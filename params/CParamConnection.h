@@ -3,6 +3,7 @@
 #include "core/CListenerList.h"
 #include "params/CBoolValueBase.h"
 #include "params/IBoolState.h"
+#include "params/IHoldableLink.h"
 #include "params/TParamWatch.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class IParamFunction;
  * Enabled is its IBoolValue/IBoolValueSetter, reverse its IBoolState.
  * Nothing is owned. No lock: one thread at a time.
  */
-class CParamConnection : public CBoolValueBase, public CBoolStateBase
+class CParamConnection : public CBoolValueBase, public CBoolStateBase, public IHoldableLink
 {
 public:
     CParamConnection(IParam* first = nullptr, IParam* second = nullptr);
@@ -61,13 +62,15 @@ public:
      * While a restore ends (not null): the values it holds, which the
      * connection does not write (the caches still follow). Not owned.
      */
-    void SetRestoredValues(const CRestoredValues* restored) { m_restored = restored; }
+    void SetRestoredValues(const CRestoredValues* restored) override { m_restored = restored; }
 
     /** While held, changes on either side are not propagated and the caches stay. */
-    void SetHold(bool hold) { m_hold = hold; }
-    bool IsHeld() const { return m_hold; }
+    void SetHold(bool hold) override { m_hold = hold; }
+    bool IsHeld() const override { return m_hold; }
+    /** Clears the hold; an enabled connection then re-attaches and brings the second in line once. */
+    void ReleaseHold() override;
     /** Leaves both parameters and forgets them (the model is being cleared). */
-    void Detach();
+    void Detach() override;
 
     INotifier* GetValueNotifier() override { return &m_enabledListeners; }
     INotifier* GetStateNotifier() override { return &m_reverseListeners; }

@@ -4,6 +4,7 @@
 #include "core/TMemberCallback.h"
 #include "params/CBoolValueBase.h"
 #include "params/IBoolState.h"
+#include "params/IHoldableLink.h"
 #include "params/SLinkRules.h"
 #include "params/TParamWatch.h"
 
@@ -23,7 +24,7 @@ class IParamFunction;
  * Enabled (attached to the source) is its IBoolValue/IBoolValueSetter,
  * reverse its IBoolState. Nothing is owned. No lock: the source's thread.
  */
-class CParamLink : public CBoolValueBase, public CBoolStateBase
+class CParamLink : public CBoolValueBase, public CBoolStateBase, public IHoldableLink
 {
 public:
     CParamLink(INonModifiableParam* source = nullptr, IParam* target = nullptr);
@@ -69,15 +70,15 @@ public:
      * leaves as they are (the cached value still follows the source). Not
      * owned.
      */
-    void SetRestoredValues(const CRestoredValues* restored) { m_restored = restored; }
+    void SetRestoredValues(const CRestoredValues* restored) override { m_restored = restored; }
 
     /** While held, source changes write nothing and leave the cached value. */
-    void SetHold(bool hold) { m_hold = hold; }
-    bool IsHeld() const { return m_hold; }
+    void SetHold(bool hold) override { m_hold = hold; }
+    bool IsHeld() const override { return m_hold; }
     /** Clears the hold; an enabled link then re-attaches, re-reads its source and updates its target. */
-    void ReleaseHold();
+    void ReleaseHold() override;
     /** Clears the target, leaves the source and forgets it (the model is being cleared). */
-    void Detach();
+    void Detach() override;
 
     /**
      * Writes the mapped source value into the target (unless an ending

@@ -235,6 +235,17 @@ void CParamMultiLink::RemoveAllTargets()
     m_targets.clear();
 }
 
+void CParamMultiLink::ReleaseHold()
+{
+    ReleaseHoldBySwitching(*this, m_hold);
+}
+
+void CParamMultiLink::Detach()
+{
+    RemoveAllSources();
+    RemoveAllTargets();
+}
+
 void CParamMultiLink::SetEnabled(bool enabled)
 {
     if (enabled == m_enabled)

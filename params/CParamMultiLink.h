@@ -3,6 +3,7 @@
 #include "core/CListenerList.h"
 #include "params/CBoolValueBase.h"
 #include "params/IBoolState.h"
+#include "params/IHoldableLink.h"
 #include "params/SLinkRules.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ class IParamValue;
  * its IBoolState. Neither sources nor targets are owned; a parameter must
  * outlive its entries. No lock: the thread that notifies the sources.
  */
-class CParamMultiLink : public CBoolValueBase, public CBoolStateBase
+class CParamMultiLink : public CBoolValueBase, public CBoolStateBase, public IHoldableLink
 {
 public:
     /** Combines `count` values into one. */
@@ -86,11 +87,15 @@ public:
      * While a restore ends (not null): the values it holds, which Propagate
      * leaves as they are. Not owned.
      */
-    void SetRestoredValues(const CRestoredValues* restored) { m_restored = restored; }
+    void SetRestoredValues(const CRestoredValues* restored) override { m_restored = restored; }
 
     /** While held, value changes of the sources reach no target (gestures still pass). */
-    void SetHold(bool hold) { m_hold = hold; }
-    bool IsHeld() const { return m_hold; }
+    void SetHold(bool hold) override { m_hold = hold; }
+    bool IsHeld() const override { return m_hold; }
+    /** Clears the hold; an enabled link then brings its targets in line once. */
+    void ReleaseHold() override;
+    /** Leaves every source and target (the model is being cleared). */
+    void Detach() override;
 
     /** Writes the combined value into the targets; `source` is the parameter that changed, or null. */
     void Propagate(INonModifiableParam* source);

@@ -3,11 +3,12 @@
 class CRestoredValues;
 
 /**
- * A tie between parameters of a kind the editor model does not know by name
- * (an earlier generation's connection), which the model holds through a
- * restore as it holds its own links: held, it propagates nothing; released,
- * an enabled one re-evaluates once and writes none of the values the ending
- * restore holds. Deleted through this interface by the model that owns it.
+ * A tie between parameters that the editor model holds through a restore:
+ * its links, multi links and connections, and the ties of kinds it does not
+ * know by name (an earlier generation's connection). Held, it propagates
+ * nothing; released, an enabled one re-evaluates once and writes none of the
+ * values the ending restore holds. Deleted through this interface by the
+ * model that owns it.
  */
 class IHoldableLink
 {
@@ -22,3 +23,21 @@ public:
     virtual void Detach() = 0;
     virtual ~IHoldableLink() = default;
 };
+
+/**
+ * The release of a tie that re-evaluates by being switched off and on: clears its `held` flag, and an enabled
+ * tie is switched off and on once.
+ */
+template <class TTie> void ReleaseHoldBySwitching(TTie& tie, bool& held)
+{
+    if (!held)
+    {
+        return;
+    }
+    held = false;
+    if (tie.IsEnabled())
+    {
+        tie.SetEnabled(false);
+        tie.SetEnabled(true);
+    }
+}

@@ -44,31 +44,33 @@ struct SGenerationProfile
         BlockSwitch,
     };
 
-    const char* name;
-    EProcessing processing;
+    // Each field starts as the current generation has it; an earlier generation's profile sets its
+    // differences by name.
+    const char* name = "current";
+    EProcessing processing = EProcessing::Crossfade;
 
     // The state record.
     /** The record carries the model layer's "model" entry. */
-    bool modelRecord;
+    bool modelRecord = true;
     /** The key of the instance's own MIDI output mappings. */
-    const char* midiOutputKey;
+    const char* midiOutputKey = "MIDIOutputSettings";
 
     // Programs.
-    EBankSource bankSource;
+    EBankSource bankSource = EBankSource::FactoryFile;
     /** Program changes and chunk reads take undo snapshots. */
-    bool undo;
+    bool undo = true;
     /**
      * Loading a program whose entry cannot be read leaves the current values and
      * name (else the defaults named "User"); its indexed name reads this text.
      */
-    bool keepStateOnMissingProgram;
-    const char* unreadableProgramName;
+    bool keepStateOnMissingProgram = false;
+    const char* unreadableProgramName = "User";
 
     // Host parameters.
-    EDisplayText display;
-    const char* outputNamePrefix;
-    const char* unknownParameterName;
-    EEffectName effectName;
+    EDisplayText display = EDisplayText::Formatted;
+    const char* outputNamePrefix = "OUT:";
+    const char* unknownParameterName = "Unknown";
+    EEffectName effectName = EEffectName::Product;
 };
 
 /** The profile of the current generation; the earlier generations' live under generations/. */

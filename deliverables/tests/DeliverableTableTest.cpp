@@ -2,7 +2,9 @@
 // from the build's list of deliverables, so a new deliverable is a new row.
 
 #include "BuiltDeliverables.h"
+#include "deliverables/table/DeliverableParts.h"
 #include "deliverables/tests/DeliverableTestSupport.h"
+#include "deliverables/tests/table/TestDeliverableTable.h"
 #include "testing/CAllocationScope.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -122,6 +125,42 @@ std::vector<float> ParameterValues(const CPluginHost& host)
     return values;
 }
 } // namespace
+
+/** The row a built deliverable was made from, in the shipped table or the tests' own. */
+const SDeliverableRow* RowOf(const char* name)
+{
+    const SDeliverableRow* row = FindDeliverableRow(name);
+    return row != nullptr ? row : FindDeliverableRow(name, kTestDeliverableTable);
+}
+
+TEST_P(DeliverableTable, IsWhatItsRowSays)
+{
+    const SDeliverableRow* row = RowOf(GetParam().name);
+    ASSERT_NE(row, nullptr) << "the build made a deliverable the table does not name";
+    CPluginHost host;
+    Load(host);
+    EXPECT_EQ(host.Effect()->uniqueID, row->uniqueId);
+    EXPECT_EQ(host.Effect()->numInputs, row->inputs);
+    EXPECT_EQ(host.Effect()->numOutputs, row->outputs);
+    const std::filesystem::path data =
+        std::filesystem::path(Path()).parent_path() / (std::string(row->name) + " data");
+    EXPECT_EQ(std::filesystem::exists(data / "Presets" / "factory.presets"), !BankLivesInMemory(*row));
+    EXPECT_EQ(std::filesystem::exists(data / "Model" / "model.model"), row->modelFiles);
+    EXPECT_EQ(std::filesystem::exists(data / "Skins"), std::strcmp(row->skinFamily, "") != 0)
+        << "the skin parts";
+}
+
+// The table says where a bank lives, for the build; the profile it names says it for the effect.
+TEST(DeliverableRows, KeepTheirBanksWhereTheirProfilesDo)
+{
+    for (const SDeliverableRow& row : kDeliverableTable)
+    {
+        const SGenerationProfile* profile = GenerationProfileOf(row);
+        ASSERT_NE(profile, nullptr) << row.name;
+        EXPECT_EQ(profile->bankSource == SGenerationProfile::EBankSource::Memory, BankLivesInMemory(row))
+            << row.name;
+    }
+}
 
 TEST_P(DeliverableTable, ExportsExactlyItsTwoEntries)
 {

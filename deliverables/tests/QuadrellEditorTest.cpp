@@ -6,6 +6,7 @@
 // at its defaults and following the host's settings.
 
 #include "DeliverableTestSupport.h"
+#include "deliverables/table/DeliverableTable.h"
 #include "deliverables/tests/EditorHostSupport.h"
 
 #include "platform/WinUserModal.h"
@@ -36,6 +37,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+/** Failures name the library, not the bytes of the row. */
+void PrintTo(const SDeliverableRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 namespace
 {
@@ -832,7 +839,7 @@ TEST_F(QuadrellMSFactoryEditor, WhileNothingChangesTheWorkerSleepsAndTheOpenEdit
     host.Dispatch(effMainsChanged, 0, 0);
 }
 
-struct SQuadrellEditionEditor
+struct SFactoryEditor
 {
     const char* library;
     /**
@@ -846,7 +853,7 @@ struct SQuadrellEditionEditor
     SEditorPictureArea response;
 };
 
-const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
+const SFactoryEditor kFactoryEditors[] = {
     {"quadrell_ms", "Band 1 Active (M)", "Gain 1 (M)", {750, 60, 1130, 235}},
     {"quadrell_dual", "Band 1 Active (L)", "Gain 1 (L)", {750, 48, 1130, 223}},
     {"quadrell_st", "Band 1 Active", "Gain 1", {205, 45, 735, 228}},
@@ -878,23 +885,31 @@ const SQuadrellEditionEditor kQuadrellEditionEditors[] = {
     {"corvask_64", "Bypass", "C 64", {}},
 };
 
-/** Failures name the library, not the bytes of the row. */
-void PrintTo(const SQuadrellEditionEditor& edition, std::ostream* out)
+/** What the test expects of the editor of the deliverable named `library`, or null. */
+const SFactoryEditor* FindFactoryEditor(const char* library)
 {
-    *out << edition.library;
+    for (const SFactoryEditor& editor : kFactoryEditors)
+    {
+        if (std::string(editor.library) == library)
+        {
+            return &editor;
+        }
+    }
+    return nullptr;
 }
 
-/** An edition with its factory skin, as the build laid out its data folder. */
-class QuadrellFactoryEditor : public CQuadrellEditorHostFixture,
-                              public ::testing::WithParamInterface<SQuadrellEditionEditor>
+/** Every deliverable of the table with its factory skin, as the build laid out its data folder. */
+class FactoryEditor : public CQuadrellEditorHostFixture, public ::testing::WithParamInterface<SDeliverableRow>
 {
 protected:
-    void SetUp() override { Load(host, GetParam().library, true); }
+    void SetUp() override { Load(host, GetParam().name, true); }
 };
 
-TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSettings100MsLater)
+TEST_P(FactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSettings100MsLater)
 {
-    const SQuadrellEditionEditor& edition = GetParam();
+    const SFactoryEditor* found = FindFactoryEditor(GetParam().name);
+    ASSERT_NE(found, nullptr) << "nothing expected of " << GetParam().name << "'s editor";
+    const SFactoryEditor& edition = *found;
     const std::string picture = std::string(EDITOR_PICTURES_DIR) + "/" + edition.library + ".png";
     headless::Image expected;
     ASSERT_TRUE(headless::ReadPng(picture, &expected)) << picture;
@@ -950,8 +965,8 @@ TEST_P(QuadrellFactoryEditor, ShowsTheREADMEsPictureOfItsDefaultsAndTheHostsSett
     host.Dispatch(effMainsChanged, 0, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, QuadrellFactoryEditor, ::testing::ValuesIn(kQuadrellEditionEditors),
-                         [](const ::testing::TestParamInfo<SQuadrellEditionEditor>& info)
-                         { return std::string(info.param.library); });
+INSTANTIATE_TEST_SUITE_P(Deliverables, FactoryEditor, ::testing::ValuesIn(kDeliverableTable),
+                         [](const ::testing::TestParamInfo<SDeliverableRow>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace

@@ -8,18 +8,16 @@ using P = SGenerationProfile;
 
 constexpr P Profile(const char* name, P::EProcessing processing)
 {
-    return P{name,
-             processing,
-             false,
-             "MIDIOutputSettings",
-             P::EBankSource::Memory,
-             false,
-             true,
-             "Unknown",
-             P::EDisplayText::Plain,
-             "OUT:",
-             "Unknown",
-             P::EEffectName::Product};
+    P profile;
+    profile.name = name;
+    profile.processing = processing;
+    profile.modelRecord = false;
+    profile.bankSource = P::EBankSource::Memory;
+    profile.undo = false;
+    profile.keepStateOnMissingProgram = true;
+    profile.unreadableProgramName = "Unknown";
+    profile.display = P::EDisplayText::Plain;
+    return profile;
 }
 } // namespace
 

@@ -8,18 +8,20 @@ using P = SGenerationProfile;
 
 constexpr P Profile(const char* name, const char* midiOutputKey)
 {
-    return P{name,
-             P::EProcessing::BlockSwitch,
-             false,
-             midiOutputKey,
-             P::EBankSource::Memory,
-             false,
-             true,
-             "Unknown",
-             P::EDisplayText::Plain,
-             "OUT::",
-             "Unknown Parameter",
-             P::EEffectName::Module};
+    P profile;
+    profile.name = name;
+    profile.processing = P::EProcessing::BlockSwitch;
+    profile.modelRecord = false;
+    profile.midiOutputKey = midiOutputKey;
+    profile.bankSource = P::EBankSource::Memory;
+    profile.undo = false;
+    profile.keepStateOnMissingProgram = true;
+    profile.unreadableProgramName = "Unknown";
+    profile.display = P::EDisplayText::Plain;
+    profile.outputNamePrefix = "OUT::";
+    profile.unknownParameterName = "Unknown Parameter";
+    profile.effectName = P::EEffectName::Module;
+    return profile;
 }
 } // namespace
 

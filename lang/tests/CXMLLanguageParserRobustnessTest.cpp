@@ -472,8 +472,12 @@ TEST(CXMLLanguageParserRobustnessTest, TwoThreadsParseDifferentFilesAtTheSameTim
     const int kIterations = 1000;
     std::atomic<int> failures{0};
 
-    // As a current model loads on its worker while an older skin loads on the GUI thread: both hold the
-    // library's one initialisation.
+    // As a current model loads on its worker while a skin of a dialect with only INCLUDE and DEFINE loads on
+    // the GUI thread: both hold the library's one initialisation.
+    SXMLDialect defineOnly;
+    defineOnly.directives = SXMLDialect::Include | SXMLDialect::Define;
+    defineOnly.substitutesDefinitions = false;
+    defineOnly.endTagsInDefinitions = SXMLDialect::EEndTagsInDefinitions::Ignored;
     auto worker =
         [&](const std::string& root, const std::vector<std::string>& expected, const SXMLDialect* dialect)
     {
@@ -493,7 +497,7 @@ TEST(CXMLLanguageParserRobustnessTest, TwoThreadsParseDifferentFilesAtTheSameTim
     std::thread second(
         worker, "b.xml",
         std::vector<std::string>{"R", "K base_type=K id=b", "/K", "K base_type=K id=b", "/K", "/R"},
-        &SXMLDialect::Older());
+        &defineOnly);
     first.join();
     second.join();
     EXPECT_EQ(0, failures.load());

@@ -492,3 +492,78 @@ TEST_F(CEditorModelTest, UpdatesHoldTheLinksUntilTheOutermostEndAndSynchronisabl
     }
     EXPECT_EQ(1, deleted) << "the model owns its synchronisable objects";
 }
+
+namespace
+{
+/** A tie of type `TLink` that notes in `events` when the model releases or detaches it. */
+template <class TLink> class TNotedLink : public TLink
+{
+public:
+    TNotedLink(std::vector<std::string>& events, const char* name) : m_events(events), m_name(name) {}
+    void ReleaseHold() override
+    {
+        m_events.push_back(std::string("release ") + m_name);
+        TLink::ReleaseHold();
+    }
+    void Detach() override
+    {
+        m_events.push_back(std::string("detach ") + m_name);
+        TLink::Detach();
+    }
+
+private:
+    std::vector<std::string>& m_events;
+    const char* m_name;
+};
+
+/** A tie of a kind the model does not know by name. */
+class CNotedHoldable : public IHoldableLink
+{
+public:
+    CNotedHoldable(std::vector<std::string>& events) : m_events(events) {}
+    void SetHold(bool hold) override { m_held = hold; }
+    bool IsHeld() const override { return m_held; }
+    void SetRestoredValues(const CRestoredValues*) override {}
+    void ReleaseHold() override
+    {
+        m_events.push_back("release other");
+        m_held = false;
+    }
+    void Detach() override { m_events.push_back("detach other"); }
+
+private:
+    std::vector<std::string>& m_events;
+    bool m_held = false;
+};
+} // namespace
+
+// A released tie may write, so the order of the releases is kept by kind (connections, the ties of other
+// kinds, links, multi links), whatever the order the skin added them in; clearing detaches every one of them.
+TEST_F(CEditorModelTest, EveryKindOfTieIsHeldReleasedAndDetachedInTheOrderOfItsKind)
+{
+    std::vector<std::string> events;
+    CSampleModel sample;
+    CEditorModel& model = sample.model;
+    auto* multi = new TNotedLink<CParamMultiLink>(events, "multi link");
+    auto* link = new TNotedLink<CParamLink>(events, "link");
+    auto* other = new CNotedHoldable(events);
+    auto* connection = new TNotedLink<CParamConnection>(events, "connection");
+    model.AddParamMultiLink(multi);
+    model.AddParamLink(link);
+    model.AddHoldableLink(other);
+    model.BeginUpdate();
+    // One that joins while the model is held is held with the others.
+    model.AddParamConnection(connection);
+    EXPECT_TRUE(connection->IsHeld());
+    EXPECT_TRUE(multi->IsHeld() && link->IsHeld() && other->IsHeld());
+    model.EndUpdate();
+    EXPECT_FALSE(connection->IsHeld() || multi->IsHeld() || link->IsHeld() || other->IsHeld());
+    EXPECT_EQ((std::vector<std::string>{"release connection", "release other", "release link",
+                                        "release multi link"}),
+              events);
+    events.clear();
+    model.Clear();
+    EXPECT_EQ(
+        (std::vector<std::string>{"detach connection", "detach other", "detach link", "detach multi link"}),
+        events);
+}

@@ -11,9 +11,8 @@
 
 #include "core/CGUITimer.h"
 #include "core/CMessageLog.h"
-#include "generations/early2007/Early2007Profiles.h"
+#include "deliverables/table/DeliverableParts.h"
 #include "generations/early2007/gui/Early2007SkinLanguage.h"
-#include "generations/older/OlderProfiles.h"
 #include "generations/older/gui/CPluginEditor.h"
 #include "generations/older/gui/OlderSkinLanguage.h"
 #include "gui/draw/CGUIResources.h"
@@ -33,7 +32,6 @@
 #include "params/CAction.h"
 #include "params/CEditorModel.h"
 #include "params/CValueScale.h"
-#include "params/CurveFunctionsRegistration.h"
 #include "params/ICurveInfo.h"
 #include "params/IParamFunction.h"
 #include "params/IParamInfo.h"
@@ -43,21 +41,6 @@
 #include "plugin/IPluginContext.h"
 #include "plugin/IPluginGUI.h"
 #include "plugin/vst/CDeliverableLibrary.h"
-#include "products/analyzer/CSpectrumAnalyzerModule.h"
-#include "products/analyzer/CStereoSpectrumAnalyzerModule.h"
-#include "products/dynamics/CDynamicsModule.h"
-#include "products/dynamics/CMonoDynamicsModule.h"
-#include "products/dynamics/DynamicsRegistration.h"
-#include "products/editions/ParametricEQEditions.h"
-#include "products/older/CControlSurfaceModule.h"
-#include "products/older/CDualLinearPhaseEQModule.h"
-#include "products/older/CLinearPhaseEQModule.h"
-#include "products/older/CLinearPhaseEQPlugin.h"
-#include "products/older/CStereoLinearPhaseEQModule.h"
-#include "products/older/CStereoPhaserModule.h"
-#include "products/older/MeterEditions.h"
-#include "products/parametric_eq/CParametricEQPlugin.h"
-#include "products/three_band_eq/ThreeBandEQEditions.h"
 #include "testing/CInertPluginGUI.h"
 
 #include "core/CListenerList.h"
@@ -74,6 +57,12 @@
 #include <set>
 #include <string>
 #include <vector>
+
+/** Failures name the library, not the bytes of the row. */
+void PrintTo(const SDeliverableRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 namespace
 {
@@ -156,12 +145,11 @@ public:
     bool Execute() override { return true; }
 };
 
+/** What a deliverable's factory skin holds; the rest of what the test needs it reads from the deliverable's
+ * row. */
 struct SFactorySkinCase
 {
     const char* library;
-    IDSPModule* (*createProduct)();
-    /** Whether the deliverable ships model files (Model/model.model and Model/shared.model). */
-    bool models;
     /**
      * Its knobs: for quadrell 21 a channel (pre, post, two of each shelf, three of each band) and the shared
      * ones; for ternvale 6 a channel and the centre; for plessan the output gain a channel and the centre.
@@ -170,94 +158,48 @@ struct SFactorySkinCase
     /** Its switches: for quadrell 9 a channel (on and cut of each shelf, on of each band) and the shared
      * ones. */
     size_t switches;
-    /** The older generation's deliverables: their profile, their skin language and the editor's publication.
-     */
-    bool older = false;
     /** Its sliders: plessan's nine bands a channel. */
     size_t sliders = 0;
-    bool (*registerClasses)() = nullptr;
-    /** The early-2007 generation's deliverables: their profile and their skin language. */
-    const SGenerationProfile* profile = nullptr;
-    const SSkinLanguage& (*language)() = nullptr;
 };
 
-template <class M> IDSPModule* CreateModule()
-{
-    return new (std::nothrow) M;
-}
-
-bool RegisterAnalyzerClasses()
-{
-    return RegisterCurveFunctionClasses() > 0;
-}
-
-bool RegisterDynamicsParts()
-{
-    return RegisterDynamicsClasses() >= 0 && RegisterDynamicsCurveCopiers();
-}
-
-IDSPModule* CreatePlessanMS()
-{
-    return new (std::nothrow) CLinearPhaseEQPlugin;
-}
-IDSPModule* CreatePlessanDual()
-{
-    return new (std::nothrow) CDualLinearPhaseEQModule;
-}
-IDSPModule* CreatePlessanSt()
-{
-    return new (std::nothrow) CStereoLinearPhaseEQModule;
-}
-IDSPModule* CreatePlessanMono()
-{
-    return new (std::nothrow) CLinearPhaseEQModule;
-}
-
 const SFactorySkinCase kFactorySkinCases[] = {
-    {"quadrell_ms", []() -> IDSPModule* { return new (std::nothrow) CParametricEQPlugin; }, true, 2 * 21 + 3,
-     2 * 9 + 5},
-    {"quadrell_dual", &CreateDualParametricEQ, false, 2 * 21 + 2, 2 * 9 + 3},
-    {"quadrell_st", &CreateStereoParametricEQ, false, 21 + 2, 9 + 3},
-    {"quadrell_mono", &CreateMonoParametricEQ, false, 21 + 2, 9 + 3},
-    {"ternvale_ms", &CreateThreeBandEQMidSide, false, 2 * 6 + 1, 1, true, 0, &RegisterThreeBandEQClasses},
-    {"ternvale_dual", &CreateThreeBandEQDual, false, 2 * 6, 1, true, 0, &RegisterThreeBandEQClasses},
-    {"ternvale_st", &CreateThreeBandEQStereo, false, 6, 1, true, 0, &RegisterThreeBandEQClasses},
-    {"ternvale_mono", &CreateThreeBandEQMono, false, 6, 1, true, 0, &RegisterThreeBandEQClasses},
-    {"plessan_ms", &CreatePlessanMS, false, 2 + 1, 1, true, 2 * 9},
-    {"plessan_dual", &CreatePlessanDual, false, 2, 1, true, 2 * 9},
-    {"plessan_st", &CreatePlessanSt, false, 1, 1, true, 9},
-    {"plessan_mono", &CreatePlessanMono, false, 1, 1, true, 9},
+    {"quadrell_ms", 2 * 21 + 3, 2 * 9 + 5},
+    {"quadrell_dual", 2 * 21 + 2, 2 * 9 + 3},
+    {"quadrell_st", 21 + 2, 9 + 3},
+    {"quadrell_mono", 21 + 2, 9 + 3},
+    {"ternvale_ms", 2 * 6 + 1, 1},
+    {"ternvale_dual", 2 * 6, 1},
+    {"ternvale_st", 6, 1},
+    {"ternvale_mono", 6, 1},
+    {"plessan_ms", 2 + 1, 1, 2 * 9},
+    {"plessan_dual", 2, 1, 2 * 9},
+    {"plessan_st", 1, 1, 9},
+    {"plessan_mono", 1, 1, 9},
     // The analyzer: nine knobs of its analysis and display and two of each pitch output; Bypass and the pitch
     // outputs' Reverse switches.
-    {"lumbrae_st", &CreateModule<CStereoSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3, false, 0,
-     &RegisterAnalyzerClasses, &early2007::AnalyzerProfile, &early2007::GetSkinLanguage},
-    {"lumbrae_mono", &CreateModule<CSpectrumAnalyzerModule>, false, 9 + 3 * 2, 1 + 3, false, 0,
-     &RegisterAnalyzerClasses, &early2007::AnalyzerProfile, &early2007::GetSkinLanguage},
+    {"lumbrae_st", 9 + 3 * 2, 1 + 3},
+    {"lumbrae_mono", 9 + 3 * 2, 1 + 3},
     // The dynamics processor: 22 knobs (input, side chain, detector, both sections, output, limiter); its
     // Bypass, the filters', the side chain's listening, Auto-Gain and the limiter's switches, and the
     // buttons that step through the oversampling and, in the stereo edition, the link modes.
-    {"brenmoor_st", &CreateModule<CDynamicsModule>, false, 22, 6 + 2, false, 0, &RegisterDynamicsParts,
-     &early2007::DynamicsProfile, &early2007::GetSkinLanguage},
-    {"brenmoor_mono", &CreateModule<CMonoDynamicsModule>, false, 22, 6 + 1, false, 0, &RegisterDynamicsParts,
-     &early2007::DynamicsProfile, &early2007::GetSkinLanguage},
+    {"brenmoor_st", 22, 6 + 2},
+    {"brenmoor_mono", 22, 6 + 1},
     // The meters, the phaser and the remote controls: knobs for the settings, switches for bypass and the
     // on/off settings.
-    {"ostrel_st", &CreateDigitalPeakMeterStereo, false, 8, 6, true, 0, &RegisterMeterClasses},
-    {"ostrel_mono", &CreateDigitalPeakMeterMono, false, 8, 6, true, 0, &RegisterMeterClasses},
-    {"vimbrel_ms", &CreateMidSideMultiMeter, false, 9, 6, true, 0, &RegisterMeterClasses},
-    {"wendrix", []() -> IDSPModule* { return new (std::nothrow) CStereoPhaserModule; }, false, 8, 2, true},
-    {"corvask_16", []() -> IDSPModule* { return new (std::nothrow) CControlSurfaceModule(16); }, false, 16, 1,
-     true},
-    {"corvask_32", []() -> IDSPModule* { return new (std::nothrow) CControlSurfaceModule(32); }, false, 32, 1,
-     true},
-    {"corvask_64", []() -> IDSPModule* { return new (std::nothrow) CControlSurfaceModule(64); }, false, 64, 1,
-     true},
+    {"ostrel_st", 8, 6},
+    {"ostrel_mono", 8, 6},
+    {"vimbrel_ms", 9, 6},
+    {"wendrix", 8, 2},
+    {"corvask_16", 16, 1},
+    {"corvask_32", 32, 1},
+    {"corvask_64", 64, 1},
 };
 
-/** Failures name the library, not the bytes of the case. */
-void PrintTo(const SFactorySkinCase& skin, std::ostream* out)
+/** The table's row of a skin's deliverable. */
+const SDeliverableRow& RowOf(const SFactorySkinCase& skin)
 {
-    *out << skin.library;
+    const SDeliverableRow* row = FindDeliverableRow(skin.library);
+    return row != nullptr ? *row : kDeliverableTable[0];
 }
 
 const char* const kFactorySkinActions[] = {"LoadPreset", "SavePreset", "Undo", "Redo", "OpenMenu"};
@@ -303,20 +245,10 @@ protected:
      */
     void Open(const SFactorySkinCase& skin)
     {
-        record.libraryName = skin.library;
-        record.uniqueId = VstFourCC('s', 'k', 'i', 'n');
-        record.description = {skin.library, "1", "Torvane Audio", ""};
-        record.createProduct = skin.createProduct;
+        const SDeliverableRow& row = RowOf(skin);
+        ASSERT_STREQ(row.name, skin.library) << "no row in the table of deliverables";
+        record = DeliverableRecord(row);
         record.createGUI = []() -> IPluginGUI* { return new CFactorySkinContextGUI; };
-        record.registerClasses = skin.registerClasses;
-        if (skin.older)
-        {
-            record.profile = &older::NovemberProfile;
-        }
-        else if (skin.profile != nullptr)
-        {
-            record.profile = skin.profile;
-        }
         library = std::make_unique<CDeliverableLibrary>(record);
         g_factorySkinContext = nullptr;
         effect = library->CreateEffect(&FactorySkinHost);
@@ -326,7 +258,7 @@ protected:
         // A deliverable finds its data folder by its own absolute path, as a host loads it.
         const std::string data =
             std::filesystem::canonical(DELIVERABLES_DIR).string() + "/" + skin.library + " data/";
-        if (skin.models)
+        if (row.modelFiles)
         {
             CMessageLog modelLog;
             ASSERT_TRUE(LoadSharedModelFile(&modelLog, (data + "Model/shared.model").c_str(), &sharedModel));
@@ -342,11 +274,11 @@ protected:
         const std::string skinPath = data + "Skins/default.xml";
         std::vector<SSkinAction> actions;
         SSkinLoadOptions options;
-        if (skin.older || skin.language != nullptr)
+        if (row.generation != EGeneration::Current)
         {
             // The older editor (and the early-2007 one over it) publishes no actions and no descriptions, and
             // refreshes its mirrors itself.
-            options.language = skin.language != nullptr ? &skin.language() : &older::GetSkinLanguage();
+            options.language = &GenerationIndexOf(row.generation)->skinLanguage();
             options.publication.descriptions = false;
             options.publication.curveRefreshMs = older::CPluginEditor::kRefreshMs;
         }
@@ -358,7 +290,7 @@ protected:
             }
         }
         std::vector<IEditorModel*> models;
-        if (skin.models)
+        if (row.modelFiles)
         {
             models = {&productModel, &sharedModel};
         }
@@ -503,13 +435,36 @@ private:
     int64_t m_played = 0;
 };
 
-class FactorySkinTest : public CFactorySkinHost, public ::testing::WithParamInterface<SFactorySkinCase>
+/** What the skin of the deliverable named `library` holds, or null when the test expects nothing of it. */
+const SFactorySkinCase* FindFactorySkin(const char* library)
+{
+    for (const SFactorySkinCase& skin : kFactorySkinCases)
+    {
+        if (std::string(skin.library) == library)
+        {
+            return &skin;
+        }
+    }
+    return nullptr;
+}
+
+const SFactorySkinCase& FactorySkinOf(const char* library)
+{
+    const SFactorySkinCase* skin = FindFactorySkin(library);
+    return skin != nullptr ? *skin : kFactorySkinCases[0];
+}
+
+/** Every deliverable of the table, each with its factory skin. */
+class FactorySkinTest : public CFactorySkinHost, public ::testing::WithParamInterface<SDeliverableRow>
 {
 };
 
 TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDrawsItsDefaults)
 {
-    const SFactorySkinCase& skin = GetParam();
+    ASSERT_STRNE(GetParam().skinFamily, "") << "every deliverable has a factory skin";
+    const SFactorySkinCase* found = FindFactorySkin(GetParam().name);
+    ASSERT_NE(found, nullptr) << "no count of the controls of " << GetParam().name << "'s skin";
+    const SFactorySkinCase& skin = *found;
     Open(skin);
     for (const std::string& line : Lines(0))
     {
@@ -578,7 +533,8 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     EXPECT_EQ(sliders, skin.sliders);
     // Every input of an early-2007 plug-in, Bypass included, can be changed from its editor.
     IHostParamBindingArray* inputs = g_factorySkinContext->GetHostInputBindings();
-    for (int32_t i = 0; skin.language != nullptr && i < inputs->GetCount(); ++i)
+    const bool early2007 = GetParam().generation == EGeneration::Early2007;
+    for (int32_t i = 0; early2007 && i < inputs->GetCount(); ++i)
     {
         // A control's mirror of an input describes it with the input's own description.
         const bool reached = std::any_of(controlled.begin(), controlled.end(),
@@ -588,21 +544,9 @@ TEST_P(FactorySkinTest, BuildsWithoutAnErrorOrWarningAgainstItsDeliverableAndDra
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, FactorySkinTest, ::testing::ValuesIn(kFactorySkinCases),
-                         [](const ::testing::TestParamInfo<SFactorySkinCase>& info)
-                         { return std::string(info.param.library); });
-
-const SFactorySkinCase& FactorySkinOf(const char* library)
-{
-    for (const SFactorySkinCase& skin : kFactorySkinCases)
-    {
-        if (std::string(skin.library) == library)
-        {
-            return skin;
-        }
-    }
-    return kFactorySkinCases[0];
-}
+INSTANTIATE_TEST_SUITE_P(Deliverables, FactorySkinTest, ::testing::ValuesIn(kDeliverableTable),
+                         [](const ::testing::TestParamInfo<SDeliverableRow>& info)
+                         { return std::string(info.param.name); });
 
 using OlderFactorySkin = CFactorySkinHost;
 

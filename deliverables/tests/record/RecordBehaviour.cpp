@@ -6,8 +6,9 @@
 //   record_behaviour BUILD_DIR OUT_DIR [NAME...]
 //
 // BUILD_DIR is a build folder with the deliverables and their headless test builds; without names every
-// headless deliverable there is recorded.
+// deliverable of the table is recorded.
 
+#include "deliverables/table/DeliverableTable.h"
 #include "deliverables/tests/editor/HeadlessHostHooks.h"
 #include "platform/headless/driver/Headless.h"
 #include "tools/vsthost/CPluginHost.h"
@@ -611,16 +612,13 @@ private:
     CPluginHost m_host;
 };
 
-std::vector<std::string> HeadlessDeliverables(const fs::path& build)
+/** The names of the table's deliverables, whose headless builds the build made beside them. */
+std::vector<std::string> TableDeliverables()
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(build / "deliverables" / "headless"))
+    for (const SDeliverableRow& row : kDeliverableTable)
     {
-        const std::string name = entry.path().stem().string();
-        if (entry.path().extension() == ".so" && name.rfind("generation_editor_", 0) != 0)
-        {
-            names.push_back(name);
-        }
+        names.emplace_back(row.name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -639,7 +637,7 @@ int main(int argc, char** argv)
     std::vector<std::string> names(argv + 3, argv + argc);
     if (names.empty())
     {
-        names = HeadlessDeliverables(build);
+        names = TableDeliverables();
     }
     char pattern[] = "/tmp/record_behaviour_config_XXXXXX";
     const std::string config = mkdtemp(pattern);

@@ -5,9 +5,21 @@
 
 namespace early2007
 {
-CPluginEditor::CPluginEditor() : older::CPluginEditor(SRules{&GetSkinLanguage, kLanguageVersion, true, true})
+const older::CPluginEditor::SRules& EditorRules()
 {
+    static const older::CPluginEditor::SRules s_rules = []
+    {
+        older::CPluginEditor::SRules rules;
+        rules.language = &GetSkinLanguage;
+        rules.languageVersion = kLanguageVersion;
+        rules.pauseSwitches = true;
+        rules.keepsFunctions = true;
+        return rules;
+    }();
+    return s_rules;
 }
+
+CPluginEditor::CPluginEditor() : older::CPluginEditor(EditorRules()) {}
 
 IPluginGUI* CPluginEditor::CreatePluginGUI()
 {

@@ -21,4 +21,7 @@ public:
     /** A factory for SDeliverable::createGUI: a GUI object with this editor; null when out of memory. */
     static IPluginGUI* CreatePluginGUI();
 };
+
+/** The early-2007 generation's editor rules: its skin language, with pause switches and kept functions. */
+const older::CPluginEditor::SRules& EditorRules();
 } // namespace early2007

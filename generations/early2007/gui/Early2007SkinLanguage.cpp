@@ -127,9 +127,21 @@ void RegisterModelElements(TElementTable<CModelBuilder>& table)
     table.Add("PERSISTENT_PARAMS", Early<M>(new CPersistentObjectsElement));
 }
 
+const SXMLDialect& XMLDialect()
+{
+    // The older reader's, with templates and variables.
+    static const SXMLDialect s_dialect = []
+    {
+        SXMLDialect early = older::XMLDialect();
+        early.directives |= SXMLDialect::Template | SXMLDialect::Variable;
+        return early;
+    }();
+    return s_dialect;
+}
+
 const SSkinLanguage& GetSkinLanguage()
 {
-    static const CSkinLanguageTables s_language(SXMLDialect::Early2007(), GUIRules(), &RegisterSkinElements,
+    static const CSkinLanguageTables s_language(XMLDialect(), GUIRules(), &RegisterSkinElements,
                                                 &RegisterModelElements);
     return s_language.GetLanguage();
 }

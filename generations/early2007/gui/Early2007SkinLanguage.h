@@ -29,4 +29,6 @@ void RegisterModelElements(TElementTable<CModelBuilder>& table);
 
 /** The whole language, made once for the process. */
 const SSkinLanguage& GetSkinLanguage();
+/** The early-2007 skin reader's XML dialect: INCLUDE, DEFINE, TEMPLATE and VARIABLE. */
+const SXMLDialect& XMLDialect();
 } // namespace early2007

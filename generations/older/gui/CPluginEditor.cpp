@@ -33,7 +33,7 @@ std::unique_ptr<ISerializable> NewKeptValues()
     return std::make_unique<CGUIState>();
 }
 
-SEditorRules EditorRules(const SSkinLanguage& (*language)())
+SEditorRules FrameRules(const SSkinLanguage& (*language)())
 {
     SEditorRules rules;
     rules.greyGlobalSkinInUse = false;
@@ -60,10 +60,22 @@ void AppendExportValue(std::string& row, float value, const IParamInfo* info)
 }
 } // namespace
 
-CPluginEditor::CPluginEditor() : CPluginEditor(SRules{&GetSkinLanguage, kLanguageVersion, false, false}) {}
+const CPluginEditor::SRules& EditorRules()
+{
+    static const CPluginEditor::SRules s_rules = []
+    {
+        CPluginEditor::SRules rules;
+        rules.language = &GetSkinLanguage;
+        rules.languageVersion = kLanguageVersion;
+        return rules;
+    }();
+    return s_rules;
+}
+
+CPluginEditor::CPluginEditor() : CPluginEditor(EditorRules()) {}
 
 CPluginEditor::CPluginEditor(const SRules& rules)
-    : ::CPluginEditor(&NewKeptValues, EditorRules(rules.language)), m_rules(rules)
+    : ::CPluginEditor(&NewKeptValues, FrameRules(rules.language)), m_rules(rules)
 {
     // A curve widget whose curve is not found draws over axes of its own.
     CCurveInfo& fallback = m_editorModel.GetFallbackCurveObject().GetCurveInfo();

@@ -59,20 +59,22 @@ public:
     /** The generation's own version, whatever a skin says. */
     void SetLanguageVersion(const char* text) override;
 
-protected:
-    /** Where the early-2007 generation's editor differs. */
+    /** The rules of an earlier generation's editor, where the early-2007 generation's differs; filled by
+     * name. */
     struct SRules
     {
-        const SSkinLanguage& (*language)();
-        const char* languageVersion;
+        const SSkinLanguage& (*language)() = nullptr;
+        const char* languageVersion = "";
         /** The ".paused" switches of the published inputs, outputs and curves. */
-        bool pauseSwitches;
+        bool pauseSwitches = false;
         /**
          * Persistent curves and surfaces are kept across skin changes too, and the record holds the
          * curves' functions ("curveStates"); otherwise only parameters are kept.
          */
-        bool keepsFunctions;
+        bool keepsFunctions = false;
     };
+
+protected:
     explicit CPluginEditor(const SRules& rules);
 
     bool LoadSkin(const char* path) override;
@@ -98,4 +100,6 @@ private:
     /** A skin build's restore is open (from LoadSkin to the values' return in ApplySkinState). */
     bool m_buildRestore = false;
 };
+/** The older generation's editor rules. */
+const CPluginEditor::SRules& EditorRules();
 } // namespace older

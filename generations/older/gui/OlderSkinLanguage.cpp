@@ -148,9 +148,26 @@ void RegisterModelElements(TElementTable<CModelBuilder>& table)
     table.Add("PERSISTENT_PARAMS", Older<M>(new CPersistentObjectsElement));
 }
 
+const SXMLDialect& XMLDialect()
+{
+    static const SXMLDialect s_dialect = []
+    {
+        SXMLDialect older;
+        older.directives = SXMLDialect::Include | SXMLDialect::Define;
+        older.includeBase = SXMLDialect::EIncludeBase::IncludingFolder;
+        older.rootCheckPrefix = "Invalid skin: ";
+        older.namesFileInProblems = false;
+        older.substitutesDefinitions = false;
+        older.definesDirectiveNames = true;
+        older.endTagsInDefinitions = SXMLDialect::EEndTagsInDefinitions::Ignored;
+        return older;
+    }();
+    return s_dialect;
+}
+
 const SSkinLanguage& GetSkinLanguage()
 {
-    static const CSkinLanguageTables s_language(SXMLDialect::Older(), GUIRules(), &RegisterSkinElements,
+    static const CSkinLanguageTables s_language(XMLDialect(), GUIRules(), &RegisterSkinElements,
                                                 &RegisterModelElements);
     return s_language.GetLanguage();
 }

@@ -28,4 +28,6 @@ void RegisterModelElements(TElementTable<CModelBuilder>& table);
 
 /** The whole language, made once for the process. */
 const SSkinLanguage& GetSkinLanguage();
+/** The older skin reader's XML dialect: INCLUDE and DEFINE only, no substitution of any kind. */
+const SXMLDialect& XMLDialect();
 } // namespace older

@@ -1,5 +1,6 @@
+#include "generations/early2007/gui/Early2007SkinLanguage.h"
+#include "generations/older/gui/OlderSkinLanguage.h"
 #include "lang/CXMLLanguageParser.h"
-
 #include "lang/tests/XMLTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ struct SDialectCase
     LogLines expectedLines;
 };
 
-const SXMLDialect* const kOlder = &SXMLDialect::Older();
-const SXMLDialect* const kEarly = &SXMLDialect::Early2007();
+const SXMLDialect* const kOlder = &older::XMLDialect();
+const SXMLDialect* const kEarly = &early2007::XMLDialect();
 const SXMLDialect* const kCurrent = &SXMLDialect::Current();
 
 const char kDirectivesSkin[] = R"(<ROW>
