@@ -57,7 +57,13 @@ public:
     /** As AddTimer, for a timer that runs only when `demand` was requested (at once the first time). */
     void AddDemandTimer(int32_t periodMs, IListener* listener, CTimerDemand* demand) override;
     /** Any thread, the audio thread included: the loop looks at its timers' demands again. */
-    void Wake() override { m_wake.Set(); }
+    void Wake() override
+    {
+        m_wakeRequests.fetch_add(1, std::memory_order_relaxed);
+        m_wake.Set();
+    }
+    /** How many times a demand woke the loop (Wake) since the worker was built. Any thread. */
+    uint64_t GetWakeRequestCount() const { return m_wakeRequests.load(std::memory_order_relaxed); }
     /** With `deleteIt` the listener is destroyed and the pointer set to null; waits for a callback in
      * progress. */
     void RemoveTimer(IListener*& listener, bool deleteIt) override;
@@ -116,6 +122,7 @@ private:
     /** The loop's flag, set by a destructor that runs on the worker itself. */
     bool* m_destroyed = nullptr;
 
+    std::atomic<uint64_t> m_wakeRequests{0};
     CEvent m_wake{CEvent::EReset::Auto};
     CEvent m_started{CEvent::EReset::Auto};
 

@@ -30,7 +30,10 @@ CBlockRunner::CBlockRunner(IDSPModule& product, const CHostParamTable& params, C
       m_crossfade(profile.processing == SGenerationProfile::EProcessing::Crossfade),
       m_blockInputs(params.GetInputCount()), m_appliedInputs(params.GetInputCount()),
       m_inputStep(params.GetInputCount()), m_paramSources(2, params.GetInputCount()),
-      m_crossfader(&m_crossfadeWork)
+      m_crossfader(&m_crossfadeWork), m_inputViews(static_cast<size_t>(product.GetPins().GetInputCount())),
+      m_outputViews(static_cast<size_t>(product.GetPins().GetOutputCount())),
+      m_inputList(m_inputViews.data(), false, static_cast<int32_t>(m_inputViews.size())),
+      m_outputList(m_outputViews.data(), false, static_cast<int32_t>(m_outputViews.size()))
 {
     const IPinsInfo& pins = m_product.GetPins();
     m_audioInputs = pins.GetInputCount();
@@ -50,8 +53,6 @@ CBlockRunner::CBlockRunner(IDSPModule& product, const CHostParamTable& params, C
     m_pinInputs = std::min(pins.GetInputCount(), m_audioInputs);
     m_pinOutputs = std::min(pins.GetOutputCount(), m_audioOutputs);
     m_passesThrough = pins.GetOutputCount() == 0;
-    m_inputViews.resize(static_cast<size_t>(pins.GetInputCount()));
-    m_outputViews.resize(static_cast<size_t>(pins.GetOutputCount()));
     m_sliceInputs.resize(static_cast<size_t>(m_audioInputs));
     m_sliceOutputs.resize(static_cast<size_t>(m_audioOutputs));
 }
@@ -78,6 +79,12 @@ void CBlockRunner::Restart(double sampleRate)
     m_appliedInputs.CopyFrom(m_blockInputs);
     m_inputsChangedLastBlock = false;
     m_inputsSettled = false;
+}
+
+inline bool CBlockRunner::IsSteady() const
+{
+    return m_inputsSettled && !m_inputsChangedLastBlock && m_paramSources.GetCount() == 0 &&
+           m_params.GetInputWrites() == m_inputWritesRead;
 }
 
 bool CBlockRunner::TakeInputs(int32_t count)
@@ -120,24 +127,63 @@ bool CBlockRunner::TakeInputs(int32_t count)
     return inputsChanged;
 }
 
+// Inline: RunBlock calls it for the usual block.
+inline CBlockRunner::EHeldSlice CBlockRunner::ProcessHeldSlice(float** inputs, float** outputs, int32_t count)
+{
+    if (m_pinInputs <= 0 || m_pinOutputs <= 0)
+    {
+        return EHeldSlice::NotTried;
+    }
+    bool silent = true;
+    for (int32_t i = 0; i < m_pinInputs && silent; ++i)
+    {
+        silent = IsSilent(inputs[i], count);
+    }
+    if (silent)
+    {
+        return EHeldSlice::Silent;
+    }
+    return m_product.ProcessHeld(inputs, m_pinInputs, outputs, m_pinOutputs, count) ? EHeldSlice::Held
+                                                                                    : EHeldSlice::NotHeld;
+}
+
 void CBlockRunner::RunBlock(float** inputs, float** outputs, int32_t count, ECall call)
+{
+    // The usual block first, apart from the rest so that it pays for no more than it does: replacing, not
+    // bypassed, no crossfade to start or under way, nothing stored since inputs that settled, nothing
+    // ramping, and one slice.
+    if (call == ECall::Replacing && !m_params.IsBypassed() &&
+        (!m_crossfade || (m_crossfader.IsEnabled() && !m_crossfader.IsInTransition())) && IsSteady() &&
+        count > 0 && count <= GetSliceSize())
+    {
+        const EHeldSlice held = ProcessHeldSlice(inputs, outputs, count);
+        if (held == EHeldSlice::Held)
+        {
+            m_poller.AfterBlock(count);
+            return;
+        }
+        ProcessSlice(inputs, outputs, count, call, false, false, held == EHeldSlice::Silent,
+                     held == EHeldSlice::NotHeld);
+        m_poller.AfterBlock(count);
+        return;
+    }
+    RunAnyBlock(inputs, outputs, count, call);
+}
+
+void CBlockRunner::RunAnyBlock(float** inputs, float** outputs, int32_t count, ECall call)
 {
     const bool wanted = !m_params.IsBypassed();
     if (m_crossfade && m_crossfader.IsEnabled() != wanted)
     {
         m_crossfader.Switch(wanted);
     }
-    // The usual block: nothing was stored since inputs that settled, and nothing ramps.
-    const bool steady = m_inputsSettled && !m_inputsChangedLastBlock && m_paramSources.GetCount() == 0 &&
-                        m_params.GetInputWrites() == m_inputWritesRead;
-    const bool inputsChanged = !steady && TakeInputs(count);
+    const bool inputsChanged = !IsSteady() && TakeInputs(count);
 
-    const int32_t sliceSize = std::max(m_preparedBlockSize.load(std::memory_order_relaxed), 1);
-    // The usual block, when nothing ramps, switches or plays silence: the product's own held form. A
-    // crossfader settled on the product only hands the block on.
+    // When nothing ramps, switches or plays silence: the product's own held form. A crossfader settled on
+    // the product only hands the block on.
     EHeldSlice held = EHeldSlice::NotTried;
     if (call == ECall::Replacing && wanted && (!m_crossfade || !m_crossfader.IsInTransition()) &&
-        m_paramSources.GetCount() == 0 && count > 0 && count <= sliceSize)
+        m_paramSources.GetCount() == 0 && count > 0 && count <= GetSliceSize())
     {
         held = ProcessHeldSlice(inputs, outputs, count);
         if (held == EHeldSlice::Held)
@@ -146,10 +192,24 @@ void CBlockRunner::RunBlock(float** inputs, float** outputs, int32_t count, ECal
             return;
         }
     }
+    RunSlices(inputs, outputs, count, call, wanted, inputsChanged, held);
+}
 
+void CBlockRunner::RunSlices(float** inputs, float** outputs, int32_t count, ECall call, bool wanted,
+                             bool inputsChanged, EHeldSlice held)
+{
+    const int32_t sliceSize = GetSliceSize();
     // With a crossfade the adding call runs the replacing path into scratch and adds that; the generations
     // without one call the module's own accumulating forms.
     const bool viaScratch = call == ECall::Accumulating && m_crossfade;
+    if (!viaScratch && count <= sliceSize)
+    {
+        // One slice on the host's own channels: nothing to re-point or to carry on.
+        ProcessSlice(inputs, outputs, count, call, inputsChanged, !wanted, held == EHeldSlice::Silent,
+                     held == EHeldSlice::NotHeld);
+        m_poller.AfterBlock(count);
+        return;
+    }
     const ECall sliceCall = viaScratch ? ECall::Replacing : call;
 
     // The product and the work buffers were prepared for blocks of this size: a larger block runs in slices
@@ -193,25 +253,6 @@ void CBlockRunner::RunBlock(float** inputs, float** outputs, int32_t count, ECal
     m_poller.AfterBlock(count);
 }
 
-CBlockRunner::EHeldSlice CBlockRunner::ProcessHeldSlice(float** inputs, float** outputs, int32_t count)
-{
-    if (m_pinInputs <= 0 || m_pinOutputs <= 0)
-    {
-        return EHeldSlice::NotTried;
-    }
-    bool silent = true;
-    for (int32_t i = 0; i < m_pinInputs && silent; ++i)
-    {
-        silent = IsSilent(inputs[i], count);
-    }
-    if (silent)
-    {
-        return EHeldSlice::Silent;
-    }
-    return m_product.ProcessHeld(inputs, m_pinInputs, outputs, m_pinOutputs, count) ? EHeldSlice::Held
-                                                                                    : EHeldSlice::NotHeld;
-}
-
 void CBlockRunner::ProcessSlice(float** inputs, float** outputs, int32_t count, ECall call,
                                 bool inputsChanged, bool bypassed, bool knownSilent, bool knownSound)
 {
@@ -231,8 +272,8 @@ void CBlockRunner::ProcessSlice(float** inputs, float** outputs, int32_t count, 
     {
         m_outputViews[j].Repoint(outputs[j], count);
     }
-    CAudioChannelArray inputList(m_inputViews.data(), false, pinInputs);
-    CAudioChannelArray outputList(m_outputViews.data(), false, pinOutputs);
+    const CAudioChannelArray& inputList = m_inputList;
+    CAudioChannelArray& outputList = m_outputList;
     silent = silent && pinInputs > 0;
 
     const bool wanted = m_crossfade || !bypassed;

@@ -1,10 +1,12 @@
 #pragma once
 #include "core/CValueVector.h"
 #include "core/CValueVectorPtrList.h"
+#include "plugin/dsp/CAudioChannelArray.h"
 #include "plugin/dsp/CAudioChannelSet.h"
 #include "plugin/dsp/CCrossfader.h"
 #include "plugin/dsp/CStridedChannelView.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -84,8 +86,19 @@ private:
         NotHeld,
         Held
     };
+    /** Nothing was stored since inputs that settled, and nothing ramps: the block needs no inputs read. */
+    bool IsSteady() const;
+    int32_t GetSliceSize() const { return std::max(m_preparedBlockSize.load(std::memory_order_relaxed), 1); }
     /** Reads the table's inputs when they may have changed and sets the block's parameter sources. */
     bool TakeInputs(int32_t count);
+    /** Any block RunBlock's usual one is not: the bypass and its crossfade, new inputs, the held form. */
+    void RunAnyBlock(float** inputs, float** outputs, int32_t count, ECall call);
+    /**
+     * The block through ProcessSlice, in slices of the prepared size, and the poller's count. `wanted`: not
+     * bypassed; `held`: what the held form made of it.
+     */
+    void RunSlices(float** inputs, float** outputs, int32_t count, ECall call, bool wanted,
+                   bool inputsChanged, EHeldSlice held);
     /**
      * A replacing block of one slice, not bypassed, without a crossfade or
      * with the crossfader at rest on the product, and with nothing ramping:
@@ -125,8 +138,11 @@ private:
     bool m_inputsSettled = false;
     CAudioChannelSet m_crossfadeWork;
     CCrossfader m_crossfader;
+    /** One view per pin, re-pointed at each slice's channels; the lists below hand them to the product. */
     std::vector<CStridedChannelView> m_inputViews;
     std::vector<CStridedChannelView> m_outputViews;
+    CAudioChannelArray m_inputList;
+    CAudioChannelArray m_outputList;
     CAudioChannelSet m_scratchChannels;
     /** The channel pointers of the slice being processed. */
     std::vector<float*> m_sliceInputs;

@@ -133,9 +133,10 @@ CVSTEffect::CVSTEffect(IDSPModule* product, audioMasterCallback host, const ICon
             BindMemberCallback(&m_state, m_services.globalSettings->GetOutputCCDefaultsNotifier(),
                                &CInstanceState::OnOutputCCDefaultsChanged);
     }
-    // Hosts send idle calls only while the editor is open (if at all): the worker delivers the marked
-    // changes too, so the model layer hears of them with the editor closed. It runs only when a change was
-    // marked, so an instance whose values stand still costs its worker nothing.
+    // Hosts send idle calls only while the editor is open (if at all): with the editor closed the worker
+    // delivers the marked changes, so the model layer hears of them. It runs only when a change was marked,
+    // so an instance whose values stand still costs its worker nothing; while the editor is open the idle
+    // calls deliver and the worker is left alone (SetIdleDelivers).
     m_deliveryDemand.SetSource(m_worker.Get());
     m_params.GetInputBindings().SetDeliveryDemand(&m_deliveryDemand);
     m_params.GetOutputBindings().SetDeliveryDemand(&m_deliveryDemand);
@@ -255,8 +256,12 @@ void CVSTEffect::ReportLatency()
 
 void CVSTEffect::DeliverNotifications()
 {
-    // Whichever thread delivers answers what was requested so far; a mark from now on asks again.
-    m_deliveryDemand.Take();
+    // Whichever thread delivers answers what was requested so far; a mark from now on asks again. While the
+    // idle calls deliver, the request stays up: a mark then finds it raised and does not wake the worker.
+    if (!m_idleDelivers.load(std::memory_order_acquire))
+    {
+        m_deliveryDemand.Take();
+    }
     m_params.GetInputBindings().DeliverValueChanges();
     m_params.GetOutputBindings().DeliverValueChanges();
     m_curveEntries.DeliverChanges();
@@ -270,7 +275,40 @@ intptr_t CVSTEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, v
     {
         DeliverNotifications();
     }
-    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    if (opcode == effEditClose)
+    {
+        SetIdleDelivers(false);
+    }
+    const intptr_t result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    if (opcode == effEditOpen && result != 0)
+    {
+        SetIdleDelivers(true);
+    }
+    return result;
+}
+
+void CVSTEffect::SetIdleDelivers(bool idleDelivers)
+{
+    if (idleDelivers == m_idleDelivers.load(std::memory_order_relaxed) || m_deliveryTimer == nullptr)
+    {
+        return;
+    }
+    CTaskThread* worker = m_worker.Get();
+    if (idleDelivers)
+    {
+        // A delivery in progress ends before RemoveTimer returns. The request raised after it stays up (the
+        // idle calls do not take it), so no mark from now on wakes the worker.
+        m_idleDelivers.store(true, std::memory_order_release);
+        worker->RemoveTimer(m_deliveryTimer, false);
+        m_deliveryDemand.Request();
+    }
+    else
+    {
+        // The request still stands: the worker delivers at once what the blocks marked since the last idle
+        // call, and from then on whenever a change is marked.
+        m_idleDelivers.store(false, std::memory_order_release);
+        worker->AddDemandTimer(kDeliveryPeriodMs, m_deliveryTimer, &m_deliveryDemand);
+    }
 }
 
 // Host parameters ----------------------------------------------------------

@@ -47,8 +47,8 @@ class IProductPaths;
  * run on the audio thread, nor on a host thread that may be it (setParameter):
  * there a change is only marked, without a lock, and DeliverNotifications
  * hands the marked changes to the listeners, each once with its latest value,
- * on the host's idle calls and every kDeliveryPeriodMs from the process's
- * worker thread. Changes made where waiting is allowed (state reads, the
+ * on the host's idle calls and, while the editor is closed, every
+ * kDeliveryPeriodMs from the process's worker thread. Changes made where waiting is allowed (state reads, the
  * hand-over while suspended, resume, a binding's SetValue) notify at once.
  */
 class CVSTEffect : public AudioEffectX, public virtual ISerializable, private CHostParamTable::IOwner
@@ -154,6 +154,12 @@ private:
      * while the effect runs, tells the host (ioChanged) so it reads it again.
      */
     void ReportLatency();
+    /**
+     * Host GUI thread, as the editor opens (true) and closes: while it is open the host's idle calls
+     * deliver the marked changes, and the worker's delivery timer is taken off so that the audio thread's
+     * marks do not wake the worker; at the close the timer returns and delivers at once.
+     */
+    void SetIdleDelivers(bool idleDelivers);
 
     IListener* m_inputDefaultsHook = nullptr;
     IListener* m_outputDefaultsHook = nullptr;
@@ -190,4 +196,6 @@ private:
     static constexpr int32_t kDeliveryPeriodMs = 20;
     CWorkerThreadHolder m_worker;
     IListener* m_deliveryTimer = nullptr;
+    /** The editor is open: the idle calls deliver, the worker does not (SetIdleDelivers). */
+    std::atomic<bool> m_idleDelivers{false};
 };

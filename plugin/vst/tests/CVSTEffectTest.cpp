@@ -3,6 +3,8 @@
 #include "generations/older/OlderProfiles.h"
 
 #include "core/CProductPaths.h"
+#include "core/CTaskThread.h"
+#include "core/CWorkerThreadHolder.h"
 #include "core/IListener.h"
 #include "core/INotifier.h"
 #include "params/IMIDICCSetting.h"
@@ -1268,6 +1270,69 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndIdleOrWorkerDeliversThem)
     EXPECT_NEAR(gainDb, gainListener.values.back(), 1e-3f);
     EXPECT_NEAR(gainDb, curveListener.values.back(), 1e-3f);
     EXPECT_EQ(static_cast<float>(controls[2]), eventListener.values.back());
+}
+
+namespace
+{
+/** An editor whose window always opens. */
+class COpeningEditor : public AEffEditor
+{
+public:
+    using AEffEditor::AEffEditor;
+    intptr_t open(void* ptr) override
+    {
+        AEffEditor::open(ptr);
+        return 1;
+    }
+};
+} // namespace
+
+// While the editor is open the host's idle calls deliver what the blocks marked, so the blocks ask nothing of
+// the worker; once it closes the worker delivers again, at once what the idle calls left.
+TEST_F(EffectFixture, WithTheEditorOpenTheIdleCallsDeliverAndTheBlocksDoNotWakeTheWorker)
+{
+    auto* product = new CTestProduct;
+    CVSTEffect* effect = Make(product);
+    effect->SetEditorAdapter(new COpeningEditor(effect));
+    AEffect* e = effect->getAeffect();
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    CWorkerThreadHolder holder;
+    const CTaskThread& worker = *holder.Get();
+    CHostParamBinding& level = *effect->GetParams().GetOutputBindings().GetBinding(0);
+    CRecordingListener levelListener([&] { return level.GetValue(); });
+    level.GetChangeNotifier()->AddListener(&levelListener);
+    ASSERT_EQ(1, e->dispatcher(e, effEditOpen, 0, 0, nullptr, 0.0f));
+
+    // Sound for twelve poll periods, every one changing the level, and an idle call after every third.
+    Blocks blocks(2205);
+    const uint64_t wakesBefore = worker.GetWakeRequestCount();
+    size_t idleCalls = 0;
+    for (int i = 0; i < 12; ++i)
+    {
+        product->level = -59.0f + static_cast<float>(i);
+        blocks.Run(effect);
+        if (i % 3 == 2)
+        {
+            e->dispatcher(e, effEditIdle, 0, 0, nullptr, 0.0f);
+            ++idleCalls;
+            EXPECT_EQ(idleCalls, levelListener.Count());
+            EXPECT_NEAR(product->level, levelListener.values.back(), 1e-3f);
+        }
+    }
+    EXPECT_EQ(0u, worker.GetWakeRequestCount() - wakesBefore) << "with " << idleCalls << " idle calls";
+    for (std::thread::id thread : levelListener.threads)
+    {
+        EXPECT_EQ(std::this_thread::get_id(), thread) << "the worker delivered while the editor was open";
+    }
+
+    // A change no idle call took: the worker delivers it once the editor is closed, without another block.
+    product->level = -20.0f;
+    blocks.Run(effect);
+    e->dispatcher(e, effEditClose, 0, 0, nullptr, 0.0f);
+    ASSERT_TRUE(levelListener.WaitForCount(idleCalls + 1));
+    level.GetChangeNotifier()->RemoveListener(&levelListener);
+    EXPECT_NE(std::this_thread::get_id(), levelListener.threads.back());
+    EXPECT_NEAR(-20.0f, levelListener.values.back(), 1e-3f);
 }
 
 TEST_F(EffectFixture, EveryBindingChangeReachesTheHostAsAnEditFramedByItsOwnGestureOrOne)
