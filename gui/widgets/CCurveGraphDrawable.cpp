@@ -4,9 +4,13 @@
 #include "gui/draw/IGUIDrawContext.h"
 #include "gui/widgets/ICurveBinding.h"
 #include "gui/widgets/detail/Graduations.h"
+#include "gui/widgets/detail/WidgetGeometry.h"
 #include "params/CValueScale.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 using widgets_detail::Trunc;
 
@@ -133,19 +137,28 @@ void CCurveGraphDrawable::Draw(IGUIDrawContext& context, const SGUIRect* rect)
     {
         return;
     }
+    const float n = SampleCount();
+    if (!(n > 1.0f))
+    {
+        return;
+    }
+    // Every i with i < n: the last sample may lie a little past position 1 when n is not whole.
+    const auto count = static_cast<int32_t>(std::ceil(n));
+    const SGUIRect reach = Sample(count, n);
     const IGUIBitmap* target = context.GetBitmap();
     if (target != nullptr && target->GetBits() != nullptr)
     {
-        DrawGraph(context);
+        DrawGraph(context, count);
         return;
     }
-    // Blending through GDI pixel calls would be slow: draw over a copy of the target's pixels instead.
-    const SGUIRect asked = AreaOf(rect);
+    // Blending through GDI pixel calls would be slow: draw over a copy of the target's pixels instead, of
+    // those alone that the graph can reach.
+    const SGUIRect asked = widget_geometry::Intersect(AreaOf(rect), reach);
     const int32_t left = asked.x > 0 ? asked.x : 0;
     const int32_t top = asked.y > 0 ? asked.y : 0;
     const int32_t right = asked.x + asked.width < size.width ? asked.x + asked.width : size.width;
     const int32_t bottom = asked.y + asked.height < size.height ? asked.y + asked.height : size.height;
-    if (right <= left || bottom <= top)
+    if (asked.IsEmpty() || right <= left || bottom <= top)
     {
         return;
     }
@@ -167,39 +180,34 @@ void CCurveGraphDrawable::Draw(IGUIDrawContext& context, const SGUIRect* rect)
     const SGUISize extent{area.width, area.height};
     offscreen->SetClipRect(area);
     offscreen->BlitFrom(context, corner, corner, extent);
-    DrawGraph(*offscreen);
+    DrawGraph(*offscreen, count);
     context.BlitFrom(*offscreen, corner, corner, extent);
 }
 
-void CCurveGraphDrawable::DrawGraph(IGUIDrawContext& context)
+float CCurveGraphDrawable::BarBase()
 {
-    const float n = SampleCount();
-    if (!(n > 1.0f))
-    {
-        return;
-    }
-    // Every i with i < n: the last sample may lie a little past position 1 when n is not whole.
-    const auto count = static_cast<int32_t>(std::ceil(n));
-    int32_t saved = 0;
-    context.SaveState(saved);
-    context.SetTransparentBackground(true);
-    if (m_graphStyle == EGraphStyle::Line)
-    {
-        DrawLines(context, count, n);
-    }
-    else
-    {
-        DrawBars(context, count, n);
-    }
-    context.RestoreState(saved);
+    // The bars grow from the y description's default value.
+    return Drawable(m_binding.GetYScale().GetDefaultPosition(false));
 }
 
-void CCurveGraphDrawable::DrawLines(IGUIDrawContext& context, int32_t count, float n)
+SGUIRect CCurveGraphDrawable::Sample(int32_t count, float n)
 {
     const SGUISize size = GetSize();
     const float w = static_cast<float>(size.width - 1);
     const float h = static_cast<float>(size.height - 1);
     const bool vertical = m_binding.IsVertical();
+    const bool bars = m_graphStyle == EGraphStyle::Bars;
+    const float base = bars ? BarBase() : 0.0f;
+    // The pixels the pen can set lie within one pixel of the samples (and of the bars' base line) on
+    // either axis; two leave a margin.
+    constexpr int64_t kMargin = 2;
+    int64_t low[2] = {INT64_MAX, INT64_MAX};
+    int64_t high[2] = {INT64_MIN, INT64_MIN};
+    const auto cover = [&low, &high](int axis, int64_t from, int64_t to)
+    {
+        low[axis] = std::min(low[axis], from - kMargin);
+        high[axis] = std::max(high[axis], to + kMargin);
+    };
     if (m_antiAlias)
     {
         m_floatPoints.resize(static_cast<size_t>(count));
@@ -207,24 +215,80 @@ void CCurveGraphDrawable::DrawLines(IGUIDrawContext& context, int32_t count, flo
         {
             const float p = static_cast<float>(i) / (n - 1.0f);
             const float q = SampleAt(i, n);
-            m_floatPoints[static_cast<size_t>(i)] =
+            const SGUIFloatPoint sample =
                 vertical ? SGUIFloatPoint{w * q, h - h * p} : SGUIFloatPoint{w * p, h - h * q};
+            m_floatPoints[static_cast<size_t>(i)] = sample;
+            cover(0, static_cast<int64_t>(std::floor(sample.x)), static_cast<int64_t>(std::ceil(sample.x)));
+            cover(1, static_cast<int64_t>(std::floor(sample.y)), static_cast<int64_t>(std::ceil(sample.y)));
         }
+        if (bars)
+        {
+            const float baseLine = vertical ? w * base : h - h * base;
+            cover(vertical ? 0 : 1, static_cast<int64_t>(std::floor(baseLine)),
+                  static_cast<int64_t>(std::ceil(baseLine)));
+        }
+    }
+    else
+    {
+        const int32_t bottom = size.height - 1;
+        m_points.resize(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const float p = static_cast<float>(i) / (n - 1.0f);
+            const float q = SampleAt(i, n);
+            const SGUIPoint sample = vertical ? SGUIPoint{Round(w * q), bottom - Round(h * p)}
+                                              : SGUIPoint{Round(w * p), bottom - Round(h * q)};
+            m_points[static_cast<size_t>(i)] = sample;
+            cover(0, sample.x, sample.x);
+            cover(1, sample.y, sample.y);
+        }
+        if (bars)
+        {
+            const int64_t baseLine = BarBaseLine(base);
+            cover(vertical ? 0 : 1, baseLine, baseLine);
+        }
+    }
+    const auto clamped = [](int64_t value)
+    { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2)); };
+    const int32_t x = clamped(low[0]);
+    const int32_t y = clamped(low[1]);
+    return SGUIRect{x, y, clamped(high[0]) - x + 1, clamped(high[1]) - y + 1};
+}
+
+int32_t CCurveGraphDrawable::BarBaseLine(float base) const
+{
+    const SGUISize size = GetSize();
+    const float w = static_cast<float>(size.width - 1);
+    const float h = static_cast<float>(size.height - 1);
+    return m_binding.IsVertical() ? Round(base * w) : size.height - 1 - Trunc(base * h);
+}
+
+void CCurveGraphDrawable::DrawGraph(IGUIDrawContext& context, int32_t count)
+{
+    int32_t saved = 0;
+    context.SaveState(saved);
+    context.SetTransparentBackground(true);
+    if (m_graphStyle == EGraphStyle::Line)
+    {
+        DrawLines(context, count);
+    }
+    else
+    {
+        DrawBars(context, count);
+    }
+    context.RestoreState(saved);
+}
+
+void CCurveGraphDrawable::DrawLines(IGUIDrawContext& context, int32_t count)
+{
+    if (m_antiAlias)
+    {
         std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(m_colour, m_penStyle));
         if (pen != nullptr)
         {
             pen->DrawPolyline(m_floatPoints.data(), count);
         }
         return;
-    }
-    const int32_t bottom = size.height - 1;
-    m_points.resize(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const float p = static_cast<float>(i) / (n - 1.0f);
-        const float q = SampleAt(i, n);
-        m_points[static_cast<size_t>(i)] = vertical ? SGUIPoint{Round(w * q), bottom - Round(h * p)}
-                                                    : SGUIPoint{Round(w * p), bottom - Round(h * q)};
     }
     std::unique_ptr<IGUIPen> pen(context.CreatePen(m_colour, m_penStyle, SGUIPoint{1, 0}));
     if (pen != nullptr)
@@ -233,14 +297,11 @@ void CCurveGraphDrawable::DrawLines(IGUIDrawContext& context, int32_t count, flo
     }
 }
 
-void CCurveGraphDrawable::DrawBars(IGUIDrawContext& context, int32_t count, float n)
+void CCurveGraphDrawable::DrawBars(IGUIDrawContext& context, int32_t count)
 {
     const SGUISize size = GetSize();
-    const float w = static_cast<float>(size.width - 1);
-    const float h = static_cast<float>(size.height - 1);
     const bool vertical = m_binding.IsVertical();
-    // The bars grow from the y description's default value.
-    const float base = Drawable(m_binding.GetYScale().GetDefaultPosition(false));
+    const float base = BarBase();
     if (m_antiAlias)
     {
         std::unique_ptr<IGUIFloatPen> pen(context.CreateFloatPen(m_colour, m_penStyle));
@@ -248,13 +309,12 @@ void CCurveGraphDrawable::DrawBars(IGUIDrawContext& context, int32_t count, floa
         {
             return;
         }
+        const float w = static_cast<float>(size.width - 1);
+        const float h = static_cast<float>(size.height - 1);
         const float baseLine = vertical ? w * base : h - h * base;
         for (int32_t i = 0; i < count; ++i)
         {
-            const float p = static_cast<float>(i) / (n - 1.0f);
-            const float q = SampleAt(i, n);
-            const SGUIFloatPoint sample =
-                vertical ? SGUIFloatPoint{w * q, h - h * p} : SGUIFloatPoint{w * p, h - h * q};
+            const SGUIFloatPoint& sample = m_floatPoints[static_cast<size_t>(i)];
             const SGUIFloatPoint from =
                 vertical ? SGUIFloatPoint{baseLine, sample.y} : SGUIFloatPoint{sample.x, baseLine};
             const float length = vertical ? sample.x - baseLine : sample.y - baseLine;
@@ -274,14 +334,10 @@ void CCurveGraphDrawable::DrawBars(IGUIDrawContext& context, int32_t count, floa
     {
         return;
     }
-    const int32_t bottom = size.height - 1;
-    const int32_t baseLine = vertical ? Round(base * w) : bottom - Trunc(base * h);
+    const int32_t baseLine = BarBaseLine(base);
     for (int32_t i = 0; i < count; ++i)
     {
-        const float p = static_cast<float>(i) / (n - 1.0f);
-        const float q = SampleAt(i, n);
-        const SGUIPoint sample = vertical ? SGUIPoint{Round(q * w), bottom - Round(h * p)}
-                                          : SGUIPoint{Round(w * p), bottom - Round(q * h)};
+        const SGUIPoint& sample = m_points[static_cast<size_t>(i)];
         const int32_t reach = vertical ? sample.x : sample.y;
         if (reach == baseLine)
         {

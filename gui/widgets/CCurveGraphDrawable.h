@@ -66,10 +66,19 @@ public:
 private:
     /** The number of samples: W × sample rate, or the x scale's discrete positions, bounded. */
     float SampleCount() const;
-    /** The graph into a context with pixel memory (or, slowly, any other). */
-    void DrawGraph(IGUIDrawContext& context);
-    void DrawLines(IGUIDrawContext& context, int32_t count, float n);
-    void DrawBars(IGUIDrawContext& context, int32_t count, float n);
+    /**
+     * The positions of the `count` samples of n, kept for drawing them; the box (in the drawable's
+     * coordinates) that drawing them stays inside.
+     */
+    SGUIRect Sample(int32_t count, float n);
+    /** The position the bars grow from, on the y axis's 0..1. */
+    float BarBase();
+    /** That position as the whole pixel a bar without anti-aliasing starts on. */
+    int32_t BarBaseLine(float base) const;
+    /** The sampled graph into a context with pixel memory (or, slowly, any other). */
+    void DrawGraph(IGUIDrawContext& context, int32_t count);
+    void DrawLines(IGUIDrawContext& context, int32_t count);
+    void DrawBars(IGUIDrawContext& context, int32_t count);
     /** The y position at sample i of n, made drawable. */
     float SampleAt(int32_t i, float n);
     void OnExtentChange() { m_extentChanged.Trigger(); }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -321,6 +322,44 @@ TEST_F(CCurveGraphTest, ATargetWithoutPixelMemoryGetsTheSamePixelsThroughAnOffsc
         }
     }
     EXPECT_GT(inked, 20);
+}
+
+TEST_F(CCurveGraphTest, ThroughAnOffscreenSectionLinesAndBarsKeepTheirPixelsWhereverTheyReach)
+{
+    // A curve high in the view: the lines keep to a band near the top, the bars grow to it from the bottom.
+    int evaluations = 0;
+    CCountingFunction high([](float f) { return 0.75f + 0.1f * std::sin(f / 700.0f); }, &evaluations);
+    struct SStyle
+    {
+        CCurveGraphDrawable::EGraphStyle style;
+        bool antiAlias;
+        bool vertical;
+    };
+    const SStyle styles[] = {
+        {CCurveGraphDrawable::EGraphStyle::Line, true, false},
+        {CCurveGraphDrawable::EGraphStyle::Line, false, false},
+        {CCurveGraphDrawable::EGraphStyle::Bars, true, false},
+        {CCurveGraphDrawable::EGraphStyle::Bars, false, false},
+        {CCurveGraphDrawable::EGraphStyle::Bars, true, true},
+        {CCurveGraphDrawable::EGraphStyle::Bars, false, true},
+    };
+    for (const SStyle& style : styles)
+    {
+        SCOPED_TRACE(std::string(style.style == CCurveGraphDrawable::EGraphStyle::Bars ? "bars" : "line") +
+                     (style.antiAlias ? ", anti-aliased" : "") + (style.vertical ? ", vertical" : ""));
+        SGraph g(kFrequency, kUnit, high, SGUISize{120, 60});
+        g.binding.SetVertical(style.vertical);
+        g.graph.SetGraphStyle(style.style);
+        g.graph.SetAntiAlias(style.antiAlias);
+        SCanvas direct(120, 60, 0x1E3C5A);
+        g.graph.Draw(*direct.context, nullptr);
+
+        CGUICompatibleBitmap device(nullptr, SGUISize{120, 60});
+        std::unique_ptr<IGUIDrawContext> context(device.CreateDrawContext(nullptr));
+        context->FillRect(SGUIRect{0, 0, 120, 60}, SRGBColor{30, 60, 90});
+        g.graph.Draw(*context, nullptr);
+        EXPECT_EQ(headless::CaptureBitmap(device.GetHandle()).pixels, direct.Image().pixels);
+    }
 }
 
 TEST_F(CCurveGraphTest, HitsFallWithinTwoPixelsOfTheLineOrOnABar)
