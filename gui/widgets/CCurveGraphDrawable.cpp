@@ -151,8 +151,8 @@ void CCurveGraphDrawable::Draw(IGUIDrawContext& context, const SGUIRect* rect)
         DrawGraph(context, count);
         return;
     }
-    // Blending through GDI pixel calls would be slow: draw over a copy of the target's pixels instead, of
-    // those alone that the graph can reach.
+    // Blending through GDI pixel calls would be slow: anti-aliased lines are drawn over a copy of the
+    // target's pixels instead, of those alone that the graph can reach.
     const SGUIRect asked = widget_geometry::Intersect(AreaOf(rect), reach);
     const int32_t left = asked.x > 0 ? asked.x : 0;
     const int32_t top = asked.y > 0 ? asked.y : 0;
@@ -160,6 +160,17 @@ void CCurveGraphDrawable::Draw(IGUIDrawContext& context, const SGUIRect* rect)
     const int32_t bottom = asked.y + asked.height < size.height ? asked.y + asked.height : size.height;
     if (asked.IsEmpty() || right <= left || bottom <= top)
     {
+        return;
+    }
+    const SGUIRect area{left, top, right - left, bottom - top};
+    if (!m_antiAlias)
+    {
+        // Whole-pixel pens blend nothing: they draw the same pixels through the target's own calls.
+        int32_t saved = 0;
+        context.SaveState(saved);
+        context.IntersectClipRect(area);
+        DrawGraph(context, count);
+        context.RestoreState(saved);
         return;
     }
     if (m_offscreen == nullptr || m_offscreen->GetSize() != size)
@@ -175,7 +186,6 @@ void CCurveGraphDrawable::Draw(IGUIDrawContext& context, const SGUIRect* rect)
     {
         return;
     }
-    const SGUIRect area{left, top, right - left, bottom - top};
     const SGUIPoint corner{area.x, area.y};
     const SGUISize extent{area.width, area.height};
     offscreen->SetClipRect(area);

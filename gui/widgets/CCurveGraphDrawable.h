@@ -18,7 +18,8 @@ class ICurveBinding;
  * rate` times per pixel of width, or once per position of a discrete x
  * scale. A sample the curve cannot give (NaN, infinite, far out of range)
  * is drawn at the edge of the axis it leaves. On a target without pixel
- * memory the graph is drawn in an offscreen section and copied. The binding
+ * memory an anti-aliased graph is drawn over an offscreen copy of what its
+ * samples reach, and copied back. The binding
  * is not owned and outlives the drawable. GUI thread only.
  */
 class CCurveGraphDrawable : public CGUIDrawable

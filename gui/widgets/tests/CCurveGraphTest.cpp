@@ -359,6 +359,24 @@ TEST_F(CCurveGraphTest, ThroughAnOffscreenSectionLinesAndBarsKeepTheirPixelsWher
         context->FillRect(SGUIRect{0, 0, 120, 60}, SRGBColor{30, 60, 90});
         g.graph.Draw(*context, nullptr);
         EXPECT_EQ(headless::CaptureBitmap(device.GetHandle()).pixels, direct.Image().pixels);
+
+        // A partial repaint stays inside the area asked for.
+        context->FillRect(SGUIRect{0, 0, 120, 60}, SRGBColor{30, 60, 90});
+        const SGUIRect area{50, 5, 30, 40};
+        g.graph.Draw(*context, &area);
+        const headless::Image partial = headless::CaptureBitmap(device.GetHandle());
+        int inked = 0;
+        for (int y = 0; y < 60; ++y)
+        {
+            for (int x = 0; x < 120; ++x)
+            {
+                const bool inside = x >= 50 && x < 80 && y >= 5 && y < 45;
+                const bool paper = (partial.At(x, y) & 0xFFFFFF) == 0x1E3C5A;
+                ASSERT_TRUE(inside || paper) << x << ", " << y;
+                inked += paper ? 0 : 1;
+            }
+        }
+        EXPECT_GT(inked, 10);
     }
 }
 
