@@ -43,6 +43,40 @@ int32_t Round(float value)
     return Trunc(value + 0.5f);
 }
 
+/** A box of whole pixels, grown to cover positions with a margin of two pixels on either axis. */
+struct SReach
+{
+    int64_t low[2] = {INT64_MAX, INT64_MAX};
+    int64_t high[2] = {INT64_MIN, INT64_MIN};
+
+    void Cover(int axis, float from, float to)
+    {
+        // Drawable positions lie well inside 32 bits.
+        low[axis] = std::min(low[axis], static_cast<int64_t>(std::floor(from)) - 2);
+        high[axis] = std::max(high[axis], static_cast<int64_t>(std::ceil(to)) + 2);
+    }
+    void Cover(const SReach& other)
+    {
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            low[axis] = std::min(low[axis], other.low[axis]);
+            high[axis] = std::max(high[axis], other.high[axis]);
+        }
+    }
+    SGUIRect Rect() const
+    {
+        if (low[0] > high[0] || low[1] > high[1])
+        {
+            return SGUIRect{0, 0, 0, 0};
+        }
+        const auto clamped = [](int64_t value)
+        { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2)); };
+        const int32_t x = clamped(low[0]);
+        const int32_t y = clamped(low[1]);
+        return SGUIRect{x, y, clamped(high[0]) - x + 1, clamped(high[1]) - y + 1};
+    }
+};
+
 bool IsPenStyle(int32_t style)
 {
     return style >= 0 && style <= 4;
@@ -186,12 +220,26 @@ void CCurveGraphDrawable::Draw(IGUIDrawContext& context, const SGUIRect* rect)
     {
         return;
     }
-    const SGUIPoint corner{area.x, area.y};
-    const SGUISize extent{area.width, area.height};
     offscreen->SetClipRect(area);
-    offscreen->BlitFrom(context, corner, corner, extent);
+    for (const SGUIRect& part : m_reach)
+    {
+        const SGUIRect shown = widget_geometry::Intersect(part, area);
+        if (!shown.IsEmpty())
+        {
+            offscreen->BlitFrom(context, SGUIPoint{shown.x, shown.y}, SGUIPoint{shown.x, shown.y},
+                                SGUISize{shown.width, shown.height});
+        }
+    }
     DrawGraph(*offscreen, count);
-    context.BlitFrom(*offscreen, corner, corner, extent);
+    for (const SGUIRect& part : m_reach)
+    {
+        const SGUIRect shown = widget_geometry::Intersect(part, area);
+        if (!shown.IsEmpty())
+        {
+            context.BlitFrom(*offscreen, SGUIPoint{shown.x, shown.y}, SGUIPoint{shown.x, shown.y},
+                             SGUISize{shown.width, shown.height});
+        }
+    }
 }
 
 float CCurveGraphDrawable::BarBase()
@@ -206,18 +254,6 @@ SGUIRect CCurveGraphDrawable::Sample(int32_t count, float n)
     const float w = static_cast<float>(size.width - 1);
     const float h = static_cast<float>(size.height - 1);
     const bool vertical = m_binding.IsVertical();
-    const bool bars = m_graphStyle == EGraphStyle::Bars;
-    const float base = bars ? BarBase() : 0.0f;
-    // The pixels the pen can set lie within one pixel of the samples (and of the bars' base line) on
-    // either axis; two leave a margin.
-    constexpr int64_t kMargin = 2;
-    int64_t low[2] = {INT64_MAX, INT64_MAX};
-    int64_t high[2] = {INT64_MIN, INT64_MIN};
-    const auto cover = [&low, &high](int axis, int64_t from, int64_t to)
-    {
-        low[axis] = std::min(low[axis], from - kMargin);
-        high[axis] = std::max(high[axis], to + kMargin);
-    };
     if (m_antiAlias)
     {
         m_floatPoints.resize(static_cast<size_t>(count));
@@ -225,17 +261,8 @@ SGUIRect CCurveGraphDrawable::Sample(int32_t count, float n)
         {
             const float p = static_cast<float>(i) / (n - 1.0f);
             const float q = SampleAt(i, n);
-            const SGUIFloatPoint sample =
+            m_floatPoints[static_cast<size_t>(i)] =
                 vertical ? SGUIFloatPoint{w * q, h - h * p} : SGUIFloatPoint{w * p, h - h * q};
-            m_floatPoints[static_cast<size_t>(i)] = sample;
-            cover(0, static_cast<int64_t>(std::floor(sample.x)), static_cast<int64_t>(std::ceil(sample.x)));
-            cover(1, static_cast<int64_t>(std::floor(sample.y)), static_cast<int64_t>(std::ceil(sample.y)));
-        }
-        if (bars)
-        {
-            const float baseLine = vertical ? w * base : h - h * base;
-            cover(vertical ? 0 : 1, static_cast<int64_t>(std::floor(baseLine)),
-                  static_cast<int64_t>(std::ceil(baseLine)));
         }
     }
     else
@@ -246,23 +273,57 @@ SGUIRect CCurveGraphDrawable::Sample(int32_t count, float n)
         {
             const float p = static_cast<float>(i) / (n - 1.0f);
             const float q = SampleAt(i, n);
-            const SGUIPoint sample = vertical ? SGUIPoint{Round(w * q), bottom - Round(h * p)}
-                                              : SGUIPoint{Round(w * p), bottom - Round(h * q)};
-            m_points[static_cast<size_t>(i)] = sample;
-            cover(0, sample.x, sample.x);
-            cover(1, sample.y, sample.y);
-        }
-        if (bars)
-        {
-            const int64_t baseLine = BarBaseLine(base);
-            cover(vertical ? 0 : 1, baseLine, baseLine);
+            m_points[static_cast<size_t>(i)] = vertical ? SGUIPoint{Round(w * q), bottom - Round(h * p)}
+                                                        : SGUIPoint{Round(w * p), bottom - Round(h * q)};
         }
     }
-    const auto clamped = [](int64_t value)
-    { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN / 2, INT32_MAX / 2)); };
-    const int32_t x = clamped(low[0]);
-    const int32_t y = clamped(low[1]);
-    return SGUIRect{x, y, clamped(high[0]) - x + 1, clamped(high[1]) - y + 1};
+
+    // The pixels the pen sets lie within a pixel of the samples (and of the bars' base line) on either
+    // axis. The samples are taken in runs, each sharing its first with the one before so that the segment
+    // between them lies in a box: the boxes keep to the band a line runs in.
+    const bool bars = m_graphStyle == EGraphStyle::Bars;
+    const float base = bars ? BarBase() : 0.0f;
+    const auto coverBase = [&](SReach& box)
+    {
+        if (!bars)
+        {
+            return;
+        }
+        if (m_antiAlias)
+        {
+            const float baseLine = vertical ? w * base : h - h * base;
+            box.Cover(vertical ? 0 : 1, baseLine, baseLine);
+            return;
+        }
+        const auto baseLine = static_cast<float>(BarBaseLine(base));
+        box.Cover(vertical ? 0 : 1, baseLine, baseLine);
+    };
+    const auto coverSample = [this](SReach& box, int32_t i)
+    {
+        const SGUIFloatPoint at =
+            m_antiAlias ? m_floatPoints[static_cast<size_t>(i)]
+                        : SGUIFloatPoint{static_cast<float>(m_points[static_cast<size_t>(i)].x),
+                                         static_cast<float>(m_points[static_cast<size_t>(i)].y)};
+        box.Cover(0, at.x, at.x);
+        box.Cover(1, at.y, at.y);
+    };
+    const int32_t run = std::max<int32_t>(kSamplesPerReach, (count + kMaxReaches - 1) / kMaxReaches);
+    m_reach.clear();
+    SReach whole;
+    SReach box;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        coverSample(box, i);
+        if (i + 1 == count || (i + 1) % run == 0)
+        {
+            coverBase(box);
+            m_reach.push_back(box.Rect());
+            whole.Cover(box);
+            box = SReach{};
+            coverSample(box, i);
+        }
+    }
+    return whole.Rect();
 }
 
 int32_t CCurveGraphDrawable::BarBaseLine(float base) const

@@ -35,6 +35,9 @@ public:
     static constexpr float kMaxSampleRate = 16.0f;
     /** The most samples one paint takes, also for a discrete x scale. */
     static constexpr float kMaxSamples = 65536.0f;
+    /** The samples are copied over in runs of at least so many, and in no more runs than that. */
+    static constexpr int32_t kSamplesPerReach = 16;
+    static constexpr int32_t kMaxReaches = 32;
 
     /** A black, solid, anti-aliased line, one sample per pixel, not clamped. */
     explicit CCurveGraphDrawable(ICurveBinding& binding);
@@ -68,8 +71,8 @@ private:
     /** The number of samples: W × sample rate, or the x scale's discrete positions, bounded. */
     float SampleCount() const;
     /**
-     * The positions of the `count` samples of n, kept for drawing them; the box (in the drawable's
-     * coordinates) that drawing them stays inside.
+     * The positions of the `count` samples of n, kept for drawing them, and the boxes that drawing runs
+     * of them stays inside; the box (in the drawable's coordinates) of them all.
      */
     SGUIRect Sample(int32_t count, float n);
     /** The position the bars grow from, on the y axis's 0..1. */
@@ -97,5 +100,7 @@ private:
     /** The positions of one paint, kept so that a repaint allocates nothing. */
     std::vector<SGUIFloatPoint> m_floatPoints;
     std::vector<SGUIPoint> m_points;
+    /** The boxes that the runs of samples of one paint reach, in the drawable's coordinates. */
+    std::vector<SGUIRect> m_reach;
     TMemberCallback<CCurveGraphDrawable> m_onExtent{this, &CCurveGraphDrawable::OnExtentChange};
 };
