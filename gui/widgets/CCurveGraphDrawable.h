@@ -18,7 +18,8 @@ class ICurveBinding;
  * rate` times per pixel of width, or once per position of a discrete x
  * scale. A sample the curve cannot give (NaN, infinite, far out of range)
  * is drawn at the edge of the axis it leaves. On a target without pixel
- * memory the graph is drawn in an offscreen section and copied. The binding
+ * memory an anti-aliased graph is drawn over an offscreen copy of what its
+ * samples reach, and copied back. The binding
  * is not owned and outlives the drawable. GUI thread only.
  */
 class CCurveGraphDrawable : public CGUIDrawable
@@ -34,6 +35,9 @@ public:
     static constexpr float kMaxSampleRate = 16.0f;
     /** The most samples one paint takes, also for a discrete x scale. */
     static constexpr float kMaxSamples = 65536.0f;
+    /** The samples are copied over in runs of at least so many, and in no more runs than that. */
+    static constexpr int32_t kSamplesPerReach = 16;
+    static constexpr int32_t kMaxReaches = 32;
 
     /** A black, solid, anti-aliased line, one sample per pixel, not clamped. */
     explicit CCurveGraphDrawable(ICurveBinding& binding);
@@ -66,10 +70,19 @@ public:
 private:
     /** The number of samples: W × sample rate, or the x scale's discrete positions, bounded. */
     float SampleCount() const;
-    /** The graph into a context with pixel memory (or, slowly, any other). */
-    void DrawGraph(IGUIDrawContext& context);
-    void DrawLines(IGUIDrawContext& context, int32_t count, float n);
-    void DrawBars(IGUIDrawContext& context, int32_t count, float n);
+    /**
+     * The positions of the `count` samples of n, kept for drawing them, and the boxes that drawing runs
+     * of them stays inside; the box (in the drawable's coordinates) of them all.
+     */
+    SGUIRect Sample(int32_t count, float n);
+    /** The position the bars grow from, on the y axis's 0..1. */
+    float BarBase();
+    /** That position as the whole pixel a bar without anti-aliasing starts on. */
+    int32_t BarBaseLine(float base) const;
+    /** The sampled graph into a context with pixel memory (or, slowly, any other). */
+    void DrawGraph(IGUIDrawContext& context, int32_t count);
+    void DrawLines(IGUIDrawContext& context, int32_t count);
+    void DrawBars(IGUIDrawContext& context, int32_t count);
     /** The y position at sample i of n, made drawable. */
     float SampleAt(int32_t i, float n);
     void OnExtentChange() { m_extentChanged.Trigger(); }
@@ -87,5 +100,7 @@ private:
     /** The positions of one paint, kept so that a repaint allocates nothing. */
     std::vector<SGUIFloatPoint> m_floatPoints;
     std::vector<SGUIPoint> m_points;
+    /** The boxes that the runs of samples of one paint reach, in the drawable's coordinates. */
+    std::vector<SGUIRect> m_reach;
     TMemberCallback<CCurveGraphDrawable> m_onExtent{this, &CCurveGraphDrawable::OnExtentChange};
 };

@@ -488,6 +488,140 @@ TEST(GdiWidePenTest, APenFarWiderThanTheSurfaceFillsWhatItCoversAndNothingElse)
     EXPECT_EQ(shortLine.Picture(), huge.Picture());
 }
 
+/**
+ * A one-pixel pen's polyline as the straightforward walk draws it: every step i of a segment lies on the
+ * major axis at i and on the minor axis at (2 i a + b - 1) / (2 b), divided anew at each step and tested
+ * against the clip pixel by pixel, without the end pixel; a dashed pen's pattern runs on across the
+ * segments, and its gaps take the background colour when `opaqueGaps`.
+ */
+std::vector<std::string> ThinPenReference(int width, int height, const std::vector<POINT>& points, int style,
+                                          bool opaqueGaps, const RECT& clip)
+{
+    const std::vector<int> patterns[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    const std::vector<int>& pattern = patterns[style];
+    int period = 0;
+    for (const int length : pattern)
+    {
+        period += length;
+    }
+    const auto on = [&](long long position)
+    {
+        long long at = position % period;
+        for (size_t k = 0; k < pattern.size(); ++k)
+        {
+            if (at < pattern[k])
+            {
+                return k % 2 == 0;
+            }
+            at -= pattern[k];
+        }
+        return false;
+    };
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    long long phase = 0;
+    for (size_t k = 0; k + 1 < points.size(); ++k)
+    {
+        const long long x0 = points[k].x;
+        const long long y0 = points[k].y;
+        const long long dx = points[k + 1].x - x0;
+        const long long dy = points[k + 1].y - y0;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const long long b = std::max(std::llabs(dx), std::llabs(dy));
+        const long long a = xMajor ? std::llabs(dy) : std::llabs(dx);
+        const long long majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+        const long long minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+        // Only the steps whose major coordinate lies on the surface can show.
+        const long long major0 = xMajor ? x0 : y0;
+        const long long extent = xMajor ? width : height;
+        const long long firstShown = std::max(0LL, majorSign > 0 ? -major0 : major0 - (extent - 1));
+        const long long lastShown = std::min(b - 1, majorSign > 0 ? extent - 1 - major0 : major0);
+        for (long long i = firstShown; i <= lastShown; ++i)
+        {
+            const auto offset = static_cast<long long>((__int128{2} * i * a + b - 1) / (__int128{2} * b));
+            const long long major = major0 + majorSign * i;
+            const long long minor = (xMajor ? y0 : x0) + minorSign * offset;
+            const long long x = xMajor ? major : minor;
+            const long long y = xMajor ? minor : major;
+            char pixel = 'R';
+            if (!pattern.empty() && !on(phase + i))
+            {
+                if (!opaqueGaps)
+                {
+                    continue;
+                }
+                pixel = 'B';
+            }
+            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+            {
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = pixel;
+            }
+        }
+        phase += b;
+    }
+    return rows;
+}
+
+TEST(GdiThinPenTest, OnePixelLinesMatchTheStepByStepWalkAtEverySlopeClipAndPen)
+{
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 48;
+    // Polylines in device coordinates before the origin moves them: every octant and both axes, lines
+    // leaving the surface on any side, a spectrum's bars, and the whole coordinate range.
+    const std::vector<std::vector<POINT>> polylines = {
+        {{2, 3}, {40, 20}, {10, 44}, {60, 44}, {60, 1}},
+        {{63, 47}, {0, 0}, {63, 0}, {0, 47}},
+        {{5, 45}, {5, -20}},
+        {{-30, 24}, {90, 24}},
+        {{30, 2}, {31, 47}, {33, 2}, {40, 47}},
+        {{1, 1}, {2, 1}, {2, 2}, {1, 2}},
+        {{-50, 90}, {90, -50}},
+        {{63, 10}, {-200, 12}},
+        {{-100, -190}, {300, 210}},
+        {{10, 47}, {10, 30}, {11, 47}, {11, 12}, {12, 47}, {12, 46}},
+        {{INT_MIN / 2, 20}, {INT_MAX / 2, 21}},
+        {{-7, INT_MIN / 2}, {50, INT_MAX / 2}},
+    };
+    const RECT clips[] = {
+        {0, 0, kWidth, kHeight}, {10, 8, 50, 40}, {31, 0, 32, kHeight}, {0, 20, kWidth, 21}};
+    const POINT origins[] = {{0, 0}, {7, -3}};
+    for (int style = 0; style <= static_cast<int>(PS_DASHDOTDOT); ++style)
+    {
+        for (const bool opaqueGaps : {false, true})
+        {
+            for (size_t p = 0; p < polylines.size(); ++p)
+            {
+                for (const RECT& clip : clips)
+                {
+                    for (const POINT& origin : origins)
+                    {
+                        SCOPED_TRACE("style " + std::to_string(style) + (opaqueGaps ? " opaque" : "") +
+                                     " polyline " + std::to_string(p) + " clip left " +
+                                     std::to_string(clip.left) + " top " + std::to_string(clip.top) +
+                                     " origin " + std::to_string(origin.x));
+                        Surface surface(kWidth, kHeight);
+                        IntersectClipRect(surface.dc(), clip.left, clip.top, clip.right, clip.bottom);
+                        SetViewportOrgEx(surface.dc(), origin.x, origin.y, nullptr);
+                        SetBkMode(surface.dc(), opaqueGaps ? OPAQUE : TRANSPARENT);
+                        SetBkColor(surface.dc(), kBlue);
+                        HPEN pen = NewPen(static_cast<UINT>(style), 1, kRed);
+                        HGDIOBJ previous = SelectObject(surface.dc(), pen);
+                        Polyline(surface.dc(), polylines[p].data(), static_cast<int>(polylines[p].size()));
+                        SelectObject(surface.dc(), previous);
+                        DeleteObject(pen);
+                        std::vector<POINT> device;
+                        for (const POINT& point : polylines[p])
+                        {
+                            device.push_back(POINT{point.x + origin.x, point.y + origin.y});
+                        }
+                        ASSERT_EQ(ThinPenReference(kWidth, kHeight, device, style, opaqueGaps, clip),
+                                  surface.Picture());
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(GdiObjectsTest, StockObjectsSurviveDeleteObjectAndDeletedHandlesDie)
 {
     HGDIOBJ black = GetStockObject(BLACK_BRUSH);

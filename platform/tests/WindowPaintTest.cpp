@@ -286,6 +286,74 @@ TEST_F(WindowPaintTest, GetDCDrawsOnlyTheVisibleClientArea)
     EXPECT_EQ(At(45, 25), kPaintBlue) << "WS_CLIPCHILDREN keeps the children";
 }
 
+TEST_F(WindowPaintTest, OnePixelLinesThroughAClipOfManyRectanglesDrawWhatAnUnclippedSurfaceDrawsOutsideIt)
+{
+    // The parent's DC leaves out its two children: a clip of several rectangles that a line crosses in
+    // and out of.
+    BuildTree(WS_CLIPCHILDREN);
+    const headless::Image before = headless::CaptureWindow(m_parent);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = before.width;
+    info.bmiHeader.biHeight = -before.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
+    for (int y = 0; y < before.height; ++y)
+    {
+        for (int x = 0; x < before.width; ++x)
+        {
+            const uint32_t pixel = before.At(x, y);
+            SetPixel(memory, x, y, RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+        }
+    }
+    const std::vector<POINT> polyline = {{0, 5},  {99, 60}, {20, 79}, {20, 0},
+                                         {65, 0}, {65, 79}, {-5, 40}, {120, 35}};
+    HDC window = GetDC(m_parent);
+    for (HDC hdc : {window, memory})
+    {
+        SetBkMode(hdc, OPAQUE);
+        SetBkColor(hdc, RGB(255, 255, 0));
+        HPEN pen = NewPen(PS_DASHDOT, 1, RGB(255, 255, 255));
+        HGDIOBJ previous = SelectObject(hdc, pen);
+        Polyline(hdc, polyline.data(), static_cast<int>(polyline.size()));
+        SelectObject(hdc, previous);
+        DeleteObject(pen);
+    }
+    ReleaseDC(m_parent, window);
+    const headless::Image after = headless::CaptureWindow(m_parent);
+    RECT child{};
+    RECT sibling{};
+    GetWindowRect(m_child, &child);
+    GetWindowRect(m_sibling, &sibling);
+    POINT corner{0, 0};
+    ClientToScreen(m_parent, &corner);
+    const auto drawn = [memory](int x, int y)
+    {
+        const COLORREF colour = GetPixel(memory, x, y);
+        return uint32_t{GetRValue(colour)} << 16 | uint32_t{GetGValue(colour)} << 8 | GetBValue(colour);
+    };
+    int changed = 0;
+    for (int y = 0; y < before.height; ++y)
+    {
+        for (int x = 0; x < before.width; ++x)
+        {
+            const POINT screen{x + corner.x, y + corner.y};
+            const bool covered = PtInRect(&child, screen) || PtInRect(&sibling, screen);
+            const uint32_t expected = covered ? before.At(x, y) & 0xFFFFFF : drawn(x, y);
+            ASSERT_EQ(expected, after.At(x, y) & 0xFFFFFF) << "at " << x << "," << y;
+            changed += (after.At(x, y) & 0xFFFFFF) != (before.At(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 100);
+    SelectObject(memory, previousBitmap);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
 TEST_F(WindowPaintTest, SnapshotsRoundTripThroughPng)
 {
     BuildTree(0);

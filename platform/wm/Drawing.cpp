@@ -82,19 +82,36 @@ const Pattern* PatternOf(UINT style)
     }
 }
 
-bool PatternOn(const Pattern& pattern, int64_t position)
+/** A walk along a dash pattern, one step at a time, from any position (position >= 0). */
+class CDashWalk
 {
-    int64_t at = position % pattern.period;
-    for (int k = 0; k < pattern.count; ++k)
+public:
+    CDashWalk(const Pattern& pattern, int64_t position) : m_pattern(pattern)
     {
-        if (at < pattern.lengths[k])
+        int64_t at = position % pattern.period;
+        while (at >= pattern.lengths[m_dash])
         {
-            return k % 2 == 0;
+            at -= pattern.lengths[m_dash];
+            ++m_dash;
         }
-        at -= pattern.lengths[k];
+        m_left = pattern.lengths[m_dash] - static_cast<int>(at);
     }
-    return false;
-}
+    bool On() const { return m_dash % 2 == 0; }
+    void Step()
+    {
+        if (--m_left == 0)
+        {
+            m_dash = m_dash + 1 == m_pattern.count ? 0 : m_dash + 1;
+            m_left = m_pattern.lengths[m_dash];
+        }
+    }
+
+private:
+    const Pattern& m_pattern;
+    int m_dash = 0;
+    /** The steps left in the current dash or gap, the current one included. */
+    int m_left = 0;
+};
 
 /**
  * The round stamp of a pen `width` pixels wide (width > 1), set at every step of its lines (round caps
@@ -363,12 +380,103 @@ void DrawWideSteps(DeviceContext& dc, Bitmap& surface, const std::vector<RECT>& 
 }
 
 /**
+ * The steps first..last of a one-pixel line that fall inside `rect`, each with its pen or gap pixel (no
+ * gap pixel: gaps are left alone). The steps inside are one run, as both coordinates move monotonically;
+ * the minor coordinate is carried from step to step as a quotient and remainder, and the place in the dash
+ * pattern as the dash and what is left of it, with no division.
+ */
+void DrawThinSteps(DeviceContext& dc, Bitmap& surface, const RECT& rect, const SLineSteps& line,
+                   int64_t first, int64_t last, const Pattern* pattern, int64_t phase, uint32_t penPixel,
+                   const uint32_t* gapPixel)
+{
+    const bool xMajor = line.xMajor;
+    const int64_t majorLow = xMajor ? rect.left : rect.top;
+    const int64_t majorHigh = int64_t{xMajor ? rect.right : rect.bottom} - 1;
+    const int64_t minorLow = xMajor ? rect.top : rect.left;
+    const int64_t minorHigh = int64_t{xMajor ? rect.bottom : rect.right} - 1;
+    if (line.majorSign > 0)
+    {
+        first = std::max(first, majorLow - line.major0);
+        last = std::min(last, majorHigh - line.major0);
+    }
+    else
+    {
+        first = std::max(first, line.major0 - majorHigh);
+        last = std::min(last, line.major0 - majorLow);
+    }
+    // The minor offsets (from minor0, along minorSign) that lie inside the rectangle.
+    const int64_t offsetLow = line.minorSign > 0 ? minorLow - line.minor0 : line.minor0 - minorHigh;
+    const int64_t offsetHigh = line.minorSign > 0 ? minorHigh - line.minor0 : line.minor0 - minorLow;
+    if (offsetHigh < 0 || first > last)
+    {
+        return;
+    }
+    const auto firstAtLeast = [&line](int64_t k) { return k <= 0 ? 0 : line.FirstWithMinorOffset(k); };
+    first = std::max(first, firstAtLeast(offsetLow));
+    const int64_t beyond = firstAtLeast(offsetHigh + 1);
+    if (beyond != INT64_MAX)
+    {
+        last = std::min(last, beyond - 1);
+    }
+    if (first > last)
+    {
+        return;
+    }
+    // minor offset(i) = (2 i a + b - 1) / (2 b): its quotient and remainder at the first step, then
+    // each step adds 2 a to the remainder, and a <= b carries at most one into the quotient.
+    const int64_t twiceB = 2 * line.b;
+    const Wide start = Wide(2) * first * line.a + line.b - 1;
+    int64_t offset = static_cast<int64_t>(start / twiceB);
+    int64_t remainder = static_cast<int64_t>(start % twiceB);
+    int64_t left = INT64_MAX;
+    int64_t top = INT64_MAX;
+    int64_t right = INT64_MIN;
+    int64_t bottom = INT64_MIN;
+    const Pattern solid{{1}, 1, 1};
+    CDashWalk dashes(pattern != nullptr ? *pattern : solid, phase + first);
+    for (int64_t i = first; i <= last; ++i, dashes.Step())
+    {
+        const int64_t major = line.major0 + line.majorSign * i;
+        const int64_t minor = line.minor0 + line.minorSign * offset;
+        remainder += 2 * line.a;
+        if (remainder >= twiceB)
+        {
+            remainder -= twiceB;
+            ++offset;
+        }
+        uint32_t pixel = penPixel;
+        if (!dashes.On())
+        {
+            if (gapPixel == nullptr)
+            {
+                continue;
+            }
+            pixel = *gapPixel;
+        }
+        const int64_t x = xMajor ? major : minor;
+        const int64_t y = xMajor ? minor : major;
+        surface.Write(static_cast<int>(x), static_cast<int>(y), pixel);
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    if (left <= right)
+    {
+        Touch(dc, RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right + 1),
+                       static_cast<LONG>(bottom + 1)});
+    }
+}
+
+/**
  * Draws the pen line between two surface points, leaving out the end pixel
  * (wide pens draw round caps at both ends) over the steps of SLineSteps.
  * Because their positions are a closed form, only the steps inside the clip
  * box (widened by a wide pen's width) are visited, whatever the coordinates,
- * and a wide pen's stamps are drawn row by row inside the clip
- * (DrawWideSteps). Returns the step count, by which the dash pattern moves on.
+ * a wide pen's stamps are drawn row by row inside the clip (DrawWideSteps),
+ * a solid one-pixel line along an axis is filled as one span, and any other
+ * one-pixel line walks its run of steps in each clip rectangle
+ * (DrawThinSteps). Returns the step count, by which the dash pattern moves on.
  */
 int64_t DrawSegment(DeviceContext& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t phase)
 {
@@ -478,27 +586,21 @@ int64_t DrawSegment(DeviceContext& dc, int64_t x0, int64_t y0, int64_t x1, int64
         return steps;
     }
 
-    for (int64_t i = first; i <= last; ++i)
+    if (line.a == 0 && pattern == nullptr)
     {
-        int64_t major = major0 + majorSign * i;
-        int64_t minor = minorAt(i);
-        int64_t x = xMajor ? major : minor;
-        int64_t y = xMajor ? minor : major;
-        uint32_t pixel = penPixel;
-        if (pattern != nullptr && !PatternOn(*pattern, phase + i))
-        {
-            if (!opaqueGaps)
-            {
-                continue;
-            }
-            pixel = gapPixel;
-        }
-        if (InClip(clip, x, y))
-        {
-            surface->Write(static_cast<int>(x), static_cast<int>(y), pixel);
-            Touch(dc, RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + 1),
-                           static_cast<LONG>(y + 1)});
-        }
+        // A solid axis-aligned line is one span of pixels.
+        const int64_t from = major0 + majorSign * (majorSign > 0 ? first : last);
+        const int64_t to = major0 + majorSign * (majorSign > 0 ? last : first) + 1;
+        FillSurface(dc,
+                    xMajor ? ClampedRect(from, line.minor0, to, line.minor0 + 1)
+                           : ClampedRect(line.minor0, from, line.minor0 + 1, to),
+                    penPixel);
+        return steps;
+    }
+    for (const RECT& rect : clip)
+    {
+        DrawThinSteps(dc, *surface, rect, line, first, last, pattern, phase, penPixel,
+                      opaqueGaps ? &gapPixel : nullptr);
     }
     return steps;
 }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -321,6 +322,68 @@ TEST_F(CCurveGraphTest, ATargetWithoutPixelMemoryGetsTheSamePixelsThroughAnOffsc
         }
     }
     EXPECT_GT(inked, 20);
+}
+
+TEST_F(CCurveGraphTest, ThroughAnOffscreenSectionLinesAndBarsKeepTheirPixelsWhereverTheyReach)
+{
+    // A curve high in the view: the lines keep to a band near the top, the bars grow to it from the bottom;
+    // and one that steps from low to high between the 48th and 49th pixels, where runs of samples meet.
+    int evaluations = 0;
+    CCountingFunction high([](float f) { return 0.75f + 0.1f * std::sin(f / 700.0f); }, &evaluations);
+    CCountingFunction step([](float f) { return f < 8000.0f ? 0.1f : 0.9f; }, &evaluations);
+    struct SStyle
+    {
+        CCurveGraphDrawable::EGraphStyle style;
+        bool antiAlias;
+        bool vertical;
+    };
+    const SStyle styles[] = {
+        {CCurveGraphDrawable::EGraphStyle::Line, true, false},
+        {CCurveGraphDrawable::EGraphStyle::Line, false, false},
+        {CCurveGraphDrawable::EGraphStyle::Bars, true, false},
+        {CCurveGraphDrawable::EGraphStyle::Bars, false, false},
+        {CCurveGraphDrawable::EGraphStyle::Bars, true, true},
+        {CCurveGraphDrawable::EGraphStyle::Bars, false, true},
+    };
+    for (const CCountingFunction* function : {&high, &step})
+    {
+        for (const SStyle& style : styles)
+        {
+            SCOPED_TRACE(std::string(function == &step ? "step, " : "") +
+                         (style.style == CCurveGraphDrawable::EGraphStyle::Bars ? "bars" : "line") +
+                         (style.antiAlias ? ", anti-aliased" : "") + (style.vertical ? ", vertical" : ""));
+            SGraph g(kFrequency, kUnit, *function, SGUISize{120, 60});
+            g.binding.SetVertical(style.vertical);
+            g.graph.SetGraphStyle(style.style);
+            g.graph.SetAntiAlias(style.antiAlias);
+            SCanvas direct(120, 60, 0x1E3C5A);
+            g.graph.Draw(*direct.context, nullptr);
+
+            CGUICompatibleBitmap device(nullptr, SGUISize{120, 60});
+            std::unique_ptr<IGUIDrawContext> context(device.CreateDrawContext(nullptr));
+            context->FillRect(SGUIRect{0, 0, 120, 60}, SRGBColor{30, 60, 90});
+            g.graph.Draw(*context, nullptr);
+            EXPECT_EQ(headless::CaptureBitmap(device.GetHandle()).pixels, direct.Image().pixels);
+
+            // A partial repaint stays inside the area asked for.
+            context->FillRect(SGUIRect{0, 0, 120, 60}, SRGBColor{30, 60, 90});
+            const SGUIRect area{50, 5, 30, 40};
+            g.graph.Draw(*context, &area);
+            const headless::Image partial = headless::CaptureBitmap(device.GetHandle());
+            int inked = 0;
+            for (int y = 0; y < 60; ++y)
+            {
+                for (int x = 0; x < 120; ++x)
+                {
+                    const bool inside = x >= 50 && x < 80 && y >= 5 && y < 45;
+                    const bool paper = (partial.At(x, y) & 0xFFFFFF) == 0x1E3C5A;
+                    ASSERT_TRUE(inside || paper) << x << ", " << y;
+                    inked += paper ? 0 : 1;
+                }
+            }
+            EXPECT_GT(inked, 10);
+        }
+    }
 }
 
 TEST_F(CCurveGraphTest, HitsFallWithinTwoPixelsOfTheLineOrOnABar)
