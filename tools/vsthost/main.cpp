@@ -272,17 +272,16 @@ bool HeaderPromisesMore(SNDFILE* file)
     return std::strstr(log, "should be") != nullptr;
 }
 
-int Process(const std::string& path, const std::string& inPath, const std::string& outPath,
-            const ProcessOptions& options)
+/** The file's samples, interleaved; a truncated file gives the frames it has. */
+int ReadSound(const std::string& inPath, SF_INFO& inInfo, std::vector<float>& interleaved)
 {
-    SF_INFO inInfo{};
     SNDFILE* in = sf_open(inPath.c_str(), SFM_READ, &inInfo);
     if (!in)
     {
         return Fail("cannot read sound file " + inPath + ": " + sf_strerror(nullptr));
     }
     const bool truncated = HeaderPromisesMore(in);
-    std::vector<float> interleaved(static_cast<size_t>(inInfo.frames) * static_cast<size_t>(inInfo.channels));
+    interleaved.resize(static_cast<size_t>(inInfo.frames) * static_cast<size_t>(inInfo.channels));
     const sf_count_t got = sf_readf_float(in, interleaved.data(), inInfo.frames);
     sf_close(in);
     if (got < 0)
@@ -295,21 +294,13 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
              std::to_string(static_cast<long long>(got)) + " frames it has");
         inInfo.frames = got;
     }
+    return 0;
+}
 
-    CPluginHost host;
-    if (!host.Load(path))
-    {
-        return Fail(host.Error());
-    }
+/** The program, then the chunk, then the parameters, as the options name them. */
+int ApplySettings(CPluginHost& host, const ProcessOptions& options)
+{
     AEffect* e = host.Effect();
-    if (inInfo.channels > 1 && inInfo.channels > e->numInputs)
-    {
-        return Fail(inPath + " has " + std::to_string(inInfo.channels) + " channels; the plug-in takes " +
-                    std::to_string(e->numInputs) + " (or a mono file)");
-    }
-    host.SetSampleRate(static_cast<float>(inInfo.samplerate));
-    host.SetBlockSize(static_cast<int32_t>(options.block));
-
     if (options.program >= 0)
     {
         if (options.program >= e->numPrograms)
@@ -344,10 +335,16 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
         }
         e->setParameter(e, static_cast<int32_t>(index), value);
     }
+    return 0;
+}
 
+/** The whole file through the plug-in in blocks of `block` frames; the outputs interleaved. */
+std::vector<float> Render(CPluginHost& host, const SF_INFO& inInfo, const std::vector<float>& interleaved,
+                          int32_t block)
+{
+    AEffect* e = host.Effect();
     const int32_t numIn = e->numInputs;
     const int32_t numOut = e->numOutputs;
-    const int32_t block = static_cast<int32_t>(options.block);
     std::vector<std::vector<float>> inBuffers(static_cast<size_t>(numIn), std::vector<float>(block));
     std::vector<std::vector<float>> outBuffers(static_cast<size_t>(numOut), std::vector<float>(block));
     std::vector<float*> inPtrs, outPtrs;
@@ -388,8 +385,13 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
     }
     host.Dispatch(effStopProcess);
     host.Dispatch(effMainsChanged, 0, 0);
+    return result;
+}
 
-    // The sound first: a bad chunk path must not lose the processed audio.
+/** The processed sound in the output file's format, clipped where that format takes no floats. */
+int WriteSound(const std::string& inPath, const std::string& outPath, const SF_INFO& inInfo, int32_t numOut,
+               std::vector<float>& result)
+{
     SF_INFO outInfo{};
     outInfo.samplerate = inInfo.samplerate;
     outInfo.channels = numOut;
@@ -415,21 +417,67 @@ int Process(const std::string& path, const std::string& inPath, const std::strin
         Warn(std::to_string(clipped) + " samples above full scale were clipped: " + outPath +
              "'s format takes no float samples");
     }
+    return 0;
+}
 
+int WriteChunk(CPluginHost& host, const ProcessOptions& options)
+{
+    void* data = nullptr;
+    const intptr_t size = host.Dispatch(effGetChunk, options.bank ? 0 : 1, 0, &data);
+    if (size <= 0 || !data)
+    {
+        return Fail("the plug-in gave no chunk");
+    }
+    std::ofstream chunk(options.chunkOut, std::ios::binary);
+    chunk.write(static_cast<const char*>(data), size);
+    chunk.close();
+    if (!chunk)
+    {
+        return Fail("cannot write chunk file " + options.chunkOut);
+    }
+    return 0;
+}
+
+int Process(const std::string& path, const std::string& inPath, const std::string& outPath,
+            const ProcessOptions& options)
+{
+    SF_INFO inInfo{};
+    std::vector<float> interleaved;
+    if (const int failed = ReadSound(inPath, inInfo, interleaved); failed != 0)
+    {
+        return failed;
+    }
+
+    CPluginHost host;
+    if (!host.Load(path))
+    {
+        return Fail(host.Error());
+    }
+    AEffect* e = host.Effect();
+    if (inInfo.channels > 1 && inInfo.channels > e->numInputs)
+    {
+        return Fail(inPath + " has " + std::to_string(inInfo.channels) + " channels; the plug-in takes " +
+                    std::to_string(e->numInputs) + " (or a mono file)");
+    }
+    host.SetSampleRate(static_cast<float>(inInfo.samplerate));
+    host.SetBlockSize(static_cast<int32_t>(options.block));
+    if (const int failed = ApplySettings(host, options); failed != 0)
+    {
+        return failed;
+    }
+
+    const int32_t numOut = e->numOutputs;
+    std::vector<float> result = Render(host, inInfo, interleaved, static_cast<int32_t>(options.block));
+    // The sound first: a bad chunk path must not lose the processed audio.
+    if (const int failed = WriteSound(inPath, outPath, inInfo, numOut, result); failed != 0)
+    {
+        return failed;
+    }
     if (!options.chunkOut.empty())
     {
-        void* data = nullptr;
-        const intptr_t size = host.Dispatch(effGetChunk, options.bank ? 0 : 1, 0, &data);
-        if (size <= 0 || !data)
+        if (const int failed = WriteChunk(host, options); failed != 0)
         {
-            return Fail("the plug-in gave no chunk");
-        }
-        std::ofstream chunk(options.chunkOut, std::ios::binary);
-        chunk.write(static_cast<const char*>(data), size);
-        chunk.close();
-        if (!chunk)
-        {
-            return Fail("cannot write chunk file " + options.chunkOut);
+            return failed;
         }
     }
 

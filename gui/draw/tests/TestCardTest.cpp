@@ -79,33 +79,12 @@ void Label(IGUIDrawContext& context, const char* text, int x, int y)
     context.DrawText(text, SGUIPoint{x, y});
 }
 
-TEST(TestCard, DrawsEveryPartLegibly)
+void DrawPens(IGUIDrawContext& context)
 {
-    CGUIDIBSection card(SGUISize{480, 275}, 32);
-    auto context = ContextOf(card);
-    context->FillRect(SGUIRect{0, 0, 480, 275}, SRGBColor{236, 236, 232});
-
-    CFont title;
-    title.SetFaceName("DejaVu Sans");
-    title.SetHeight(-18);
-    title.SetWeight(FW_BOLD);
-    CFont small;
-    small.SetFaceName("DejaVu Sans");
-    small.SetHeight(-11);
-    context->SetTransparentBackground(true);
-    context->SetTextColor(SRGBColor{20, 20, 30});
-    context->SelectFont(title);
-    STextFormat centred;
-    centred.flags = STextFormat::SINGLE_LINE;
-    centred.horizontal = STextFormat::HCENTER;
-    centred.vertical = STextFormat::VCENTER;
-    context->DrawTextInRect("Drawing core test card", SGUIRect{0, 0, 480, 30}, centred);
-    context->SelectFont(small);
-
     // Pens: an anti-aliased curve straight into the DIB, and dashed GDI lines on a DDB copied in.
-    context->FillRect(SGUIRect{10, 40, 220, 120}, SRGBColor{255, 255, 255});
+    context.FillRect(SGUIRect{10, 40, 220, 120}, SRGBColor{255, 255, 255});
     {
-        std::unique_ptr<IGUIFloatPen> curve(context->CreateFloatPen(SRGBColor{0, 90, 200}, PS_SOLID));
+        std::unique_ptr<IGUIFloatPen> curve(context.CreateFloatPen(SRGBColor{0, 90, 200}, PS_SOLID));
         SGUIFloatPoint points[300];
         for (int i = 0; i < 300; ++i)
         {
@@ -115,7 +94,7 @@ TEST(TestCard, DrawsEveryPartLegibly)
         }
         curve->DrawPolyline(points, 300);
     }
-    CGUICompatibleBitmap ddb(context.get(), SGUISize{100, 40});
+    CGUICompatibleBitmap ddb(&context, SGUISize{100, 40});
     {
         auto ddbContext = ContextOf(ddb);
         ddbContext->FillRect(SGUIRect{0, 0, 100, 40}, SRGBColor{255, 250, 220});
@@ -125,9 +104,12 @@ TEST(TestCard, DrawsEveryPartLegibly)
             pen->DrawLine(SGUIPoint{4, style * 8}, SGUIPoint{96, style * 8});
         }
     }
-    DrawBitmap(*context, ddb, SGUIPoint{125, 115});
-    Label(*context, "anti-aliased pen, GDI pens", 14, 42);
+    DrawBitmap(context, ddb, SGUIPoint{125, 115});
+    Label(context, "anti-aliased pen, GDI pens", 14, 42);
+}
 
+void DrawBitmapsAndMasks(IGUIDrawContext& context)
+{
     // Bitmaps: an HSV hue ramp, a sub-bitmap filled through its own context, tiled.
     CGUIDIBSection ramp(SGUISize{200, 24}, 32);
     {
@@ -149,7 +131,7 @@ TEST(TestCard, DrawsEveryPartLegibly)
         auto subContext = ContextOf(middle);
         subContext->FillRect(SGUIRect{0, 0, 500, 500}, SRGBColor{30, 30, 30});
     }
-    DrawBitmap(*context, ramp, SGUIPoint{250, 45});
+    DrawBitmap(context, ramp, SGUIPoint{250, 45});
     CTiledImage tiles;
     CGUIDIBSection tile(SGUISize{16, 16}, 32);
     {
@@ -161,8 +143,8 @@ TEST(TestCard, DrawsEveryPartLegibly)
     tiles.GetImages().SetImage(0, tile, nullptr);
     tiles.SetRepeat(true);
     const SGUIRect checkerArea{250, 85, 200, 75};
-    tiles.Draw(*context, &checkerArea);
-    Label(*context, "hue ramp, sub-bitmap, tiles", 252, 72);
+    tiles.Draw(context, &checkerArea);
+    Label(context, "hue ramp, sub-bitmap, tiles", 252, 72);
 
     // Masks: an alpha-masked copy of the ramp blended over the tiles.
     auto disc = MakeDiscMask(64);
@@ -176,8 +158,11 @@ TEST(TestCard, DrawsEveryPartLegibly)
         }
     }
     std::unique_ptr<CGUIDIBSection> masked(CreateAlphaMaskedBitmap(discImage, *disc, nullptr));
-    DrawBitmapBlended(*context, *masked, SGUIPoint{320, 90}, 255);
+    DrawBitmapBlended(context, *masked, SGUIPoint{320, 90}, 255);
+}
 
+void DrawKnobFrames(IGUIDrawContext& context)
+{
     // Frames: a knob strip drawn by its filmstrip drawable at four positions.
     auto strip = MakeKnobStrip();
     CKnobDrawable knob;
@@ -190,37 +175,36 @@ TEST(TestCard, DrawsEveryPartLegibly)
     {
         knob.SetFrameNumber(frames[i]);
         int32_t state = 0;
-        context->SaveState(state);
-        context->SetOrigin(SGUIPoint{20 + i * 60, 190});
-        knob.Draw(*context, nullptr);
-        context->RestoreState(state);
+        context.SaveState(state);
+        context.SetOrigin(SGUIPoint{20 + i * 60, 190});
+        knob.Draw(context, nullptr);
+        context.RestoreState(state);
     }
-    Label(*context, "knob frames 0, 21, 42, 63", 22, 245);
+    Label(context, "knob frames 0, 21, 42, 63", 22, 245);
+}
 
+/** Leaves `small` selected, as it found it. */
+void DrawTexts(IGUIDrawContext& context, const CFont& small, const STextFormat& centred)
+{
     // Text: aligned in a box, wrapped, and rotated by 90 degrees.
-    context->FillRect(SGUIRect{270, 180, 150, 60}, SRGBColor{255, 255, 255});
+    context.FillRect(SGUIRect{270, 180, 150, 60}, SRGBColor{255, 255, 255});
     STextFormat wrapping;
     wrapping.flags = STextFormat::WORD_BREAK;
     wrapping.horizontal = STextFormat::RIGHT;
-    context->DrawTextInRect("Right aligned text that wraps inside its box", SGUIRect{272, 182, 146, 56},
-                            wrapping);
+    context.DrawTextInRect("Right aligned text that wraps inside its box", SGUIRect{272, 182, 146, 56},
+                           wrapping);
     CFont rotated;
     rotated.SetFaceName("DejaVu Sans");
     rotated.SetHeight(-12);
     rotated.SetEscapement(90.0f);
-    context->SelectFont(rotated);
-    context->DrawTextInRect("rotated 90", SGUIRect{440, 180, 20, 100}, centred);
-    context->SelectFont(small);
-    Label(*context, "text: aligned, wrapped, rotated", 270, 250);
-    SelectObject(context->GetHDC(), GetStockObject(DEFAULT_GUI_FONT));
+    context.SelectFont(rotated);
+    context.DrawTextInRect("rotated 90", SGUIRect{440, 180, 20, 100}, centred);
+    context.SelectFont(small);
+    Label(context, "text: aligned, wrapped, rotated", 270, 250);
+}
 
-    const headless::Image image = headless::CaptureBitmap(card.GetHandle());
-    ASSERT_EQ(image.width, 480);
-    const char* binary = std::getenv("PROJECT_BINARY_DIR");
-    const std::string path =
-        (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) + "gui_widgets_test_card.png";
-    EXPECT_TRUE(headless::WritePng(image, path));
-
+void ExpectEveryPart(const headless::Image& image)
+{
     // The curve left blue ink, the sub-bitmap fill landed only inside its rectangle, the mask made a disc,
     // and the last knob frame differs from the first.
     int blue = 0;
@@ -246,6 +230,45 @@ TEST(TestCard, DrawsEveryPartLegibly)
         }
     }
     EXPECT_GT(differing, 20);
+}
+
+TEST(TestCard, DrawsEveryPartLegibly)
+{
+    CGUIDIBSection card(SGUISize{480, 275}, 32);
+    auto context = ContextOf(card);
+    context->FillRect(SGUIRect{0, 0, 480, 275}, SRGBColor{236, 236, 232});
+
+    CFont title;
+    title.SetFaceName("DejaVu Sans");
+    title.SetHeight(-18);
+    title.SetWeight(FW_BOLD);
+    CFont small;
+    small.SetFaceName("DejaVu Sans");
+    small.SetHeight(-11);
+    context->SetTransparentBackground(true);
+    context->SetTextColor(SRGBColor{20, 20, 30});
+    context->SelectFont(title);
+    STextFormat centred;
+    centred.flags = STextFormat::SINGLE_LINE;
+    centred.horizontal = STextFormat::HCENTER;
+    centred.vertical = STextFormat::VCENTER;
+    context->DrawTextInRect("Drawing core test card", SGUIRect{0, 0, 480, 30}, centred);
+    context->SelectFont(small);
+
+    DrawPens(*context);
+    DrawBitmapsAndMasks(*context);
+    DrawKnobFrames(*context);
+    DrawTexts(*context, small, centred);
+    SelectObject(context->GetHDC(), GetStockObject(DEFAULT_GUI_FONT));
+
+    const headless::Image image = headless::CaptureBitmap(card.GetHandle());
+    ASSERT_EQ(image.width, 480);
+    const char* binary = std::getenv("PROJECT_BINARY_DIR");
+    const std::string path =
+        (binary != nullptr ? std::string(binary) + "/" : ::testing::TempDir()) + "gui_widgets_test_card.png";
+    EXPECT_TRUE(headless::WritePng(image, path));
+
+    ExpectEveryPart(image);
 }
 
 } // namespace

@@ -187,50 +187,11 @@ public:
         {
             if (!accumulate)
             {
-                for (int32_t c = 0; c < outputs.GetCount(); ++c)
-                {
-                    IAudioChannel& out = outputs.GetChannel(c);
-                    float* data = out.GetData();
-                    const int32_t stride = out.GetStride();
-                    for (int32_t i = 0; i < count && data != nullptr; ++i)
-                    {
-                        data[i * stride] = 0.0f;
-                    }
-                }
+                ClearOutputs(outputs, count);
             }
             return;
         }
-        int32_t sourceCount = 0;
-        if (sources != nullptr)
-        {
-            sourceCount = sources->GetCount() < 3 ? sources->GetCount() : 3;
-            for (int32_t k = 0; k < sourceCount; ++k)
-            {
-                if (sources->GetAt(k) == nullptr)
-                {
-                    sourceCount = k;
-                }
-            }
-        }
-        bool ramping = false;
-        if (sourceCount > 0)
-        {
-            if (m_variant.rampIntake == ERampIntake::ValuesFirst)
-            {
-                SetParameters(*sources->GetAt(0));
-            }
-            for (int32_t k = 1; k < sourceCount; ++k)
-            {
-                ConvertParameters(k, *sources->GetAt(k));
-            }
-            if (m_variant.rampIntake == ERampIntake::IncrementsFirst)
-            {
-                SetParameters(*sources->GetAt(0));
-            }
-            ramping = sourceCount > 1 && sources->GetAt(0)->GetCount() == kInputCount &&
-                      sources->GetAt(1)->GetCount() == kInputCount;
-        }
-        const bool secondOrder = ramping && sourceCount > 2 && sources->GetAt(2)->GetCount() == kInputCount;
+        const SRampTaken ramp = TakeSources(sources);
 
         const float* in[Channels];
         float* out[Channels];
@@ -253,79 +214,16 @@ public:
         {
             haveInputs = haveInputs && in[c] != nullptr;
         }
-        if (haveInputs && !ramping && m_stages == 0 && !m_limiterOn && (Channels == 1 || m_linkMode == 0))
+        if (haveInputs && !ramp.ramping && m_stages == 0 && !m_limiterOn &&
+            (Channels == 1 || m_linkMode == 0))
         {
-            // Unlinked channels at the host rate without a limiter never meet: each channel's samples
-            // go through the steps of the frame path in the same order, a stretch at a time.
-            if (!m_listenSideChain && m_records[0][DynVcaOpto] == 0.0f)
-            {
-                if (Pipelines(count))
-                {
-                    ProcessFeedForwardPipelined(in, inStride, out, outStride, count, accumulate);
-                    return;
-                }
-                for (int32_t first = 0; first < count; first += kStretch)
-                {
-                    const int32_t n = count - first < kStretch ? count - first : kStretch;
-                    const float* from[Channels];
-                    float* to[Channels];
-                    for (int32_t c = 0; c < Channels; ++c)
-                    {
-                        from[c] = in[c] + static_cast<ptrdiff_t>(first) * inStride[c];
-                        to[c] = out[c] + static_cast<ptrdiff_t>(first) * outStride[c];
-                    }
-                    if constexpr (Channels == 2)
-                    {
-                        if (CRMSDetector::InLockstep(m_channels[0].inputRMS, m_channels[1].inputRMS) &&
-                            CRMSDetector::InLockstep(m_channels[0].outputRMS, m_channels[1].outputRMS))
-                        {
-                            ProcessFeedForwardPairs(from, inStride, to, outStride, n, accumulate);
-                            continue;
-                        }
-                    }
-                    ProcessFeedForwardStretch(from, inStride, to, outStride, n, accumulate);
-                }
-                return;
-            }
-            for (int32_t c = 0; c < Channels; ++c)
-            {
-                ProcessChannelBlock(m_channels[c], in[c], inStride[c], out[c], outStride[c], count,
-                                    accumulate);
-            }
+            ProcessUnlinked(in, inStride, out, outStride, count, accumulate);
             return;
         }
-        for (int32_t i = 0; i < count; ++i)
-        {
-            float frame[Channels];
-            for (int32_t c = 0; c < Channels; ++c)
-            {
-                frame[c] = in[c] != nullptr ? in[c][i * inStride[c]] : 0.0f;
-            }
-            ProcessFrame(frame);
-            for (int32_t c = 0; c < Channels; ++c)
-            {
-                if (accumulate)
-                {
-                    out[c][i * outStride[c]] += frame[c];
-                }
-                else
-                {
-                    out[c][i * outStride[c]] = frame[c];
-                }
-            }
-            if (ramping)
-            {
-                if (secondOrder)
-                {
-                    Advance(m_records[1], m_records[2]);
-                }
-                Advance(m_records[0], m_records[1]);
-                UpdateCoefficients();
-            }
-        }
+        ProcessFrames(in, inStride, out, outStride, count, accumulate, ramp);
     }
 
-    /** One host-rate frame, in place. */
+    /** One host-rate frame, in place. */ /** One host-rate frame, in place. */
     void ProcessFrame(float* samples)
     {
         for (int32_t c = 0; c < Channels; ++c)
@@ -1146,6 +1044,143 @@ public:
     double GetSampleRate() const { return m_sampleRate; }
 
 private:
+    /** What a block's parameter sources ask: a ramp, and whether of the second order. */
+    struct SRampTaken
+    {
+        bool ramping = false;
+        bool secondOrder = false;
+    };
+
+    /** Zeros in every output that has storage. */
+    static void ClearOutputs(IAudioChannelList& outputs, int32_t count)
+    {
+        for (int32_t c = 0; c < outputs.GetCount(); ++c)
+        {
+            IAudioChannel& out = outputs.GetChannel(c);
+            float* data = out.GetData();
+            const int32_t stride = out.GetStride();
+            for (int32_t i = 0; i < count && data != nullptr; ++i)
+            {
+                data[i * stride] = 0.0f;
+            }
+        }
+    }
+
+    /** The block's values and up to two orders of increments, in the order the variant takes them. */
+    SRampTaken TakeSources(const IValueVectorList* sources)
+    {
+        int32_t sourceCount = 0;
+        if (sources != nullptr)
+        {
+            sourceCount = sources->GetCount() < 3 ? sources->GetCount() : 3;
+            for (int32_t k = 0; k < sourceCount; ++k)
+            {
+                if (sources->GetAt(k) == nullptr)
+                {
+                    sourceCount = k;
+                }
+            }
+        }
+        SRampTaken ramp;
+        if (sourceCount > 0)
+        {
+            if (m_variant.rampIntake == ERampIntake::ValuesFirst)
+            {
+                SetParameters(*sources->GetAt(0));
+            }
+            for (int32_t k = 1; k < sourceCount; ++k)
+            {
+                ConvertParameters(k, *sources->GetAt(k));
+            }
+            if (m_variant.rampIntake == ERampIntake::IncrementsFirst)
+            {
+                SetParameters(*sources->GetAt(0));
+            }
+            ramp.ramping = sourceCount > 1 && sources->GetAt(0)->GetCount() == kInputCount &&
+                           sources->GetAt(1)->GetCount() == kInputCount;
+        }
+        ramp.secondOrder = ramp.ramping && sourceCount > 2 && sources->GetAt(2)->GetCount() == kInputCount;
+        return ramp;
+    }
+
+    /**
+     * Unlinked channels at the host rate without a limiter never meet: each channel's samples
+     * go through the steps of the frame path in the same order, a stretch at a time.
+     */
+    void ProcessUnlinked(const float* const* in, const int32_t* inStride, float* const* out,
+                         const int32_t* outStride, int32_t count, bool accumulate)
+    {
+        if (!m_listenSideChain && m_records[0][DynVcaOpto] == 0.0f)
+        {
+            if (Pipelines(count))
+            {
+                ProcessFeedForwardPipelined(in, inStride, out, outStride, count, accumulate);
+                return;
+            }
+            for (int32_t first = 0; first < count; first += kStretch)
+            {
+                const int32_t n = count - first < kStretch ? count - first : kStretch;
+                const float* from[Channels];
+                float* to[Channels];
+                for (int32_t c = 0; c < Channels; ++c)
+                {
+                    from[c] = in[c] + static_cast<ptrdiff_t>(first) * inStride[c];
+                    to[c] = out[c] + static_cast<ptrdiff_t>(first) * outStride[c];
+                }
+                if constexpr (Channels == 2)
+                {
+                    if (CRMSDetector::InLockstep(m_channels[0].inputRMS, m_channels[1].inputRMS) &&
+                        CRMSDetector::InLockstep(m_channels[0].outputRMS, m_channels[1].outputRMS))
+                    {
+                        ProcessFeedForwardPairs(from, inStride, to, outStride, n, accumulate);
+                        continue;
+                    }
+                }
+                ProcessFeedForwardStretch(from, inStride, to, outStride, n, accumulate);
+            }
+            return;
+        }
+        for (int32_t c = 0; c < Channels; ++c)
+        {
+            ProcessChannelBlock(m_channels[c], in[c], inStride[c], out[c], outStride[c], count, accumulate);
+        }
+    }
+
+    /** The frame path over the block: every frame through all channels, the ramp advanced after each. */
+    void ProcessFrames(const float* const* in, const int32_t* inStride, float* const* out,
+                       const int32_t* outStride, int32_t count, bool accumulate, SRampTaken ramp)
+    {
+        for (int32_t i = 0; i < count; ++i)
+        {
+            float frame[Channels];
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                frame[c] = in[c] != nullptr ? in[c][i * inStride[c]] : 0.0f;
+            }
+            ProcessFrame(frame);
+            for (int32_t c = 0; c < Channels; ++c)
+            {
+                if (accumulate)
+                {
+                    out[c][i * outStride[c]] += frame[c];
+                }
+                else
+                {
+                    out[c][i * outStride[c]] = frame[c];
+                }
+            }
+            if (ramp.ramping)
+            {
+                if (ramp.secondOrder)
+                {
+                    Advance(m_records[1], m_records[2]);
+                }
+                Advance(m_records[0], m_records[1]);
+                UpdateCoefficients();
+            }
+        }
+    }
+
     static constexpr float kMaxInput = 1.0e6f;
     /**
      * The most a sample leaves with: 60 dB over full scale, the top of the total gain the module reports.

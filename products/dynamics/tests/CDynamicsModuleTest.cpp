@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -50,214 +49,198 @@ std::vector<float> Silence(size_t n)
 {
     return std::vector<float>(n, 0.0f);
 }
-
-struct EdgeCase
-{
-    const char* name;
-    std::function<void()> check;
-};
 } // namespace
 
-TEST(CDynamicsModule, NumericEdgeCases)
+// Defaults are transparent within 1e-4 dB
+TEST(CDynamicsModule, DefaultsAreTransparentWithinATenThousandthOfADb)
 {
-    const EdgeCase cases[] = {
-        {"defaults are transparent within 1e-4 dB",
-         []
-         {
-             CDynamicsModule m;
-             m.Initialize(kRate, nullptr, true);
-             const auto noise = Noise(20000, 0.9, 3);
-             const auto out = RunStereo(m, noise, Sine(997.0, kRate, 20000, 0.5));
-             double worst = 0.0;
-             for (size_t i = 0; i < noise.size(); ++i)
-             {
-                 if (std::fabs(noise[i]) > 1e-3f)
-                 {
-                     worst = std::max(worst, std::fabs(ToDb(out.left[i] / noise[i])));
-                 }
-             }
-             EXPECT_LT(worst, 1e-4);
-         }},
-        {"up ratio 0 holds a full-scale sine at -20 dBFS; knee 5 bends -25..-15",
-         []
-         {
-             CDynamicsModule m;
-             Prepare(m, With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynAttack, 0}, {DynAutoGain, 0}}));
-             const auto out = RunStereo(m, Sine(1000.0, kRate, 22050), Sine(1000.0, kRate, 22050));
-             EXPECT_NEAR(-20.0, ToDb(PeakOf(out.left, 11025)), 0.01);
-             EXPECT_NEAR(-20.0, ToDb(PeakOf(out.right, 11025)), 0.01);
-             m.SetParameters(
-                 With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynUpKnee, 5}, {DynAutoGain, 0}}));
-             EXPECT_NEAR(-25.0f, Curve(m, 0, -25.0f), 1e-4f);
-             EXPECT_NEAR(-21.25f, Curve(m, 0, -20.0f), 1e-4f);
-             EXPECT_NEAR(-20.0f, Curve(m, 0, -15.0f), 1e-4f);
-             EXPECT_NEAR(-20.0f, Curve(m, 0, 0.0f), 1e-4f);
-         }},
-        {"a gate at -40 dB with ratio 30 turns a -50 dB sine down by the table's 120 dB",
-         []
-         {
-             CDynamicsModule m;
-             Prepare(m, With(m, {{DynDownThreshold, -40}, {DynDownRatio, 30}, {DynAttack, 0}}));
-             const auto in = Sine(1000.0, kRate, 22050, std::pow(10.0, -50.0 / 20.0));
-             const auto out = RunStereo(m, in, in);
-             EXPECT_NEAR(-170.0, ToDb(PeakOf(out.left, 11025)), 0.1);
-             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutCompL));
-         }},
-        {"auto gain brings a 0 dB steady input back to 0 dB",
-         []
-         {
-             CDynamicsModule m;
-             Prepare(m, With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0.5f}, {DynAttack, 0}}));
-             const auto out = RunStereo(m, Sine(1000.0, kRate, 22050), Sine(1000.0, kRate, 22050));
-             EXPECT_NEAR(0.0, ToDb(PeakOf(out.left, 11025)), 0.01);
-             EXPECT_NEAR(0.0f, Curve(m, 0, 0.0f), 1e-3f);
-             EXPECT_NEAR(-30.0f, Curve(m, 0, -40.0f), 1e-3f); // -40 below the threshold, +10 dB makeup
-         }},
-        {"link flip: the right gain follows the left level, the left sees the silent right",
-         []
-         {
-             CDynamicsModule m;
-             Prepare(m, With(m, {{DynUpThreshold, -20},
-                                 {DynUpRatio, 0},
-                                 {DynAttack, 0},
-                                 {DynAutoGain, 0},
-                                 {DynLink, 4}}));
-             const auto in = Sine(1000.0, kRate, 22050, 0.5);
-             const auto out = RunStereo(m, in, Silence(in.size()));
-             EXPECT_NEAR(ToDb(0.5), ToDb(PeakOf(out.left, 11025)), 1e-3);
-             EXPECT_EQ(0.0f, PeakOf(out.right));
-             EXPECT_NEAR(0.0f, Output(m, CDynamicsModule::OutCompL), 1e-3f);
-             // The right envelope is the left one: the gain that takes a -6 dB peak to -20 dB.
-             EXPECT_NEAR(-20.0 - ToDb(0.5), Output(m, CDynamicsModule::OutCompR), 0.05);
-         }},
-        {"link min with a silent channel compresses neither",
-         []
-         {
-             CDynamicsModule m;
-             Prepare(m, With(m, {{DynUpThreshold, -20},
-                                 {DynUpRatio, 0},
-                                 {DynAttack, 0},
-                                 {DynAutoGain, 0},
-                                 {DynLink, 2}}));
-             const auto in = Sine(1000.0, kRate, 22050);
-             const auto out = RunStereo(m, in, Silence(in.size()));
-             EXPECT_NEAR(0.0, ToDb(PeakOf(out.left, 11025)), 1e-3);
-             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutEnvelopeL));
-             // Link max with the same signals compresses both to the threshold.
-             m.SetParameters(With(
-                 m,
-                 {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynAttack, 0}, {DynAutoGain, 0}, {DynLink, 3}}));
-             const auto linked = RunStereo(m, in, Silence(in.size()));
-             EXPECT_NEAR(-20.0, ToDb(PeakOf(linked.left, 11025)), 0.01);
-         }},
-        {"Listen SC outputs the pre-gained, side-chain-filtered signal; the output meter runs",
-         []
-         {
-             CDynamicsModule m;
-             Prepare(m, With(m, {{DynListenSC, 1},
-                                 {DynPreGain, 6},
-                                 {DynDryWet, 0},
-                                 {DynPostGain, -10},
-                                 {DynLimiterOn, 1},
-                                 {DynUpThreshold, -40},
-                                 {DynUpRatio, 0},
-                                 {DynSCFilterOn, 1},
-                                 {DynSCLowCut, 2000}}));
-             const auto pass = RunStereo(m, Sine(8000.0, kRate, 8820, 0.1), Sine(8000.0, kRate, 8820, 0.1));
-             EXPECT_NEAR(ToDb(0.1) + 6.0, ToDb(FitAmplitude(pass.left, 4410, 4410, 8000.0, kRate)), 0.1);
-             EXPECT_GT(Output(m, CDynamicsModule::OutOutputL), -30.0f);
-             const auto stop = RunStereo(m, Sine(100.0, kRate, 8820, 0.1), Sine(100.0, kRate, 8820, 0.1));
-             EXPECT_LT(ToDb(FitAmplitude(stop.left, 4410, 4410, 100.0, kRate)), ToDb(0.1) + 6.0 - 40.0);
-         }},
-        {"limiter: a 6 dB peak leaves at exactly 0 dBFS; at 100 % the knee starts 33 dB down",
-         []
-         {
-             CDynamicsModule m;
-             Prepare(m, With(m, {{DynLimiterOn, 1}}));
-             std::vector<float> spike(64, 0.0f);
-             spike[10] = 2.0f;
-             spike[11] = -1.5f;
-             const auto out = RunStereo(m, spike, spike);
-             EXPECT_NEAR(1.0f, out.left[10], 1e-6f);
-             // The next sample sees the follower 700 ms-releasing from 2.
-             EXPECT_NEAR(-0.75f, out.left[11], 2e-5f);
-             EXPECT_LE(PeakOf(out.left), 1.0f);
-             EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutLimiterGain), 0.05);
-
-             CDynamicsModule soft;
-             Prepare(soft, With(soft, {{DynLimiterOn, 1}, {DynHardSoft, 100}}));
-             const double a = std::pow(10.0, -33.0 / 20.0);
-             const auto held =
-                 RunStereo(soft, Sine(1000.0, kRate, 4410, 0.1), Sine(1000.0, kRate, 4410, 0.1));
-             const double b = 0.1;
-             const double expected = b - (b - a) * (b - a) / (4.0 * (1.0 - a));
-             EXPECT_NEAR(ToDb(expected), ToDb(PeakOf(held.left, 2205)), 0.01);
-             // Just below the knee start the signal passes untouched.
-             CDynamicsModule below;
-             Prepare(below, With(below, {{DynLimiterOn, 1}, {DynHardSoft, 100}}));
-             const auto quiet =
-                 RunStereo(below, Sine(1000.0, kRate, 4410, 0.02), Sine(1000.0, kRate, 4410, 0.02));
-             EXPECT_NEAR(ToDb(0.02), ToDb(PeakOf(quiet.left, 2205)), 1e-3);
-         }},
-        {"4x oversampling keeps a 1 ms attack at 1 ms",
-         []
-         {
-             for (float stages : {0.0f, 1.0f, 2.0f})
-             {
-                 CDynamicsModule m;
-                 Prepare(m, With(m, {{DynAttack, 1}, {DynOversampling, stages}}));
-                 std::vector<float> step(400, 0.5f);
-                 int32_t reached = -1;
-                 for (size_t i = 0; i < step.size() && reached < 0; ++i)
-                 {
-                     RunStereo(m, {step[i]}, {step[i]}, 1);
-                     if (m.GetEngine().GetChannel(0).envelope >= 0.45f)
-                     {
-                         reached = static_cast<int32_t>(i);
-                     }
-                 }
-                 // 90 % of the way in 44.1 samples, plus the half-band filters' delay.
-                 EXPECT_NEAR(44.0 + (stages > 0 ? 3.0 : 0.0), reached, 4.0) << stages;
-             }
-         }},
-        {"toggling Reset Max Output on and off clears the maximum both times",
-         []
-         {
-             CDynamicsModule m;
-             Prepare(m, Defaults(m));
-             const auto loud = Sine(1000.0, kRate, 2000, 0.5);
-             RunStereo(m, loud, loud);
-             EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutMaxOutputL), 0.05);
-             m.SetParameters(With(m, {{DynResetMaxOutput, 1}}));
-             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutMaxOutputL));
-             EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutMaxInputL), 0.05);
-             RunStereo(m, loud, loud);
-             EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutMaxOutputR), 0.05);
-             m.SetParameters(Defaults(m));
-             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutMaxOutputL));
-             EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutMaxOutputR));
-         }},
-        {"the tail after a block at the defaults is 2.8 s = 123480 samples",
-         []
-         {
-             CDynamicsModule m;
-             m.Initialize(kRate, nullptr, true);
-             EXPECT_EQ(0, m.GetTailSize());
-             RunStereo(m, Silence(64), Silence(64));
-             EXPECT_EQ(123480, m.GetTailSize());
-             m.SkipSamples(64);
-             EXPECT_EQ(0, m.GetTailSize());
-             // A gate's 200 dB fall and a longer window count too.
-             m.SetParameters(With(m, {{DynDownRatio, 30}}));
-             RunStereo(m, Silence(64), Silence(64));
-             EXPECT_EQ(static_cast<int32_t>(0.7 * kRate * 10 + 0.5), m.GetTailSize());
-         }},
-    };
-    for (const EdgeCase& c : cases)
+    CDynamicsModule m;
+    m.Initialize(kRate, nullptr, true);
+    const auto noise = Noise(20000, 0.9, 3);
+    const auto out = RunStereo(m, noise, Sine(997.0, kRate, 20000, 0.5));
+    double worst = 0.0;
+    for (size_t i = 0; i < noise.size(); ++i)
     {
-        SCOPED_TRACE(c.name);
-        c.check();
+        if (std::fabs(noise[i]) > 1e-3f)
+        {
+            worst = std::max(worst, std::fabs(ToDb(out.left[i] / noise[i])));
+        }
     }
+    EXPECT_LT(worst, 1e-4);
+}
+
+// Up ratio 0 holds a full-scale sine at -20 dBFS; knee 5 bends -25..-15
+TEST(CDynamicsModule, UpRatioZeroHoldsAFullScaleSineAtTheThresholdAndTheKneeBendsAroundIt)
+{
+    CDynamicsModule m;
+    Prepare(m, With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynAttack, 0}, {DynAutoGain, 0}}));
+    const auto out = RunStereo(m, Sine(1000.0, kRate, 22050), Sine(1000.0, kRate, 22050));
+    EXPECT_NEAR(-20.0, ToDb(PeakOf(out.left, 11025)), 0.01);
+    EXPECT_NEAR(-20.0, ToDb(PeakOf(out.right, 11025)), 0.01);
+    m.SetParameters(With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynUpKnee, 5}, {DynAutoGain, 0}}));
+    EXPECT_NEAR(-25.0f, Curve(m, 0, -25.0f), 1e-4f);
+    EXPECT_NEAR(-21.25f, Curve(m, 0, -20.0f), 1e-4f);
+    EXPECT_NEAR(-20.0f, Curve(m, 0, -15.0f), 1e-4f);
+    EXPECT_NEAR(-20.0f, Curve(m, 0, 0.0f), 1e-4f);
+}
+
+// A gate at -40 dB with ratio 30 turns a -50 dB sine down by the table's 120 dB
+TEST(CDynamicsModule, AGateTurnsASineBelowItsThresholdDownByTheTablesRange)
+{
+    CDynamicsModule m;
+    Prepare(m, With(m, {{DynDownThreshold, -40}, {DynDownRatio, 30}, {DynAttack, 0}}));
+    const auto in = Sine(1000.0, kRate, 22050, std::pow(10.0, -50.0 / 20.0));
+    const auto out = RunStereo(m, in, in);
+    EXPECT_NEAR(-170.0, ToDb(PeakOf(out.left, 11025)), 0.1);
+    EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutCompL));
+}
+
+// Auto gain brings a 0 dB steady input back to 0 dB
+TEST(CDynamicsModule, AutoGainBringsASteadyFullScaleInputBackToFullScale)
+{
+    CDynamicsModule m;
+    Prepare(m, With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0.5f}, {DynAttack, 0}}));
+    const auto out = RunStereo(m, Sine(1000.0, kRate, 22050), Sine(1000.0, kRate, 22050));
+    EXPECT_NEAR(0.0, ToDb(PeakOf(out.left, 11025)), 0.01);
+    EXPECT_NEAR(0.0f, Curve(m, 0, 0.0f), 1e-3f);
+    EXPECT_NEAR(-30.0f, Curve(m, 0, -40.0f), 1e-3f); // -40 below the threshold, +10 dB makeup
+}
+
+// Link flip: the right gain follows the left level, the left sees the silent right
+TEST(CDynamicsModule, LinkFlipGainsTheRightChannelByTheLeftLevel)
+{
+    CDynamicsModule m;
+    Prepare(
+        m, With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynAttack, 0}, {DynAutoGain, 0}, {DynLink, 4}}));
+    const auto in = Sine(1000.0, kRate, 22050, 0.5);
+    const auto out = RunStereo(m, in, Silence(in.size()));
+    EXPECT_NEAR(ToDb(0.5), ToDb(PeakOf(out.left, 11025)), 1e-3);
+    EXPECT_EQ(0.0f, PeakOf(out.right));
+    EXPECT_NEAR(0.0f, Output(m, CDynamicsModule::OutCompL), 1e-3f);
+    // The right envelope is the left one: the gain that takes a -6 dB peak to -20 dB.
+    EXPECT_NEAR(-20.0 - ToDb(0.5), Output(m, CDynamicsModule::OutCompR), 0.05);
+}
+
+// Link min with a silent channel compresses neither
+TEST(CDynamicsModule, LinkMinWithASilentChannelCompressesNeitherAndLinkMaxBoth)
+{
+    CDynamicsModule m;
+    Prepare(
+        m, With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynAttack, 0}, {DynAutoGain, 0}, {DynLink, 2}}));
+    const auto in = Sine(1000.0, kRate, 22050);
+    const auto out = RunStereo(m, in, Silence(in.size()));
+    EXPECT_NEAR(0.0, ToDb(PeakOf(out.left, 11025)), 1e-3);
+    EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutEnvelopeL));
+    // Link max with the same signals compresses both to the threshold.
+    m.SetParameters(
+        With(m, {{DynUpThreshold, -20}, {DynUpRatio, 0}, {DynAttack, 0}, {DynAutoGain, 0}, {DynLink, 3}}));
+    const auto linked = RunStereo(m, in, Silence(in.size()));
+    EXPECT_NEAR(-20.0, ToDb(PeakOf(linked.left, 11025)), 0.01);
+}
+
+// Listen SC outputs the pre-gained, side-chain-filtered signal; the output meter runs
+TEST(CDynamicsModule, ListenSideChainOutputsThePreGainedFilteredSignal)
+{
+    CDynamicsModule m;
+    Prepare(m, With(m, {{DynListenSC, 1},
+                        {DynPreGain, 6},
+                        {DynDryWet, 0},
+                        {DynPostGain, -10},
+                        {DynLimiterOn, 1},
+                        {DynUpThreshold, -40},
+                        {DynUpRatio, 0},
+                        {DynSCFilterOn, 1},
+                        {DynSCLowCut, 2000}}));
+    const auto pass = RunStereo(m, Sine(8000.0, kRate, 8820, 0.1), Sine(8000.0, kRate, 8820, 0.1));
+    EXPECT_NEAR(ToDb(0.1) + 6.0, ToDb(FitAmplitude(pass.left, 4410, 4410, 8000.0, kRate)), 0.1);
+    EXPECT_GT(Output(m, CDynamicsModule::OutOutputL), -30.0f);
+    const auto stop = RunStereo(m, Sine(100.0, kRate, 8820, 0.1), Sine(100.0, kRate, 8820, 0.1));
+    EXPECT_LT(ToDb(FitAmplitude(stop.left, 4410, 4410, 100.0, kRate)), ToDb(0.1) + 6.0 - 40.0);
+}
+
+// Limiter: a 6 dB peak leaves at exactly 0 dBFS; at 100 % the knee starts 33 dB down
+TEST(CDynamicsModule, TheLimiterHoldsPeaksAtFullScaleAndItsSoftKneeStarts33DbDown)
+{
+    CDynamicsModule m;
+    Prepare(m, With(m, {{DynLimiterOn, 1}}));
+    std::vector<float> spike(64, 0.0f);
+    spike[10] = 2.0f;
+    spike[11] = -1.5f;
+    const auto out = RunStereo(m, spike, spike);
+    EXPECT_NEAR(1.0f, out.left[10], 1e-6f);
+    // The next sample sees the follower 700 ms-releasing from 2.
+    EXPECT_NEAR(-0.75f, out.left[11], 2e-5f);
+    EXPECT_LE(PeakOf(out.left), 1.0f);
+    EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutLimiterGain), 0.05);
+
+    CDynamicsModule soft;
+    Prepare(soft, With(soft, {{DynLimiterOn, 1}, {DynHardSoft, 100}}));
+    const double a = std::pow(10.0, -33.0 / 20.0);
+    const auto held = RunStereo(soft, Sine(1000.0, kRate, 4410, 0.1), Sine(1000.0, kRate, 4410, 0.1));
+    const double b = 0.1;
+    const double expected = b - (b - a) * (b - a) / (4.0 * (1.0 - a));
+    EXPECT_NEAR(ToDb(expected), ToDb(PeakOf(held.left, 2205)), 0.01);
+    // Just below the knee start the signal passes untouched.
+    CDynamicsModule below;
+    Prepare(below, With(below, {{DynLimiterOn, 1}, {DynHardSoft, 100}}));
+    const auto quiet = RunStereo(below, Sine(1000.0, kRate, 4410, 0.02), Sine(1000.0, kRate, 4410, 0.02));
+    EXPECT_NEAR(ToDb(0.02), ToDb(PeakOf(quiet.left, 2205)), 1e-3);
+}
+
+// 4x oversampling keeps a 1 ms attack at 1 ms
+TEST(CDynamicsModule, OversamplingKeepsTheAttackTime)
+{
+    for (float stages : {0.0f, 1.0f, 2.0f})
+    {
+        CDynamicsModule m;
+        Prepare(m, With(m, {{DynAttack, 1}, {DynOversampling, stages}}));
+        std::vector<float> step(400, 0.5f);
+        int32_t reached = -1;
+        for (size_t i = 0; i < step.size() && reached < 0; ++i)
+        {
+            RunStereo(m, {step[i]}, {step[i]}, 1);
+            if (m.GetEngine().GetChannel(0).envelope >= 0.45f)
+            {
+                reached = static_cast<int32_t>(i);
+            }
+        }
+        // 90 % of the way in 44.1 samples, plus the half-band filters' delay.
+        EXPECT_NEAR(44.0 + (stages > 0 ? 3.0 : 0.0), reached, 4.0) << stages;
+    }
+}
+
+// Toggling Reset Max Output on and off clears the maximum both times
+TEST(CDynamicsModule, TogglingResetMaxOutputClearsTheMaximumBothTimes)
+{
+    CDynamicsModule m;
+    Prepare(m, Defaults(m));
+    const auto loud = Sine(1000.0, kRate, 2000, 0.5);
+    RunStereo(m, loud, loud);
+    EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutMaxOutputL), 0.05);
+    m.SetParameters(With(m, {{DynResetMaxOutput, 1}}));
+    EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutMaxOutputL));
+    EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutMaxInputL), 0.05);
+    RunStereo(m, loud, loud);
+    EXPECT_NEAR(ToDb(0.5), Output(m, CDynamicsModule::OutMaxOutputR), 0.05);
+    m.SetParameters(Defaults(m));
+    EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutMaxOutputL));
+    EXPECT_EQ(-60.0f, Output(m, CDynamicsModule::OutMaxOutputR));
+}
+
+// The tail after a block at the defaults is 2.8 s = 123480 samples
+TEST(CDynamicsModule, TheTailAfterABlockCoversTheSlowestFall)
+{
+    CDynamicsModule m;
+    m.Initialize(kRate, nullptr, true);
+    EXPECT_EQ(0, m.GetTailSize());
+    RunStereo(m, Silence(64), Silence(64));
+    EXPECT_EQ(123480, m.GetTailSize());
+    m.SkipSamples(64);
+    EXPECT_EQ(0, m.GetTailSize());
+    // A gate's 200 dB fall and a longer window count too.
+    m.SetParameters(With(m, {{DynDownRatio, 30}}));
+    RunStereo(m, Silence(64), Silence(64));
+    EXPECT_EQ(static_cast<int32_t>(0.7 * kRate * 10 + 0.5), m.GetTailSize());
 }
 
 namespace

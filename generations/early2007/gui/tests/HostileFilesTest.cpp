@@ -304,430 +304,476 @@ void WriteLargeSkin(const std::string& path, int64_t size, bool elements)
     file << "</SKIN>";
 }
 
+using T = HostileFilesTest;
+
+/** The preferences file's place taken by a FIFO, a folder or a device: saving them fails and says so. */
+SHostileCase PrefsTakenBy(const char* kind)
+{
+    return {kind,
+            [kind](T& t)
+            {
+                const std::string prefs = t.Prefs();
+                if (std::string(kind) == "FIFO")
+                {
+                    mkfifo(prefs.c_str(), 0600);
+                }
+                else if (std::string(kind) == "folder")
+                {
+                    std::filesystem::create_directories(prefs);
+                }
+                else
+                {
+                    std::filesystem::create_symlink("/dev/null", prefs);
+                }
+            },
+            {kOK},
+            "Global",
+            "Could not save the global preferences: '"};
+}
+
+/** A preset saved over a FIFO or a device, after the user confirms the overwrite. */
+SHostileCase PresetSavedOver(const char* target)
+{
+    return {target,
+            [target](T& t)
+            {
+                const std::string path = t.data + "/" + target;
+                if (std::string(target) == "fifo.preset")
+                {
+                    mkfifo(path.c_str(), 0600);
+                }
+                else
+                {
+                    std::filesystem::create_symlink("/dev/null", path);
+                }
+            },
+            {},
+            "Global",
+            "' is not a regular file.",
+            [](T& t) { SavePreset(t.Editor(), t.context); },
+            {{SAnswer::FileAnswer, 0, ""}, {SAnswer::Button, IDYES, ""}, kOK}};
+}
+
+/**
+ * Definitions, each naming the one before as its base: the chain is cut at 32 as it is defined (an error:
+ * the skin is refused), and the longer files stop at the element limit.
+ */
+SHostileCase DefinitionChain(int count)
+{
+    return {"a chain of " + std::to_string(count) + " definitions",
+            [count](T& t)
+            {
+                std::string chain = R"(<DEFINE><D1 base_type="TEXT" value="x"/>)";
+                for (int i = 2; i <= count; ++i)
+                {
+                    chain += "<D" + std::to_string(i) + " base_type=\"D" + std::to_string(i - 1) + "\"/>";
+                }
+                t.UseGlobalSkin(Skin("Chain", chain + "</DEFINE><D" + std::to_string(count) + "/>"));
+            },
+            kGlobalSkinRefused, "Factory",
+            "D33: base_type chains nested more than 32 levels deep; definition ignored"};
+}
+
+/** The 16 MB cursor, shown by `elements` texts. */
+SHostileCase HugeCursor(int elements)
+{
+    return {elements == 1 ? "a 16 MB cursor" : "a 16 MB cursor for 8 elements",
+            [elements](T& t)
+            {
+                drawing_test::WriteCursor(t.SkinPath("huge.cur"), 8192, 8000);
+                std::string texts;
+                for (int i = 0; i < elements; ++i)
+                {
+                    texts += R"(<TEXT value="x" cursor="huge.cur"/>)";
+                }
+                t.UseGlobalSkin(Skin("Cursor", "<ROW>" + texts + "</ROW>"));
+            },
+            {kOK},
+            "Cursor",
+            "TEXT, 'huge.cur': the skin's images would take more than 64 MiB; cursor not loaded"};
+}
+
+SHostileCase TextColour(const char* colour)
+{
+    return {std::string("text colour '") + colour + "'",
+            [colour](T& t) {
+                t.UseGlobalSkin(
+                    Skin("Colour", std::string(R"(<TEXT value="x" text_color=")") + colour + "\"/>"));
+            },
+            {kOK},
+            "Colour",
+            std::string("TEXT, text_color '") + colour + "': not a colour of the form #RRGGBB"};
+}
+
+SHostileCase FontHeight(const char* height)
+{
+    return {std::string("font height ") + height,
+            [height](T& t) {
+                t.UseGlobalSkin(
+                    Skin("Font", R"(<TEXT value="x"/>)", std::string(R"(font_height=")") + height + "\""));
+            },
+            {kOK},
+            "Font",
+            std::string("SKIN, font_height '") + height + "': out of range, using " +
+                (height[0] == '-' ? "-512" : "512")};
+}
+
+/** A nine-piece panel whose width and height are `size`; `said` is what the language tells of it. */
+SHostileCase Panel(const std::string& size, const char* said)
+{
+    return {"a panel of size " + size,
+            [size](T& t)
+            {
+                for (const char* piece : {"_top_left", "_top", "_top_right", "_left", "_center", "_right",
+                                          "_bottom_left", "_bottom", "_bottom_right"})
+                {
+                    drawing_test::WriteBmp24(t.SkinPath(std::string("panel") + piece + ".bmp"), 8, 8,
+                                             [](int, int) { return 0x232932u; });
+                }
+                t.UseGlobalSkin(Skin("Panel", R"(<ROW width="300" height="200"><IMAGE_GROUP_BOX )"
+                                              R"(image="panel.bmp" width=")" +
+                                                  size + "\" height=\"" + size +
+                                                  R"("><TEXT value="x"/></IMAGE_GROUP_BOX></ROW>)"));
+            },
+            said[0] != '\0' ? std::vector<SAnswer>{kOK} : std::vector<SAnswer>{}, "Panel", said};
+}
+
+/** Files the editor writes, where something else stands. */
+const std::vector<SHostileCase> kWrittenFiles = {
+    PrefsTakenBy("FIFO"),           PrefsTakenBy("folder"),           PrefsTakenBy("device"),
+    PresetSavedOver("fifo.preset"), PresetSavedOver("device.preset"),
+};
+
+const std::vector<SHostileCase> kPictures = {
+    {"lying BMP",
+     [](T& t)
+     {
+         drawing_test::WriteRleBmp(t.SkinPath("lying.bmp"), 8192, 8192);
+         t.UseGlobalSkin(Skin("Lying", R"(<IMAGE image="lying.bmp"/>)"));
+     },
+     {kOK},
+     "Lying",
+     "IMAGE, 'lying.bmp': the skin's images would take more than 64 MiB"},
+    {"many huge BMPs",
+     [](T& t)
+     {
+         std::string images;
+         for (int i = 0; i < 8; ++i)
+         {
+             const std::string name = "huge" + std::to_string(i) + ".bmp";
+             drawing_test::WriteRleBmp(t.SkinPath(name), 2048, 2048);
+             images += "<IMAGE image=\"" + name + "\"/>";
+         }
+         t.UseGlobalSkin(Skin("Huge", "<LAYER_STACK>" + images + "</LAYER_STACK>"));
+     },
+     {kOK},
+     "Huge",
+     "IMAGE, 'huge4.bmp': the skin's images would take more than 64 MiB"},
+    {"PNG",
+     [](T& t)
+     {
+         std::ofstream(t.SkinPath("knob.png"), std::ios::binary) << "\x89PNG\r\n\x1A\nrest";
+         t.UseGlobalSkin(Skin("PNG", R"(<IMAGE_PARAM_KNOB param_id="input1" image="knob.png"/>)"));
+     },
+     {kOK},
+     "PNG",
+     "'knob.png': PNG images are not supported, only BMP files"},
+    {"truncated image",
+     [](T& t)
+     {
+         std::filesystem::copy_file(t.SkinPath("knob.bmp"), t.SkinPath("cut.bmp"));
+         std::filesystem::resize_file(t.SkinPath("cut.bmp"), 200);
+         t.UseGlobalSkin(Skin("Cut", R"(<IMAGE_PARAM_KNOB param_id="input1" image="cut.bmp"/>)"));
+     },
+     {kOK},
+     "Cut",
+     "'cut.bmp': corrupt or truncated BMP file"},
+    {"missing image",
+     [](T& t)
+     { t.UseGlobalSkin(Skin("Missing", R"(<IMAGE_PARAM_KNOB param_id="input1" image="gone.bmp"/>)")); },
+     {kOK},
+     "Missing",
+     "'gone.bmp': image file not found"},
+};
+
+/** Sizes, margins and counts. */
+const std::vector<SHostileCase> kSizes = {
+    {"absurd skin size",
+     [](T& t) { t.UseGlobalSkin(Skin("Absurd", "", R"(width="1e9" height="1e4")")); },
+     {kOK},
+     "Absurd",
+     "SKIN, width '1e9': out of range, using 1920"},
+    // The older language has no margin, only h_margin and v_margin.
+    Only(Current | Early2007,
+         {"huge negative margin",
+          [](T& t)
+          { t.UseGlobalSkin(Skin("Margin", R"(<COLUMN margin="-2147483648"><TEXT value="x"/></COLUMN>)")); },
+          {kOK},
+          "Margin",
+          "COLUMN, margin '-2147483648': out of range, using 0"}),
+    {"element of 40000 pixels",
+     [](T& t) { t.UseGlobalSkin(Skin("Wide", R"(<TEXT value="x" width="40000" height="10"/>)")); },
+     {kOK},
+     "Wide",
+     "TEXT, width '40000': out of range, using 1920"},
+    {"images count not a number",
+     [](T& t)
+     {
+         t.UseGlobalSkin(
+             Skin("Count", R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="nan"/>)"));
+     },
+     {kOK},
+     "Count",
+     "images_count 'nan' : Not a number. Using 2."},
+    // The older language has no GRID.
+    Only(Current | Early2007,
+         {"densest grid",
+          [](T& t)
+          {
+              t.UseGlobalSkin(Skin("Grid", R"(<PARAM id="g" name="G" min="0" max="1"/>)"
+                                           R"(<GRID x_param_info_id="g.info" y_param_info_id="g.info")"
+                                           R"( x_positions_count="99999999" y_positions_count="1048576")"
+                                           R"( x_subdiv_count="100000" y_subdiv_count="1024")"
+                                           R"( width="800" height="400"/>)"));
+          },
+          {kOK},
+          "Grid",
+          "GRID, x_subdiv_count '100000': out of range, using 1024"}),
+    {"inverted slider",
+     [](T& t)
+     {
+         drawing_test::WriteBmp24(t.SkinPath("bar.bmp"), 10, 20, [](int, int) { return 0x404040u; });
+         drawing_test::WriteBmp24(t.SkinPath("thumb.bmp"), 10, 4, [](int, int) { return 0xC0C0C0u; });
+         t.UseGlobalSkin(Skin("Slider",
+                              R"(<IMAGE_PARAM_SLIDER param_id="input2" image="bar.bmp")"
+                              R"( thumb_image="thumb.bmp" margin_before="15" margin_after="15"/>)"));
+     },
+     {kOK},
+     "Slider",
+     "leave no pixel of the 20-pixel bar; using the whole bar"},
+    // The older language has no scale.
+    Only(Current | Early2007,
+         {"log scale from 0",
+          [](T& t)
+          {
+              t.UseGlobalSkin(Skin(
+                  "Log",
+                  R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16" scale="log"/>)"));
+          },
+          {kOK},
+          "Log",
+          "touches or crosses 0; using a linear scale"}),
+    {"NaN offset",
+     [](T& t)
+     {
+         t.UseGlobalSkin(Skin(
+             "Offset",
+             R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16" offset="nan"/>)"));
+     },
+     {kOK},
+     "Offset",
+     "offset 'nan': out of range, using 0"},
+};
+
+const std::vector<SHostileCase> kLongTexts = {
+    {"long skin name",
+     [](T& t) { t.UseGlobalSkin(Skin(std::string(10000, 'N'), "")); },
+     {},
+     nullptr,
+     std::string(200, 'N'),
+     [](T& t) { t.Editor().ShowAbout(); },
+     {kOK}},
+    // The older language has no IMAGE_PARAM_TOGGLE_SWITCH.
+    Only(Current | Early2007, {"200 unknown links",
+                               [](T& t)
+                               {
+                                   std::string links;
+                                   for (int i = 0; i < 200; ++i)
+                                   {
+                                       links += "<IMAGE_PARAM_TOGGLE_SWITCH param_id=\"nothing" +
+                                                std::to_string(i) + "\"/>";
+                                   }
+                                   t.UseGlobalSkin(Skin("Links", "<LAYER_STACK>" + links + "</LAYER_STACK>"));
+                               },
+                               kGlobalSkinRefused, "Factory", "\n\xE2\x80\xA6 and "}),
+};
+
+const std::vector<SHostileCase> kLargeDocuments = {
+    {"15 MB skin of small elements", [](T& t) { WriteLargeSkin(t.SkinPath("global.xml"), 15 * kMiB, true); },
+     kGlobalSkinRefused, "Factory", "Element limit reached: the skin holds more than 10000 elements"},
+    {"17 MB skin", [](T& t) { WriteLargeSkin(t.SkinPath("global.xml"), 17 * kMiB, false); },
+     kGlobalSkinRefused, "Factory", "Skin file too large (17 MB, the limit is 16 MB)"},
+    {"15 MB preferences",
+     [](T& t)
+     {
+         std::ofstream file(t.Prefs(), std::ios::binary);
+         file << "<GlobalSettings><skinFile>" << t.SkinPath("other.xml") << "</skinFile>";
+         std::string block;
+         for (int i = 0; i < 1024; ++i)
+         {
+             block += "<a/>";
+         }
+         for (int i = 0; i < 15 * 1024 / 4; ++i)
+         {
+             file << block;
+         }
+         file << "</GlobalSettings>";
+         file.close();
+         // Refused before it is parsed: the factory skin stays the global one, and the file
+         // is kept beside the new one.
+         EXPECT_FALSE(t.global->Load());
+     },
+     {kOK},
+     "Factory",
+     "' could not be read, so the factory settings were used."},
+};
+
+/** Skin paths from a chunk or a preset. */
+const std::vector<SHostileCase> kPresetSkinPaths = {
+    {"preset skin path to a FIFO",
+     [](T& t)
+     {
+         mkfifo((t.data + "/fifo.xml").c_str(), 0600);
+         t.UsePresetSkin(t.data + "/fifo.xml");
+     },
+     kPresetSkinRefused, "Global", "fifo.xml': not a regular file; a skin is an XML file"},
+    {"preset skin path to a device", [](T& t) { t.UsePresetSkin("/dev/zero"); }, kPresetSkinRefused, "Global",
+     "'/dev/zero': not a regular file; a skin is an XML file"},
+    {"preset skin path to a folder",
+     [](T& t)
+     {
+         std::filesystem::create_directories(t.data + "/folder.xml");
+         t.UsePresetSkin(t.data + "/folder.xml");
+     },
+     kPresetSkinRefused, "Global", "folder.xml': not a regular file; a skin is an XML file"},
+    {"preset skin path to another file", [](T& t) { t.UsePresetSkin("/etc/hostname"); }, kPresetSkinRefused,
+     "Global", "a skin file's name ends in .xml"},
+    {"preset skin path to a 17 MB file",
+     [](T& t)
+     {
+         WriteLargeSkin(t.data + "/big.xml", 17 * kMiB, false);
+         t.UsePresetSkin(t.data + "/big.xml");
+     },
+     kPresetSkinRefused, "Global", "Skin file too large (17 MB, the limit is 16 MB)"},
+};
+
+const std::vector<SHostileCase> kNestingAndWidgets = {
+    {"nesting over included files",
+     [](T& t)
+     {
+         const auto nested = [](int levels, const std::string& inside)
+         {
+             std::string text;
+             for (int i = 0; i < levels; ++i)
+             {
+                 text += "<COLUMN>";
+             }
+             text += inside;
+             for (int i = 0; i < levels; ++i)
+             {
+                 text += "</COLUMN>";
+             }
+             return text;
+         };
+         t.WriteSkin("part1.xml", nested(100, R"(<INCLUDE file="part2.xml"/>)"));
+         t.WriteSkin("part2.xml", nested(100, R"(<INCLUDE file="part3.xml"/>)"));
+         t.WriteSkin("part3.xml", nested(100, "<TEXT value=\"deep\"/>"));
+         t.UseGlobalSkin(Skin("Deep", R"(<INCLUDE file="part1.xml"/>)"));
+     },
+     kGlobalSkinRefused, "Factory", "Nesting limit reached: elements nested more than 256 levels deep"},
+    {"frames named one file each",
+     [](T& t)
+     {
+         drawing_test::WriteBmp24(t.SkinPath("b0.bmp"), 8, 8, [](int, int) { return 0x808080u; });
+         t.UseGlobalSkin(Skin("Frames", R"(<IMAGE_PARAM_BUTTON param_id="input2" image="b.bmp")"
+                                        R"( images_count="1024" file_mode="multiple"/>)"));
+     },
+     {kOK},
+     "Frames",
+     "images_count '1024': the files of frames 121 on would have names longer than a file name"},
+    {"500 knobs",
+     [](T& t)
+     {
+         std::string knobs = "<TABLE>";
+         for (int i = 0; i < 500; ++i)
+         {
+             knobs += i % 50 == 0 ? (i > 0 ? "</TABLE_ROW><TABLE_ROW>" : "<TABLE_ROW>") : "";
+             knobs += R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16"/>)";
+         }
+         t.UseGlobalSkin(Skin("Knobs", knobs + "</TABLE_ROW></TABLE>"));
+     },
+     {},
+     "Knobs",
+     ""},
+    DefinitionChain(1000),
+    DefinitionChain(10000),
+    DefinitionChain(100000),
+};
+
+/**
+ * Cursor files: one whose 1-bit picture of 16 MB decodes to 250 MiB, alone and for eight elements, and one
+ * of 16 MiB decoded that 32 elements show (512 MiB were it decoded for each).
+ */
+const std::vector<SHostileCase> kCursors = {
+    HugeCursor(1),
+    HugeCursor(8),
+    {"a cursor for 32 elements",
+     [](T& t)
+     {
+         drawing_test::WriteCursor(t.SkinPath("large.cur"), 2048, 2048);
+         std::string texts;
+         for (int i = 0; i < 32; ++i)
+         {
+             texts += R"(<TEXT value="x" cursor="large.cur"/>)";
+         }
+         t.UseGlobalSkin(Skin("Cursors", "<ROW>" + texts + "</ROW>"));
+     },
+     {},
+     "Cursors",
+     ""},
+};
+
+/** Values that the language reads otherwise than written. */
+const std::vector<SHostileCase> kValuesReadOtherwise = {
+    TextColour("#zzzzzz"),
+    TextColour("nan"),
+    TextColour("#"),
+    TextColour("#1"),
+    TextColour(""),
+    FontHeight("32767"),
+    FontHeight("-2147483648"),
+    Panel("0",
+          "IMAGE_GROUP_BOX, width '0': smaller than the box's frame (16 pixels), using the content's width"),
+    Panel("1",
+          "IMAGE_GROUP_BOX, width '1': smaller than the box's frame (16 pixels), using the content's width"),
+    Panel("12px", "IMAGE_GROUP_BOX, width '12px': not a number of pixels, using 12"),
+    // Half the row that holds it, as the language reads a relative size: nothing to tell.
+    Panel("50%", ""),
+    Panel("0x7fffffff", "IMAGE_GROUP_BOX, width '0x7fffffff': not a number of pixels, using 0"),
+    {"one frame of a 65-frame strip",
+     [](T& t)
+     {
+         drawing_test::WriteBmp24(t.SkinPath("strip.bmp"), 20, 65 * 20,
+                                  [](int, int y) { return static_cast<uint32_t>(y / 20 * 3); });
+         t.UseGlobalSkin(
+             Skin("Strip", R"(<IMAGE_PARAM_KNOB param_id="input2" image="strip.bmp" images_count="1"/>)"));
+     },
+     {kOK},
+     "Strip",
+     "IMAGE_PARAM_KNOB, images_count '1' : A frame of 20 x 1300 pixels is larger than the screen; the "
+     "image holds 65 frames of 20 x 20. Using 65."},
+};
+
+/** Every table above, in this order. */
 std::vector<SHostileCase> Cases()
 {
-    using T = HostileFilesTest;
     std::vector<SHostileCase> cases;
-    // Files written.
-    for (const char* kind : {"FIFO", "folder", "device"})
+    for (const std::vector<SHostileCase>* theme :
+         {&kWrittenFiles, &kPictures, &kSizes, &kLongTexts, &kLargeDocuments, &kPresetSkinPaths,
+          &kNestingAndWidgets, &kCursors, &kValuesReadOtherwise})
     {
-        cases.push_back({kind,
-                         [kind](T& t)
-                         {
-                             const std::string prefs = t.Prefs();
-                             if (std::string(kind) == "FIFO")
-                                 mkfifo(prefs.c_str(), 0600);
-                             else if (std::string(kind) == "folder")
-                                 std::filesystem::create_directories(prefs);
-                             else
-                                 std::filesystem::create_symlink("/dev/null", prefs);
-                         },
-                         {kOK},
-                         "Global",
-                         "Could not save the global preferences: '"});
+        cases.insert(cases.end(), theme->begin(), theme->end());
     }
-    for (const char* target : {"fifo.preset", "device.preset"})
-    {
-        cases.push_back({target,
-                         [target](T& t)
-                         {
-                             const std::string path = t.data + "/" + target;
-                             if (std::string(target) == "fifo.preset")
-                                 mkfifo(path.c_str(), 0600);
-                             else
-                                 std::filesystem::create_symlink("/dev/null", path);
-                         },
-                         {},
-                         "Global",
-                         "' is not a regular file.",
-                         [](T& t) { SavePreset(t.Editor(), t.context); },
-                         {{SAnswer::FileAnswer, 0, ""}, {SAnswer::Button, IDYES, ""}, kOK}});
-    }
-    // Pictures.
-    cases.push_back({"lying BMP",
-                     [](T& t)
-                     {
-                         drawing_test::WriteRleBmp(t.SkinPath("lying.bmp"), 8192, 8192);
-                         t.UseGlobalSkin(Skin("Lying", R"(<IMAGE image="lying.bmp"/>)"));
-                     },
-                     {kOK},
-                     "Lying",
-                     "IMAGE, 'lying.bmp': the skin's images would take more than 64 MiB"});
-    cases.push_back({"many huge BMPs",
-                     [](T& t)
-                     {
-                         std::string images;
-                         for (int i = 0; i < 8; ++i)
-                         {
-                             const std::string name = "huge" + std::to_string(i) + ".bmp";
-                             drawing_test::WriteRleBmp(t.SkinPath(name), 2048, 2048);
-                             images += "<IMAGE image=\"" + name + "\"/>";
-                         }
-                         t.UseGlobalSkin(Skin("Huge", "<LAYER_STACK>" + images + "</LAYER_STACK>"));
-                     },
-                     {kOK},
-                     "Huge",
-                     "IMAGE, 'huge4.bmp': the skin's images would take more than 64 MiB"});
-    cases.push_back({"PNG",
-                     [](T& t)
-                     {
-                         std::ofstream(t.SkinPath("knob.png"), std::ios::binary) << "\x89PNG\r\n\x1A\nrest";
-                         t.UseGlobalSkin(
-                             Skin("PNG", R"(<IMAGE_PARAM_KNOB param_id="input1" image="knob.png"/>)"));
-                     },
-                     {kOK},
-                     "PNG",
-                     "'knob.png': PNG images are not supported, only BMP files"});
-    cases.push_back({"truncated image",
-                     [](T& t)
-                     {
-                         std::filesystem::copy_file(t.SkinPath("knob.bmp"), t.SkinPath("cut.bmp"));
-                         std::filesystem::resize_file(t.SkinPath("cut.bmp"), 200);
-                         t.UseGlobalSkin(
-                             Skin("Cut", R"(<IMAGE_PARAM_KNOB param_id="input1" image="cut.bmp"/>)"));
-                     },
-                     {kOK},
-                     "Cut",
-                     "'cut.bmp': corrupt or truncated BMP file"});
-    cases.push_back(
-        {"missing image",
-         [](T& t)
-         { t.UseGlobalSkin(Skin("Missing", R"(<IMAGE_PARAM_KNOB param_id="input1" image="gone.bmp"/>)")); },
-         {kOK},
-         "Missing",
-         "'gone.bmp': image file not found"});
-    // Sizes, margins and counts.
-    cases.push_back({"absurd skin size",
-                     [](T& t) { t.UseGlobalSkin(Skin("Absurd", "", R"(width="1e9" height="1e4")")); },
-                     {kOK},
-                     "Absurd",
-                     "SKIN, width '1e9': out of range, using 1920"});
-    // The older language has no margin, only h_margin and v_margin.
-    cases.push_back(Only(
-        Current | Early2007,
-        {"huge negative margin",
-         [](T& t)
-         { t.UseGlobalSkin(Skin("Margin", R"(<COLUMN margin="-2147483648"><TEXT value="x"/></COLUMN>)")); },
-         {kOK},
-         "Margin",
-         "COLUMN, margin '-2147483648': out of range, using 0"}));
-    cases.push_back({"element of 40000 pixels",
-                     [](T& t)
-                     { t.UseGlobalSkin(Skin("Wide", R"(<TEXT value="x" width="40000" height="10"/>)")); },
-                     {kOK},
-                     "Wide",
-                     "TEXT, width '40000': out of range, using 1920"});
-    cases.push_back(
-        {"images count not a number",
-         [](T& t)
-         {
-             t.UseGlobalSkin(Skin(
-                 "Count", R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="nan"/>)"));
-         },
-         {kOK},
-         "Count",
-         "images_count 'nan' : Not a number. Using 2."});
-    // The older language has no GRID.
-    cases.push_back(Only(Current | Early2007,
-                         {"densest grid",
-                          [](T& t)
-                          {
-                              t.UseGlobalSkin(
-                                  Skin("Grid", R"(<PARAM id="g" name="G" min="0" max="1"/>)"
-                                               R"(<GRID x_param_info_id="g.info" y_param_info_id="g.info")"
-                                               R"( x_positions_count="99999999" y_positions_count="1048576")"
-                                               R"( x_subdiv_count="100000" y_subdiv_count="1024")"
-                                               R"( width="800" height="400"/>)"));
-                          },
-                          {kOK},
-                          "Grid",
-                          "GRID, x_subdiv_count '100000': out of range, using 1024"}));
-    cases.push_back(
-        {"inverted slider",
-         [](T& t)
-         {
-             drawing_test::WriteBmp24(t.SkinPath("bar.bmp"), 10, 20, [](int, int) { return 0x404040u; });
-             drawing_test::WriteBmp24(t.SkinPath("thumb.bmp"), 10, 4, [](int, int) { return 0xC0C0C0u; });
-             t.UseGlobalSkin(Skin("Slider",
-                                  R"(<IMAGE_PARAM_SLIDER param_id="input2" image="bar.bmp")"
-                                  R"( thumb_image="thumb.bmp" margin_before="15" margin_after="15"/>)"));
-         },
-         {kOK},
-         "Slider",
-         "leave no pixel of the 20-pixel bar; using the whole bar"});
-    // The older language has no scale.
-    cases.push_back(Only(
-        Current | Early2007,
-        {"log scale from 0",
-         [](T& t)
-         {
-             t.UseGlobalSkin(Skin(
-                 "Log",
-                 R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16" scale="log"/>)"));
-         },
-         {kOK},
-         "Log",
-         "touches or crosses 0; using a linear scale"}));
-    cases.push_back(
-        {"NaN offset",
-         [](T& t)
-         {
-             t.UseGlobalSkin(Skin(
-                 "Offset",
-                 R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16" offset="nan"/>)"));
-         },
-         {kOK},
-         "Offset",
-         "offset 'nan': out of range, using 0"});
-    // Long texts.
-    cases.push_back({"long skin name",
-                     [](T& t) { t.UseGlobalSkin(Skin(std::string(10000, 'N'), "")); },
-                     {},
-                     nullptr,
-                     std::string(200, 'N'),
-                     [](T& t) { t.Editor().ShowAbout(); },
-                     {kOK}});
-    // The older language has no IMAGE_PARAM_TOGGLE_SWITCH.
-    cases.push_back(Only(Current | Early2007,
-                         {"200 unknown links",
-                          [](T& t)
-                          {
-                              std::string links;
-                              for (int i = 0; i < 200; ++i)
-                              {
-                                  links += "<IMAGE_PARAM_TOGGLE_SWITCH param_id=\"nothing" +
-                                           std::to_string(i) + "\"/>";
-                              }
-                              t.UseGlobalSkin(Skin("Links", "<LAYER_STACK>" + links + "</LAYER_STACK>"));
-                          },
-                          kGlobalSkinRefused, "Factory", "\n\xE2\x80\xA6 and "}));
-    // Large documents.
-    cases.push_back({"15 MB skin of small elements",
-                     [](T& t) { WriteLargeSkin(t.SkinPath("global.xml"), 15 * kMiB, true); },
-                     kGlobalSkinRefused, "Factory",
-                     "Element limit reached: the skin holds more than 10000 elements"});
-    cases.push_back({"17 MB skin", [](T& t) { WriteLargeSkin(t.SkinPath("global.xml"), 17 * kMiB, false); },
-                     kGlobalSkinRefused, "Factory", "Skin file too large (17 MB, the limit is 16 MB)"});
-    cases.push_back({"15 MB preferences",
-                     [](T& t)
-                     {
-                         std::ofstream file(t.Prefs(), std::ios::binary);
-                         file << "<GlobalSettings><skinFile>" << t.SkinPath("other.xml") << "</skinFile>";
-                         std::string block;
-                         for (int i = 0; i < 1024; ++i)
-                         {
-                             block += "<a/>";
-                         }
-                         for (int i = 0; i < 15 * 1024 / 4; ++i)
-                         {
-                             file << block;
-                         }
-                         file << "</GlobalSettings>";
-                         file.close();
-                         // Refused before it is parsed: the factory skin stays the global one, and the file
-                         // is kept beside the new one.
-                         EXPECT_FALSE(t.global->Load());
-                     },
-                     {kOK},
-                     "Factory",
-                     "' could not be read, so the factory settings were used."});
-    // Skin paths from a chunk or a preset.
-    cases.push_back({"preset skin path to a FIFO",
-                     [](T& t)
-                     {
-                         mkfifo((t.data + "/fifo.xml").c_str(), 0600);
-                         t.UsePresetSkin(t.data + "/fifo.xml");
-                     },
-                     kPresetSkinRefused, "Global", "fifo.xml': not a regular file; a skin is an XML file"});
-    cases.push_back({"preset skin path to a device", [](T& t) { t.UsePresetSkin("/dev/zero"); },
-                     kPresetSkinRefused, "Global", "'/dev/zero': not a regular file; a skin is an XML file"});
-    cases.push_back({"preset skin path to a folder",
-                     [](T& t)
-                     {
-                         std::filesystem::create_directories(t.data + "/folder.xml");
-                         t.UsePresetSkin(t.data + "/folder.xml");
-                     },
-                     kPresetSkinRefused, "Global", "folder.xml': not a regular file; a skin is an XML file"});
-    cases.push_back({"preset skin path to another file", [](T& t) { t.UsePresetSkin("/etc/hostname"); },
-                     kPresetSkinRefused, "Global", "a skin file's name ends in .xml"});
-    cases.push_back({"preset skin path to a 17 MB file",
-                     [](T& t)
-                     {
-                         WriteLargeSkin(t.data + "/big.xml", 17 * kMiB, false);
-                         t.UsePresetSkin(t.data + "/big.xml");
-                     },
-                     kPresetSkinRefused, "Global", "Skin file too large (17 MB, the limit is 16 MB)"});
-    // Nesting and many widgets.
-    cases.push_back({"nesting over included files",
-                     [](T& t)
-                     {
-                         const auto nested = [](int levels, const std::string& inside)
-                         {
-                             std::string text;
-                             for (int i = 0; i < levels; ++i)
-                                 text += "<COLUMN>";
-                             text += inside;
-                             for (int i = 0; i < levels; ++i)
-                                 text += "</COLUMN>";
-                             return text;
-                         };
-                         t.WriteSkin("part1.xml", nested(100, R"(<INCLUDE file="part2.xml"/>)"));
-                         t.WriteSkin("part2.xml", nested(100, R"(<INCLUDE file="part3.xml"/>)"));
-                         t.WriteSkin("part3.xml", nested(100, "<TEXT value=\"deep\"/>"));
-                         t.UseGlobalSkin(Skin("Deep", R"(<INCLUDE file="part1.xml"/>)"));
-                     },
-                     kGlobalSkinRefused, "Factory",
-                     "Nesting limit reached: elements nested more than 256 levels deep"});
-    cases.push_back(
-        {"frames named one file each",
-         [](T& t)
-         {
-             drawing_test::WriteBmp24(t.SkinPath("b0.bmp"), 8, 8, [](int, int) { return 0x808080u; });
-             t.UseGlobalSkin(Skin("Frames", R"(<IMAGE_PARAM_BUTTON param_id="input2" image="b.bmp")"
-                                            R"( images_count="1024" file_mode="multiple"/>)"));
-         },
-         {kOK},
-         "Frames",
-         "images_count '1024': the files of frames 121 on would have names longer than a file name"});
-    cases.push_back(
-        {"500 knobs",
-         [](T& t)
-         {
-             std::string knobs = "<TABLE>";
-             for (int i = 0; i < 500; ++i)
-             {
-                 knobs += i % 50 == 0 ? (i > 0 ? "</TABLE_ROW><TABLE_ROW>" : "<TABLE_ROW>") : "";
-                 knobs += R"(<IMAGE_PARAM_KNOB param_id="input2" image="knob.bmp" images_count="16"/>)";
-             }
-             t.UseGlobalSkin(Skin("Knobs", knobs + "</TABLE_ROW></TABLE>"));
-         },
-         {},
-         "Knobs",
-         ""});
-    // Definitions, each naming the one before as its base: the chain is cut at 32 as it is defined (an error:
-    // the skin is refused), and the longer files stop at the element limit.
-    for (const int count : {1000, 10000, 100000})
-    {
-        cases.push_back(
-            {"a chain of " + std::to_string(count) + " definitions",
-             [count](T& t)
-             {
-                 std::string chain = R"(<DEFINE><D1 base_type="TEXT" value="x"/>)";
-                 for (int i = 2; i <= count; ++i)
-                 {
-                     chain += "<D" + std::to_string(i) + " base_type=\"D" + std::to_string(i - 1) + "\"/>";
-                 }
-                 t.UseGlobalSkin(Skin("Chain", chain + "</DEFINE><D" + std::to_string(count) + "/>"));
-             },
-             kGlobalSkinRefused, "Factory",
-             "D33: base_type chains nested more than 32 levels deep; definition ignored"});
-    }
-    // Cursor files: one whose 1-bit picture of 16 MB decodes to 250 MiB, alone and for eight elements, and
-    // one of 16 MiB decoded that 32 elements show (512 MiB were it decoded for each).
-    for (const int elements : {1, 8})
-    {
-        cases.push_back(
-            {elements == 1 ? "a 16 MB cursor" : "a 16 MB cursor for 8 elements",
-             [elements](T& t)
-             {
-                 drawing_test::WriteCursor(t.SkinPath("huge.cur"), 8192, 8000);
-                 std::string texts;
-                 for (int i = 0; i < elements; ++i)
-                 {
-                     texts += R"(<TEXT value="x" cursor="huge.cur"/>)";
-                 }
-                 t.UseGlobalSkin(Skin("Cursor", "<ROW>" + texts + "</ROW>"));
-             },
-             {kOK},
-             "Cursor",
-             "TEXT, 'huge.cur': the skin's images would take more than 64 MiB; cursor not loaded"});
-    }
-    cases.push_back({"a cursor for 32 elements",
-                     [](T& t)
-                     {
-                         drawing_test::WriteCursor(t.SkinPath("large.cur"), 2048, 2048);
-                         std::string texts;
-                         for (int i = 0; i < 32; ++i)
-                         {
-                             texts += R"(<TEXT value="x" cursor="large.cur"/>)";
-                         }
-                         t.UseGlobalSkin(Skin("Cursors", "<ROW>" + texts + "</ROW>"));
-                     },
-                     {},
-                     "Cursors",
-                     ""});
-    // Values that the language reads otherwise than written.
-    for (const char* colour : {"#zzzzzz", "nan", "#", "#1", ""})
-    {
-        cases.push_back({std::string("text colour '") + colour + "'",
-                         [colour](T& t) {
-                             t.UseGlobalSkin(Skin("Colour", std::string(R"(<TEXT value="x" text_color=")") +
-                                                                colour + "\"/>"));
-                         },
-                         {kOK},
-                         "Colour",
-                         std::string("TEXT, text_color '") + colour + "': not a colour of the form #RRGGBB"});
-    }
-    for (const char* height : {"32767", "-2147483648"})
-    {
-        cases.push_back({std::string("font height ") + height,
-                         [height](T& t) {
-                             t.UseGlobalSkin(Skin("Font", R"(<TEXT value="x"/>)",
-                                                  std::string(R"(font_height=")") + height + "\""));
-                         },
-                         {kOK},
-                         "Font",
-                         std::string("SKIN, font_height '") + height + "': out of range, using " +
-                             (height[0] == '-' ? "-512" : "512")});
-    }
-    const struct
-    {
-        const char* size;
-        const char* said;
-    } panels[] = {
-        {"0",
-         "IMAGE_GROUP_BOX, width '0': smaller than the box's frame (16 pixels), using the content's width"},
-        {"1",
-         "IMAGE_GROUP_BOX, width '1': smaller than the box's frame (16 pixels), using the content's width"},
-        {"12px", "IMAGE_GROUP_BOX, width '12px': not a number of pixels, using 12"},
-        // Half the row that holds it, as the language reads a relative size: nothing to tell.
-        {"50%", ""},
-        {"0x7fffffff", "IMAGE_GROUP_BOX, width '0x7fffffff': not a number of pixels, using 0"},
-    };
-    for (const auto& panel : panels)
-    {
-        const std::string size = panel.size;
-        cases.push_back({"a panel of size " + size,
-                         [size](T& t)
-                         {
-                             for (const char* piece : {"_top_left", "_top", "_top_right", "_left", "_center",
-                                                       "_right", "_bottom_left", "_bottom", "_bottom_right"})
-                             {
-                                 drawing_test::WriteBmp24(t.SkinPath(std::string("panel") + piece + ".bmp"),
-                                                          8, 8, [](int, int) { return 0x232932u; });
-                             }
-                             t.UseGlobalSkin(
-                                 Skin("Panel", R"(<ROW width="300" height="200"><IMAGE_GROUP_BOX )"
-                                               R"(image="panel.bmp" width=")" +
-                                                   size + "\" height=\"" + size +
-                                                   R"("><TEXT value="x"/></IMAGE_GROUP_BOX></ROW>)"));
-                         },
-                         panel.said[0] != '\0' ? std::vector<SAnswer>{kOK} : std::vector<SAnswer>{}, "Panel",
-                         panel.said});
-    }
-    cases.push_back(
-        {"one frame of a 65-frame strip",
-         [](T& t)
-         {
-             drawing_test::WriteBmp24(t.SkinPath("strip.bmp"), 20, 65 * 20,
-                                      [](int, int y) { return static_cast<uint32_t>(y / 20 * 3); });
-             t.UseGlobalSkin(Skin(
-                 "Strip", R"(<IMAGE_PARAM_KNOB param_id="input2" image="strip.bmp" images_count="1"/>)"));
-         },
-         {kOK},
-         "Strip",
-         "IMAGE_PARAM_KNOB, images_count '1' : A frame of 20 x 1300 pixels is larger than the screen; the "
-         "image holds 65 frames of 20 x 20. Using 65."});
     return cases;
 }
 
