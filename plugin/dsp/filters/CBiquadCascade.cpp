@@ -176,11 +176,15 @@ void CBiquadCascade::RunPair(CBiquadCascade& first, const float* firstSource, fl
     const bool tapped = firstTap != nullptr && secondTap != nullptr && count > 0 && firstData != nullptr &&
                         secondData != nullptr;
     const EKernel kernel = GetKernel();
-    const bool joint = kernel != KernelReference && first.m_count > 0 && second.m_count > 0 &&
-                       first.m_rule == second.m_rule && first.JointPays(second, count, kernel) &&
-                       firstData != nullptr && secondData != nullptr && firstData != secondData &&
-                       !first.IsAtRestOnZeros(firstSource, count) &&
-                       !second.IsAtRestOnZeros(secondSource, count);
+    const bool apart = firstData != nullptr && secondData != nullptr && firstData != secondData;
+    // A steady run of blocks asks one thing before the rest: whether the last joint pass's entry runs this
+    // block too (its kernel is not the reference, and a joint pass pays for every count it carries over).
+    const bool carried = apart && first.m_count > 0 && first.m_rule == second.m_rule &&
+                         first.CarriesOver(second, count, kernel);
+    const bool joint =
+        (carried || (kernel != KernelReference && first.m_count > 0 && second.m_count > 0 &&
+                     first.m_rule == second.m_rule && first.JointPays(second, count, kernel) && apart)) &&
+        !first.IsAtRestOnZeros(firstSource, count) && !second.IsAtRestOnZeros(secondSource, count);
     if (!joint)
     {
         // Only the joint pass reads the sources as it goes.
@@ -226,7 +230,7 @@ void CBiquadCascade::RunPair(CBiquadCascade& first, const float* firstSource, fl
     second.m_lanes.tap = tapped ? secondTap : nullptr;
     first.m_lanes.source = firstSource;
     second.m_lanes.source = secondSource;
-    if (first.CarriesOver(second, count, kernel))
+    if (carried)
     {
         first.m_lanes.carried(first.m_lanes, firstData, second.m_lanes, secondData, count);
     }
