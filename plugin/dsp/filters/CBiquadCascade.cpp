@@ -40,24 +40,31 @@ const char* CBiquadCascade::KernelName(EKernel kernel)
 
 namespace
 {
-std::atomic<int32_t>& KernelChoice()
-{
-    static std::atomic<int32_t> s_choice{CBiquadCascade::BestKernel()};
-    return s_choice;
-}
+/**
+ * The kernel every cascade runs, or -1 until first asked. Set up before any code runs (no guard to pass on
+ * every block, as a function's own static has); the processor is asked at the first question.
+ */
+std::atomic<int32_t> s_kernelChoice{-1};
 } // namespace
 
 void CBiquadCascade::SetKernel(EKernel kernel)
 {
     if (IsSupported(kernel))
     {
-        KernelChoice().store(kernel, std::memory_order_relaxed);
+        s_kernelChoice.store(kernel, std::memory_order_relaxed);
     }
 }
 
 CBiquadCascade::EKernel CBiquadCascade::GetKernel()
 {
-    return static_cast<EKernel>(KernelChoice().load(std::memory_order_relaxed));
+    const int32_t choice = s_kernelChoice.load(std::memory_order_relaxed);
+    if (choice >= 0)
+    {
+        return static_cast<EKernel>(choice);
+    }
+    int32_t unset = -1;
+    s_kernelChoice.compare_exchange_strong(unset, BestKernel(), std::memory_order_relaxed);
+    return static_cast<EKernel>(s_kernelChoice.load(std::memory_order_relaxed));
 }
 
 bool CBiquadCascade::Add(const CBiquadSection& section)
