@@ -40,24 +40,31 @@ const char* CBiquadCascade::KernelName(EKernel kernel)
 
 namespace
 {
-std::atomic<int32_t>& KernelChoice()
-{
-    static std::atomic<int32_t> s_choice{CBiquadCascade::BestKernel()};
-    return s_choice;
-}
+/**
+ * The kernel every cascade runs, or -1 until first asked. Set up before any code runs (no guard to pass on
+ * every block, as a function's own static has); the processor is asked at the first question.
+ */
+std::atomic<int32_t> s_kernelChoice{-1};
 } // namespace
 
 void CBiquadCascade::SetKernel(EKernel kernel)
 {
     if (IsSupported(kernel))
     {
-        KernelChoice().store(kernel, std::memory_order_relaxed);
+        s_kernelChoice.store(kernel, std::memory_order_relaxed);
     }
 }
 
 CBiquadCascade::EKernel CBiquadCascade::GetKernel()
 {
-    return static_cast<EKernel>(KernelChoice().load(std::memory_order_relaxed));
+    const int32_t choice = s_kernelChoice.load(std::memory_order_relaxed);
+    if (choice >= 0)
+    {
+        return static_cast<EKernel>(choice);
+    }
+    int32_t unset = -1;
+    s_kernelChoice.compare_exchange_strong(unset, BestKernel(), std::memory_order_relaxed);
+    return static_cast<EKernel>(s_kernelChoice.load(std::memory_order_relaxed));
 }
 
 bool CBiquadCascade::Add(const CBiquadSection& section)
@@ -176,11 +183,15 @@ void CBiquadCascade::RunPair(CBiquadCascade& first, const float* firstSource, fl
     const bool tapped = firstTap != nullptr && secondTap != nullptr && count > 0 && firstData != nullptr &&
                         secondData != nullptr;
     const EKernel kernel = GetKernel();
-    const bool joint = kernel != KernelReference && first.m_count > 0 && second.m_count > 0 &&
-                       first.m_rule == second.m_rule && first.JointPays(second, count, kernel) &&
-                       firstData != nullptr && secondData != nullptr && firstData != secondData &&
-                       !first.IsAtRestOnZeros(firstSource, count) &&
-                       !second.IsAtRestOnZeros(secondSource, count);
+    const bool apart = firstData != nullptr && secondData != nullptr && firstData != secondData;
+    // A steady run of blocks asks one thing before the rest: whether the last joint pass's entry runs this
+    // block too (its kernel is not the reference, and a joint pass pays for every count it carries over).
+    const bool carried = apart && first.m_count > 0 && first.m_rule == second.m_rule &&
+                         first.CarriesOver(second, count, kernel);
+    const bool joint =
+        (carried || (kernel != KernelReference && first.m_count > 0 && second.m_count > 0 &&
+                     first.m_rule == second.m_rule && first.JointPays(second, count, kernel) && apart)) &&
+        !first.IsAtRestOnZeros(firstSource, count) && !second.IsAtRestOnZeros(secondSource, count);
     if (!joint)
     {
         // Only the joint pass reads the sources as it goes.
@@ -226,7 +237,7 @@ void CBiquadCascade::RunPair(CBiquadCascade& first, const float* firstSource, fl
     second.m_lanes.tap = tapped ? secondTap : nullptr;
     first.m_lanes.source = firstSource;
     second.m_lanes.source = secondSource;
-    if (first.CarriesOver(second, count, kernel))
+    if (carried)
     {
         first.m_lanes.carried(first.m_lanes, firstData, second.m_lanes, secondData, count);
     }

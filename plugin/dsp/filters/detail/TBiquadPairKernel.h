@@ -339,15 +339,7 @@ template <ERule R, int W, int S> struct SPairCascade
             activeBefore[p] = VL{};
             if (piped)
             {
-                // As the last pass left them: only the lanes that belong to no section start again.
-                for (int n = 0; n < 5; ++n)
-                {
-                    c[p][n] = PipeRow<W>(a.pipe[4 + n], p);
-                }
-                x1[p] = PipeRow<W>(a.pipe[0], p);
-                x2[p] = PipeRow<W>(a.pipe[1], p);
-                y1[p] = Select(exists, PipeRow<W>(a.pipe[2], p), one);
-                y2[p] = Select(exists, PipeRow<W>(a.pipe[3], p), one);
+                LoadPiped(a, p, exists, one);
                 continue;
             }
             const int k = H * p;
@@ -361,6 +353,44 @@ template <ERule R, int W, int S> struct SPairCascade
             y1[p] = Select(exists, Interleave<W>(&a.s[2][k], &b.s[2][k]), one);
             y2[p] = Select(exists, Interleave<W>(&a.s[3][k], &b.s[3][k]), one);
         }
+    }
+
+    struct SCarried
+    {
+    };
+    /**
+     * Both channels with S sections from the pipeline the last joint pass left in `a`, as the constructor
+     * with `piped` builds them. Inlined with the section counts known, this is a handful of loads: built in
+     * a general loop, it cost a tenth of a 16-frame block's steps.
+     */
+    __attribute__((always_inline))
+    SPairCascade(SCarried, const CBiquadCascade::SLanes& a, float* da, float* db, int32_t frames)
+        : data{da, db}, source{da, db}, sections{S, S}, count(frames)
+    {
+        const VD one = V::Splat(1.0);
+        const VD firstPair = LaneSections(std::make_integer_sequence<int, W>());
+        Each(
+            [&](auto q) __attribute__((always_inline)) {
+                constexpr int p = decltype(q)::value;
+                section[p] = firstPair + V::Splat(H * p);
+                activeBefore[p] = VL{};
+                LoadPiped(a, p, section[p] < V::Splat(S), one);
+            },
+            std::make_integer_sequence<int, P>());
+    }
+
+    /** Vector `p` as the last pass left it in `a`'s pipeline: only the lanes that belong to no section start
+     * again. */
+    __attribute__((always_inline)) void LoadPiped(const CBiquadCascade::SLanes& a, int p, VL exists, VD one)
+    {
+        for (int n = 0; n < 5; ++n)
+        {
+            c[p][n] = PipeRow<W>(a.pipe[4 + n], p);
+        }
+        x1[p] = PipeRow<W>(a.pipe[0], p);
+        x2[p] = PipeRow<W>(a.pipe[1], p);
+        y1[p] = Select(exists, PipeRow<W>(a.pipe[2], p), one);
+        y2[p] = Select(exists, PipeRow<W>(a.pipe[3], p), one);
     }
 
     /** Each lane's section number in the first vector. */
@@ -409,14 +439,22 @@ template <ERule R, int W, int S> struct SPairCascade
     void StoreStates(double (&rowsA)[4][CBiquadCascade::kMaxSections],
                      double (&rowsB)[4][CBiquadCascade::kMaxSections]) const
     {
+        StoreStates(rowsA, rowsB, sections[0] == S && sections[1] == S);
+    }
+    /** StoreStates, `full` when both channels have S sections: inlined with that known, the counts are
+     * constants. */
+    __attribute__((always_inline)) void StoreStates(double (&rowsA)[4][CBiquadCascade::kMaxSections],
+                                                    double (&rowsB)[4][CBiquadCascade::kMaxSections],
+                                                    bool full) const
+    {
+#pragma GCC unroll 16
         for (int p = 0; p < P; ++p)
         {
             const int k = H * p;
-            // Both channels with S sections is the usual case: its counts are constants.
-            const bool full = sections[0] == S && sections[1] == S;
             const int32_t countA = full ? SectionsFrom(S, k) : SectionsFrom(sections[0], k);
             const int32_t countB = full ? SectionsFrom(S, k) : SectionsFrom(sections[1], k);
             const VD* const states[4] = {&x1[p], &x2[p], &y1[p], &y2[p]};
+#pragma GCC unroll 4
             for (int n = 0; n < 4; ++n)
             {
                 Deinterleave<W>(*states[n], &rowsA[n][k], countA, &rowsB[n][k], countB);
@@ -527,7 +565,9 @@ template <ERule R, int W, int S> struct SPairCascade
      * sections, so their results lie in known lanes.
      *
      * ThenDrain (Same only; last is the block's end): the pipeline as the
-     * steps leave it, with the coefficients, goes to `keep` for its next pass
+     * steps leave it, with the coefficients (already there when
+     * `coefficientsKept`: the pass started from that pipeline, which holds
+     * only while they stay), goes to `keep` for its next pass
      * beside `partner` (what `partner` kept from a pass of its own as the
      * first channel is behind its states from then on), and the steps after the
      * block follow in the same registers, in which section k still has
@@ -537,9 +577,9 @@ template <ERule R, int W, int S> struct SPairCascade
      * states are what the steps leave.
      */
     template <bool Same, bool ThenDrain = false>
-    __attribute__((noinline)) void BusySteps(int32_t first, int32_t last,
-                                             CBiquadCascade::SLanes* keep = nullptr,
-                                             CBiquadCascade::SLanes* partner = nullptr)
+    __attribute__((noinline)) void
+    BusySteps(int32_t first, int32_t last, CBiquadCascade::SLanes* keep = nullptr,
+              CBiquadCascade::SLanes* partner = nullptr, bool coefficientsKept = false)
     {
         static_assert(Same || !ThenDrain, "draining takes both channels' results from known lanes");
         constexpr int32_t kDelay = 2 * (S - 1);
@@ -726,9 +766,13 @@ template <ERule R, int W, int S> struct SPairCascade
                     std::memcpy(&keep->pipe[1][W * p], &ring[2][p], sizeof(VD));
                     std::memcpy(&keep->pipe[2][W * p], &ya[p], sizeof(VD));
                     std::memcpy(&keep->pipe[3][W * p], &yb[p], sizeof(VD));
-                    for (int n = 0; n < 5; ++n)
+                    // A pass that started from `keep`'s pipeline read its coefficients from there.
+                    if (!coefficientsKept)
                     {
-                        std::memcpy(&keep->pipe[4 + n][W * p], &c[p][n], sizeof(VD));
+                        for (int n = 0; n < 5; ++n)
+                        {
+                            std::memcpy(&keep->pipe[4 + n][W * p], &c[p][n], sizeof(VD));
+                        }
                     }
                     kx1[p] = ring[3][p];
                     kx2[p] = ring[2][p];
@@ -772,17 +816,17 @@ template <ERule R, int W, int S> struct SPairCascade
      * Both channels with S sections, from step `first` (0 with a carried pipeline) to the block's end, a
      * multiple of four: the busy steps, the pipeline into `a` for the next block beside `b`, and the drain;
      * the states back to the lanes with what the steps know of them. The taps are fed as the results are
-     * written.
+     * written. `piped`: the pass was built from the pipeline in `a`.
      */
-    void RunKept(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b, int32_t first)
+    void RunKept(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b, int32_t first, bool piped)
     {
         if (a.tap != nullptr && b.tap != nullptr)
         {
             taps[0] = a.tap;
             taps[1] = b.tap;
         }
-        BusySteps<true, true>(first, count, &a, &b);
-        StoreBack(a, b);
+        BusySteps<true, true>(first, count, &a, &b, piped);
+        StoreStates(a.s, b.s, true);
         const bool finite = StatesFinite();
         a.statesFinite = finite;
         b.statesFinite = finite;
@@ -824,10 +868,11 @@ template <ERule R, int W, int S> struct SPairCascade
 template <ERule R, int W, int S>
 void RunCarriedPair(CBiquadCascade::SLanes& a, float* da, CBiquadCascade::SLanes& b, float* db, int32_t count)
 {
-    SPairCascade<R, W, S> pair(a, S, da, b, S, db, count, true);
+    typedef SPairCascade<R, W, S> Pair;
+    Pair pair(typename Pair::SCarried(), a, da, db, count);
     pair.source[0] = a.source != nullptr ? a.source : da;
     pair.source[1] = b.source != nullptr ? b.source : db;
-    pair.RunKept(a, b, 0);
+    pair.RunKept(a, b, 0, true);
 }
 
 template <ERule R, int W, int First, int... S>
@@ -912,7 +957,7 @@ void DispatchPair(CBiquadCascade::SLanes& a, int32_t sa, float* da, CBiquadCasca
                 a.carried = keep ? &RunCarriedPair<R, W, First + S + 1> : nullptr;
                 if (keep)
                 {
-                    pair.RunKept(a, b, piped ? 0 : filled);
+                    pair.RunKept(a, b, piped ? 0 : filled, piped);
                     return;
                 }
                 if (tapped && sa == sb)
