@@ -18,7 +18,9 @@ public:
     virtual intptr_t getRect(ERect** rect)
     {
         if (rect)
+        {
             *rect = nullptr;
+        }
         return 0;
     }
     virtual intptr_t open(void* ptr)

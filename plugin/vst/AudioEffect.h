@@ -39,22 +39,30 @@ public:
     virtual void getProgramName(char* name)
     {
         if (name)
+        {
             *name = 0;
+        }
     }
     virtual void getParameterLabel(int32_t /*index*/, char* label)
     {
         if (label)
+        {
             *label = 0;
+        }
     }
     virtual void getParameterDisplay(int32_t /*index*/, char* text)
     {
         if (text)
+        {
             *text = 0;
+        }
     }
     virtual void getParameterName(int32_t /*index*/, char* text)
     {
         if (text)
+        {
             *text = 0;
+        }
     }
     virtual float getVu() { return 0.0f; }
     virtual int32_t getChunk(void** /*data*/, bool /*isPreset*/) { return 0; }
@@ -63,7 +71,9 @@ public:
     virtual void setSampleRate(float rate)
     {
         if (IsValidSampleRate(rate))
+        {
             sampleRate = rate;
+        }
     }
     static bool IsValidSampleRate(float rate) { return std::isfinite(rate) && rate > 0.0f; }
     virtual void setBlockSize(int32_t size) { blockSize = size; }

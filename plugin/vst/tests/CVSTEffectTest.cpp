@@ -61,7 +61,9 @@ intptr_t g_version = 2400;
 intptr_t EffectHost(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
 {
     if (opcode == audioMasterVersion)
+    {
         return g_version;
+    }
     g_calls.push_back({opcode, index, value, opt});
     if (opcode == audioMasterProcessEvents && ptr)
     {
@@ -85,8 +87,12 @@ int CountCalls(int32_t opcode, int32_t index = -1)
 {
     int n = 0;
     for (const EffectHostCall& call : g_calls)
+    {
         if (call.opcode == opcode && (index < 0 || call.index == index))
+        {
             ++n;
+        }
+    }
     return n;
 }
 
@@ -95,9 +101,13 @@ std::vector<int32_t> CallsOf(int32_t index)
 {
     std::vector<int32_t> opcodes;
     for (const EffectHostCall& call : g_calls)
+    {
         if (call.index == index && (call.opcode == audioMasterBeginEdit ||
                                     call.opcode == audioMasterAutomate || call.opcode == audioMasterEndEdit))
+        {
             opcodes.push_back(call.opcode);
+        }
+    }
     return opcodes;
 }
 
@@ -124,7 +134,9 @@ protected:
     void TearDown() override
     {
         for (CVSTEffect* effect : m_effects)
+        {
             delete effect;
+        }
         m_effects.clear();
         std::filesystem::remove_all(m_root);
     }
@@ -132,7 +144,9 @@ protected:
     CVSTEffect* Make(CTestProduct* product = nullptr)
     {
         if (!product)
+        {
             product = new CTestProduct;
+        }
         product->Initialize(44100.0, nullptr, true);
         auto* effect = new CVSTEffect(product, EffectHost, nullptr, 20.0, nullptr, nullptr, m_services);
         m_effects.push_back(effect);
@@ -511,7 +525,9 @@ TEST_F(EffectFixture, CrossfadedSteadyBlocksReachTheHeldFormOnlyOutsideTheBlends
         const int held = product->heldCalls;
         const int process = product->processCalls;
         for (int b = 0; b < count; ++b)
+        {
             blocks.Run(effect);
+        }
         return std::make_pair(product->heldCalls - held, product->processCalls - process);
     };
     EXPECT_EQ(forms(2), std::make_pair(2, 0)) << "settled on the product";
@@ -541,15 +557,19 @@ TEST_F(EffectFixture, BypassBlendsToDryIn441SamplesAndBack)
     EXPECT_GT(blocks.outLeft[0], 0.1f * 1.5f);
     int firstDry = -1;
     for (int i = 0; i < 1000; ++i)
+    {
         if (std::fabs(blocks.outLeft[i] - 0.1f) < 1e-7f)
         {
             firstDry = i;
             break;
         }
+    }
     EXPECT_NEAR(firstDry, 441, 1);
     // Monotonic blend.
     for (int i = 1; i < 441; ++i)
+    {
         EXPECT_LE(blocks.outLeft[i], blocks.outLeft[i - 1] + 1e-7f);
+    }
     EXPECT_EQ(blocks.outRight[999], 0.1f);
 
     // Switching back during a blend reverses it from where it stands: no jump.
@@ -602,7 +622,9 @@ TEST_F(EffectFixture, SteadyOutputsAreReportedOnceAndNotWhileBypassed)
     EXPECT_EQ(CountCalls(audioMasterAutomate, 4), 1);
     Blocks blocks(2205);
     for (int i = 0; i < 10; ++i)
+    {
         blocks.Run(effect);
+    }
     EXPECT_EQ(CountCalls(audioMasterAutomate, 4), 1);
 
     product->level = -3.0f;
@@ -611,7 +633,9 @@ TEST_F(EffectFixture, SteadyOutputsAreReportedOnceAndNotWhileBypassed)
     effect->setParameter(0, 1.0f);
     product->level = -6.0f;
     for (int i = 0; i < 3; ++i)
+    {
         blocks.Run(effect);
+    }
     EXPECT_EQ(CountCalls(audioMasterAutomate, 4), 2);
 }
 
@@ -671,7 +695,9 @@ TEST_F(EffectFixture, MidiControllersDriveMappedParameters)
             events[i].type = kVstMidiType;
             events[i].byteSize = 24;
             for (int b = 0; b < 3; ++b)
+            {
                 events[i].midiData[b] = static_cast<char>(messages[i][b]);
+            }
             list->events[i] = reinterpret_cast<VstEvent*>(&events[i]);
         }
         return e->dispatcher(e, effProcessEvents, 0, 0, list, 0.0f);
@@ -953,7 +979,9 @@ TEST_F(EffectFixture, UndoAfterAProgramChangeAndTheSnapshotLimit)
     }
     int undos = 0;
     while (undo.Undo())
+    {
         ++undos;
+    }
     EXPECT_EQ(undos, CVSTEffect::kUndoLimit - 1);
     EXPECT_NEAR(effect->getParameter(1), 1.0f / 200.0f, 1e-6); // the oldest kept: i == 1
 }
@@ -1060,7 +1088,9 @@ TEST_F(EffectFixture, ProgramChangesAndRenamesWhileAnotherThreadReadsTheNames)
                 e->dispatcher(e, effSetProgramName, 0, 0, name, 0.0f);
                 changes.fetch_add(1);
                 if (i > 100000)
+                {
                     break;
+                }
             }
         });
     std::vector<std::string> wrong;
@@ -1073,9 +1103,13 @@ TEST_F(EffectFixture, ProgramChangesAndRenamesWhileAnotherThreadReadsTheNames)
         void* chunk = nullptr;
         e->dispatcher(e, effGetChunk, 1, 0, &chunk, 0.0f);
         for (const std::string& seen : {current, std::string(text)})
+        {
             if (seen != "Renamed while read" && seen != "Default" && seen != "Flat" && seen != "Loud" &&
                 seen != "User" && wrong.size() < 5)
+            {
                 wrong.push_back(seen);
+            }
+        }
     }
     stop.store(true);
     host.join();
@@ -1259,8 +1293,12 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndIdleOrWorkerDeliversThem)
     EXPECT_EQ(counts[2], curveListener.values.size());
     EXPECT_EQ(counts[3], eventListener.values.size());
     for (const CRecordingListener* listener : {&levelListener, &gainListener, &curveListener, &eventListener})
+    {
         for (std::thread::id thread : listener->threads)
+        {
             EXPECT_NE(audioThread, thread) << "a listener ran on the audio thread";
+        }
+    }
     // One delivery per block at most: the marks coalesce.
     EXPECT_LE(levelListener.values.size(), 4u);
     EXPECT_LE(gainListener.values.size(), 4u);
@@ -1401,20 +1439,26 @@ public:
     const IPinsInfo& GetPins() const override
     {
         if (m_where == EWhere::Pins)
+        {
             throw std::runtime_error("pins");
+        }
         return CTestProduct::GetPins();
     }
     void Process(const IAudioChannelList& inputs, IAudioChannelList& outputs, int32_t count,
                  const IValueVectorList* sources) override
     {
         if (m_where == EWhere::Process)
+        {
             throw std::bad_alloc();
+        }
         CTestProduct::Process(inputs, outputs, count, sources);
     }
     int32_t GetTailSize() const override
     {
         if (m_where == EWhere::TailSize)
+        {
             throw 7;
+        }
         return 5;
     }
 
@@ -1488,7 +1532,9 @@ TEST_F(EffectFixture, BlocksLargerThanAnnouncedRunInSlicesWithTheRampGoingOn)
     EXPECT_EQ(product->largest, 64);
     EXPECT_EQ(product->processCalls - before, 16);
     for (int32_t i : {0, 63, 64, 65, 500, 936, 999})
+    {
         EXPECT_NEAR(blocks.outLeft[i], 0.5f * Db(10.0f * i / 1000.0f), 2e-5) << i;
+    }
     blocks.Run(effect);
     EXPECT_NEAR(blocks.outRight[999], 0.5f * Db(10.0f), 1e-5);
 
