@@ -130,10 +130,6 @@ protected:
         m_effects.push_back(effect);
         return effect;
     }
-    static CTestProduct& ProductOf(CVSTEffect* effect, CTestProduct* product)
-    {
-        return (void)effect, *product;
-    }
 
     std::string Name(CVSTEffect* effect, int32_t index)
     {
