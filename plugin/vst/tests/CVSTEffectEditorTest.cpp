@@ -89,6 +89,26 @@ private:
     bool m_hold = false;
     bool m_holding = false;
 };
+
+/** The host's event list of one control change of controller 7 on channel 4; the value is set per block. */
+struct SControllerEvent
+{
+    SControllerEvent()
+    {
+        event.type = kVstMidiType;
+        event.byteSize = 24;
+        event.midiData[0] = static_cast<char>(0xB3);
+        event.midiData[1] = 7;
+        events->numEvents = 1;
+        events->events[0] = reinterpret_cast<VstEvent*>(&event);
+    }
+    SControllerEvent(const SControllerEvent&) = delete;
+    SControllerEvent& operator=(const SControllerEvent&) = delete;
+
+    VstMidiEvent event{};
+    std::vector<unsigned char> block = std::vector<unsigned char>(sizeof(VstEvents) + sizeof(VstEvent*));
+    VstEvents* events = reinterpret_cast<VstEvents*>(block.data());
+};
 } // namespace
 
 // The audio thread never waits for a listener list that another thread holds and runs no listener: it marks
@@ -132,15 +152,7 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndIdleOrWorkerDeliversThem)
     ASSERT_TRUE(levelListener.WaitUntilHolding());
     ASSERT_TRUE(gainListener.WaitUntilHolding());
 
-    VstMidiEvent controller{};
-    controller.type = kVstMidiType;
-    controller.byteSize = 24;
-    controller.midiData[0] = static_cast<char>(0xB3);
-    controller.midiData[1] = 7;
-    std::vector<unsigned char> eventBlock(sizeof(VstEvents) + sizeof(VstEvent*));
-    auto* events = reinterpret_cast<VstEvents*>(eventBlock.data());
-    events->numEvents = 1;
-    events->events[0] = reinterpret_cast<VstEvent*>(&controller);
+    SControllerEvent controller;
     Blocks blocks(2205); // one output poll per block
     const float levels[] = {-50.0f, -40.0f, -30.0f};
     const int controls[] = {100, 101, 102};
@@ -152,8 +164,8 @@ TEST_F(EffectFixture, ProcessingMarksChangesAndIdleOrWorkerDeliversThem)
             for (int i = 0; i < 3; ++i)
             {
                 product->level = levels[i];
-                controller.midiData[2] = static_cast<char>(controls[i]);
-                e->dispatcher(e, effProcessEvents, 0, 0, events, 0.0f);
+                controller.event.midiData[2] = static_cast<char>(controls[i]);
+                e->dispatcher(e, effProcessEvents, 0, 0, controller.events, 0.0f);
                 CAllocationScope scope;
                 blocks.Run(effect);
                 allocations += scope.GetCount();
