@@ -82,7 +82,6 @@ public:
     virtual bool RemoveKey(const char* key);
 
     bool IsUnchanged() const;
-    CMemoryArchive* GetReference() const { return m_reference; }
     int32_t GetKeyCount() const { return static_cast<int32_t>(m_values.size()); }
     /** The holder under a key (shared with other snapshots), or null. */
     const CMemoryArchiveHolder* GetHolder(const char* key) const;

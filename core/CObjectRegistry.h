@@ -32,7 +32,6 @@ public:
     CObjectRegistry& operator=(const CObjectRegistry&) = delete;
     virtual ~CObjectRegistry();
 
-    void SetLog(IMessageLog* log) { m_log = log; }
     IMessageLog* GetLog() const { return m_log; }
 
     /**

@@ -58,8 +58,6 @@ public:
     void AddTarget(IParam* parameter);
     void RemoveAllSources();
     void RemoveAllTargets();
-    int32_t GetSourceCount() const { return static_cast<int32_t>(m_sources.size()); }
-    int32_t GetTargetCount() const { return static_cast<int32_t>(m_targets.size()); }
 
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return m_enabled; }
@@ -75,7 +73,6 @@ public:
     /** Null stops the link from writing. */
     void SetMuxFunction(MuxFunction function) { m_mux = function; }
     void SetTriggerOnModify(bool triggerOnModify) { m_triggerOnModify = triggerOnModify; }
-    bool GetTriggerOnModify() const { return m_triggerOnModify; }
     void SetRules(const SLinkRules& rules) { m_rules = rules; }
     const SLinkRules& GetRules() const { return m_rules; }
     /** A change while enabled and not triggering on modify brings the targets in line. */

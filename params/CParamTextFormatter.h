@@ -55,7 +55,6 @@ public:
     void SetSIPrefixes(bool enabled) override;
     INonModifiableParam* GetParameter() const override { return m_parameter; }
     void SetTextValue(ETextValue textValue);
-    ETextValue GetTextValue() const { return m_textValue; }
 
     /** Recomputes the text; notifies when it differs from the previous one. */
     void Redraw() override;

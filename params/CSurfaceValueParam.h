@@ -30,8 +30,6 @@ public:
     void SetXParam(INonModifiableParam* x);
     void SetYParam(INonModifiableParam* y);
     INonModifiableSurface* GetSurface() const { return m_surface; }
-    INonModifiableParam* GetXParam() const { return m_x; }
-    INonModifiableParam* GetYParam() const { return m_y; }
 
     /** surface(x, y); 0 while an input is missing. */
     float GetValue() const override;

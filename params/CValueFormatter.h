@@ -35,10 +35,8 @@ public:
     void Format(float value, const IParamInfo* info, CTextString& text) const override;
     IValueFormatter* Clone() const override;
 
-    const char* GetTemplate() const { return m_template.GetText(); }
     /** The format in use (the default when the given one was refused). */
     const char* GetNumberFormat() const { return m_numberFormat.GetText(); }
-    bool GetSIPrefixes() const { return m_siPrefixes; }
 
 private:
     CTextString m_template;

@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 # braces are in.
 braced_folders=(
   platform/x11
+  plugin/vst
   tools/vsthost
 )
 

@@ -27,8 +27,6 @@ public:
     /** The "Undo" and "Redo" actions; null until a context with an undo history is bound. */
     COptionHolder<CStandardEditor>* GetUndoHolder() { return m_undo.get(); }
     COptionHolder<CStandardEditor>* GetRedoHolder() { return m_redo.get(); }
-    /** The values kept of the skin's objects. */
-    const CGUIState& GetGUIState() const { return static_cast<const CGUIState&>(GetKeptValues()); }
 
     /** "Load Preset...": a preset file into the instance state; nothing without a preset source. */
     void LoadPreset();

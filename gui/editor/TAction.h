@@ -112,7 +112,6 @@ public:
 
     /** The name and comment (set through it; each set notifies the item's own listeners). */
     CNotifyingItem& GetItem() { return m_item; }
-    EActionTiming GetTiming() const { return m_timing; }
 
 private:
     class CGuardedCall : public ICommand

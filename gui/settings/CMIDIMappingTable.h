@@ -68,7 +68,6 @@ public:
     /** Stops learning, unties every link and deletes what Build made; Build may run again. */
     void Release();
 
-    bool IsOutput() const { return m_output; }
     int32_t GetRowCount() const { return static_cast<int32_t>(m_rows.size()); }
     const Row& GetRow(int32_t index) const { return m_rows[static_cast<size_t>(index)]; }
     IParam* GetAllChannel() const { return m_allChannel; }
@@ -76,7 +75,6 @@ public:
     IParam* GetAllResponse() const { return m_allResponse; }
     /** The use-global switch as a parameter; null without a switch. */
     IParam* GetUseGlobal() const { return m_useGlobalParam; }
-    bool HasUseGlobal() const { return m_useGlobal != nullptr; }
 
     /**
      * Greys a value control with the switch: its enabled state becomes the

@@ -30,7 +30,6 @@ public:
     void AddFilter(const char* name, const char* pattern);
     /** Normalises and stores the initial file (see CFilePath::Normalize); null empties it. */
     void SetInitialFile(const char* path);
-    const CTextString& GetInitialFile() const { return m_initialFile; }
 
     /**
      * Runs the dialog modally, owned by `owner` (or no window when null).

@@ -12,7 +12,6 @@ class CGUIMouseHandlerForwarder : public IGUIMouseHandler
 public:
     explicit CGUIMouseHandlerForwarder(IGUIMouseHandler* delegate = nullptr) : m_delegate(delegate) {}
     void SetDelegate(IGUIMouseHandler* delegate) { m_delegate = delegate; }
-    IGUIMouseHandler* GetDelegate() const { return m_delegate; }
 
     void OnLeftButtonDown(CGUIMouseButtonEvent& event) override
     {

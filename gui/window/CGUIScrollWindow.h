@@ -27,7 +27,6 @@ public:
 
     /** The size of everything there is to scroll; sets both bars when it changes. */
     void SetContentSize(const SGUISize& size);
-    SGUISize GetContentSize() const { return m_contentSize; }
     /** Pixels per line on each axis (1 at first). */
     void SetLineSteps(int32_t horizontal, int32_t vertical);
     /** Scroll by whole lines; positive moves the content's later part into view. */

@@ -93,7 +93,6 @@ public:
     void SetEnabled(bool enabled);
     /** Set before the window is created, on the GUI thread. */
     void SetCoreRules(const SWindowCoreRules& rules) { m_rules = rules; }
-    const SWindowCoreRules& GetCoreRules() const { return m_rules; }
 
     // IGUIWindowEvents
     INotifier* GetVisibilityNotifier() override { return &m_visibilityNotifier; }

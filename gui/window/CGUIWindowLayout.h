@@ -50,7 +50,6 @@ public:
     /** Set before the first measure. */
     void SetSizing(EWindowLayoutSizing sizing) { m_sizing = sizing; }
     EWindowLayoutSizing GetSizing() const { return m_sizing; }
-    CGUIBoxLayout& GetInnerBox() { return m_inner; }
     SGUISize GetTargetSize() const { return m_target; }
 
 private:

@@ -18,7 +18,9 @@ public:
     virtual intptr_t getRect(ERect** rect)
     {
         if (rect)
+        {
             *rect = nullptr;
+        }
         return 0;
     }
     virtual intptr_t open(void* ptr)
@@ -34,10 +36,8 @@ public:
     virtual intptr_t onKeyUp(VstKeyCode& /*keyCode*/) { return -1; }
     virtual intptr_t setKnobMode(int /*mode*/) { return 0; }
     virtual void update() {}
-    virtual void postUpdate() { updateFlag = 1; }
 
 protected:
     AudioEffect* effect;
     void* systemWindow = nullptr; ///< the host's parent window (an X11 window id on Linux)
-    intptr_t updateFlag = 0;
 };

@@ -33,7 +33,9 @@ intptr_t DispatchEntry(AEffect* e, int32_t opcode, int32_t index, intptr_t value
 {
     AudioEffect* effect = EffectOf(e);
     if (!effect)
+    {
         return 0;
+    }
     if (opcode == effClose)
     {
         try
@@ -64,7 +66,9 @@ void ProcessEntry(AEffect* e, float** inputs, float** outputs, int32_t sampleFra
     try
     {
         if (effect)
+        {
             effect->process(inputs, outputs, sampleFrames);
+        }
     }
     catch (...)
     {
@@ -78,7 +82,9 @@ void ProcessReplacingEntry(AEffect* e, float** inputs, float** outputs, int32_t 
     try
     {
         if (effect)
+        {
             effect->processReplacing(inputs, outputs, sampleFrames);
+        }
     }
     catch (...)
     {
@@ -92,7 +98,9 @@ void SetParameterEntry(AEffect* e, int32_t index, float value)
     try
     {
         if (effect)
+        {
             effect->setParameter(index, value);
+        }
     }
     catch (...)
     {
@@ -140,9 +148,13 @@ AudioEffect::~AudioEffect() = default;
 void AudioEffect::setFlag(int32_t flag, bool state)
 {
     if (state)
+    {
         cEffect.flags |= flag;
+    }
     else
+    {
         cEffect.flags &= ~flag;
+    }
 }
 
 void AudioEffect::setEditor(AEffEditor* newEditor)
@@ -179,29 +191,41 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         return 0;
     case effSetProgram:
         if (value >= 0 && value < numPrograms)
+        {
             setProgram(static_cast<int32_t>(value));
+        }
         return 0;
     case effGetProgram:
         return getProgram();
     case effSetProgramName:
         if (ptr)
+        {
             setProgramName(static_cast<char*>(ptr));
+        }
         return 0;
     case effGetProgramName:
         if (ptr)
+        {
             getProgramName(static_cast<char*>(ptr));
+        }
         return 0;
     case effGetParamLabel:
         if (ptr)
+        {
             getParameterLabel(index, static_cast<char*>(ptr));
+        }
         return 0;
     case effGetParamDisplay:
         if (ptr)
+        {
             getParameterDisplay(index, static_cast<char*>(ptr));
+        }
         return 0;
     case effGetParamName:
         if (ptr)
+        {
             getParameterName(index, static_cast<char*>(ptr));
+        }
         return 0;
     case effGetVu:
         return static_cast<intptr_t>(getVu() * 32767.0f);
@@ -213,9 +237,13 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         return 0;
     case effMainsChanged:
         if (value == 0)
+        {
             suspend();
+        }
         else
+        {
             resume();
+        }
         return 0;
     case effEditGetRect:
         return editor ? editor->getRect(static_cast<ERect**>(ptr)) : 0;
@@ -223,19 +251,27 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         return editor ? editor->open(ptr) : 0;
     case effEditClose:
         if (editor)
+        {
             editor->close();
+        }
         return 0;
     case effEditIdle:
         if (editor)
+        {
             editor->idle();
+        }
         return 0;
     case effEditTop:
         if (editor)
+        {
             editor->top();
+        }
         return 0;
     case effEditSleep:
         if (editor)
+        {
             editor->sleep();
+        }
         return 0;
     case effIdentify:
         return VstFourCC('N', 'v', 'E', 'f');
@@ -243,7 +279,9 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
     case effSetChunk:
         if (!ptr || value < 0 || value > INT32_MAX)
+        {
             return 0;
+        }
         return setChunk(ptr, static_cast<int32_t>(value), index != 0);
     default:
         return 0;

@@ -39,22 +39,30 @@ public:
     virtual void getProgramName(char* name)
     {
         if (name)
+        {
             *name = 0;
+        }
     }
     virtual void getParameterLabel(int32_t /*index*/, char* label)
     {
         if (label)
+        {
             *label = 0;
+        }
     }
     virtual void getParameterDisplay(int32_t /*index*/, char* text)
     {
         if (text)
+        {
             *text = 0;
+        }
     }
     virtual void getParameterName(int32_t /*index*/, char* text)
     {
         if (text)
+        {
             *text = 0;
+        }
     }
     virtual float getVu() { return 0.0f; }
     virtual int32_t getChunk(void** /*data*/, bool /*isPreset*/) { return 0; }
@@ -63,7 +71,9 @@ public:
     virtual void setSampleRate(float rate)
     {
         if (IsValidSampleRate(rate))
+        {
             sampleRate = rate;
+        }
     }
     static bool IsValidSampleRate(float rate) { return std::isfinite(rate) && rate > 0.0f; }
     virtual void setBlockSize(int32_t size) { blockSize = size; }
@@ -94,25 +104,18 @@ public:
     void setNumInputs(int32_t inputs) { cEffect.numInputs = inputs; }
     void setNumOutputs(int32_t outputs) { cEffect.numOutputs = outputs; }
     void setInitialDelay(int32_t delay) { cEffect.initialDelay = delay; }
-    void hasVu(bool state = true) { setFlag(effFlagsHasVu, state); }
     void hasClip(bool state = true) { setFlag(effFlagsHasClip, state); }
     void canMono(bool state = true) { setFlag(effFlagsCanMono, state); }
     void canProcessReplacing(bool state = true) { setFlag(effFlagsCanReplacing, state); }
     void programsAreChunks(bool state = true) { setFlag(effFlagsProgramChunks, state); }
-    void isSynth(bool state = true) { setFlag(effFlagsIsSynth, state); }
-    void noTail(bool state = true) { setFlag(effFlagsNoSoundInStop, state); }
 
     /// Makes the editor this effect's (not owned here: the derived effect
     /// decides its lifetime) and sets or clears the has-editor flag.
     void setEditor(AEffEditor* newEditor);
-    AEffEditor* getEditor() const { return editor; }
 
     AEffect* getAeffect() { return &cEffect; }
     /** The kinds of host call whose failure this effect reported (the C entry points report them). */
     CHostCallFailureSet& GetCallFailures() { return m_callFailures; }
-    audioMasterCallback getAudioMaster() const { return audioMaster; }
-    int32_t getNumPrograms() const { return numPrograms; }
-    int32_t getNumParams() const { return numParams; }
 
 protected:
     void setFlag(int32_t flag, bool state);

@@ -71,7 +71,9 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         // Everything else (offline processing, speaker arrangements, MIDI
         // program names, shell plug-ins, ...) is not supported: neutral 0.
         if (opcode < effProcessEvents)
+        {
             return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+        }
         return 0;
     }
 }

@@ -30,7 +30,9 @@ public:
     {
         blockSize = size;
         if (IsValidSampleRate(rate))
+        {
             sampleRate = rate;
+        }
     }
     virtual bool setBypass(bool /*onOff*/) { return false; }
     virtual bool getEffectName(char* /*name*/) { return false; }

@@ -65,8 +65,6 @@ public:
      * modules' default; at most kLargestPreparedBlock).
      */
     void PrepareBlockSize(int32_t size);
-    /** The block size the product and the work buffers are prepared for. */
-    int32_t GetPreparedBlockSize() const { return m_preparedBlockSize.load(std::memory_order_relaxed); }
     /**
      * At a resume, before any block: hands the product the current inputs,
      * which the first block ramps from, and sets the bypass blend up at

@@ -16,7 +16,9 @@ bool RegisterClasses(bool (*product)())
     RegisterParamsClasses();
     RegisterDSPClasses();
     if (product)
+    {
         product();
+    }
     return true;
 }
 } // namespace
@@ -32,13 +34,17 @@ CDeliverableLibrary::CDeliverableLibrary(const SDeliverable& record)
 AEffect* CDeliverableLibrary::CreateEffect(audioMasterCallback host) const
 {
     if (!m_record.createProduct)
+    {
         return nullptr;
+    }
     SLibraryServices services;
     services.paths = &m_paths;
     services.globalSettings = &m_globalSettings;
     services.profile = m_record.profile;
     if (m_record.createModelLoader)
+    {
         services.createModelLoader = m_record.createModelLoader;
+    }
     // The editor first, then the product: the effect factory owns both from here on, whatever it answers.
     IPluginGUI* gui = m_record.createGUI ? m_record.createGUI() : nullptr;
     IDSPModule* product = m_record.createProduct();

@@ -31,8 +31,6 @@ public:
     void close() override;
     void idle() override;
 
-    bool IsOpen() const { return m_isOpen.load(); }
-
 private:
     void OnSizeChanged();
     /** The calling thread is the one that opened the editor (any thread before the first open). */

@@ -58,7 +58,6 @@ public:
     void ReportToHost();
     /** Off while a state document is read, so restored values are not recorded as automation. */
     void SetAutomationEnabled(bool enabled) { m_automationEnabled = enabled; }
-    int32_t GetHostIndex() const { return m_hostIndex; }
     /** Not on the audio thread: tells the value's listeners now that it changed (a marked change with it). */
     void NotifyValueChanged() { m_valueNotifier.Trigger(); }
     /** Any thread, the audio thread included: marks the value changed; never locks, allocates or notifies. */

@@ -33,9 +33,13 @@ const IParamInfo* DescriptionAt(const IParamInfoList& inputs, const IParamInfoLi
 {
     const int32_t nIn = inputs.GetCount();
     if (index >= 0 && index < nIn)
+    {
         return inputs.GetAt(index);
+    }
     if (index >= nIn && index < nIn + outputs.GetCount())
+    {
         return outputs.GetAt(index - nIn);
+    }
     return nullptr;
 }
 } // namespace
@@ -56,9 +60,13 @@ void CHostValueMapping::GetName(int32_t index, char* text) const
 {
     const int32_t nIn = m_inputs.GetCount();
     if (index == 0)
+    {
         CopyHostText(text, "Bypass");
+    }
     else if (index > 0 && index < nIn)
+    {
         CopyHostText(text, m_inputs.GetAt(index)->GetName());
+    }
     else if (index >= nIn && index < nIn + m_outputs.GetCount())
     {
         CTextString name(m_profile.outputNamePrefix);
@@ -67,7 +75,9 @@ void CHostValueMapping::GetName(int32_t index, char* text) const
         CopyHostText(text, name.GetText());
     }
     else
+    {
         CopyHostText(text, m_profile.unknownParameterName);
+    }
 }
 
 void CHostValueMapping::GetLabel(int32_t index, char* text) const
@@ -104,9 +114,13 @@ void CHostValueMapping::GetDisplay(int32_t index, float value, bool bypassed, ch
 void CHostValueMapping::CopyHostText(char* target, const char* text)
 {
     if (!target)
+    {
         return;
+    }
     const size_t length = text ? std::min<size_t>(std::strlen(text), kMaxHostText) : 0;
     if (length)
+    {
         std::memcpy(target, text, length);
+    }
     target[length] = 0;
 }

@@ -122,27 +122,42 @@ bool CInstanceState::CHostReader::Read(IInputArchive& archive)
     return m_state.ReadFor(archive, EReader::Host);
 }
 
+/** What a state document holds of its own, read before anything changes. */
+struct CInstanceState::SStateFields
+{
+    explicit SStateFields(int32_t inputCount) : values(inputCount) {}
+    /** Reads the fields; false when the document holds none of them (nor a mappings record). */
+    bool Read(IInputArchive& archive, const char* midiOutputKey, bool currentBypass)
+    {
+        archive.ReadObject("inputParams", values);
+        char* nameText = nullptr;
+        named = archive.ReadString("progName", nameText);
+        name.reset(nameText);
+        bypass = currentBypass;
+        bypassRead = archive.ReadBool("bypass", bypass);
+        const bool inputDefaultsRead = archive.ReadBool("MIDIInputDefault", useInputDefaults);
+        const bool outputDefaultsRead = archive.ReadBool("MIDIOutputDefault", useOutputDefaults);
+        CObjectPresence anything;
+        return named || bypassRead || inputDefaultsRead || outputDefaultsRead || values.ReadAny() ||
+               archive.ReadObject("MIDIInputSettings", anything) ||
+               archive.ReadObject(midiOutputKey, anything);
+    }
+
+    CInputValuesRecord values;
+    bool named = false;
+    std::unique_ptr<char[]> name;
+    bool bypass = false;
+    bool bypassRead = false;
+    bool useInputDefaults = true;
+    bool useOutputDefaults = true;
+};
+
 bool CInstanceState::ReadFor(IInputArchive& archive, EReader reader)
 {
     // What the state holds of its own is read first: a document without any of it (an empty preset, one with
     // a version alone, another document) holds no state and is refused before anything changes.
-    const int32_t inputCount = m_parts.params.GetInputCount();
-    CInputValuesRecord values(inputCount);
-    archive.ReadObject("inputParams", values);
-    char* nameText = nullptr;
-    const bool named = archive.ReadString("progName", nameText);
-    const std::unique_ptr<char[]> name(nameText);
-    bool bypass = m_parts.params.IsBypassed();
-    const bool bypassRead = archive.ReadBool("bypass", bypass);
-    bool useInputDefaults = true;
-    const bool inputDefaultsRead = archive.ReadBool("MIDIInputDefault", useInputDefaults);
-    bool useOutputDefaults = true;
-    const bool outputDefaultsRead = archive.ReadBool("MIDIOutputDefault", useOutputDefaults);
-    CObjectPresence anything;
-    const bool holdsState = named || bypassRead || inputDefaultsRead || outputDefaultsRead ||
-                            values.ReadAny() || archive.ReadObject("MIDIInputSettings", anything) ||
-                            archive.ReadObject(m_profile.midiOutputKey, anything);
-    if (!holdsState)
+    SStateFields fields(m_parts.params.GetInputCount());
+    if (!fields.Read(archive, m_profile.midiOutputKey, m_parts.params.IsBypassed()))
     {
         return false;
     }
@@ -165,56 +180,8 @@ bool CInstanceState::ReadFor(IInputArchive& archive, EReader reader)
     // From before the inputs change until after the model's own values: no model link moves a value this
     // state holds.
     m_parts.modelLoader.BeginStateRestore();
-
-    // A state without a name keeps the current one.
-    if (named)
-    {
-        AssignProgramName(name != nullptr ? name.get() : "");
-    }
-    if (bypassRead)
-    {
-        m_parts.params.SetBypass(bypass);
-    }
-
-    for (int32_t k = 0; k < inputCount; ++k)
-    {
-        if (values.WasRead(k))
-        {
-            m_parts.params.SetCurrentInput(
-                k, SanitizeInput(values.GetValue(k), *m_parts.params.GetHostInputList().GetAt(k + 1)));
-        }
-    }
-    m_parts.params.NormalizeInputs();
-    m_parts.owner.ApplyInputsIfSuspended();
-    for (int32_t i = 0; i < inputBindings.GetCount(); ++i)
-    {
-        inputBindings.GetBinding(i)->NotifyValueChanged();
-    }
-
-    m_useInputDefaults.SetValue(useInputDefaults);
-    if (!useInputDefaults)
-    {
-        CMappingsRecord mappings(m_parts.midiMappings.GetInputMappings());
-        archive.ReadObject("MIDIInputSettings", mappings);
-    }
-    m_useOutputDefaults.SetValue(useOutputDefaults);
-    if (!useOutputDefaults)
-    {
-        CMappingsRecord mappings(m_parts.midiMappings.GetOutputMappings());
-        archive.ReadObject(m_profile.midiOutputKey, mappings);
-    }
-    if (m_services.globalSettings)
-    {
-        if (useInputDefaults)
-        {
-            m_services.globalSettings->CopyInputCCDefaultsTo(m_parts.midiMappings.GetInputMappings());
-        }
-        if (useOutputDefaults)
-        {
-            m_services.globalSettings->CopyOutputCCDefaultsTo(m_parts.midiMappings.GetOutputMappings());
-        }
-    }
-
+    RestoreNameAndInputs(fields);
+    RestoreMappings(archive, fields);
     // A record written by another generation may carry a "model" entry: only a generation with a model
     // layer reads it.
     if (m_profile.modelRecord)
@@ -228,11 +195,77 @@ bool CInstanceState::ReadFor(IInputArchive& archive, EReader reader)
         archive.ReadObject("GUI", *m_parts.gui);
     }
     m_parts.modelLoader.EndStateRestore();
-
     inputBindings.SetAutomationEnabled(true);
     m_parts.params.GetOutputBindings().SetAutomationEnabled(true);
+
+    if (reader == EReader::PlugIn)
+    {
+        ReportReadToHost(before, nameBefore);
+    }
+    return true;
+}
+
+void CInstanceState::RestoreNameAndInputs(const SStateFields& fields)
+{
+    // A state without a name keeps the current one.
+    if (fields.named)
+    {
+        AssignProgramName(fields.name != nullptr ? fields.name.get() : "");
+    }
+    if (fields.bypassRead)
+    {
+        m_parts.params.SetBypass(fields.bypass);
+    }
+
+    for (int32_t k = 0; k < fields.values.GetCount(); ++k)
+    {
+        if (fields.values.WasRead(k))
+        {
+            m_parts.params.SetCurrentInput(
+                k, SanitizeInput(fields.values.GetValue(k), *m_parts.params.GetHostInputList().GetAt(k + 1)));
+        }
+    }
+    m_parts.params.NormalizeInputs();
+    m_parts.owner.ApplyInputsIfSuspended();
+    CHostParamBindings& inputBindings = m_parts.params.GetInputBindings();
+    for (int32_t i = 0; i < inputBindings.GetCount(); ++i)
+    {
+        inputBindings.GetBinding(i)->NotifyValueChanged();
+    }
+}
+
+void CInstanceState::RestoreMappings(IInputArchive& archive, const SStateFields& fields)
+{
+    m_useInputDefaults.SetValue(fields.useInputDefaults);
+    if (!fields.useInputDefaults)
+    {
+        CMappingsRecord mappings(m_parts.midiMappings.GetInputMappings());
+        archive.ReadObject("MIDIInputSettings", mappings);
+    }
+    m_useOutputDefaults.SetValue(fields.useOutputDefaults);
+    if (!fields.useOutputDefaults)
+    {
+        CMappingsRecord mappings(m_parts.midiMappings.GetOutputMappings());
+        archive.ReadObject(m_profile.midiOutputKey, mappings);
+    }
+    if (m_services.globalSettings)
+    {
+        if (fields.useInputDefaults)
+        {
+            m_services.globalSettings->CopyInputCCDefaultsTo(m_parts.midiMappings.GetInputMappings());
+        }
+        if (fields.useOutputDefaults)
+        {
+            m_services.globalSettings->CopyOutputCCDefaultsTo(m_parts.midiMappings.GetOutputMappings());
+        }
+    }
+}
+
+void CInstanceState::ReportReadToHost(const std::vector<float>& before, const std::string& nameBefore)
+{
     // The host follows what an undo, a redo or a preset of the editor changed, each input as an edit of its
     // own, and shows the program's name and values again; its own chunks and programs it knows about already.
+    CHostParamBindings& inputBindings = m_parts.params.GetInputBindings();
     bool changed = false;
     for (size_t i = 0; i < before.size(); ++i)
     {
@@ -242,11 +275,10 @@ bool CInstanceState::ReadFor(IInputArchive& archive, EReader reader)
             changed = true;
         }
     }
-    if (reader == EReader::PlugIn && (changed || nameBefore != m_programName.GetText()))
+    if (changed || nameBefore != m_programName.GetText())
     {
         m_host.callHost(audioMasterUpdateDisplay);
     }
-    return true;
 }
 
 void CInstanceState::TakeUndoSnapshot()

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AudioEffect;
 class CMIDIMappingSet;
@@ -109,7 +110,14 @@ private:
     private:
         CInstanceState& m_state;
     };
+    struct SStateFields;
     bool ReadFor(IInputArchive& archive, EReader reader);
+    /** The name, Bypass and the inputs a read state holds; the product and the bindings hear of them. */
+    void RestoreNameAndInputs(const SStateFields& fields);
+    /** The MIDI mappings a read state holds, or the global defaults where it follows them. */
+    void RestoreMappings(IInputArchive& archive, const SStateFields& fields);
+    /** After a read the plug-in side asked for: the host hears of each input that moved and of a new name. */
+    void ReportReadToHost(const std::vector<float>& before, const std::string& nameBefore);
     /** Records an undo step when the generation keeps an undo history. */
     void TakeUndoSnapshot();
     void StoreProgram(int32_t program);

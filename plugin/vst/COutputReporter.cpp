@@ -28,15 +28,21 @@ void COutputReporter::Report(const IConstValueArray& outputs, const CMIDIMapping
         // Compared with the value last reported, not with what the host wrote back through the
         // normalised round trip, so a steady meter never looks changed.
         if (value == previous || (std::isnan(value) && std::isnan(previous)))
+        {
             continue;
+        }
         m_reported.SetValue(j, value);
         sink.OnOutputChanged(j, value);
 
         if (j >= mappings.outputCount || j >= static_cast<int32_t>(m_events.size()))
+        {
             continue;
+        }
         const CMIDIMappingRecord& mapping = mappings.outputs[j];
         if (!mapping.enabled)
+        {
             continue;
+        }
         float n = NormalizeToRange(value, mapping.min, mapping.max);
         n = std::isnan(n) ? 0.0f : std::min(std::max(n, 0.0f), 1.0f);
         const float response = mapping.response ? mapping.response->GetValue(n) : n;
@@ -56,5 +62,7 @@ void COutputReporter::Report(const IConstValueArray& outputs, const CMIDIMapping
     block->numEvents = events;
     block->reserved = 0;
     if (events > 0)
+    {
         sink.SendMidi(block);
+    }
 }

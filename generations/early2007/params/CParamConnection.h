@@ -67,7 +67,6 @@ public:
     void SetResponseFunctions(IParamFunction* function, IParamFunction* inverse);
     /** A change while on transfers once from the first to the second. */
     void SetNormalized(bool normalized);
-    bool IsNormalized() const { return m_normalized; }
 
     /** While held, changes of either end are not transferred (gestures still pass). */
     void SetHold(bool hold) override { m_hold = hold; }

@@ -51,8 +51,6 @@ public:
     void ExportParameterValues();
     /** The export file of a context: beside its global preferences; "" without a per-user folder. */
     static std::string GetExportPath(const IPluginContext& context);
-    /** The skin asked for "Export" (its SKIN's show_presets_export). */
-    bool OffersExport() const { return m_presetsExport; }
 
     // ISkinWindow
     void SetPresetsExport(bool show) override { m_presetsExport = show; }

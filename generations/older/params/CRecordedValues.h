@@ -66,7 +66,6 @@ public:
     int64_t GetDuration() const { return m_duration; }
     /** Milliseconds per unit of x (1000: x in seconds). */
     void SetTimeScale(float scale) { m_timeScale = scale; }
-    float GetTimeScale() const { return m_timeScale; }
     /** The value while empty; not notified. */
     void SetDefaultValue(float value) { m_defaultValue = value; }
     float GetDefaultValue() const { return m_defaultValue; }

@@ -293,6 +293,22 @@ TEST_F(CGUIWindowTest, ReleasingCaptureLeavesAnotherWindowsCaptureAlone)
     EXPECT_EQ(other.GetCaptureWindow(), static_cast<IGUIWindow*>(&other));
 }
 
+TEST_F(CGUIWindowTest, SetTopMostRaisesAFrameAboveLaterWindowsAndKeepsItThere)
+{
+    CTestWindow frame;
+    ASSERT_TRUE(frame.CreateFrameWindow(nullptr, WS_POPUP | WS_VISIBLE, 0));
+    HWND later = headless_host::CreateHostWindow(0, 0, 50, 50);
+    ASSERT_EQ(GetWindow(frame.GetHandle(), GW_HWNDFIRST), later);
+    EXPECT_EQ(GetWindowLongA(frame.GetHandle(), GWL_EXSTYLE) & static_cast<LONG>(WS_EX_TOPMOST), 0);
+
+    frame.SetTopMost();
+    EXPECT_EQ(GetWindow(frame.GetHandle(), GW_HWNDFIRST), frame.GetHandle());
+    EXPECT_NE(GetWindowLongA(frame.GetHandle(), GWL_EXSTYLE) & static_cast<LONG>(WS_EX_TOPMOST), 0);
+    // A plain window raised afterwards stays below it.
+    SetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetWindow(later, GW_HWNDFIRST), frame.GetHandle());
+}
+
 TEST_F(CGUIWindowTest, AWindowWithoutANativeWindowNeitherTakesNorDropsTheFocus)
 {
     CTestWindow holder;

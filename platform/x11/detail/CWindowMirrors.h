@@ -71,8 +71,7 @@ public:
     /** The X window of ours that has the X keyboard focus; 0 when none has. */
     ::Window focusWindow() const { return m_focusWindow; }
     void SetFocusWindow(::Window window) { m_focusWindow = window; }
-    /** The X window of ours the pointer was last reported on; 0 when none. */
-    ::Window pointerWindow() const { return m_pointerWindow; }
+    /** Keeps the X window of ours the pointer was last reported on; 0 when none. */
     void SetPointerWindow(::Window window) { m_pointerWindow = window; }
     /** The window a pointer grab goes to: the one the pointer was on, else any mapped one; 0 when none. */
     ::Window GrabWindow();

@@ -28,7 +28,9 @@ intptr_t RecordingHost(AEffect*, int32_t opcode, int32_t index, intptr_t value, 
 {
     g_hostCalls.push_back({opcode, index, value, opt});
     if (opcode == audioMasterVersion)
+    {
         return g_hostVersion;
+    }
     return opcode == audioMasterProcessEvents ? 1 : 0;
 }
 
@@ -63,7 +65,9 @@ struct CProbeEffect : AudioEffectX
     ~CProbeEffect() override
     {
         if (destroyed)
+        {
             ++*destroyed;
+        }
     }
     std::vector<std::string>& log;
     int* destroyed;
@@ -159,7 +163,9 @@ TEST(AudioEffect, DefaultAnswers)
         {9999, 0},
     };
     for (const Row& row : rows)
+    {
         EXPECT_EQ(Dispatch(e, row.opcode, 0, 0, text), row.expected) << "opcode " << row.opcode;
+    }
     Dispatch(e, effClose);
 }
 
@@ -310,7 +316,9 @@ protected:
     void TearDown() override
     {
         if (m_library)
+        {
             dlclose(m_library);
+        }
     }
     using Entry = AEffect* (*)(audioMasterCallback);
     Entry Find(const char* name) { return reinterpret_cast<Entry>(dlsym(m_library, name)); }

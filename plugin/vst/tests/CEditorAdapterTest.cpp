@@ -56,7 +56,9 @@ std::vector<std::pair<intptr_t, intptr_t>> g_sizes;
 intptr_t AdapterHost(AEffect*, int32_t opcode, int32_t index, intptr_t value, void*, float)
 {
     if (opcode == audioMasterSizeWindow)
+    {
         g_sizes.emplace_back(index, value);
+    }
     return opcode == audioMasterVersion ? 2400 : 1;
 }
 } // namespace
@@ -86,7 +88,9 @@ TEST(EditorAdapter, ForwardsTheHostsEditorCalls)
         int window = 0;
         EXPECT_EQ(adapter.open(&window), 1);
         for (int i = 0; i < 6; ++i)
+        {
             adapter.idle();
+        }
         EXPECT_EQ(log, (std::vector<std::string>{"Open", "Show", "Idle", "Idle", "Idle", "RedrawAll", "Idle",
                                                  "Idle", "Idle"}));
 
@@ -99,7 +103,9 @@ TEST(EditorAdapter, ForwardsTheHostsEditorCalls)
         log.clear();
         adapter.open(&window); // a new open redraws once again on its fourth idle call
         for (int i = 0; i < 4; ++i)
+        {
             adapter.idle();
+        }
         EXPECT_EQ(log,
                   (std::vector<std::string>{"Open", "Show", "Idle", "Idle", "Idle", "RedrawAll", "Idle"}));
         EXPECT_FALSE(destroyed);

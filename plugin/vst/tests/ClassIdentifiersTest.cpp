@@ -110,7 +110,9 @@ intptr_t NoHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
 TEST(ClassIdentifiers, InterfacesMatchThePublishedTexts)
 {
     for (const SInterfaceRow& row : kInterfaces)
+    {
         EXPECT_STREQ(row.code, row.text) << row.name;
+    }
 }
 
 TEST(ClassIdentifiers, RegisteredClassesAreCreatedUnderThePublishedTexts)
@@ -165,9 +167,13 @@ TEST(ClassIdentifiers, EveryPublishedIdentifierIsDistinct)
     std::set<std::string> texts;
     size_t count = 0;
     for (const SInterfaceRow& row : kInterfaces)
+    {
         texts.insert(row.text), ++count;
+    }
     for (const SClassRow& row : kRegisteredClasses)
+    {
         texts.insert(row.text), ++count;
+    }
     texts.insert(kEffectClass), ++count;
     texts.insert(kGlobalSettingsClass), ++count;
     EXPECT_EQ(texts.size(), count);

@@ -23,13 +23,17 @@ public:
         canProcessReplacing();
         canMono();
         for (int32_t i = 0; i < kPrograms; ++i)
+        {
             std::snprintf(m_programNames[i], sizeof(m_programNames[i]), "Program %d", i + 1);
+        }
     }
 
     void setParameter(int32_t index, float value) override
     {
         if (index == 0)
+        {
             m_gain = value;
+        }
     }
     float getParameter(int32_t index) override { return index == 0 ? m_gain : index == 1 ? m_peak : 0.0f; }
     void getParameterName(int32_t index, char* text) override
@@ -60,7 +64,9 @@ public:
     bool getProgramNameIndexed(int32_t, int32_t index, char* text) override
     {
         if (index < 0 || index >= kPrograms)
+        {
             return false;
+        }
         std::snprintf(text, kVstMaxProgNameLen, "%s", m_programNames[index]);
         return true;
     }
@@ -77,7 +83,9 @@ public:
         float gain = 0.0f;
         const char* form = isPreset ? "program gain=%f" : "bank gain=%f";
         if (std::sscanf(text, form, &gain) != 1 || !(gain >= 0.0f && gain <= 1.0f))
+        {
             return 0;
+        }
         m_gain = gain;
         return 1;
     }
@@ -85,20 +93,28 @@ public:
     {
         const float gain = 2.0f * m_gain;
         for (int c = 0; c < 2; ++c)
+        {
             for (int32_t i = 0; i < sampleFrames; ++i)
             {
                 outputs[c][i] = gain * inputs[c][i];
                 const float a = outputs[c][i] < 0 ? -outputs[c][i] : outputs[c][i];
                 if (a > m_peak)
+                {
                     m_peak = a;
+                }
             }
+        }
     }
     void process(float** inputs, float** outputs, int32_t sampleFrames) override
     {
         const float gain = 2.0f * m_gain;
         for (int c = 0; c < 2; ++c)
+        {
             for (int32_t i = 0; i < sampleFrames; ++i)
+            {
                 outputs[c][i] += gain * inputs[c][i];
+            }
+        }
     }
     int32_t processEvents(VstEvents* events) override
     {
@@ -134,7 +150,9 @@ private:
 AEffect* CreateTestEffect(audioMasterCallback host)
 {
     if (!host || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+    {
         return nullptr;
+    }
     return (new CTestEffect(host))->getAeffect();
 }
 } // namespace
