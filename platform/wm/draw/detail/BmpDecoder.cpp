@@ -1,4 +1,4 @@
-#include "platform/wm/detail/BmpDecoder.h"
+#include "platform/wm/draw/detail/BmpDecoder.h"
 
 #include <algorithm>
 #include <cstring>

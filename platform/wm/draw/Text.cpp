@@ -7,7 +7,7 @@
 #include "platform/WinBase.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
-#include "platform/wm/detail/CFontEngine.h"
+#include "platform/wm/draw/detail/CFontEngine.h"
 #include "platform/wm/detail/GdiState.h"
 #include "platform/wm/detail/TextEncoding.h"
 
