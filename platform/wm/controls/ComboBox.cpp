@@ -621,26 +621,282 @@ LRESULT CALLBACK wm::detail::ComboListProcedure(HWND hwnd, UINT message, WPARAM 
     }
 }
 
+// The field's message handlers.
+namespace
+{
+namespace combo
+{
+
+/** The item index a message carries in its WPARAM: the low 32 bits, signed. */
+int IndexOf(WPARAM wParam)
+{
+    return static_cast<int>(static_cast<DWORD>(wParam));
+}
+
+LRESULT ItemCount(const ComboData& data)
+{
+    return static_cast<LRESULT>(data.items.size());
+}
+
+LRESULT OnNcCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto data = std::make_shared<ComboData>();
+    if (const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam))
+    {
+        data->droppedHeight = create->cy;
+    }
+    SetControlData(hwnd, data);
+    {
+        // The scroll bar styles are the dropped list's: they stay in the style, the field has no bars.
+        State& state = GetState();
+        Lock lock(state.mutex);
+        if (Window* window = Find(state, hwnd))
+        {
+            window->scrollStylesForPopup = true;
+        }
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT OnCreate(HWND hwnd, ComboData& data, LPARAM lParam)
+{
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    SetWindowPos(hwnd, nullptr, 0, 0, create != nullptr ? create->cx : 0, data.droppedHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
+
+LRESULT OnPositionChanging(HWND hwnd, ComboData& data, LPARAM lParam)
+{
+    auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (position != nullptr && (position->flags & SWP_NOSIZE) == 0)
+    {
+        data.droppedHeight = position->cy;
+        // The field is as high as its font asks, with or without a client edge around it.
+        RECT insets{0, 0, 0, 0};
+        AdjustWindowRectEx(&insets,
+                           static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & ~(WS_VSCROLL | WS_HSCROLL),
+                           FALSE, static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)));
+        position->cy = FieldHeight(data.font) + (insets.bottom - insets.top) - 2 * kClientEdgeThickness;
+    }
+    return 0;
+}
+
+LRESULT OnNcDestroy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Close(hwnd, CloseMode::Silent, -1);
+    SetControlData(hwnd, nullptr);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT OnGetText(const ComboData& data, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const std::string text = data.selection >= 0 && data.selection < ItemCount(data)
+                                 ? data.items[static_cast<size_t>(data.selection)].text
+                                 : std::string();
+    if (message == WM_GETTEXTLENGTH)
+    {
+        return static_cast<LRESULT>(text.size());
+    }
+    char* buffer = reinterpret_cast<char*>(lParam);
+    if (wParam == 0 || buffer == nullptr)
+    {
+        return 0;
+    }
+    const size_t copied = FitCharacters(text.data(), text.size(), static_cast<size_t>(wParam) - 1);
+    std::memcpy(buffer, text.data(), copied);
+    buffer[copied] = '\0';
+    return static_cast<LRESULT>(copied);
+}
+
+LRESULT OnInsertString(HWND hwnd, ComboData& data, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT count = ItemCount(data);
+    const int index = IndexOf(wParam);
+    const char* text = reinterpret_cast<const char*>(lParam);
+    int at = message == CB_ADDSTRING || index == -1 ? static_cast<int>(count) : index;
+    if (at < 0 || at > count)
+    {
+        return CB_ERR;
+    }
+    data.items.insert(data.items.begin() + at, ComboItem{text != nullptr ? text : "", 0});
+    if (data.selection >= at)
+    {
+        ++data.selection;
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (data.list != nullptr)
+    {
+        InvalidateRect(data.list, nullptr, TRUE);
+    }
+    return at;
+}
+
+LRESULT OnResetContent(HWND hwnd, ComboData& data)
+{
+    Close(hwnd, CloseMode::Quiet, -1);
+    data.items.clear();
+    data.selection = -1;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return CB_OKAY;
+}
+
+LRESULT OnInitStorage(ComboData& data, WPARAM wParam)
+{
+    if (wParam > kStorageLimit)
+    {
+        return CB_ERRSPACE;
+    }
+    data.items.reserve(data.items.size() + wParam);
+    return static_cast<LRESULT>(data.items.capacity());
+}
+
+LRESULT OnSetSelection(HWND hwnd, ComboData& data, WPARAM wParam)
+{
+    const int index = IndexOf(wParam);
+    data.selection = index >= 0 && index < ItemCount(data) ? index : -1;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return data.selection == -1 ? CB_ERR : data.selection;
+}
+
+LRESULT OnGetItemText(const ComboData& data, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int index = IndexOf(wParam);
+    if (index < 0 || index >= ItemCount(data) || (message == CB_GETLBTEXT && lParam == 0))
+    {
+        return CB_ERR;
+    }
+    const std::string& text = data.items[static_cast<size_t>(index)].text;
+    if (message == CB_GETLBTEXT)
+    {
+        // As on Windows the buffer must hold the whole text (CB_GETLBTEXTLEN + 1 bytes).
+        std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
+    }
+    return static_cast<LRESULT>(text.size());
+}
+
+LRESULT OnSetItemData(ComboData& data, WPARAM wParam, LPARAM lParam)
+{
+    const int index = IndexOf(wParam);
+    if (index < 0 || index >= ItemCount(data))
+    {
+        return CB_ERR;
+    }
+    data.items[static_cast<size_t>(index)].data = lParam;
+    return TRUE;
+}
+
+LRESULT OnGetItemData(const ComboData& data, WPARAM wParam)
+{
+    const int index = IndexOf(wParam);
+    return index >= 0 && index < ItemCount(data) ? data.items[static_cast<size_t>(index)].data : CB_ERR;
+}
+
+LRESULT OnSetDroppedWidth(HWND hwnd, ComboData& data, WPARAM wParam)
+{
+    const int index = IndexOf(wParam);
+    data.droppedWidth = index;
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    return std::max<LRESULT>(index, rect.right - rect.left);
+}
+
+LRESULT OnShowDropDown(HWND hwnd, WPARAM wParam)
+{
+    if (wParam != FALSE)
+    {
+        Drop(hwnd);
+    }
+    else
+    {
+        Close(hwnd, CloseMode::Quiet, -1);
+    }
+    return TRUE;
+}
+
+LRESULT OnButtonDown(HWND hwnd, const ComboData& data)
+{
+    if (GetFocus() != hwnd)
+    {
+        SetFocus(hwnd);
+    }
+    if (data.list == nullptr && GetFocus() == hwnd)
+    {
+        Drop(hwnd);
+    }
+    return 0;
+}
+
+LRESULT OnSystemKeyDown(HWND hwnd, ComboData& data, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Alt+Down and Alt+Up drop the list and close it with the item shown.
+    if (wParam == VK_DOWN || wParam == VK_UP)
+    {
+        if (data.list == nullptr)
+        {
+            Drop(hwnd);
+        }
+        else
+        {
+            KeyDown(hwnd, data, VK_F4);
+        }
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+/** Focus and enabling change the field's look; losing either closes the list. */
+LRESULT OnFocusOrEnable(HWND hwnd, UINT message, WPARAM wParam)
+{
+    if (message == WM_KILLFOCUS || (message == WM_ENABLE && wParam == FALSE))
+    {
+        Close(hwnd, CloseMode::Cancel, -1);
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    InvalidateFrame(hwnd);
+    return 0;
+}
+
+LRESULT OnShowWindow(HWND hwnd, WPARAM wParam)
+{
+    if (wParam == FALSE)
+    {
+        Close(hwnd, CloseMode::Cancel, -1);
+    }
+    return 0;
+}
+
+LRESULT OnPrintClient(HWND hwnd, const ComboData& data, WPARAM wParam)
+{
+    PaintField(hwnd, reinterpret_cast<HDC>(wParam), data);
+    return 0;
+}
+
+/** A font message, with the field's height following a new font. */
+bool HandleFont(HWND hwnd, ComboData& data, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (!HandleFontMessage(hwnd, data, message, wParam, lParam, result))
+    {
+        return false;
+    }
+    if (message == WM_SETFONT)
+    {
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        SetWindowPos(hwnd, nullptr, 0, 0, rect.right - rect.left, data.droppedHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return true;
+}
+
+} // namespace combo
+} // namespace
+
 LRESULT CALLBACK wm::detail::ComboBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
     {
-        auto data = std::make_shared<ComboData>();
-        if (const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam))
-        {
-            data->droppedHeight = create->cy;
-        }
-        SetControlData(hwnd, data);
-        {
-            // The scroll bar styles are the dropped list's: they stay in the style, the field has no bars.
-            State& state = GetState();
-            Lock lock(state.mutex);
-            if (Window* window = Find(state, hwnd))
-            {
-                window->scrollStylesForPopup = true;
-            }
-        }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return combo::OnNcCreate(hwnd, message, wParam, lParam);
     }
     std::shared_ptr<ComboData> data = ControlDataOf<ComboData>(hwnd);
     if (data == nullptr)
@@ -648,232 +904,76 @@ LRESULT CALLBACK wm::detail::ComboBoxProcedure(HWND hwnd, UINT message, WPARAM w
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
-    if (HandleFontMessage(hwnd, *data, message, wParam, lParam, &result))
+    if (combo::HandleFont(hwnd, *data, message, wParam, lParam, &result))
     {
-        if (message == WM_SETFONT)
-        {
-            // The field's height follows the font.
-            RECT rect{};
-            GetWindowRect(hwnd, &rect);
-            SetWindowPos(hwnd, nullptr, 0, 0, rect.right - rect.left, data->droppedHeight,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
         return result;
     }
-    const auto count = static_cast<LRESULT>(data->items.size());
-    const auto index = static_cast<int>(static_cast<DWORD>(wParam));
     switch (message)
     {
     case WM_CREATE:
-    {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowPos(hwnd, nullptr, 0, 0, create != nullptr ? create->cx : 0, data->droppedHeight,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
+        return combo::OnCreate(hwnd, *data, lParam);
     case WM_WINDOWPOSCHANGING:
-    {
-        auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (position != nullptr && (position->flags & SWP_NOSIZE) == 0)
-        {
-            data->droppedHeight = position->cy;
-            // The field is as high as its font asks, with or without a client edge around it.
-            RECT insets{0, 0, 0, 0};
-            AdjustWindowRectEx(
-                &insets, static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & ~(WS_VSCROLL | WS_HSCROLL),
-                FALSE, static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)));
-            position->cy = FieldHeight(data->font) + (insets.bottom - insets.top) - 2 * kClientEdgeThickness;
-        }
-        return 0;
-    }
+        return combo::OnPositionChanging(hwnd, *data, lParam);
     case WM_DESTROY:
         Close(hwnd, CloseMode::Silent, -1);
         return 0;
     case WM_NCDESTROY:
-        Close(hwnd, CloseMode::Silent, -1);
-        SetControlData(hwnd, nullptr);
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return combo::OnNcDestroy(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (data->list != nullptr ? DLGC_WANTALLKEYS : 0);
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
-    {
-        const std::string text = data->selection >= 0 && data->selection < count
-                                     ? data->items[static_cast<size_t>(data->selection)].text
-                                     : std::string();
-        if (message == WM_GETTEXTLENGTH)
-        {
-            return static_cast<LRESULT>(text.size());
-        }
-        char* buffer = reinterpret_cast<char*>(lParam);
-        if (wParam == 0 || buffer == nullptr)
-        {
-            return 0;
-        }
-        const size_t copied = FitCharacters(text.data(), text.size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(buffer, text.data(), copied);
-        buffer[copied] = '\0';
-        return static_cast<LRESULT>(copied);
-    }
+        return combo::OnGetText(*data, message, wParam, lParam);
     case CB_ADDSTRING:
     case CB_INSERTSTRING:
-    {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        int at = message == CB_ADDSTRING || index == -1 ? static_cast<int>(count) : index;
-        if (at < 0 || at > count)
-        {
-            return CB_ERR;
-        }
-        data->items.insert(data->items.begin() + at, ComboItem{text != nullptr ? text : "", 0});
-        if (data->selection >= at)
-        {
-            ++data->selection;
-        }
-        InvalidateRect(hwnd, nullptr, TRUE);
-        if (data->list != nullptr)
-        {
-            InvalidateRect(data->list, nullptr, TRUE);
-        }
-        return at;
-    }
+        return combo::OnInsertString(hwnd, *data, message, wParam, lParam);
     case CB_RESETCONTENT:
-        Close(hwnd, CloseMode::Quiet, -1);
-        data->items.clear();
-        data->selection = -1;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return CB_OKAY;
+        return combo::OnResetContent(hwnd, *data);
     case CB_INITSTORAGE:
-        if (wParam > kStorageLimit)
-        {
-            return CB_ERRSPACE;
-        }
-        data->items.reserve(data->items.size() + wParam);
-        return static_cast<LRESULT>(data->items.capacity());
+        return combo::OnInitStorage(*data, wParam);
     case CB_GETCOUNT:
-        return count;
+        return combo::ItemCount(*data);
     case CB_SETCURSEL:
-        data->selection = index >= 0 && index < count ? index : -1;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return data->selection == -1 ? CB_ERR : data->selection;
+        return combo::OnSetSelection(hwnd, *data, wParam);
     case CB_GETCURSEL:
         return data->selection;
     case CB_GETLBTEXT:
     case CB_GETLBTEXTLEN:
-    {
-        if (index < 0 || index >= count || (message == CB_GETLBTEXT && lParam == 0))
-        {
-            return CB_ERR;
-        }
-        const std::string& text = data->items[static_cast<size_t>(index)].text;
-        if (message == CB_GETLBTEXT)
-        {
-            // As on Windows the buffer must hold the whole text (CB_GETLBTEXTLEN + 1 bytes).
-            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
-        }
-        return static_cast<LRESULT>(text.size());
-    }
+        return combo::OnGetItemText(*data, message, wParam, lParam);
     case CB_SETITEMDATA:
-        if (index < 0 || index >= count)
-        {
-            return CB_ERR;
-        }
-        data->items[static_cast<size_t>(index)].data = lParam;
-        return TRUE;
+        return combo::OnSetItemData(*data, wParam, lParam);
     case CB_GETITEMDATA:
-        return index >= 0 && index < count ? data->items[static_cast<size_t>(index)].data : CB_ERR;
+        return combo::OnGetItemData(*data, wParam);
     case CB_SETDROPPEDWIDTH:
-    {
-        data->droppedWidth = index;
-        RECT rect{};
-        GetWindowRect(hwnd, &rect);
-        return std::max<LRESULT>(index, rect.right - rect.left);
-    }
+        return combo::OnSetDroppedWidth(hwnd, *data, wParam);
     case CB_SHOWDROPDOWN:
-        if (wParam != FALSE)
-        {
-            Drop(hwnd);
-        }
-        else
-        {
-            Close(hwnd, CloseMode::Quiet, -1);
-        }
-        return TRUE;
+        return combo::OnShowDropDown(hwnd, wParam);
     case CB_GETDROPPEDSTATE:
         return data->list != nullptr ? TRUE : FALSE;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (GetFocus() != hwnd)
-        {
-            SetFocus(hwnd);
-        }
-        if (data->list == nullptr && GetFocus() == hwnd)
-        {
-            Drop(hwnd);
-        }
-        return 0;
+        return combo::OnButtonDown(hwnd, *data);
     case WM_KEYDOWN:
         return KeyDown(hwnd, *data, static_cast<UINT>(wParam));
     case WM_SYSKEYDOWN:
-        // Alt+Down and Alt+Up drop the list and close it with the item shown.
-        if (wParam == VK_DOWN || wParam == VK_UP)
-        {
-            if (data->list == nullptr)
-            {
-                Drop(hwnd);
-            }
-            else
-            {
-                KeyDown(hwnd, *data, VK_F4);
-            }
-            return 0;
-        }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return combo::OnSystemKeyDown(hwnd, *data, message, wParam, lParam);
     case WM_CHAR:
         TypeCharacter(hwnd, *data, wParam);
         return 0;
     case WM_MOUSEWHEEL:
         return Wheel(hwnd, *data, wParam);
     case WM_KILLFOCUS:
-        Close(hwnd, CloseMode::Cancel, -1);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        InvalidateFrame(hwnd);
-        return 0;
     case WM_SETFOCUS:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        InvalidateFrame(hwnd);
-        return 0;
     case WM_ENABLE:
-        if (wParam == FALSE)
-        {
-            Close(hwnd, CloseMode::Cancel, -1);
-        }
-        InvalidateRect(hwnd, nullptr, TRUE);
-        InvalidateFrame(hwnd);
-        return 0;
+        return combo::OnFocusOrEnable(hwnd, message, wParam);
     case WM_SHOWWINDOW:
-        if (wParam == FALSE)
-        {
-            Close(hwnd, CloseMode::Cancel, -1);
-        }
-        return 0;
+        return combo::OnShowWindow(hwnd, wParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-    {
-        if (wParam != 0)
-        {
-            PaintField(hwnd, reinterpret_cast<HDC>(wParam), *data);
-            return 0;
-        }
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hwnd, &paint);
-        PaintField(hwnd, hdc, *data);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
+        return PaintControl(hwnd, wParam, [&](HDC hdc) { PaintField(hwnd, hdc, *data); });
     case WM_PRINTCLIENT:
-        PaintField(hwnd, reinterpret_cast<HDC>(wParam), *data);
-        return 0;
+        return combo::OnPrintClient(hwnd, *data, wParam);
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
