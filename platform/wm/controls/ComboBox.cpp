@@ -5,7 +5,7 @@
 // CBN_SELCHANGE then CBN_SELENDOK, so that what opens on the first always
 // closes on the second.
 
-#include "platform/wm/detail/Controls.h"
+#include "platform/wm/controls/detail/ComboBox.h"
 #include "platform/wm/detail/TextEncoding.h"
 
 #include <algorithm>
@@ -16,6 +16,9 @@
 
 using namespace wm::detail;
 
+namespace wm::detail::combo
+{
+
 namespace
 {
 
@@ -24,46 +27,7 @@ constexpr int kMinimumVisible = 30;
 /** What CB_INITSTORAGE reserves at most. */
 constexpr WPARAM kStorageLimit = 1 << 20;
 constexpr int kButtonWidth = 16;
-constexpr int kTextPadding = 3;
 constexpr int kWheelItems = 3;
-
-struct ComboItem
-{
-    std::string text;
-    LPARAM data = 0;
-};
-
-struct ComboData : ControlData
-{
-    std::vector<ComboItem> items;
-    int selection = -1;
-    /** The height the window was given: the dropped list's. */
-    int droppedHeight = 0;
-    int droppedWidth = 0;
-    /** The dropped list, null while closed. */
-    HWND list = nullptr;
-};
-
-struct ListData : ControlData
-{
-    HWND combo = nullptr;
-    int hot = -1;
-    int top = 0;
-    int visible = 1;
-    int itemHeight = 1;
-    bool dragging = false;
-    int grab = 0;
-};
-
-enum class CloseMode
-{
-    Commit,
-    Cancel,
-    /** Programmatic: CBN_CLOSEUP only. */
-    Quiet,
-    /** The combo box goes: nothing is sent. */
-    Silent,
-};
 
 int FieldHeight(HFONT font)
 {
@@ -86,121 +50,6 @@ char32_t FirstCharacter(const std::string& text)
     char32_t character = DecodeCharacter(text.data(), text.size(), &used);
     return character < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(character))) : character;
 }
-
-int Count(const ComboData& data)
-{
-    return static_cast<int>(data.items.size());
-}
-
-// The dropped list.
-
-RECT ListBarRect(HWND list)
-{
-    RECT client{};
-    GetClientRect(list, &client);
-    return RECT{client.right - 1 - kScrollBarThickness, 1, client.right - 1, client.bottom - 1};
-}
-
-bool HasListBar(const ComboData& combo, const ListData& list)
-{
-    return Count(combo) > list.visible;
-}
-
-ScrollBarState ListBarState(const ComboData& combo, const ListData& list)
-{
-    ScrollBarState bar;
-    bar.max = std::max(0, Count(combo) - 1);
-    bar.page = static_cast<UINT>(list.visible);
-    bar.pos = list.top;
-    return bar;
-}
-
-ScrollBarLayout ListBarLayout(HWND hwnd, const ComboData& combo, const ListData& list)
-{
-    ScrollBarState bar = ListBarState(combo, list);
-    return LayoutScrollBar(ListBarRect(hwnd), true, bar, true, list.top);
-}
-
-void SetTop(HWND hwnd, const ComboData& combo, ListData& list, int top)
-{
-    top = std::max(0, std::min(top, Count(combo) - list.visible));
-    if (top != list.top)
-    {
-        list.top = top;
-        InvalidateRect(hwnd, nullptr, TRUE);
-    }
-}
-
-void SetHot(HWND hwnd, const ComboData& combo, ListData& list, int hot)
-{
-    if (Count(combo) == 0)
-    {
-        return;
-    }
-    hot = std::max(0, std::min(hot, Count(combo) - 1));
-    if (hot != list.hot)
-    {
-        list.hot = hot;
-        InvalidateRect(hwnd, nullptr, TRUE);
-    }
-    if (hot < list.top)
-    {
-        SetTop(hwnd, combo, list, hot);
-    }
-    else if (hot >= list.top + list.visible)
-    {
-        SetTop(hwnd, combo, list, hot - list.visible + 1);
-    }
-}
-
-/** The item under a point of the list's client area, -1 for none. */
-int ItemAt(HWND hwnd, const ComboData& combo, const ListData& list, POINT point)
-{
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    RECT items{1, 1, client.right - 1 - (HasListBar(combo, list) ? kScrollBarThickness : 0),
-               client.bottom - 1};
-    if (!PtInRect(&items, point))
-    {
-        return -1;
-    }
-    int index = list.top + (point.y - 1) / list.itemHeight;
-    return index < Count(combo) ? index : -1;
-}
-
-void PaintList(HWND hwnd, HDC hdc, const ComboData& combo, const ListData& list)
-{
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    FillColour(hdc, client, GetSysColor(COLOR_WINDOW));
-    FrameColour(hdc, client, GetSysColor(COLOR_WINDOWFRAME));
-    const bool bar = HasListBar(combo, list);
-    const int right = client.right - 1 - (bar ? kScrollBarThickness : 0);
-    int saved = SaveDC(hdc);
-    IntersectClipRect(hdc, 1, 1, right, client.bottom - 1);
-    for (int row = 0; row < list.visible && list.top + row < Count(combo); ++row)
-    {
-        const int index = list.top + row;
-        RECT item{1, 1 + row * list.itemHeight, right, 1 + (row + 1) * list.itemHeight};
-        COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
-        if (index == list.hot)
-        {
-            FillColour(hdc, item, GetSysColor(COLOR_HIGHLIGHT));
-            text = GetSysColor(COLOR_HIGHLIGHTTEXT);
-        }
-        RECT label{item.left + kTextPadding, item.top, item.right - kTextPadding, item.bottom};
-        DrawLabel(hdc, combo.font, combo.items[static_cast<size_t>(index)].text.c_str(), label,
-                  DT_LEFT | DT_NOPREFIX, text);
-    }
-    RestoreDC(hdc, saved);
-    if (bar)
-    {
-        PaintScrollBar(hdc, ListBarLayout(hwnd, combo, list),
-                       list.dragging ? ScrollPart::Thumb : ScrollPart::None);
-    }
-}
-
-// The field.
 
 void PaintField(HWND hwnd, HDC hdc, const ComboData& data)
 {
@@ -228,8 +77,6 @@ void PaintField(HWND hwnd, HDC hdc, const ComboData& data)
                   DT_LEFT | DT_NOPREFIX, text);
     }
 }
-
-void Close(HWND hwnd, CloseMode mode, int choice);
 
 /** A selection the user made: CBN_SELCHANGE, then CBN_SELENDOK. */
 void Choose(HWND hwnd, int index)
@@ -311,36 +158,6 @@ void Drop(HWND hwnd)
     ShowWindow(listWindow, SW_SHOWNA);
     SetCapture(listWindow);
     InvalidateRect(hwnd, nullptr, TRUE);
-}
-
-void Close(HWND hwnd, CloseMode mode, int choice)
-{
-    std::shared_ptr<ComboData> data = ControlDataOf<ComboData>(hwnd);
-    if (data == nullptr || data->list == nullptr)
-    {
-        return;
-    }
-    HWND list = data->list;
-    data->list = nullptr;
-    DestroyWindow(list);
-    InvalidateRect(hwnd, nullptr, TRUE);
-    if (mode == CloseMode::Silent)
-    {
-        return;
-    }
-    SendCommand(hwnd, CBN_CLOSEUP);
-    if (!IsWindow(hwnd) || mode == CloseMode::Quiet)
-    {
-        return;
-    }
-    if (mode == CloseMode::Commit && choice >= 0 && choice < Count(*data))
-    {
-        Choose(hwnd, choice);
-    }
-    else
-    {
-        SendCommand(hwnd, CBN_SELENDCANCEL);
-    }
 }
 
 LRESULT KeyDown(HWND hwnd, ComboData& data, UINT key)
@@ -469,162 +286,47 @@ LRESULT Wheel(HWND hwnd, ComboData& data, WPARAM wParam)
     return 0;
 }
 
-LRESULT ListMouse(HWND hwnd, UINT message, LPARAM lParam)
-{
-    std::shared_ptr<ListData> list = ControlDataOf<ListData>(hwnd);
-    std::shared_ptr<ComboData> combo = list != nullptr ? ControlDataOf<ComboData>(list->combo) : nullptr;
-    if (combo == nullptr || combo->list != hwnd)
-    {
-        return 0;
-    }
-    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    const bool bar = HasListBar(*combo, *list);
-    switch (message)
-    {
-    case WM_MOUSEMOVE:
-        if (list->dragging)
-        {
-            ScrollBarLayout layout = ListBarLayout(hwnd, *combo, *list);
-            SetTop(
-                hwnd, *combo, *list,
-                ScrollPositionAt(layout, ListBarState(*combo, *list), point.y - layout.bar.top - list->grab));
-        }
-        else
-        {
-            const int index = ItemAt(hwnd, *combo, *list, point);
-            if (index >= 0)
-            {
-                SetHot(hwnd, *combo, *list, index);
-            }
-        }
-        return 0;
-    case WM_LBUTTONDOWN:
-    {
-        if (!PtInRect(&client, point))
-        {
-            Close(list->combo, CloseMode::Cancel, -1);
-            return 0;
-        }
-        ScrollBarLayout layout = ListBarLayout(hwnd, *combo, *list);
-        const ScrollPart part = bar ? HitScrollBar(layout, point) : ScrollPart::None;
-        const int page = std::max(1, list->visible - 1);
-        switch (part)
-        {
-        case ScrollPart::LineUp:
-            SetTop(hwnd, *combo, *list, list->top - 1);
-            break;
-        case ScrollPart::LineDown:
-            SetTop(hwnd, *combo, *list, list->top + 1);
-            break;
-        case ScrollPart::PageUp:
-            SetTop(hwnd, *combo, *list, list->top - page);
-            break;
-        case ScrollPart::PageDown:
-            SetTop(hwnd, *combo, *list, list->top + page);
-            break;
-        case ScrollPart::Thumb:
-            list->dragging = true;
-            list->grab = point.y - layout.bar.top - layout.thumbStart;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            break;
-        case ScrollPart::None:
-        {
-            const int index = ItemAt(hwnd, *combo, *list, point);
-            if (index >= 0)
-            {
-                SetHot(hwnd, *combo, *list, index);
-            }
-            break;
-        }
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP:
-    {
-        if (list->dragging)
-        {
-            list->dragging = false;
-            InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        }
-        // A release outside the items (the one of the press that dropped the list) keeps it open.
-        const int index = ItemAt(hwnd, *combo, *list, point);
-        if (index >= 0)
-        {
-            Close(list->combo, CloseMode::Commit, index);
-        }
-        return 0;
-    }
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
-LRESULT CALLBACK wm::detail::ComboListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+int Count(const ComboData& data)
 {
-    switch (message)
+    return static_cast<int>(data.items.size());
+}
+
+void Close(HWND hwnd, CloseMode mode, int choice)
+{
+    std::shared_ptr<ComboData> data = ControlDataOf<ComboData>(hwnd);
+    if (data == nullptr || data->list == nullptr)
     {
-    case WM_NCDESTROY:
-        SetControlData(hwnd, nullptr);
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-        return ListMouse(hwnd, message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message, lParam);
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    {
-        // Any press outside the list closes it.
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        std::shared_ptr<ListData> list = ControlDataOf<ListData>(hwnd);
-        if (list != nullptr && !PtInRect(&client, point))
-        {
-            Close(list->combo, CloseMode::Cancel, -1);
-        }
-        return 0;
+        return;
     }
-    case WM_CAPTURECHANGED:
+    HWND list = data->list;
+    data->list = nullptr;
+    DestroyWindow(list);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (mode == CloseMode::Silent)
     {
-        // Another window took the mouse: the list closes as if cancelled.
-        std::shared_ptr<ListData> list = ControlDataOf<ListData>(hwnd);
-        std::shared_ptr<ComboData> combo = list != nullptr ? ControlDataOf<ComboData>(list->combo) : nullptr;
-        if (combo != nullptr && combo->list == hwnd)
-        {
-            Close(list->combo, CloseMode::Cancel, -1);
-        }
-        return 0;
+        return;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
+    SendCommand(hwnd, CBN_CLOSEUP);
+    if (!IsWindow(hwnd) || mode == CloseMode::Quiet)
     {
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hwnd, &paint);
-        std::shared_ptr<ListData> list = ControlDataOf<ListData>(hwnd);
-        std::shared_ptr<ComboData> combo = list != nullptr ? ControlDataOf<ComboData>(list->combo) : nullptr;
-        if (combo != nullptr)
-        {
-            PaintList(hwnd, hdc, *combo, *list);
-        }
-        EndPaint(hwnd, &paint);
-        return 0;
+        return;
     }
-    default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (mode == CloseMode::Commit && choice >= 0 && choice < Count(*data))
+    {
+        Choose(hwnd, choice);
+    }
+    else
+    {
+        SendCommand(hwnd, CBN_SELENDCANCEL);
     }
 }
 
 // The field's message handlers.
 namespace
 {
-namespace combo
+namespace field
 {
 
 /** The item index a message carries in its WPARAM: the low 32 bits, signed. */
@@ -889,14 +591,16 @@ bool HandleFont(HWND hwnd, ComboData& data, UINT message, WPARAM wParam, LPARAM 
     return true;
 }
 
-} // namespace combo
+} // namespace field
 } // namespace
+} // namespace wm::detail::combo
 
 LRESULT CALLBACK wm::detail::ComboBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    using namespace combo;
     if (message == WM_NCCREATE)
     {
-        return combo::OnNcCreate(hwnd, message, wParam, lParam);
+        return field::OnNcCreate(hwnd, message, wParam, lParam);
     }
     std::shared_ptr<ComboData> data = ControlDataOf<ComboData>(hwnd);
     if (data == nullptr)
@@ -904,59 +608,59 @@ LRESULT CALLBACK wm::detail::ComboBoxProcedure(HWND hwnd, UINT message, WPARAM w
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     LRESULT result = 0;
-    if (combo::HandleFont(hwnd, *data, message, wParam, lParam, &result))
+    if (field::HandleFont(hwnd, *data, message, wParam, lParam, &result))
     {
         return result;
     }
     switch (message)
     {
     case WM_CREATE:
-        return combo::OnCreate(hwnd, *data, lParam);
+        return field::OnCreate(hwnd, *data, lParam);
     case WM_WINDOWPOSCHANGING:
-        return combo::OnPositionChanging(hwnd, *data, lParam);
+        return field::OnPositionChanging(hwnd, *data, lParam);
     case WM_DESTROY:
         Close(hwnd, CloseMode::Silent, -1);
         return 0;
     case WM_NCDESTROY:
-        return combo::OnNcDestroy(hwnd, message, wParam, lParam);
+        return field::OnNcDestroy(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (data->list != nullptr ? DLGC_WANTALLKEYS : 0);
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
-        return combo::OnGetText(*data, message, wParam, lParam);
+        return field::OnGetText(*data, message, wParam, lParam);
     case CB_ADDSTRING:
     case CB_INSERTSTRING:
-        return combo::OnInsertString(hwnd, *data, message, wParam, lParam);
+        return field::OnInsertString(hwnd, *data, message, wParam, lParam);
     case CB_RESETCONTENT:
-        return combo::OnResetContent(hwnd, *data);
+        return field::OnResetContent(hwnd, *data);
     case CB_INITSTORAGE:
-        return combo::OnInitStorage(*data, wParam);
+        return field::OnInitStorage(*data, wParam);
     case CB_GETCOUNT:
-        return combo::ItemCount(*data);
+        return field::ItemCount(*data);
     case CB_SETCURSEL:
-        return combo::OnSetSelection(hwnd, *data, wParam);
+        return field::OnSetSelection(hwnd, *data, wParam);
     case CB_GETCURSEL:
         return data->selection;
     case CB_GETLBTEXT:
     case CB_GETLBTEXTLEN:
-        return combo::OnGetItemText(*data, message, wParam, lParam);
+        return field::OnGetItemText(*data, message, wParam, lParam);
     case CB_SETITEMDATA:
-        return combo::OnSetItemData(*data, wParam, lParam);
+        return field::OnSetItemData(*data, wParam, lParam);
     case CB_GETITEMDATA:
-        return combo::OnGetItemData(*data, wParam);
+        return field::OnGetItemData(*data, wParam);
     case CB_SETDROPPEDWIDTH:
-        return combo::OnSetDroppedWidth(hwnd, *data, wParam);
+        return field::OnSetDroppedWidth(hwnd, *data, wParam);
     case CB_SHOWDROPDOWN:
-        return combo::OnShowDropDown(hwnd, wParam);
+        return field::OnShowDropDown(hwnd, wParam);
     case CB_GETDROPPEDSTATE:
         return data->list != nullptr ? TRUE : FALSE;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        return combo::OnButtonDown(hwnd, *data);
+        return field::OnButtonDown(hwnd, *data);
     case WM_KEYDOWN:
         return KeyDown(hwnd, *data, static_cast<UINT>(wParam));
     case WM_SYSKEYDOWN:
-        return combo::OnSystemKeyDown(hwnd, *data, message, wParam, lParam);
+        return field::OnSystemKeyDown(hwnd, *data, message, wParam, lParam);
     case WM_CHAR:
         TypeCharacter(hwnd, *data, wParam);
         return 0;
@@ -965,15 +669,15 @@ LRESULT CALLBACK wm::detail::ComboBoxProcedure(HWND hwnd, UINT message, WPARAM w
     case WM_KILLFOCUS:
     case WM_SETFOCUS:
     case WM_ENABLE:
-        return combo::OnFocusOrEnable(hwnd, message, wParam);
+        return field::OnFocusOrEnable(hwnd, message, wParam);
     case WM_SHOWWINDOW:
-        return combo::OnShowWindow(hwnd, wParam);
+        return field::OnShowWindow(hwnd, wParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
         return PaintControl(hwnd, wParam, [&](HDC hdc) { PaintField(hwnd, hdc, *data); });
     case WM_PRINTCLIENT:
-        return combo::OnPrintClient(hwnd, *data, wParam);
+        return field::OnPrintClient(hwnd, *data, wParam);
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }

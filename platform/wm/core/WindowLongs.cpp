@@ -266,4 +266,3 @@ BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* fl
     }
     return TRUE;
 }
-

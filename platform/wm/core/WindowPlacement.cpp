@@ -25,7 +25,6 @@ size_t wm::detail::TopmostCount(State& state)
     return count;
 }
 
-
 namespace
 {
 
@@ -108,39 +107,170 @@ bool PlaceInZOrder(State& state, Window* window, HWND insertAfter)
 
 } // namespace
 
+namespace
+{
+
+/** Completes a position request from the window's rect and visibility before WM_WINDOWPOSCHANGING. */
+bool FillPosition(State& state, HWND hwnd, WINDOWPOS* position)
+{
+    Lock lock(state.mutex);
+    Window* window = FindOrFail(state, hwnd);
+    if (window == nullptr)
+    {
+        return false;
+    }
+    if ((position->flags & SWP_NOMOVE) != 0)
+    {
+        position->x = window->rect.left;
+        position->y = window->rect.top;
+    }
+    if ((position->flags & SWP_NOSIZE) != 0)
+    {
+        position->cx = window->rect.right - window->rect.left;
+        position->cy = window->rect.bottom - window->rect.top;
+    }
+    if ((window->style & WS_VISIBLE) != 0)
+    {
+        position->flags &= ~SWP_SHOWWINDOW;
+    }
+    else
+    {
+        position->flags &= ~SWP_HIDEWINDOW;
+    }
+    if (position->hwndInsertAfter == hwnd)
+    {
+        position->flags |= SWP_NOZORDER;
+    }
+    return true;
+}
+
+/** What a position change did to the window. */
+struct PositionChange
+{
+    bool moved = false;
+    bool sized = false;
+    bool reordered = false;
+    bool wasShown = false;
+    bool isShown = false;
+    bool hidden = false;
+    bool shown = false;
+    bool topLevel = false;
+};
+
+/** Moves, sizes, reorders, shows or hides the window record as the position says. */
+void ChangeRecord(State& state, Window* window, WINDOWPOS& position, PositionChange* change)
+{
+    RECT rect = window->rect;
+    if ((position.flags & SWP_NOMOVE) == 0)
+    {
+        OffsetRect(&rect, position.x - rect.left, position.y - rect.top);
+    }
+    if ((position.flags & SWP_NOSIZE) == 0)
+    {
+        rect.right = rect.left + std::max(position.cx, 0);
+        rect.bottom = rect.top + std::max(position.cy, 0);
+    }
+    change->moved = rect.left != window->rect.left || rect.top != window->rect.top;
+    change->sized = rect.right - rect.left != window->rect.right - window->rect.left ||
+                    rect.bottom - rect.top != window->rect.bottom - window->rect.top;
+    if (!change->moved)
+    {
+        position.flags |= SWP_NOCLIENTMOVE;
+    }
+    if (!change->sized)
+    {
+        position.flags |= SWP_NOCLIENTSIZE;
+    }
+    window->rect = rect;
+    if ((position.flags & SWP_NOZORDER) == 0)
+    {
+        change->reordered = PlaceInZOrder(state, window, position.hwndInsertAfter);
+    }
+    if ((position.flags & SWP_SHOWWINDOW) != 0)
+    {
+        window->style |= WS_VISIBLE;
+        MarkPaintable(state);
+    }
+    if ((position.flags & SWP_HIDEWINDOW) != 0)
+    {
+        window->style &= ~WS_VISIBLE;
+    }
+    if (Window* parentWindow = Find(state, window->parent))
+    {
+        if (change->moved || change->sized || change->reordered)
+        {
+            ChildrenChanged(parentWindow);
+        }
+        else
+        {
+            ChildShownChanged(parentWindow, window, (window->style & WS_VISIBLE) != 0);
+        }
+    }
+}
+
+/** Tells the backend what changed of a top-level window, in the order its mirror needs. */
+void NotifyPositionChange(State& state, const Window* window, const PositionChange& change)
+{
+    if (change.hidden)
+    {
+        NotifyTopLevel(state, window, TopLevelChange::Hidden);
+    }
+    if (change.moved)
+    {
+        NotifyTopLevel(state, window, TopLevelChange::Moved);
+    }
+    if (change.sized)
+    {
+        NotifyTopLevel(state, window, TopLevelChange::Resized);
+    }
+    if (change.shown)
+    {
+        NotifyTopLevel(state, window, TopLevelChange::Shown);
+    }
+}
+
+/** Applies a position to the record; false when the window went meanwhile. */
+bool ApplyPosition(State& state, HWND hwnd, WINDOWPOS& position, PositionChange* change)
+{
+    Lock lock(state.mutex);
+    Window* window = Find(state, hwnd);
+    if (window == nullptr)
+    {
+        return false;
+    }
+    change->topLevel = window->parent == nullptr;
+    RECT oldScreen = ScreenRect(state, window);
+    change->wasShown = IsShownChain(state, window);
+    ChangeRecord(state, window, position, change);
+    change->isShown = IsShownChain(state, window);
+    change->hidden = change->wasShown && !change->isShown;
+    change->shown = !change->wasShown && change->isShown;
+    NotifyPositionChange(state, window, *change);
+    if ((position.flags & SWP_NOREDRAW) == 0)
+    {
+        const bool changed = change->moved || change->sized || change->reordered;
+        if (change->wasShown && (change->hidden || changed))
+        {
+            InvalidateUncovered(state, window->parent, oldScreen);
+        }
+        if (change->isShown && (change->shown || changed || (position.flags & SWP_FRAMECHANGED) != 0))
+        {
+            InvalidateWindow(state, window, nullptr, true, true);
+        }
+    }
+    WakeQueue(state);
+    return true;
+}
+
+} // namespace
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     State& state = GetState();
     WINDOWPOS position{hwnd, insertAfter, x, y, cx, cy, flags};
+    if (!FillPosition(state, hwnd, &position))
     {
-        Lock lock(state.mutex);
-        Window* window = FindOrFail(state, hwnd);
-        if (window == nullptr)
-        {
-            return FALSE;
-        }
-        if ((flags & SWP_NOMOVE) != 0)
-        {
-            position.x = window->rect.left;
-            position.y = window->rect.top;
-        }
-        if ((flags & SWP_NOSIZE) != 0)
-        {
-            position.cx = window->rect.right - window->rect.left;
-            position.cy = window->rect.bottom - window->rect.top;
-        }
-        if ((window->style & WS_VISIBLE) != 0)
-        {
-            position.flags &= ~SWP_SHOWWINDOW;
-        }
-        else
-        {
-            position.flags &= ~SWP_HIDEWINDOW;
-        }
-        if (insertAfter == hwnd)
-        {
-            position.flags |= SWP_NOZORDER;
-        }
+        return FALSE;
     }
     if ((position.flags & SWP_NOSENDCHANGING) == 0)
     {
@@ -148,107 +278,20 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     position.hwnd = hwnd;
 
-    bool hidden = false;
-    bool shown = false;
-    bool topLevel = false;
+    PositionChange change;
+    if (!ApplyPosition(state, hwnd, position, &change))
     {
-        Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
-        if (window == nullptr)
-        {
-            return FALSE;
-        }
-        topLevel = window->parent == nullptr;
-        RECT oldScreen = ScreenRect(state, window);
-        bool wasShown = IsShownChain(state, window);
-        RECT rect = window->rect;
-        if ((position.flags & SWP_NOMOVE) == 0)
-        {
-            OffsetRect(&rect, position.x - rect.left, position.y - rect.top);
-        }
-        if ((position.flags & SWP_NOSIZE) == 0)
-        {
-            rect.right = rect.left + std::max(position.cx, 0);
-            rect.bottom = rect.top + std::max(position.cy, 0);
-        }
-        bool moved = rect.left != window->rect.left || rect.top != window->rect.top;
-        bool sized = rect.right - rect.left != window->rect.right - window->rect.left ||
-                     rect.bottom - rect.top != window->rect.bottom - window->rect.top;
-        if (!moved)
-        {
-            position.flags |= SWP_NOCLIENTMOVE;
-        }
-        if (!sized)
-        {
-            position.flags |= SWP_NOCLIENTSIZE;
-        }
-        window->rect = rect;
-        bool reordered = false;
-        if ((position.flags & SWP_NOZORDER) == 0)
-        {
-            reordered = PlaceInZOrder(state, window, position.hwndInsertAfter);
-        }
-        if ((position.flags & SWP_SHOWWINDOW) != 0)
-        {
-            window->style |= WS_VISIBLE;
-            MarkPaintable(state);
-        }
-        if ((position.flags & SWP_HIDEWINDOW) != 0)
-        {
-            window->style &= ~WS_VISIBLE;
-        }
-        if (Window* parentWindow = Find(state, window->parent))
-        {
-            if (moved || sized || reordered)
-            {
-                ChildrenChanged(parentWindow);
-            }
-            else
-            {
-                ChildShownChanged(parentWindow, window, (window->style & WS_VISIBLE) != 0);
-            }
-        }
-        bool isShown = IsShownChain(state, window);
-        hidden = wasShown && !isShown;
-        shown = !wasShown && isShown;
-        if (hidden)
-        {
-            NotifyTopLevel(state, window, TopLevelChange::Hidden);
-        }
-        if (moved)
-        {
-            NotifyTopLevel(state, window, TopLevelChange::Moved);
-        }
-        if (sized)
-        {
-            NotifyTopLevel(state, window, TopLevelChange::Resized);
-        }
-        if (shown)
-        {
-            NotifyTopLevel(state, window, TopLevelChange::Shown);
-        }
-        if ((position.flags & SWP_NOREDRAW) == 0)
-        {
-            if (wasShown && (hidden || moved || sized || reordered))
-            {
-                InvalidateUncovered(state, window->parent, oldScreen);
-            }
-            if (isShown && (shown || moved || sized || reordered || (position.flags & SWP_FRAMECHANGED) != 0))
-            {
-                InvalidateWindow(state, window, nullptr, true, true);
-            }
-        }
-        WakeQueue(state);
+        return FALSE;
     }
-    if (hidden)
+    if (change.hidden)
     {
         MoveFocusOutOf(hwnd);
-        if (topLevel)
+        if (change.topLevel)
         {
             ActivateAnotherThan(hwnd);
         }
     }
-    if (shown && topLevel && (position.flags & SWP_NOACTIVATE) == 0)
+    if (change.shown && change.topLevel && (position.flags & SWP_NOACTIVATE) == 0)
     {
         Activate(hwnd, WA_ACTIVE);
     }
@@ -441,4 +484,3 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point)
     point->y -= origin.y;
     return TRUE;
 }
-

@@ -181,87 +181,131 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                               menu, instance, param);
 }
 
+namespace
+{
+
+/** Why a window cannot be made on this thread of that class under that parent, or 0. */
+DWORD CreationError(State& state, const std::shared_ptr<WindowClass>& windowClass, HWND parent,
+                    Window* parentWindow, bool child)
+{
+    if (state.hasGuiThread && state.guiThread != std::this_thread::get_id() && !state.windows.empty())
+    {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (windowClass == nullptr)
+    {
+        return ERROR_CANNOT_FIND_WND_CLASS;
+    }
+    if (parent != nullptr && parentWindow == nullptr)
+    {
+        return ERROR_INVALID_WINDOW_HANDLE;
+    }
+    if (child && parentWindow == nullptr)
+    {
+        return ERROR_TLW_WITH_WSCHILD;
+    }
+    return 0;
+}
+
+/** Puts a new record in its parent's child list or among the top-level windows. */
+void Link(State& state, Window* window, Window* parentWindow, HWND parent, HMENU menu, bool child)
+{
+    if (child)
+    {
+        window->parent = parent;
+        window->id = reinterpret_cast<LONG_PTR>(menu);
+        // New children go to the bottom: the first child created stays first in z-order.
+        parentWindow->children.push_back(window->handle);
+        ChildAppended(parentWindow, window);
+        return;
+    }
+    window->owner = parentWindow != nullptr ? RootOf(state, parentWindow) : nullptr;
+    if (Window* owner = Find(state, window->owner))
+    {
+        ++owner->ownedCount;
+    }
+    size_t index = (window->exStyle & WS_EX_TOPMOST) != 0 ? 0 : TopmostCount(state);
+    state.topLevel.insert(state.topLevel.begin() + static_cast<std::ptrdiff_t>(index), window->handle);
+}
+
+/** Makes the record of a new window, before any message; null (with the last error set) when it cannot be. */
+HWND MakeRecord(void* hostWindow, DWORD exStyle, LPCSTR className, DWORD style, int* x, int* y, int* width,
+                int* height, HWND parent, HMENU menu, HINSTANCE instance)
+{
+    State& state = GetState();
+    const bool child = (style & WS_CHILD) != 0;
+    Lock lock(state.mutex);
+    std::shared_ptr<WindowClass> windowClass = FindClass(state, ToKey(className), instance);
+    Window* parentWindow = Find(state, parent);
+    if (DWORD error = CreationError(state, windowClass, parent, parentWindow, child))
+    {
+        SetLastError(error);
+        return nullptr;
+    }
+    state.hasGuiThread = true;
+    state.guiThread = std::this_thread::get_id();
+
+    if (*x == CW_USEDEFAULT)
+    {
+        *x = 0;
+        *y = 0;
+    }
+    if (*width == CW_USEDEFAULT)
+    {
+        *width = child ? 0 : kDefaultWidth;
+        *height = child ? 0 : kDefaultHeight;
+    }
+    auto window = std::make_unique<Window>();
+    HWND hwnd = reinterpret_cast<HWND>(state.nextHandle);
+    state.nextHandle += 4;
+    window->handle = hwnd;
+    window->windowClass = windowClass;
+    window->procedure = windowClass->procedure;
+    // As on Windows the window stays hidden until its creation messages are through.
+    window->style = style & ~WS_VISIBLE;
+    window->exStyle = exStyle;
+    window->instance = instance;
+    window->thread = std::this_thread::get_id();
+    window->rect = RECT{*x, *y, *x + std::max(*width, 0), *y + std::max(*height, 0)};
+    Link(state, window.get(), parentWindow, parent, menu, child);
+    windowClass->windowCount++;
+    window->hostWindow = hostWindow;
+    Window* record = window.get();
+    state.windows[hwnd] = std::move(window);
+    NotifyTopLevel(state, record, TopLevelChange::Created);
+    return hwnd;
+}
+
+/** WM_SIZE and WM_MOVE with the new window's client area, as after creation on Windows. */
+void SendInitialGeometry(HWND hwnd)
+{
+    State& state = GetState();
+    RECT rect{};
+    {
+        Lock lock(state.mutex);
+        Window* window = Find(state, hwnd);
+        POINT position = ClientPositionInParent(window);
+        RECT client = ClientRect(window);
+        rect = RECT{position.x, position.y, position.x + client.right, position.y + client.bottom};
+    }
+    SendMessageA(
+        hwnd, WM_SIZE, SIZE_RESTORED,
+        MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)));
+    SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(rect.left), static_cast<WORD>(rect.top)));
+}
+
+} // namespace
+
 HWND wm::detail::CreateWindowRecord(void* hostWindow, DWORD exStyle, LPCSTR className, LPCSTR windowName,
                                     DWORD style, int x, int y, int width, int height, HWND parent, HMENU menu,
                                     HINSTANCE instance, LPVOID param)
 {
     RegisterSystemClasses();
-    State& state = GetState();
-    HWND hwnd = nullptr;
-    bool child = (style & WS_CHILD) != 0;
+    HWND hwnd =
+        MakeRecord(hostWindow, exStyle, className, style, &x, &y, &width, &height, parent, menu, instance);
+    if (hwnd == nullptr)
     {
-        Lock lock(state.mutex);
-        std::thread::id self = std::this_thread::get_id();
-        if (state.hasGuiThread && state.guiThread != self && !state.windows.empty())
-        {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
-        std::shared_ptr<WindowClass> windowClass = FindClass(state, ToKey(className), instance);
-        if (windowClass == nullptr)
-        {
-            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-            return nullptr;
-        }
-        Window* parentWindow = Find(state, parent);
-        if (parent != nullptr && parentWindow == nullptr)
-        {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
-        }
-        if (child && parentWindow == nullptr)
-        {
-            SetLastError(ERROR_TLW_WITH_WSCHILD);
-            return nullptr;
-        }
-        state.hasGuiThread = true;
-        state.guiThread = self;
-
-        if (x == CW_USEDEFAULT)
-        {
-            x = 0;
-            y = 0;
-        }
-        if (width == CW_USEDEFAULT)
-        {
-            width = child ? 0 : kDefaultWidth;
-            height = child ? 0 : kDefaultHeight;
-        }
-        auto window = std::make_unique<Window>();
-        hwnd = reinterpret_cast<HWND>(state.nextHandle);
-        state.nextHandle += 4;
-        window->handle = hwnd;
-        window->windowClass = windowClass;
-        window->procedure = windowClass->procedure;
-        // As on Windows the window stays hidden until its creation messages are through.
-        window->style = style & ~WS_VISIBLE;
-        window->exStyle = exStyle;
-        window->instance = instance;
-        window->thread = self;
-        window->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
-        if (child)
-        {
-            window->parent = parent;
-            window->id = reinterpret_cast<LONG_PTR>(menu);
-            // New children go to the bottom: the first child created stays first in z-order.
-            parentWindow->children.push_back(hwnd);
-            ChildAppended(parentWindow, window.get());
-        }
-        else
-        {
-            window->owner = parentWindow != nullptr ? RootOf(state, parentWindow) : nullptr;
-            if (Window* owner = Find(state, window->owner))
-            {
-                ++owner->ownedCount;
-            }
-            size_t index = (exStyle & WS_EX_TOPMOST) != 0 ? 0 : TopmostCount(state);
-            state.topLevel.insert(state.topLevel.begin() + static_cast<std::ptrdiff_t>(index), hwnd);
-        }
-        windowClass->windowCount++;
-        window->hostWindow = hostWindow;
-        Window* record = window.get();
-        state.windows[hwnd] = std::move(window);
-        NotifyTopLevel(state, record, TopLevelChange::Created);
+        return nullptr;
     }
 
     CREATESTRUCTA create{param,
@@ -297,21 +341,10 @@ HWND wm::detail::CreateWindowRecord(void* hostWindow, DWORD exStyle, LPCSTR clas
     {
         return nullptr;
     }
-    RECT rect{};
-    {
-        Lock lock(state.mutex);
-        Window* window = Find(state, hwnd);
-        POINT position = ClientPositionInParent(window);
-        RECT client = ClientRect(window);
-        rect = RECT{position.x, position.y, position.x + client.right, position.y + client.bottom};
-    }
-    SendMessageA(
-        hwnd, WM_SIZE, SIZE_RESTORED,
-        MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)));
-    SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(rect.left), static_cast<WORD>(rect.top)));
+    SendInitialGeometry(hwnd);
     if ((style & WS_VISIBLE) != 0 && IsWindow(hwnd))
     {
-        ShowWindow(hwnd, child ? SW_SHOWNA : SW_SHOW);
+        ShowWindow(hwnd, (style & WS_CHILD) != 0 ? SW_SHOWNA : SW_SHOW);
     }
     return IsWindow(hwnd) ? hwnd : nullptr;
 }

@@ -3,8 +3,8 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
-#include "platform/wm/draw/detail/BmpDecoder.h"
 #include "platform/wm/detail/GdiState.h"
+#include "platform/wm/draw/detail/BmpDecoder.h"
 
 #include <sys/stat.h>
 
