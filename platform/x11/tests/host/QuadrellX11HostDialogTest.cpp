@@ -20,14 +20,9 @@ TEST_F(QuadrellX11Host, TheContextMenuIsAPopupWhosePresetSettingsDialogClosesWit
 {
     ASSERT_TRUE(OpenEditor(0));
     CUser user;
-    const POINT origin = EditorOrigin(user);
 
     // A right click on the editor's background opens the menu as an override-redirect popup.
-    user.MoveTo(origin.x + 4, origin.y + 4);
-    XTestFakeButtonEvent(user.display(), 3, True, CurrentTime);
-    XTestFakeButtonEvent(user.display(), 3, False, CurrentTime);
-    XSync(user.display(), False);
-    const ::Window menu = user.WaitForMap(true);
+    const ::Window menu = RightClickBackground(user);
     ASSERT_NE(menu, 0u) << "no popup menu";
     // Its keys reach "Preset Settings...", the seventh entry past the separators ("Set Preset Skin...",
     // "Use Global Skin", "Undo", "Redo", "Load Preset...", "Save Preset...").
@@ -85,14 +80,9 @@ TEST_F(QuadrellX11Host, EscapeCancelsTheValueEditBoxAndClosesBothSettingsDialogs
     EXPECT_EQ(m_effect->getParameter(m_effect, kQuadrellCenterInput), before);
 
     // The preset's settings, then the global ones: the seventh and the eighth entry of the menu.
-    const POINT origin = EditorOrigin(user);
     for (int downs : {7, 8})
     {
-        user.MoveTo(origin.x + 4, origin.y + 4);
-        XTestFakeButtonEvent(user.display(), 3, True, CurrentTime);
-        XTestFakeButtonEvent(user.display(), 3, False, CurrentTime);
-        XSync(user.display(), False);
-        ASSERT_NE(user.WaitForMap(true), 0u) << "no popup menu";
+        ASSERT_NE(RightClickBackground(user), 0u) << "no popup menu";
         std::vector<unsigned long> keys(static_cast<size_t>(downs), XK_Down);
         keys.push_back(XK_Return);
         user.Keys(keys);

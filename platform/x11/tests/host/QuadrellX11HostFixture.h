@@ -435,6 +435,18 @@ protected:
     /** The editor's top-left on the screen. */
     POINT EditorOrigin(CUser& user) { return user.RootPosition(ChildrenOf(m_window).front()); }
 
+    /** A right click on the editor's background, which opens the context menu: the menu's window, 0 for none.
+     */
+    ::Window RightClickBackground(CUser& user)
+    {
+        const POINT origin = EditorOrigin(user);
+        user.MoveTo(origin.x + 4, origin.y + 4);
+        XTestFakeButtonEvent(user.display(), 3, True, CurrentTime);
+        XTestFakeButtonEvent(user.display(), 3, False, CurrentTime);
+        XSync(user.display(), False);
+        return user.WaitForMap(true);
+    }
+
     /**
      * The Center knob: the last knob in reading order that rests on its middle frame (it sits under the
      * shared switches, below the channel strips' middle knobs).

@@ -39,12 +39,7 @@ TEST_F(QuadrellX11Host, ClosingAndReopeningAndClosingUnderTheMenuLeaveNoWindowTh
     ASSERT_TRUE(OpenEditor(0));
     {
         CUser user;
-        const POINT origin = EditorOrigin(user);
-        user.MoveTo(origin.x + 4, origin.y + 4);
-        XTestFakeButtonEvent(user.display(), 3, True, CurrentTime);
-        XTestFakeButtonEvent(user.display(), 3, False, CurrentTime);
-        XSync(user.display(), False);
-        ASSERT_NE(user.WaitForMap(true), 0u);
+        ASSERT_NE(RightClickBackground(user), 0u);
         XDestroyWindow(display, m_window);
         XSync(display, False);
         m_window = 0;
