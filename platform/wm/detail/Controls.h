@@ -57,6 +57,21 @@ LRESULT SendNotify(HWND control, UINT code);
 /** WM_SETFONT (redrawing when lParam says so) and WM_GETFONT; false for other messages. */
 bool HandleFontMessage(HWND hwnd, ControlData& data, UINT message, WPARAM wParam, LPARAM lParam,
                        LRESULT* result);
+/** WM_PAINT of a control: into the DC that WPARAM hands in, else between BeginPaint and EndPaint. */
+template <typename PaintFunction> LRESULT PaintControl(HWND hwnd, WPARAM wParam, PaintFunction paint)
+{
+    if (wParam != 0)
+    {
+        paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    }
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    paint(hdc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
 /** The font a control draws with. */
 HFONT FontOrDefault(HFONT font);
 /** The height of a line of text in the font. */

@@ -379,6 +379,8 @@ RECT ScreenRect(State& state, Window* window);
 RECT ClientRect(const Window* window);
 /** The top-level window that contains the window (itself when top-level). */
 HWND RootOf(State& state, Window* window);
+/** How many top-level windows lead the z-order as topmost ones. */
+size_t TopmostCount(State& state);
 /** True when `hwnd` is `ancestor` or lies below it. */
 bool IsSelfOrDescendant(State& state, HWND hwnd, HWND ancestor);
 /**

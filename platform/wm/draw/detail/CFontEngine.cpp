@@ -1,4 +1,4 @@
-#include "platform/wm/detail/CFontEngine.h"
+#include "platform/wm/draw/detail/CFontEngine.h"
 #include "platform/wm/Immortal.h"
 
 #include <fontconfig/fontconfig.h>

@@ -165,6 +165,128 @@ void Paint(HWND hwnd, HDC hdc, const ButtonData& data)
 
 } // namespace
 
+// The control's message handlers.
+namespace
+{
+namespace button
+{
+
+LRESULT OnGetDialogCode(HWND hwnd)
+{
+    if (IsCheckBox(hwnd))
+    {
+        return DLGC_BUTTON;
+    }
+    return DLGC_BUTTON |
+           ((Style(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+}
+
+LRESULT OnSetCheck(HWND hwnd, ButtonData& data, WPARAM wParam)
+{
+    if (IsCheckBox(hwnd) && data.checked != (wParam != BST_UNCHECKED))
+    {
+        data.checked = wParam != BST_UNCHECKED;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    return 0;
+}
+
+LRESULT OnClick(HWND hwnd, ButtonData& data)
+{
+    if (IsWindowEnabled(hwnd))
+    {
+        Click(hwnd, data);
+    }
+    return 0;
+}
+
+LRESULT OnButtonDown(HWND hwnd, ButtonData& data)
+{
+    // A double click is a second click, as on Windows.
+    if (GetFocus() != hwnd)
+    {
+        SetFocus(hwnd);
+    }
+    data.mouseDown = true;
+    SetCapture(hwnd);
+    SetPushed(hwnd, data, true);
+    return 0;
+}
+
+LRESULT OnMouseMove(HWND hwnd, ButtonData& data, LPARAM lParam)
+{
+    if (data.mouseDown)
+    {
+        SetPushed(hwnd, data, Inside(hwnd, lParam));
+    }
+    return 0;
+}
+
+LRESULT OnButtonUp(HWND hwnd, ButtonData& data, LPARAM lParam)
+{
+    const bool click = data.mouseDown && Inside(hwnd, lParam);
+    data.mouseDown = false;
+    SetPushed(hwnd, data, data.spaceDown);
+    if (GetCapture() == hwnd)
+    {
+        ReleaseCapture();
+    }
+    if (click)
+    {
+        Click(hwnd, data);
+    }
+    return 0;
+}
+
+LRESULT OnCaptureChanged(HWND hwnd, ButtonData& data)
+{
+    if (data.mouseDown)
+    {
+        data.mouseDown = false;
+        SetPushed(hwnd, data, data.spaceDown);
+    }
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND hwnd, ButtonData& data, WPARAM wParam)
+{
+    if (wParam == VK_SPACE)
+    {
+        data.spaceDown = true;
+        SetPushed(hwnd, data, true);
+    }
+    return 0;
+}
+
+LRESULT OnKeyUp(HWND hwnd, ButtonData& data, WPARAM wParam)
+{
+    if (wParam == VK_SPACE && data.spaceDown)
+    {
+        data.spaceDown = false;
+        SetPushed(hwnd, data, data.mouseDown);
+        Click(hwnd, data);
+    }
+    return 0;
+}
+
+LRESULT OnKillFocus(HWND hwnd, ButtonData& data)
+{
+    data.spaceDown = false;
+    SetPushed(hwnd, data, data.mouseDown);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnSetText(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DefWindowProcA(hwnd, message, wParam, lParam);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+} // namespace button
+} // namespace
+
 LRESULT CALLBACK wm::detail::ButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
@@ -188,109 +310,38 @@ LRESULT CALLBACK wm::detail::ButtonProcedure(HWND hwnd, UINT message, WPARAM wPa
         SetControlData(hwnd, nullptr);
         return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
-        if (IsCheckBox(hwnd))
-        {
-            return DLGC_BUTTON;
-        }
-        return DLGC_BUTTON |
-               ((Style(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        return button::OnGetDialogCode(hwnd);
     case BM_GETCHECK:
         return data->checked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
-        if (IsCheckBox(hwnd) && data->checked != (wParam != BST_UNCHECKED))
-        {
-            data->checked = wParam != BST_UNCHECKED;
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
+        return button::OnSetCheck(hwnd, *data, wParam);
     case BM_CLICK:
-        if (IsWindowEnabled(hwnd))
-        {
-            Click(hwnd, *data);
-        }
-        return 0;
+        return button::OnClick(hwnd, *data);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        // A double click is a second click, as on Windows.
-        if (GetFocus() != hwnd)
-        {
-            SetFocus(hwnd);
-        }
-        data->mouseDown = true;
-        SetCapture(hwnd);
-        SetPushed(hwnd, *data, true);
-        return 0;
+        return button::OnButtonDown(hwnd, *data);
     case WM_MOUSEMOVE:
-        if (data->mouseDown)
-        {
-            SetPushed(hwnd, *data, Inside(hwnd, lParam));
-        }
-        return 0;
+        return button::OnMouseMove(hwnd, *data, lParam);
     case WM_LBUTTONUP:
-    {
-        const bool click = data->mouseDown && Inside(hwnd, lParam);
-        data->mouseDown = false;
-        SetPushed(hwnd, *data, data->spaceDown);
-        if (GetCapture() == hwnd)
-        {
-            ReleaseCapture();
-        }
-        if (click)
-        {
-            Click(hwnd, *data);
-        }
-        return 0;
-    }
+        return button::OnButtonUp(hwnd, *data, lParam);
     case WM_CAPTURECHANGED:
-        if (data->mouseDown)
-        {
-            data->mouseDown = false;
-            SetPushed(hwnd, *data, data->spaceDown);
-        }
-        return 0;
+        return button::OnCaptureChanged(hwnd, *data);
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE)
-        {
-            data->spaceDown = true;
-            SetPushed(hwnd, *data, true);
-        }
-        return 0;
+        return button::OnKeyDown(hwnd, *data, wParam);
     case WM_KEYUP:
-        if (wParam == VK_SPACE && data->spaceDown)
-        {
-            data->spaceDown = false;
-            SetPushed(hwnd, *data, data->mouseDown);
-            Click(hwnd, *data);
-        }
-        return 0;
+        return button::OnKeyUp(hwnd, *data, wParam);
     case WM_KILLFOCUS:
-        data->spaceDown = false;
-        SetPushed(hwnd, *data, data->mouseDown);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+        return button::OnKillFocus(hwnd, *data);
     case WM_SETFOCUS:
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_SETTEXT:
-        DefWindowProcA(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
+        return button::OnSetText(hwnd, message, wParam, lParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-    {
-        if (wParam != 0)
-        {
-            Paint(hwnd, reinterpret_cast<HDC>(wParam), *data);
-            return 0;
-        }
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hwnd, &paint);
-        Paint(hwnd, hdc, *data);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
+        return PaintControl(hwnd, wParam, [&](HDC hdc) { Paint(hwnd, hdc, *data); });
     case WM_PRINTCLIENT:
         Paint(hwnd, reinterpret_cast<HDC>(wParam), *data);
         return 0;

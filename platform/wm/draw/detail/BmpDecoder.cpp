@@ -1,4 +1,4 @@
-#include "platform/wm/detail/BmpDecoder.h"
+#include "platform/wm/draw/detail/BmpDecoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -100,19 +100,19 @@ uint32_t Expand(uint32_t value, uint32_t mask, int shift, int bits)
 }
 
 /**
- * Reads the header at `offset` (after the file header, or at 0 in an icon)
- * and its colour table; `limit` is where the pixel data begins or the end.
+ * Reads the fixed fields of the header at `offset`: its size, the picture's
+ * dimensions, depth, compression and colour count, and the bytes a colour
+ * table entry takes.
  */
-bool ReadHeader(const Reader& reader, size_t offset, size_t limit, bool icon, Header* header)
+bool ReadInfoHeader(const Reader& reader, size_t offset, bool icon, Header* header, uint32_t* size,
+                    size_t* paletteEntry, uint32_t* colours)
 {
     if (!reader.Has(offset, 4))
     {
         return false;
     }
-    const uint32_t size = reader.U32(offset);
-    size_t paletteEntry = 4;
-    uint32_t colours = 0;
-    if (size == 12 && !icon)
+    *size = reader.U32(offset);
+    if (*size == 12 && !icon)
     {
         if (!reader.Has(offset, 12))
         {
@@ -125,42 +125,40 @@ bool ReadHeader(const Reader& reader, size_t offset, size_t limit, bool icon, He
             return false;
         }
         header->bitsPerPixel = reader.U16(offset + 10);
-        paletteEntry = 3;
-        if (header->bitsPerPixel != 1 && header->bitsPerPixel != 4 && header->bitsPerPixel != 8 &&
-            header->bitsPerPixel != 24)
-        {
-            return false;
-        }
+        *paletteEntry = 3;
+        return header->bitsPerPixel == 1 || header->bitsPerPixel == 4 || header->bitsPerPixel == 8 ||
+               header->bitsPerPixel == 24;
     }
-    else if (size == 40 || size == 52 || size == 56 || size == 108 || size == 124)
-    {
-        if (!reader.Has(offset, size))
-        {
-            return false;
-        }
-        header->width = reader.I32(offset + 4);
-        header->height = reader.I32(offset + 8);
-        if (reader.U16(offset + 12) != 1)
-        {
-            return false;
-        }
-        header->bitsPerPixel = reader.U16(offset + 14);
-        header->compression = reader.U32(offset + 16);
-        colours = reader.U32(offset + 32);
-        if (size >= 52)
-        {
-            for (int i = 0; i < (size >= 56 ? 4 : 3); ++i)
-            {
-                header->masks[i] = reader.U32(offset + 40 + 4 * static_cast<size_t>(i));
-            }
-        }
-    }
-    else
+    if (*size != 40 && *size != 52 && *size != 56 && *size != 108 && *size != 124)
     {
         return false;
     }
-    size_t position = offset + size;
+    if (!reader.Has(offset, *size))
+    {
+        return false;
+    }
+    header->width = reader.I32(offset + 4);
+    header->height = reader.I32(offset + 8);
+    if (reader.U16(offset + 12) != 1)
+    {
+        return false;
+    }
+    header->bitsPerPixel = reader.U16(offset + 14);
+    header->compression = reader.U32(offset + 16);
+    *colours = reader.U32(offset + 32);
+    if (*size >= 52)
+    {
+        for (int i = 0; i < (*size >= 56 ? 4 : 3); ++i)
+        {
+            header->masks[i] = reader.U32(offset + 40 + 4 * static_cast<size_t>(i));
+        }
+    }
+    return true;
+}
 
+/** Settles the row order and checks the dimensions (an icon's height counts its mask rows too). */
+bool CheckDimensions(bool icon, Header* header)
+{
     if (icon)
     {
         // The height counts the colour rows and the mask rows.
@@ -175,12 +173,52 @@ bool ReadHeader(const Reader& reader, size_t offset, size_t limit, bool icon, He
         header->topDown = true;
         header->height = -header->height;
     }
-    if (header->width <= 0 || header->height <= 0 || header->width > kMaxImageSide ||
-        header->height > kMaxImageSide || header->width * header->height > kMaxImagePixels)
+    return header->width > 0 && header->height > 0 && header->width <= kMaxImageSide &&
+           header->height <= kMaxImageSide && header->width * header->height <= kMaxImagePixels;
+}
+
+/** Reads the masks of a bit-field picture (after a 40-byte header) and checks that they neither overlap nor
+ * gap. */
+bool ReadBitfields(const Reader& reader, uint32_t size, size_t limit, Header* header, size_t* position)
+{
+    const int bpp = header->bitsPerPixel;
+    if (bpp != 16 && bpp != 32)
     {
         return false;
     }
+    if (size == 40)
+    {
+        const int count = header->compression == kAlphaBitfields ? 4 : 3;
+        if (!reader.Has(*position, 4 * static_cast<size_t>(count)) || *position + 4 * count > limit)
+        {
+            return false;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            header->masks[i] = reader.U32(*position + 4 * static_cast<size_t>(i));
+        }
+        *position += 4 * static_cast<size_t>(count);
+    }
+    uint32_t seen = 0;
+    const uint64_t range = bpp == 16 ? 0xFFFF : 0xFFFFFFFF;
+    for (int i = 0; i < 4; ++i)
+    {
+        int shift = 0;
+        int bits = 0;
+        if ((seen & header->masks[i]) != 0 || header->masks[i] > range ||
+            !MaskShape(header->masks[i], &shift, &bits))
+        {
+            return false;
+        }
+        seen |= header->masks[i];
+    }
+    return header->masks[0] != 0 || header->masks[1] != 0 || header->masks[2] != 0;
+}
 
+/** Checks the depth against the compression, reading the bit-field masks that follow the header. */
+bool CheckCompression(const Reader& reader, uint32_t size, size_t limit, bool icon, Header* header,
+                      size_t* position)
+{
     const int bpp = header->bitsPerPixel;
     switch (header->compression)
     {
@@ -196,80 +234,68 @@ bool ReadHeader(const Reader& reader, size_t offset, size_t limit, bool icon, He
             header->masks[2] = 0x001F;
             header->masks[3] = 0;
         }
-        break;
+        return true;
     case kRle8:
     case kRle4:
         // Run-length pictures are bottom-up only, 8 or 4 bits as the compression says.
-        if (bpp != (header->compression == kRle8 ? 8 : 4) || header->topDown || icon)
-        {
-            return false;
-        }
-        break;
+        return bpp == (header->compression == kRle8 ? 8 : 4) && !header->topDown && !icon;
     case kBitfields:
     case kAlphaBitfields:
-    {
-        if (bpp != 16 && bpp != 32)
-        {
-            return false;
-        }
-        if (size == 40)
-        {
-            const int count = header->compression == kAlphaBitfields ? 4 : 3;
-            if (!reader.Has(position, 4 * static_cast<size_t>(count)) || position + 4 * count > limit)
-            {
-                return false;
-            }
-            for (int i = 0; i < count; ++i)
-            {
-                header->masks[i] = reader.U32(position + 4 * static_cast<size_t>(i));
-            }
-            position += 4 * static_cast<size_t>(count);
-        }
-        uint32_t seen = 0;
-        const uint64_t range = bpp == 16 ? 0xFFFF : 0xFFFFFFFF;
-        for (int i = 0; i < 4; ++i)
-        {
-            int shift = 0;
-            int bits = 0;
-            if ((seen & header->masks[i]) != 0 || header->masks[i] > range ||
-                !MaskShape(header->masks[i], &shift, &bits))
-            {
-                return false;
-            }
-            seen |= header->masks[i];
-        }
-        if (header->masks[0] == 0 && header->masks[1] == 0 && header->masks[2] == 0)
-        {
-            return false;
-        }
-        break;
-    }
+        return ReadBitfields(reader, size, limit, header, position);
     default:
         return false;
     }
+}
 
-    if (bpp <= 8)
+/** Reads the colour table of a picture of 8 bits or fewer. */
+bool ReadPalette(const Reader& reader, uint32_t colours, size_t paletteEntry, size_t limit, Header* header,
+                 size_t* position)
+{
+    const uint32_t maximum = 1u << header->bitsPerPixel;
+    if (colours > maximum)
     {
-        const uint32_t maximum = 1u << bpp;
-        if (colours > maximum)
-        {
-            return false;
-        }
-        const uint32_t count = colours == 0 ? maximum : colours;
-        const size_t bytes = static_cast<size_t>(count) * paletteEntry;
-        if (!reader.Has(position, bytes) || position + bytes > limit)
-        {
-            return false;
-        }
-        header->palette.resize(count);
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            const size_t at = position + static_cast<size_t>(i) * paletteEntry;
-            header->palette[i] = static_cast<uint32_t>(reader.U8(at)) |
-                                 (static_cast<uint32_t>(reader.U8(at + 1)) << 8) |
-                                 (static_cast<uint32_t>(reader.U8(at + 2)) << 16);
-        }
-        position += bytes;
+        return false;
+    }
+    const uint32_t count = colours == 0 ? maximum : colours;
+    const size_t bytes = static_cast<size_t>(count) * paletteEntry;
+    if (!reader.Has(*position, bytes) || *position + bytes > limit)
+    {
+        return false;
+    }
+    header->palette.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const size_t at = *position + static_cast<size_t>(i) * paletteEntry;
+        header->palette[i] = static_cast<uint32_t>(reader.U8(at)) |
+                             (static_cast<uint32_t>(reader.U8(at + 1)) << 8) |
+                             (static_cast<uint32_t>(reader.U8(at + 2)) << 16);
+    }
+    *position += bytes;
+    return true;
+}
+
+/**
+ * Reads the header at `offset` (after the file header, or at 0 in an icon)
+ * and its colour table; `limit` is where the pixel data begins or the end.
+ */
+bool ReadHeader(const Reader& reader, size_t offset, size_t limit, bool icon, Header* header)
+{
+    uint32_t size = 0;
+    size_t paletteEntry = 4;
+    uint32_t colours = 0;
+    if (!ReadInfoHeader(reader, offset, icon, header, &size, &paletteEntry, &colours) ||
+        !CheckDimensions(icon, header))
+    {
+        return false;
+    }
+    size_t position = offset + size;
+    if (!CheckCompression(reader, size, limit, icon, header, &position))
+    {
+        return false;
+    }
+    if (header->bitsPerPixel <= 8 && !ReadPalette(reader, colours, paletteEntry, limit, header, &position))
+    {
+        return false;
     }
     header->end = position;
     return true;

@@ -451,18 +451,7 @@ LRESULT CALLBACK wm::detail::EditProcedure(HWND hwnd, UINT message, WPARAM wPara
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-    {
-        if (wParam != 0)
-        {
-            CEdit(hwnd, data).Paint(reinterpret_cast<HDC>(wParam));
-            return 0;
-        }
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hwnd, &paint);
-        CEdit(hwnd, data).Paint(hdc);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
+        return PaintControl(hwnd, wParam, [&](HDC hdc) { CEdit(hwnd, data).Paint(hdc); });
     case WM_PRINTCLIENT:
         CEdit(hwnd, data).Paint(reinterpret_cast<HDC>(wParam));
         return 0;

@@ -140,6 +140,97 @@ uint32_t Average(const Bitmap& source, int64_t x0, int64_t x1, int64_t y0, int64
     return result;
 }
 
+/** What a transfer does with each source pixel. */
+struct TransferKind
+{
+    Mode mode;
+    COLORREF key;
+    BLENDFUNCTION blend;
+};
+
+/** One row of an unstretched transfer between 32-bit surfaces. */
+void TransferRow(const uint32_t* in, uint32_t* out, size_t count, const TransferKind& kind)
+{
+    switch (kind.mode)
+    {
+    case Mode::Copy:
+        std::copy_n(in, count, out);
+        break;
+    case Mode::KeyedCopy:
+        for (size_t i = 0; i < count; ++i)
+        {
+            if ((in[i] & 0x00FFFFFF) != PixelOf(kind.key))
+            {
+                out[i] = in[i];
+            }
+        }
+        break;
+    case Mode::Blend:
+        for (size_t i = 0; i < count; ++i)
+        {
+            out[i] = Blend(in[i], out[i], kind.blend);
+        }
+        break;
+    }
+}
+
+/** Writes one source pixel into the target as the transfer's kind says. */
+void Put(Bitmap& target, int px, LONG py, uint32_t pixel, const TransferKind& kind)
+{
+    switch (kind.mode)
+    {
+    case Mode::Copy:
+        target.Write(px, py, pixel);
+        break;
+    case Mode::KeyedCopy:
+        if ((pixel & 0x00FFFFFF) != PixelOf(kind.key))
+        {
+            target.Write(px, py, pixel);
+        }
+        break;
+    case Mode::Blend:
+        target.Write(px, py, Blend(pixel, target.Read(px, py), kind.blend));
+        break;
+    }
+}
+
+/** A part of the destination (surface pixels) that maps through the axes, pixel by pixel. */
+void TransferMapped(const Bitmap& read, Bitmap& target, const RECT& part, const AxisMap& mapX,
+                    const AxisMap& mapY, const TransferKind& kind, std::vector<int64_t>& columnFirst,
+                    std::vector<int64_t>& columnLast)
+{
+    const size_t columns = static_cast<size_t>(part.right - part.left);
+    columnFirst.resize(columns);
+    columnLast.resize(columns);
+    for (size_t c = 0; c < columns; ++c)
+    {
+        mapX.Span(part.left + static_cast<int64_t>(c), &columnFirst[c], &columnLast[c]);
+    }
+    for (LONG py = part.top; py < part.bottom; ++py)
+    {
+        int64_t rowFirst = 0;
+        int64_t rowLast = 0;
+        mapY.Span(py, &rowFirst, &rowLast);
+        if (rowFirst < 0 || rowFirst >= read.height)
+        {
+            continue;
+        }
+        for (size_t c = 0; c < columns; ++c)
+        {
+            int64_t columnStart = columnFirst[c];
+            if (columnStart < 0 || columnStart >= read.width)
+            {
+                continue;
+            }
+            const int px = part.left + static_cast<int>(c);
+            uint32_t pixel = (columnLast[c] - columnStart > 1 || rowLast - rowFirst > 1)
+                                 ? Average(read, columnStart, columnLast[c], rowFirst, rowLast)
+                                 : read.Read(static_cast<int>(columnStart), static_cast<int>(rowFirst));
+            Put(target, px, py, pixel, kind);
+        }
+    }
+}
+
 BOOL Transfer(HDC destinationHdc, int x, int y, int width, int height, HDC sourceHdc, int sourceX,
               int sourceY, int sourceWidth, int sourceHeight, Mode mode, bool halftone, COLORREF key,
               BLENDFUNCTION blend)
@@ -187,6 +278,7 @@ BOOL Transfer(HDC destinationHdc, int x, int y, int width, int height, HDC sourc
     const AxisMap mapX{dx, dw, sx, sw, mirrorX, halftone};
     const AxisMap mapY{dy, dh, sy, sh, mirrorY, halftone};
     const RECT area = ClampedRect(dx, dy, dx + dw, dy + dh);
+    const TransferKind kind{mode, key, blend};
 
     // A transfer within one surface reads from a copy, so overlapping areas come out right.
     Bitmap copy;
@@ -217,82 +309,18 @@ BOOL Transfer(HDC destinationHdc, int x, int y, int width, int height, HDC sourc
             continue;
         }
         Touch(*destination, part);
-        if (direct)
+        if (!direct)
         {
-            const size_t count = static_cast<size_t>(part.right - part.left);
-            for (LONG py = part.top; py < part.bottom; ++py)
-            {
-                const uint32_t* in =
-                    reinterpret_cast<const uint32_t*>(read->Row(static_cast<int>(py - dy + sy))) +
-                    (part.left - dx + sx);
-                uint32_t* out = reinterpret_cast<uint32_t*>(target->Row(py)) + part.left;
-                switch (mode)
-                {
-                case Mode::Copy:
-                    std::copy_n(in, count, out);
-                    break;
-                case Mode::KeyedCopy:
-                    for (size_t i = 0; i < count; ++i)
-                    {
-                        if ((in[i] & 0x00FFFFFF) != PixelOf(key))
-                        {
-                            out[i] = in[i];
-                        }
-                    }
-                    break;
-                case Mode::Blend:
-                    for (size_t i = 0; i < count; ++i)
-                    {
-                        out[i] = Blend(in[i], out[i], blend);
-                    }
-                    break;
-                }
-            }
+            TransferMapped(*read, *target, part, mapX, mapY, kind, columnFirst, columnLast);
             continue;
         }
-        const size_t columns = static_cast<size_t>(part.right - part.left);
-        columnFirst.resize(columns);
-        columnLast.resize(columns);
-        for (size_t c = 0; c < columns; ++c)
-        {
-            mapX.Span(part.left + static_cast<int64_t>(c), &columnFirst[c], &columnLast[c]);
-        }
+        const size_t count = static_cast<size_t>(part.right - part.left);
         for (LONG py = part.top; py < part.bottom; ++py)
         {
-            int64_t rowFirst = 0;
-            int64_t rowLast = 0;
-            mapY.Span(py, &rowFirst, &rowLast);
-            if (rowFirst < 0 || rowFirst >= read->height)
-            {
-                continue;
-            }
-            for (size_t c = 0; c < columns; ++c)
-            {
-                int64_t columnStart = columnFirst[c];
-                if (columnStart < 0 || columnStart >= read->width)
-                {
-                    continue;
-                }
-                const int px = part.left + static_cast<int>(c);
-                uint32_t pixel = (columnLast[c] - columnStart > 1 || rowLast - rowFirst > 1)
-                                     ? Average(*read, columnStart, columnLast[c], rowFirst, rowLast)
-                                     : read->Read(static_cast<int>(columnStart), static_cast<int>(rowFirst));
-                switch (mode)
-                {
-                case Mode::Copy:
-                    target->Write(px, py, pixel);
-                    break;
-                case Mode::KeyedCopy:
-                    if ((pixel & 0x00FFFFFF) != PixelOf(key))
-                    {
-                        target->Write(px, py, pixel);
-                    }
-                    break;
-                case Mode::Blend:
-                    target->Write(px, py, Blend(pixel, target->Read(px, py), blend));
-                    break;
-                }
-            }
+            const uint32_t* in =
+                reinterpret_cast<const uint32_t*>(read->Row(static_cast<int>(py - dy + sy))) +
+                (part.left - dx + sx);
+            TransferRow(in, reinterpret_cast<uint32_t*>(target->Row(py)) + part.left, count, kind);
         }
     }
     return TRUE;

@@ -7,9 +7,9 @@
 #include "platform/WinBase.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
-#include "platform/wm/detail/CFontEngine.h"
 #include "platform/wm/detail/GdiState.h"
 #include "platform/wm/detail/TextEncoding.h"
+#include "platform/wm/draw/detail/CFontEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +171,177 @@ struct Line
     int width;
 };
 
+/** Where a line that is too wide breaks: after the last space that fits, else as DT_EDITCONTROL or the first
+ * space says. */
+size_t BreakPoint(const std::u32string& shown, const std::vector<int>& advances, size_t lineStart, size_t end,
+                  int available, UINT format)
+{
+    // The last space whose text before it fits; a lone long word keeps its line.
+    size_t fit = std::u32string::npos;
+    int widthBefore = 0;
+    for (size_t i = lineStart; i < end && widthBefore <= available; ++i)
+    {
+        if (shown[i] == U' ')
+        {
+            fit = i;
+        }
+        widthBefore += advances[i];
+    }
+    if (fit == std::u32string::npos && (format & DT_EDITCONTROL) != 0)
+    {
+        // Like an edit control: a word wider than the line breaks where it stops fitting,
+        // one character a line at the least.
+        fit = lineStart + 1;
+        for (int width = advances[lineStart]; fit < end && width + advances[fit] <= available; ++fit)
+        {
+            width += advances[fit];
+        }
+    }
+    if (fit == std::u32string::npos)
+    {
+        fit = shown.find(U' ', lineStart);
+        fit = fit == std::u32string::npos || fit > end ? end : fit;
+    }
+    return fit;
+}
+
+/** The text between `start` and `end` (one paragraph) as lines no wider than `available` where spaces allow.
+ */
+void WrapParagraph(const std::u32string& shown, const std::vector<int>& advances, size_t start, size_t end,
+                   int available, UINT format, std::vector<Line>* lines)
+{
+    size_t lineStart = start;
+    while (true)
+    {
+        size_t fit = end;
+        if (Width(advances, lineStart, end) > available)
+        {
+            fit = BreakPoint(shown, advances, lineStart, end, available, format);
+        }
+        lines->push_back(Line{lineStart, fit, Width(advances, lineStart, fit)});
+        if (fit >= end)
+        {
+            break;
+        }
+        lineStart = fit;
+        while (lineStart < end && shown[lineStart] == U' ')
+        {
+            ++lineStart;
+        }
+        if (lineStart >= end)
+        {
+            break;
+        }
+    }
+}
+
+/**
+ * Lines: one for DT_SINGLELINE, else at line breaks and, with DT_WORDBREAK, at spaces before the right
+ * edge.
+ */
+std::vector<Line> BreakLines(const std::u32string& shown, const std::vector<int>& advances, int available,
+                             UINT format)
+{
+    const bool single = (format & DT_SINGLELINE) != 0;
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start <= shown.size())
+    {
+        size_t end = single ? shown.size() : shown.find_first_of(U"\r\n", start);
+        if (end == std::u32string::npos)
+        {
+            end = shown.size();
+        }
+        if ((format & DT_WORDBREAK) != 0 && !single)
+        {
+            WrapParagraph(shown, advances, start, end, available, format, &lines);
+        }
+        else
+        {
+            lines.push_back(Line{start, end, Width(advances, start, end)});
+        }
+        if (end >= shown.size())
+        {
+            break;
+        }
+        start = end + (shown.compare(end, 2, U"\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+/** The top of the first line: single lines centre or sit at the bottom as the format asks. */
+int TextTop(const RECT& rect, UINT format, int lineHeight)
+{
+    const bool single = (format & DT_SINGLELINE) != 0;
+    if (single && (format & DT_VCENTER) != 0)
+    {
+        return static_cast<int>((int64_t{rect.top} + rect.bottom - lineHeight) / 2);
+    }
+    if (single && (format & DT_BOTTOM) != 0)
+    {
+        return rect.bottom - lineHeight;
+    }
+    return rect.top;
+}
+
+/** The lines, each aligned as the format asks, with the underlines of their prefixed characters. */
+void DrawLines(DeviceContext& dc, const std::u32string& shown, const std::vector<Line>& lines,
+               const std::vector<size_t>& underlined, const RECT& rect, UINT format, int top, int lineHeight)
+{
+    for (size_t n = 0; n < lines.size(); ++n)
+    {
+        const Line& line = lines[n];
+        int x = rect.left;
+        if ((format & DT_CENTER) != 0)
+        {
+            x = static_cast<int>((int64_t{rect.left} + rect.right - line.width) / 2);
+        }
+        else if ((format & DT_RIGHT) != 0)
+        {
+            x = rect.right - line.width;
+        }
+        std::vector<size_t> marks;
+        for (size_t index : underlined)
+        {
+            if (index >= line.first && index < line.last)
+            {
+                marks.push_back(index - line.first);
+            }
+        }
+        DrawRun(dc, x, top + static_cast<int>(n) * lineHeight, shown.data() + line.first,
+                line.last - line.first, marks);
+    }
+}
+
+/** Narrows a DC's clip to a rectangle (logical coordinates) for a scope. */
+class CClipToRect
+{
+public:
+    CClipToRect(DeviceContext& dc, const RECT& rect)
+        : m_dc(dc), m_hadClip(dc.attributes.hasClip), m_previous(dc.attributes.clip)
+    {
+        const POINT origin = dc.attributes.origin;
+        RECT device = ClampedRect(int64_t{rect.left} + origin.x, int64_t{rect.top} + origin.y,
+                                  int64_t{rect.right} + origin.x, int64_t{rect.bottom} + origin.y);
+        dc.attributes.clip = m_hadClip ? IntersectList(m_previous, device) : std::vector<RECT>{device};
+        dc.attributes.hasClip = true;
+        dc.ClipChanged();
+    }
+    ~CClipToRect()
+    {
+        m_dc.attributes.clip = m_previous;
+        m_dc.attributes.hasClip = m_hadClip;
+        m_dc.ClipChanged();
+    }
+    CClipToRect(const CClipToRect&) = delete;
+    CClipToRect& operator=(const CClipToRect&) = delete;
+
+private:
+    DeviceContext& m_dc;
+    bool m_hadClip;
+    std::vector<RECT> m_previous;
+};
+
 } // namespace
 
 HFONT CreateFontIndirectA(const LOGFONTA* description)
@@ -239,147 +410,31 @@ int DrawTextA(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format)
     {
         return 0;
     }
-
-    // Lines: one for DT_SINGLELINE, else at line breaks and, with DT_WORDBREAK, at spaces before the right
-    // edge.
-    const bool single = (format & DT_SINGLELINE) != 0;
-    const int available = rect->right - rect->left;
-    std::vector<Line> lines;
-    size_t start = 0;
-    while (start <= shown.size())
-    {
-        size_t end = single ? shown.size() : shown.find_first_of(U"\r\n", start);
-        if (end == std::u32string::npos)
-        {
-            end = shown.size();
-        }
-        if ((format & DT_WORDBREAK) != 0 && !single)
-        {
-            size_t lineStart = start;
-            while (true)
-            {
-                size_t fit = end;
-                if (Width(advances, lineStart, end) > available)
-                {
-                    // The last space whose text before it fits; a lone long word keeps its line.
-                    fit = std::u32string::npos;
-                    int widthBefore = 0;
-                    for (size_t i = lineStart; i < end && widthBefore <= available; ++i)
-                    {
-                        if (shown[i] == U' ')
-                        {
-                            fit = i;
-                        }
-                        widthBefore += advances[i];
-                    }
-                    if (fit == std::u32string::npos && (format & DT_EDITCONTROL) != 0)
-                    {
-                        // Like an edit control: a word wider than the line breaks where it stops fitting,
-                        // one character a line at the least.
-                        fit = lineStart + 1;
-                        for (int width = advances[lineStart]; fit < end && width + advances[fit] <= available;
-                             ++fit)
-                        {
-                            width += advances[fit];
-                        }
-                    }
-                    if (fit == std::u32string::npos)
-                    {
-                        fit = shown.find(U' ', lineStart);
-                        fit = fit == std::u32string::npos || fit > end ? end : fit;
-                    }
-                }
-                lines.push_back(Line{lineStart, fit, Width(advances, lineStart, fit)});
-                if (fit >= end)
-                {
-                    break;
-                }
-                lineStart = fit;
-                while (lineStart < end && shown[lineStart] == U' ')
-                {
-                    ++lineStart;
-                }
-                if (lineStart >= end)
-                {
-                    break;
-                }
-            }
-        }
-        else
-        {
-            lines.push_back(Line{start, end, Width(advances, start, end)});
-        }
-        if (end >= shown.size())
-        {
-            break;
-        }
-        start = end + (shown.compare(end, 2, U"\r\n") == 0 ? 2 : 1);
-    }
+    const std::vector<Line> lines = BreakLines(shown, advances, rect->right - rect->left, format);
 
     const int lineHeight = metrics.height;
     const int total = lineHeight * static_cast<int>(lines.size());
-    int widest = 0;
-    for (const Line& line : lines)
-    {
-        widest = std::max(widest, line.width);
-    }
     if ((format & DT_CALCRECT) != 0)
     {
+        int widest = 0;
+        for (const Line& line : lines)
+        {
+            widest = std::max(widest, line.width);
+        }
         rect->right = rect->left + widest;
         rect->bottom = rect->top + total;
         return total;
     }
-    int top = rect->top;
-    if (single && (format & DT_VCENTER) != 0)
-    {
-        top = static_cast<int>((int64_t{rect->top} + rect->bottom - lineHeight) / 2);
-    }
-    else if (single && (format & DT_BOTTOM) != 0)
-    {
-        top = rect->bottom - lineHeight;
-    }
-
+    const int top = TextTop(*rect, format, lineHeight);
     // Clip to the rectangle for the duration of the call, unless DT_NOCLIP.
-    const bool clipToRect = (format & DT_NOCLIP) == 0;
-    const bool hadClip = dc->attributes.hasClip;
-    const std::vector<RECT> previousClip = dc->attributes.clip;
-    if (clipToRect)
+    if ((format & DT_NOCLIP) == 0)
     {
-        const POINT origin = dc->attributes.origin;
-        RECT device = ClampedRect(int64_t{rect->left} + origin.x, int64_t{rect->top} + origin.y,
-                                  int64_t{rect->right} + origin.x, int64_t{rect->bottom} + origin.y);
-        dc->attributes.clip = hadClip ? IntersectList(previousClip, device) : std::vector<RECT>{device};
-        dc->attributes.hasClip = true;
-        dc->ClipChanged();
+        CClipToRect clip(*dc, *rect);
+        DrawLines(*dc, shown, lines, underlined, *rect, format, top, lineHeight);
     }
-    for (size_t n = 0; n < lines.size(); ++n)
+    else
     {
-        const Line& line = lines[n];
-        int x = rect->left;
-        if ((format & DT_CENTER) != 0)
-        {
-            x = static_cast<int>((int64_t{rect->left} + rect->right - line.width) / 2);
-        }
-        else if ((format & DT_RIGHT) != 0)
-        {
-            x = rect->right - line.width;
-        }
-        std::vector<size_t> marks;
-        for (size_t index : underlined)
-        {
-            if (index >= line.first && index < line.last)
-            {
-                marks.push_back(index - line.first);
-            }
-        }
-        DrawRun(*dc, x, top + static_cast<int>(n) * lineHeight, shown.data() + line.first,
-                line.last - line.first, marks);
-    }
-    if (clipToRect)
-    {
-        dc->attributes.clip = previousClip;
-        dc->attributes.hasClip = hadClip;
-        dc->ClipChanged();
+        DrawLines(*dc, shown, lines, underlined, *rect, format, top, lineHeight);
     }
     return total;
 }

@@ -483,24 +483,229 @@ void CALLBACK TimerProcedure(HWND hwnd, UINT, UINT_PTR id, DWORD)
 
 } // namespace
 
+// The control's message handlers.
+namespace
+{
+namespace tip
+{
+
+LRESULT OnNcCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto data = std::make_shared<TooltipData>();
+    LOGFONTA font{};
+    font.lfHeight = -12;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = ANTIALIASED_QUALITY;
+    std::strcpy(font.lfFaceName, "Segoe UI");
+    data->ownFont = CreateFontIndirectA(&font);
+    data->font = data->ownFont;
+    SetControlData(hwnd, data);
+    SetWindowLongA(hwnd, GWL_EXSTYLE,
+                   static_cast<LONG>(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)) |
+                                     WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE));
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT OnNcDestroy(HWND hwnd, TooltipData& data, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    KillTimer(hwnd, kShowTimer);
+    KillTimer(hwnd, kPopTimer);
+    DeleteObject(data.ownFont);
+    SetControlData(hwnd, nullptr);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT OnPositionChanging(const TooltipData& data, LPARAM lParam)
+{
+    // The tip never takes the activation, and only the control itself shows it.
+    auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (position != nullptr)
+    {
+        position->flags |= SWP_NOACTIVATE;
+        if (!data.showing)
+        {
+            position->flags &= ~SWP_SHOWWINDOW;
+        }
+    }
+    return 0;
+}
+
+LRESULT OnHitTest(TooltipData& data)
+{
+    const Tool* tool = FindTool(data, data.shown);
+    return tool == nullptr || (tool->flags & TTF_TRANSPARENT) != 0 ? HTTRANSPARENT : HTCLIENT;
+}
+
+LRESULT OnButtonDown(HWND hwnd, TooltipData& data)
+{
+    // A click on a tip that is not transparent puts it away.
+    Hide(hwnd, data);
+    return 0;
+}
+
+LRESULT OnActivate(HWND hwnd, TooltipData& data, WPARAM wParam)
+{
+    data.active = wParam != FALSE;
+    if (!data.active)
+    {
+        Reset(hwnd, data);
+    }
+    return 0;
+}
+
+LRESULT OnPop(HWND hwnd, TooltipData& data)
+{
+    KillTimer(hwnd, kShowTimer);
+    Hide(hwnd, data);
+    data.current = ToolKey{};
+    return 0;
+}
+
+LRESULT OnSetDelayTime(TooltipData& data, WPARAM wParam, LPARAM lParam)
+{
+    // The low word counts, as a signed number: -1 restores the default.
+    const int ms = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+    const int value = ms < 0 ? -1 : ms;
+    switch (wParam)
+    {
+    case TTDT_AUTOMATIC:
+        data.initial = value;
+        data.reshow = value < 0 ? -1 : value / 5;
+        data.autopop = value < 0 ? -1 : value * 10;
+        break;
+    case TTDT_INITIAL:
+        data.initial = value;
+        break;
+    case TTDT_RESHOW:
+        data.reshow = value;
+        break;
+    case TTDT_AUTOPOP:
+        data.autopop = value;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT OnAddTool(TooltipData& data, LPARAM lParam)
+{
+    const TOOLINFOA* info = ValidToolInfo(lParam);
+    if (info == nullptr)
+    {
+        return FALSE;
+    }
+    Tool tool;
+    tool.key = ToolKey{info->hwnd, info->uId};
+    tool.flags = info->uFlags;
+    tool.rect = info->rect;
+    tool.text = ToolText(*info);
+    data.tools.push_back(tool);
+    return TRUE;
+}
+
+LRESULT OnDeleteTool(HWND hwnd, TooltipData& data, LPARAM lParam)
+{
+    const TOOLINFOA* info = ValidToolInfo(lParam);
+    if (info == nullptr)
+    {
+        return 0;
+    }
+    const ToolKey key{info->hwnd, info->uId};
+    if (key == data.shown || key == data.current)
+    {
+        Reset(hwnd, data);
+    }
+    data.tools.erase(std::remove_if(data.tools.begin(), data.tools.end(),
+                                    [&key](const Tool& tool) { return tool.key == key; }),
+                     data.tools.end());
+    return 0;
+}
+
+/** A shown tip takes its new text at once, keeping its place. */
+void Refit(HWND hwnd, TooltipData& data, const Tool& tool)
+{
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    if (ShownText(hwnd, tool.text).empty())
+    {
+        Hide(hwnd, data);
+        return;
+    }
+    const SIZE text = TextSize(hwnd, data, tool.text);
+    const POINT padding = Padding(hwnd);
+    const int height = text.cy + 2 * padding.y + 2 + (IsBalloon(hwnd) ? kStemHeight : 0);
+    if (IsBalloon(hwnd))
+    {
+        data.under =
+            PixelsUnder(tool.key.hwnd, RECT{rect.left, rect.top, rect.left + text.cx + 2 * padding.x + 2,
+                                            rect.top + height});
+    }
+    SetWindowPos(hwnd, nullptr, 0, 0, text.cx + 2 * padding.x + 2, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+LRESULT OnUpdateText(HWND hwnd, TooltipData& data, LPARAM lParam)
+{
+    const TOOLINFOA* info = ValidToolInfo(lParam);
+    Tool* tool = info != nullptr ? FindTool(data, ToolKey{info->hwnd, info->uId}) : nullptr;
+    if (tool == nullptr)
+    {
+        return 0;
+    }
+    tool->text = ToolText(*info);
+    if (tool->key == data.shown)
+    {
+        Refit(hwnd, data, *tool);
+    }
+    return 0;
+}
+
+LRESULT OnRelayEvent(HWND hwnd, TooltipData& data, LPARAM lParam)
+{
+    Relay(hwnd, data, reinterpret_cast<const MSG*>(lParam));
+    return 0;
+}
+
+LRESULT OnSetMaxWidth(TooltipData& data, LPARAM lParam)
+{
+    const int previous = data.maxWidth;
+    data.maxWidth = static_cast<int>(lParam);
+    return previous;
+}
+
+LRESULT OnSetColour(HWND hwnd, COLORREF& colour, WPARAM wParam)
+{
+    colour = static_cast<COLORREF>(wParam);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnPaint(HWND hwnd, const TooltipData& data)
+{
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(hwnd, &paint);
+    Paint(hwnd, hdc, data);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+LRESULT OnPrintClient(HWND hwnd, const TooltipData& data, WPARAM wParam)
+{
+    Paint(hwnd, reinterpret_cast<HDC>(wParam), data);
+    return 0;
+}
+
+} // namespace tip
+} // namespace
+
 LRESULT CALLBACK wm::detail::TooltipProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
     {
-        auto data = std::make_shared<TooltipData>();
-        LOGFONTA font{};
-        font.lfHeight = -12;
-        font.lfWeight = FW_NORMAL;
-        font.lfCharSet = DEFAULT_CHARSET;
-        font.lfQuality = ANTIALIASED_QUALITY;
-        std::strcpy(font.lfFaceName, "Segoe UI");
-        data->ownFont = CreateFontIndirectA(&font);
-        data->font = data->ownFont;
-        SetControlData(hwnd, data);
-        SetWindowLongA(hwnd, GWL_EXSTYLE,
-                       static_cast<LONG>(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)) |
-                                         WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE));
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return tip::OnNcCreate(hwnd, message, wParam, lParam);
     }
     std::shared_ptr<TooltipData> data = ControlDataOf<TooltipData>(hwnd);
     if (data == nullptr)
@@ -515,172 +720,43 @@ LRESULT CALLBACK wm::detail::TooltipProcedure(HWND hwnd, UINT message, WPARAM wP
     switch (message)
     {
     case WM_NCDESTROY:
-        KillTimer(hwnd, kShowTimer);
-        KillTimer(hwnd, kPopTimer);
-        DeleteObject(data->ownFont);
-        SetControlData(hwnd, nullptr);
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return tip::OnNcDestroy(hwnd, *data, message, wParam, lParam);
     case WM_WINDOWPOSCHANGING:
-    {
-        // The tip never takes the activation, and only the control itself shows it.
-        auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (position != nullptr)
-        {
-            position->flags |= SWP_NOACTIVATE;
-            if (!data->showing)
-            {
-                position->flags &= ~SWP_SHOWWINDOW;
-            }
-        }
-        return 0;
-    }
+        return tip::OnPositionChanging(*data, lParam);
     case WM_NCHITTEST:
-    {
-        const Tool* tool = FindTool(*data, data->shown);
-        return tool == nullptr || (tool->flags & TTF_TRANSPARENT) != 0 ? HTTRANSPARENT : HTCLIENT;
-    }
+        return tip::OnHitTest(*data);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        // A click on a tip that is not transparent puts it away.
-        Hide(hwnd, *data);
-        return 0;
+        return tip::OnButtonDown(hwnd, *data);
     case TTM_ACTIVATE:
-        data->active = wParam != FALSE;
-        if (!data->active)
-        {
-            Reset(hwnd, *data);
-        }
-        return 0;
+        return tip::OnActivate(hwnd, *data, wParam);
     case TTM_POP:
-        KillTimer(hwnd, kShowTimer);
-        Hide(hwnd, *data);
-        data->current = ToolKey{};
-        return 0;
+        return tip::OnPop(hwnd, *data);
     case TTM_SETDELAYTIME:
-    {
-        // The low word counts, as a signed number: -1 restores the default.
-        const int ms = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
-        const int value = ms < 0 ? -1 : ms;
-        switch (wParam)
-        {
-        case TTDT_AUTOMATIC:
-            data->initial = value;
-            data->reshow = value < 0 ? -1 : value / 5;
-            data->autopop = value < 0 ? -1 : value * 10;
-            break;
-        case TTDT_INITIAL:
-            data->initial = value;
-            break;
-        case TTDT_RESHOW:
-            data->reshow = value;
-            break;
-        case TTDT_AUTOPOP:
-            data->autopop = value;
-            break;
-        default:
-            break;
-        }
-        return 0;
-    }
+        return tip::OnSetDelayTime(*data, wParam, lParam);
     case TTM_ADDTOOLA:
-    {
-        const TOOLINFOA* info = ValidToolInfo(lParam);
-        if (info == nullptr)
-        {
-            return FALSE;
-        }
-        Tool tool;
-        tool.key = ToolKey{info->hwnd, info->uId};
-        tool.flags = info->uFlags;
-        tool.rect = info->rect;
-        tool.text = ToolText(*info);
-        data->tools.push_back(tool);
-        return TRUE;
-    }
+        return tip::OnAddTool(*data, lParam);
     case TTM_DELTOOLA:
-    {
-        const TOOLINFOA* info = ValidToolInfo(lParam);
-        if (info == nullptr)
-        {
-            return 0;
-        }
-        const ToolKey key{info->hwnd, info->uId};
-        if (key == data->shown || key == data->current)
-        {
-            Reset(hwnd, *data);
-        }
-        data->tools.erase(std::remove_if(data->tools.begin(), data->tools.end(),
-                                         [&key](const Tool& tool) { return tool.key == key; }),
-                          data->tools.end());
-        return 0;
-    }
+        return tip::OnDeleteTool(hwnd, *data, lParam);
     case TTM_UPDATETIPTEXTA:
-    {
-        const TOOLINFOA* info = ValidToolInfo(lParam);
-        Tool* tool = info != nullptr ? FindTool(*data, ToolKey{info->hwnd, info->uId}) : nullptr;
-        if (tool == nullptr)
-        {
-            return 0;
-        }
-        tool->text = ToolText(*info);
-        if (tool->key == data->shown)
-        {
-            // A shown tip takes its new text at once, keeping its place.
-            RECT rect{};
-            GetWindowRect(hwnd, &rect);
-            if (ShownText(hwnd, tool->text).empty())
-            {
-                Hide(hwnd, *data);
-                return 0;
-            }
-            const SIZE text = TextSize(hwnd, *data, tool->text);
-            const POINT padding = Padding(hwnd);
-            const int height = text.cy + 2 * padding.y + 2 + (IsBalloon(hwnd) ? kStemHeight : 0);
-            if (IsBalloon(hwnd))
-            {
-                data->under = PixelsUnder(
-                    tool->key.hwnd,
-                    RECT{rect.left, rect.top, rect.left + text.cx + 2 * padding.x + 2, rect.top + height});
-            }
-            SetWindowPos(hwnd, nullptr, 0, 0, text.cx + 2 * padding.x + 2, height,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    }
+        return tip::OnUpdateText(hwnd, *data, lParam);
     case TTM_GETTOOLCOUNT:
         return static_cast<LRESULT>(data->tools.size());
     case TTM_RELAYEVENT:
-        Relay(hwnd, *data, reinterpret_cast<const MSG*>(lParam));
-        return 0;
+        return tip::OnRelayEvent(hwnd, *data, lParam);
     case TTM_SETMAXTIPWIDTH:
-    {
-        const int previous = data->maxWidth;
-        data->maxWidth = static_cast<int>(lParam);
-        return previous;
-    }
+        return tip::OnSetMaxWidth(*data, lParam);
     case TTM_SETTIPBKCOLOR:
-        data->background = static_cast<COLORREF>(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+        return tip::OnSetColour(hwnd, data->background, wParam);
     case TTM_SETTIPTEXTCOLOR:
-        data->foreground = static_cast<COLORREF>(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
+        return tip::OnSetColour(hwnd, data->foreground, wParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-    {
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hwnd, &paint);
-        Paint(hwnd, hdc, *data);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
+        return tip::OnPaint(hwnd, *data);
     case WM_PRINTCLIENT:
-        Paint(hwnd, reinterpret_cast<HDC>(wParam), *data);
-        return 0;
+        return tip::OnPrintClient(hwnd, *data, wParam);
     default:
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }

@@ -188,6 +188,135 @@ void Paint(HWND hwnd, HDC hdc, const TabData& data)
 
 } // namespace
 
+// The control's message handlers.
+namespace
+{
+namespace tab
+{
+
+/** The item index a message carries in its WPARAM: the low 32 bits, signed. */
+int IndexOf(WPARAM wParam)
+{
+    return static_cast<int>(static_cast<DWORD>(wParam));
+}
+
+LRESULT OnInsertItem(HWND hwnd, TabData& data, WPARAM wParam, LPARAM lParam)
+{
+    const int index = IndexOf(wParam);
+    const auto* item = reinterpret_cast<const TCITEMA*>(lParam);
+    if (item == nullptr || index < 0)
+    {
+        return -1;
+    }
+    const int at = std::min(index, Count(data));
+    TabItem tab;
+    if ((item->mask & TCIF_TEXT) != 0 && item->pszText != nullptr)
+    {
+        tab.text = item->pszText;
+    }
+    tab.image = (item->mask & TCIF_IMAGE) != 0 ? item->iImage : -1;
+    tab.param = (item->mask & TCIF_PARAM) != 0 ? item->lParam : 0;
+    data.items.insert(data.items.begin() + at, tab);
+    if (data.selection < 0)
+    {
+        data.selection = 0;
+    }
+    else if (at <= data.selection)
+    {
+        ++data.selection;
+    }
+    InvalidateRow(hwnd, data);
+    return at;
+}
+
+LRESULT OnDeleteAll(HWND hwnd, TabData& data)
+{
+    data.items.clear();
+    data.selection = -1;
+    InvalidateRow(hwnd, data);
+    return TRUE;
+}
+
+LRESULT OnSetImageList(HWND hwnd, TabData& data, LPARAM lParam)
+{
+    HIMAGELIST previous = data.images;
+    data.images = reinterpret_cast<HIMAGELIST>(lParam);
+    // Widths and the row's height may change: the panel's top line moves with them.
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT OnSetSelection(HWND hwnd, TabData& data, WPARAM wParam)
+{
+    const int index = IndexOf(wParam);
+    if (index < 0 || index >= Count(data))
+    {
+        return -1;
+    }
+    const int previous = data.selection;
+    data.selection = index;
+    InvalidateRow(hwnd, data);
+    return previous;
+}
+
+LRESULT OnGetItemRect(const TabData& data, WPARAM wParam, LPARAM lParam)
+{
+    const int index = IndexOf(wParam);
+    auto* rect = reinterpret_cast<RECT*>(lParam);
+    if (rect == nullptr || index < 0 || index >= Count(data))
+    {
+        return FALSE;
+    }
+    *rect = ItemRect(data, index);
+    return TRUE;
+}
+
+LRESULT OnAdjustRect(const TabData& data, WPARAM wParam, LPARAM lParam)
+{
+    auto* rect = reinterpret_cast<RECT*>(lParam);
+    if (rect == nullptr)
+    {
+        return 0;
+    }
+    const int sign = wParam != FALSE ? -1 : 1;
+    rect->left += sign * kPanelMargin;
+    rect->top += sign * (PanelTop(data) + kPanelMargin);
+    rect->right -= sign * kPanelMargin;
+    rect->bottom -= sign * kPanelMargin;
+    return 0;
+}
+
+LRESULT OnButtonDown(HWND hwnd, TabData& data, LPARAM lParam)
+{
+    const int hit = HitTab(data, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (hit < 0)
+    {
+        return 0;
+    }
+    if (GetFocus() != hwnd)
+    {
+        SetFocus(hwnd);
+    }
+    ChangeSelection(hwnd, data, hit);
+    return 0;
+}
+
+LRESULT OnKeyDown(HWND hwnd, TabData& data, WPARAM wParam)
+{
+    if (wParam == VK_LEFT)
+    {
+        ChangeSelection(hwnd, data, data.selection - 1);
+    }
+    else if (wParam == VK_RIGHT)
+    {
+        ChangeSelection(hwnd, data, data.selection + 1);
+    }
+    return 0;
+}
+
+} // namespace tab
+} // namespace
+
 LRESULT CALLBACK wm::detail::TabControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
@@ -205,7 +334,6 @@ LRESULT CALLBACK wm::detail::TabControlProcedure(HWND hwnd, UINT message, WPARAM
     {
         return result;
     }
-    const auto index = static_cast<int>(static_cast<DWORD>(wParam));
     switch (message)
     {
     case WM_NCDESTROY:
@@ -214,111 +342,28 @@ LRESULT CALLBACK wm::detail::TabControlProcedure(HWND hwnd, UINT message, WPARAM
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case TCM_INSERTITEMA:
-    {
-        const auto* item = reinterpret_cast<const TCITEMA*>(lParam);
-        if (item == nullptr || index < 0)
-        {
-            return -1;
-        }
-        const int at = std::min(index, Count(*data));
-        TabItem tab;
-        if ((item->mask & TCIF_TEXT) != 0 && item->pszText != nullptr)
-        {
-            tab.text = item->pszText;
-        }
-        tab.image = (item->mask & TCIF_IMAGE) != 0 ? item->iImage : -1;
-        tab.param = (item->mask & TCIF_PARAM) != 0 ? item->lParam : 0;
-        data->items.insert(data->items.begin() + at, tab);
-        if (data->selection < 0)
-        {
-            data->selection = 0;
-        }
-        else if (at <= data->selection)
-        {
-            ++data->selection;
-        }
-        InvalidateRow(hwnd, *data);
-        return at;
-    }
+        return tab::OnInsertItem(hwnd, *data, wParam, lParam);
     case TCM_DELETEALLITEMS:
-        data->items.clear();
-        data->selection = -1;
-        InvalidateRow(hwnd, *data);
-        return TRUE;
+        return tab::OnDeleteAll(hwnd, *data);
     case TCM_GETIMAGELIST:
         return reinterpret_cast<LRESULT>(data->images);
     case TCM_SETIMAGELIST:
-    {
-        HIMAGELIST previous = data->images;
-        data->images = reinterpret_cast<HIMAGELIST>(lParam);
-        // Widths and the row's height may change: the panel's top line moves with them.
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return reinterpret_cast<LRESULT>(previous);
-    }
+        return tab::OnSetImageList(hwnd, *data, lParam);
     case TCM_GETITEMCOUNT:
         return Count(*data);
     case TCM_GETCURSEL:
         return data->selection;
     case TCM_SETCURSEL:
-    {
-        if (index < 0 || index >= Count(*data))
-        {
-            return -1;
-        }
-        const int previous = data->selection;
-        data->selection = index;
-        InvalidateRow(hwnd, *data);
-        return previous;
-    }
+        return tab::OnSetSelection(hwnd, *data, wParam);
     case TCM_GETITEMRECT:
-    {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (rect == nullptr || index < 0 || index >= Count(*data))
-        {
-            return FALSE;
-        }
-        *rect = ItemRect(*data, index);
-        return TRUE;
-    }
+        return tab::OnGetItemRect(*data, wParam, lParam);
     case TCM_ADJUSTRECT:
-    {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (rect == nullptr)
-        {
-            return 0;
-        }
-        const int sign = wParam != FALSE ? -1 : 1;
-        rect->left += sign * kPanelMargin;
-        rect->top += sign * (PanelTop(*data) + kPanelMargin);
-        rect->right -= sign * kPanelMargin;
-        rect->bottom -= sign * kPanelMargin;
-        return 0;
-    }
+        return tab::OnAdjustRect(*data, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    {
-        const int hit = HitTab(*data, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        if (hit < 0)
-        {
-            return 0;
-        }
-        if (GetFocus() != hwnd)
-        {
-            SetFocus(hwnd);
-        }
-        ChangeSelection(hwnd, *data, hit);
-        return 0;
-    }
+        return tab::OnButtonDown(hwnd, *data, lParam);
     case WM_KEYDOWN:
-        if (wParam == VK_LEFT)
-        {
-            ChangeSelection(hwnd, *data, data->selection - 1);
-        }
-        else if (wParam == VK_RIGHT)
-        {
-            ChangeSelection(hwnd, *data, data->selection + 1);
-        }
-        return 0;
+        return tab::OnKeyDown(hwnd, *data, wParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         InvalidateRow(hwnd, *data);
@@ -329,18 +374,7 @@ LRESULT CALLBACK wm::detail::TabControlProcedure(HWND hwnd, UINT message, WPARAM
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-    {
-        if (wParam != 0)
-        {
-            Paint(hwnd, reinterpret_cast<HDC>(wParam), *data);
-            return 0;
-        }
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hwnd, &paint);
-        Paint(hwnd, hdc, *data);
-        EndPaint(hwnd, &paint);
-        return 0;
-    }
+        return PaintControl(hwnd, wParam, [&](HDC hdc) { Paint(hwnd, hdc, *data); });
     case WM_PRINTCLIENT:
         Paint(hwnd, reinterpret_cast<HDC>(wParam), *data);
         return 0;

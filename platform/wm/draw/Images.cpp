@@ -3,8 +3,8 @@
 
 #include "platform/WinBase.h"
 #include "platform/WinUser.h"
-#include "platform/wm/detail/BmpDecoder.h"
 #include "platform/wm/detail/GdiState.h"
+#include "platform/wm/draw/detail/BmpDecoder.h"
 
 #include <sys/stat.h>
 
@@ -43,7 +43,7 @@ bool ReadFile(const char* path, std::vector<uint8_t>* bytes)
            std::fgetc(file.get()) == EOF;
 }
 
-HBITMAP MakeBitmap(const DecodedImage& image, bool dibSection)
+HBITMAP BitmapOfImage(const DecodedImage& image, bool dibSection)
 {
     // A DIB section keeps 16- and 24-bit depths; everything else becomes 32 bits.
     const int depth =
@@ -160,7 +160,7 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int, int, UINT fla
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        return MakeBitmap(image, (flags & LR_CREATEDIBSECTION) != 0);
+        return BitmapOfImage(image, (flags & LR_CREATEDIBSECTION) != 0);
     }
     if (type == IMAGE_CURSOR)
     {
