@@ -275,7 +275,8 @@ TEST_F(X11BackendTest, ClosingLeavesNoXWindowConnectionOrThread)
         EXPECT_TRUE(WaitForChildCount(root, topLevels + 1))
             << "only the host's window, not " << ChildrenOf(root).size() - topLevels;
         EXPECT_FALSE(backend.IsConnected());
-        EXPECT_TRUE(WaitForThreadCount(threads)) << ThreadCount() << " threads instead of " << threads;
+        EXPECT_TRUE(WaitForThreadsAtMost(threads))
+            << ThreadCount() << " threads, more than the " << threads << " before";
         XDestroyWindow(display, host);
         m_hosts.clear();
     }

@@ -421,7 +421,8 @@ TEST_F(X11ModalTest, ClosingWithAMenuOrADialogUpLeavesNothing)
         EXPECT_FALSE(backend.IsConnected());
         EXPECT_TRUE(WaitForChildCount(root, topLevels - 1))
             << "the host's window went too: " << ChildrenOf(root).size() << " instead of " << topLevels - 1;
-        EXPECT_TRUE(WaitForThreadCount(threads)) << ThreadCount() << " threads instead of " << threads;
+        EXPECT_TRUE(WaitForThreadsAtMost(threads))
+            << ThreadCount() << " threads, more than the " << threads << " before";
     }
     DestroyMenu(menu);
 }

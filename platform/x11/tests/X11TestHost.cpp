@@ -497,17 +497,17 @@ int ThreadCount()
     return count;
 }
 
-bool WaitForThreadCount(int count)
+bool WaitForThreadsAtMost(int count)
 {
     for (int waited = 0; waited < 5000; ++waited)
     {
-        if (ThreadCount() == count)
+        if (ThreadCount() <= count)
         {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return ThreadCount() == count;
+    return ThreadCount() <= count;
 }
 
 } // namespace x11test

@@ -67,10 +67,12 @@ bool WaitForChildCount(::Window window, size_t count);
 int ThreadCount();
 
 /**
- * Waits (at most some seconds) until the process has `count` threads: a
- * joined thread has finished, but the kernel may list it a moment longer.
+ * Waits (at most some seconds) until the process has no more than `count`
+ * threads: a joined thread has finished, but the kernel may list it a moment
+ * longer, so a count taken just after a join may still hold it and the
+ * process may later have fewer threads than that count, never more.
  */
-bool WaitForThreadCount(int count);
+bool WaitForThreadsAtMost(int count);
 
 /**
  * What every test of the backend starts and ends with: a reset window

@@ -29,7 +29,8 @@ TEST_F(QuadrellX11Host, ClosingAndReopeningAndClosingUnderTheMenuLeaveNoWindowTh
     ASSERT_TRUE(OpenEditor(0));
     ASSERT_TRUE(CloseEditor());
     EXPECT_TRUE(WaitForChildCount(m_window, 0));
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_TRUE(WaitForThreadsAtMost(threads))
+        << ThreadCount() << " threads, more than the " << threads << " before";
     EXPECT_EQ(QuadrellChannelCount(), channels) << "the editor's connection outlived it";
     ASSERT_TRUE(OpenEditor(reinterpret_cast<intptr_t>(display)));
     EXPECT_TRUE(CloseEditor());
@@ -46,7 +47,8 @@ TEST_F(QuadrellX11Host, ClosingAndReopeningAndClosingUnderTheMenuLeaveNoWindowTh
     }
     EXPECT_TRUE(CloseEditor());
     EXPECT_TRUE(WaitForChildCount(root, topLevels - 1)) << "a window of the editor outlived it";
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_TRUE(WaitForThreadsAtMost(threads))
+        << ThreadCount() << " threads, more than the " << threads << " before";
     EXPECT_EQ(QuadrellChannelCount(), channels) << "the editor's connection outlived it";
 }
 
