@@ -2,6 +2,7 @@
 
 #include "core/CTextString.h"
 #include "lang/CXMLAttributeList.h"
+#include "lang/CheckedAttributeReads.h"
 #include "lang/IElementBinder.h"
 
 #include <cstdint>
@@ -25,6 +26,9 @@ public:
     TWithoutAttributes(IElementBinder<B>* binder, std::initializer_list<const char*> names) : m_binder(binder)
     {
         Drop(names);
+#ifndef NDEBUG
+        m_declared = m_binder->Attributes();
+#endif
     }
 
     /** Drops more names. */
@@ -50,8 +54,10 @@ public:
                 kept.RemoveAttribute(kept.GetName(i));
             }
         }
-        m_binder->Start(builder, &kept);
+        StartDeclared(*m_binder, m_declared, builder, &kept);
     }
+    /** It walks the names; the binder's reads are checked against the binder's declaration. */
+    AttributeNames Attributes() const override { return {"*"}; }
     bool HasEnd() const override { return m_binder->HasEnd(); }
     void End(B& builder) const override { m_binder->End(builder); }
 
@@ -73,4 +79,6 @@ private:
 
     std::unique_ptr<IElementBinder<B>> m_binder;
     std::vector<CTextString> m_names;
+    /** The binder's declaration, kept where assertions check the reads against it. */
+    AttributeNames m_declared;
 };

@@ -34,6 +34,8 @@ public:
             journal.events.back() += std::string(" ") + names->Current();
         }
     }
+    /** It walks every name. */
+    AttributeNames Attributes() const override { return {"*"}; }
     bool HasEnd() const override { return m_hasEnd; }
     void End(CJournal& journal) const override { journal.events.push_back("/" + m_name); }
 
@@ -98,6 +100,7 @@ TEST(TElementTableTest, AnInMemoryDocumentReadsItsNamesInItsVirtualFolderAndStay
                        path);
             }
         }
+        AttributeNames Attributes() const override { return {"image*", "up", "out", "abs", "back"}; }
     };
     TElementTable<CProbe> table;
     table.Add("PANEL", new CProbeBinder);
@@ -141,4 +144,17 @@ TEST(TElementTableTest, ABinderWithoutSomeAttributesNeverSeesThemAndKeepsItsEnd)
         R"(<KNOB id="k" loop="false" thumb="t" thumb_x="x" size="3" thum="t"><METER id="m" loop="1"/></KNOB>)";
     ASSERT_TRUE(parser.ParseText(text.data(), text.size(), "/virtual/skin.xml"));
     EXPECT_THAT(journal.events, ElementsAre("knob() size thum", "meter(m) id", "/knob"));
+}
+
+TEST(TElementTableTest, AReadOfANameTheBinderDoesNotDeclareStopsTheProgram)
+{
+    CXMLAttributeList attributes;
+    attributes.SetAttribute("id", "k");
+    attributes.SetAttribute("undeclared", "1");
+    const AttributeNames declared = {"id", "image*"};
+    const CCheckedAttributeReads checked(attributes, declared, "CKnob");
+    EXPECT_STREQ("k", checked.GetAttribute("id"));
+    EXPECT_EQ(nullptr, checked.GetAttribute("image_hover"));
+    EXPECT_DEATH(checked.GetAttribute("undeclared"),
+                 "CKnob reads the attribute 'undeclared', which it does not declare");
 }
