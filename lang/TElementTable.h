@@ -2,6 +2,7 @@
 
 #include "core/CTextString.h"
 #include "lang/CXMLLanguageParser.h"
+#include "lang/CheckedAttributeReads.h"
 #include "lang/IElementBinder.h"
 #include "lang/IElementHandler.h"
 
@@ -74,12 +75,15 @@ private:
         CHandler(B& builder, const IElementBinder<B>& binder, EHandler kind)
             : m_builder(builder), m_binder(binder), m_kind(kind)
         {
+#ifndef NDEBUG
+            m_declared = binder.Attributes();
+#endif
         }
         void Handle(const IXMLAttributeList* attributes) override
         {
             if (m_kind == EHandler::Start)
             {
-                m_binder.Start(m_builder, attributes);
+                StartDeclared(m_binder, m_declared, m_builder, attributes);
             }
             else
             {
@@ -91,6 +95,8 @@ private:
         B& m_builder;
         const IElementBinder<B>& m_binder;
         EHandler m_kind;
+        /** The binder's declaration, kept where assertions check the reads against it. */
+        AttributeNames m_declared;
     };
 
     std::vector<std::pair<CTextString, std::unique_ptr<IElementBinder<B>>>> m_elements;

@@ -481,6 +481,12 @@ void ReadFontAttributes(CSkinBuilder& builder, const IXMLAttributeList* attribut
     font.SetEscapement(GetFloatAttribute(attributes, "font_escapement", 0.0f));
 }
 
+AttributeNames FontAttributeNames()
+{
+    return {"font_face",       "font_height", "font_width",   "font_weight",
+            "text_decoration", "font_style",  "font_quality", "font_escapement"};
+}
+
 SRGBColor ReadColorAttribute(CSkinBuilder& builder, const IXMLAttributeList* attributes, const char* name,
                              const SRGBColor& defaultColor)
 {
@@ -504,6 +510,11 @@ void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes
     ReadFontAttributes(builder, attributes, *font);
     builder.PushFont(std::move(font));
     builder.PushTextColor(ReadColorAttribute(builder, attributes, "text_color", builder.GetTextColor()));
+}
+
+AttributeNames StyleAttributeNames()
+{
+    return JoinNames({FontAttributeNames(), {"text_color"}});
 }
 
 void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeList* attributes,
@@ -537,6 +548,12 @@ void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXML
     }
 }
 
+AttributeNames WindowAttributeNames()
+{
+    return {"mouse_sensitive", "cursor", "offscreen_type", "anti_flicker", "visible", "auto_focus", "enabled",
+            "opacity",         "id"};
+}
+
 void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label,
                               const IXMLAttributeList* attributes)
 {
@@ -556,6 +573,11 @@ void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label,
     format.vertical = ReadAlignment(attributes, "text_v_align", "top", "bottom");
     format.horizontal = ReadAlignment(attributes, "text_h_align", "left", "right");
     label.AutoSize();
+}
+
+AttributeNames TextLabelAttributeNames()
+{
+    return {"multiline", "word_break", "text_v_align", "text_h_align"};
 }
 
 void ReadValueFormatAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
@@ -580,6 +602,11 @@ void ReadValueFormatAttributes(CSkinBuilder& builder, const IXMLAttributeList* a
         formatter.SetTemplate(content);
     }
     formatter.SetSIPrefixes(AttributeEquals(attributes, "value_suffix", "true"));
+}
+
+AttributeNames ValueFormatAttributeNames()
+{
+    return {"value_format", "content", "value_suffix"};
 }
 
 void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, IValueScale& scale,
@@ -647,6 +674,34 @@ void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
                              static_cast<IBoolState&>(scale), prefix, targetGone, owner);
 }
 
+AttributeNames ValueScaleAttributeNames(const char* prefix)
+{
+    static const struct
+    {
+        const char* prefix;
+        AttributeNames names;
+    } s_axes[] = {{"",
+                   {"positions_count", "response_curve", "reverse", "zoom", "offset", "zoom_positions",
+                    "scale", "max_zoom"}},
+                  {"x_",
+                   {"x_positions_count", "x_response_curve", "x_reverse", "x_zoom", "x_offset",
+                    "x_zoom_positions", "x_scale", "x_max_zoom"}},
+                  {"y_",
+                   {"y_positions_count", "y_response_curve", "y_reverse", "y_zoom", "y_offset",
+                    "y_zoom_positions", "y_scale", "y_max_zoom"}},
+                  {"z_",
+                   {"z_positions_count", "z_response_curve", "z_reverse", "z_zoom", "z_offset",
+                    "z_zoom_positions", "z_scale", "z_max_zoom"}}};
+    for (const auto& axis : s_axes)
+    {
+        if (std::strcmp(axis.prefix, prefix) == 0)
+        {
+            return JoinNames({axis.names, {"id"}});
+        }
+    }
+    return {"id"};
+}
+
 void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
                          CParamFunctionValue& meter, INotifier* targetGone)
 {
@@ -670,10 +725,20 @@ void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attribu
                                                 older ? 1.0f : meter.GetValue(), targetGone);
 }
 
+AttributeNames MeterAttributeNames()
+{
+    return ValueScaleAttributeNames("");
+}
+
 void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContainer& container)
 {
     container.SetAlignment(ReadAlignment(attributes, "internal_h_align", "left", "right"),
                            ReadAlignment(attributes, "internal_v_align", "top", "bottom"));
+}
+
+AttributeNames InternalAlignmentAttributeNames()
+{
+    return {"internal_h_align", "internal_v_align"};
 }
 
 LayoutPlacement ReadLayoutPlacement(CSkinBuilder& builder, const IXMLAttributeList* attributes)
@@ -688,6 +753,11 @@ LayoutPlacement ReadLayoutPlacement(CSkinBuilder& builder, const IXMLAttributeLi
     placement.relativeWidth = ReadRelativeSize(attributes, "width");
     placement.relativeHeight = ReadRelativeSize(attributes, "height");
     return placement;
+}
+
+AttributeNames PlacementAttributeNames()
+{
+    return {"h_align", "v_align", "h_position", "v_position", "width", "height"};
 }
 
 void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* window,
@@ -722,6 +792,13 @@ void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGU
     }
     builder.OpenLayout(layout, ReadLayoutPlacement(builder, attributes));
     builder.PushParentWindow(window);
+}
+
+AttributeNames WidgetLayoutAttributeNames()
+{
+    return JoinNames({{"layout_type", "margin", "h_margin", "v_margin", "spacing"},
+                      InternalAlignmentAttributeNames(),
+                      PlacementAttributeNames()});
 }
 
 IGUIWindow* GetCurrentParentWindow(CSkinBuilder& builder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/AttributeNames.h"
+
 #include "gui/window/IGUILayoutContainer.h"
 
 #include <cstdint>
@@ -94,6 +96,8 @@ void WarnOutOfRange(CSkinBuilder& builder, const IXMLAttributeList* attributes, 
  * escapement is never inherited (0 when absent).
  */
 void ReadFontAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, IFont& font);
+/** The names ReadFontAttributes reads. */
+AttributeNames FontAttributeNames();
 
 /**
  * A colour attribute as the language reads it (GetColorAttribute: the
@@ -106,6 +110,8 @@ SRGBColor ReadColorAttribute(CSkinBuilder& builder, const IXMLAttributeList* att
 
 /** Pushes the element's font (the inherited one with its font attributes) and its text_color. */
 void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes);
+/** The names PushElementStyle reads: the font's and text_color. */
+AttributeNames StyleAttributeNames();
 
 /**
  * mouse_sensitive (by the false-only rule when sensitive by default, else
@@ -116,11 +122,15 @@ void PushElementStyle(CSkinBuilder& builder, const IXMLAttributeList* attributes
  */
 void ApplyWindowAttributes(CSkinBuilder& builder, IGUIWindow* window, const IXMLAttributeList* attributes,
                            bool sensitiveByDefault);
+/** The names ApplyWindowAttributes reads, id included. */
+AttributeNames WindowAttributeNames();
 
 /** The label takes the inherited font and text colour, and multiline, word_break, text_h_align, text_v_align.
  */
 void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label,
                               const IXMLAttributeList* attributes);
+/** The names ApplyTextLabelAttributes reads. */
+AttributeNames TextLabelAttributeNames();
 
 /**
  * value_format (".2" gives "%.2f"; a text that does not start with one of
@@ -129,6 +139,8 @@ void ApplyTextLabelAttributes(CSkinBuilder& builder, CGUITextLabel& label,
  */
 void ReadValueFormatAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
                                IParamTextFormatter& formatter);
+/** The names ReadValueFormatAttributes reads. */
+AttributeNames ValueFormatAttributeNames();
 
 /** Whose value scale is read: a control's (or a meter's, a ruler's) or one axis of a curve widget. */
 enum class EScaleOwner
@@ -153,13 +165,22 @@ void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* at
 void ReadValueScaleAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes, CValueScale& scale,
                               const char* prefix, INotifier* targetGone = nullptr,
                               EScaleOwner owner = EScaleOwner::Control);
+/**
+ * The names ReadValueScaleAttributes reads with `prefix` ("", "x_", "y_" or
+ * "z_"), in either generation's rules, id included.
+ */
+AttributeNames ValueScaleAttributeNames(const char* prefix);
 
 /** A meter's value scale, and with an id its position published read-only as id.value. */
 void ReadMeterAttributes(CSkinBuilder& builder, const IXMLAttributeList* attributes,
                          CParamFunctionValue& meter, INotifier* targetGone = nullptr);
+/** The names ReadMeterAttributes reads. */
+AttributeNames MeterAttributeNames();
 
 /** The content alignment: internal_h_align ("left", "right", else centre) and internal_v_align. */
 void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContainer& container);
+/** The names ReadInternalAlignment reads. */
+AttributeNames InternalAlignmentAttributeNames();
 
 /**
  * How an item sits in its container: h_align, v_align, h_position and
@@ -167,6 +188,8 @@ void ReadInternalAlignment(const IXMLAttributeList* attributes, IGUILayoutContai
  * as percentages ("50%" gives 0.5; anything else none).
  */
 LayoutPlacement ReadLayoutPlacement(CSkinBuilder& builder, const IXMLAttributeList* attributes);
+/** The names ReadLayoutPlacement reads. */
+AttributeNames PlacementAttributeNames();
 
 /**
  * The last call of every widget element: gives the widget a window layout
@@ -178,6 +201,8 @@ LayoutPlacement ReadLayoutPlacement(CSkinBuilder& builder, const IXMLAttributeLi
  */
 void PlaceWidget(CSkinBuilder& builder, const IXMLAttributeList* attributes, IGUIWindow* window,
                  const SGUISize& preferred, bool autoWidth, bool autoHeight, bool setSize);
+/** The names PlaceWidget reads: the layout, its alignment and the placement. */
+AttributeNames WidgetLayoutAttributeNames();
 
 /** The window that receives the next widget. */
 IGUIWindow* GetCurrentParentWindow(CSkinBuilder& builder);

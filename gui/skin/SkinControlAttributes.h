@@ -11,6 +11,7 @@
 #include "params/CParamFunctionValue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 /**
@@ -69,6 +70,22 @@ void ReadDragControlAttributes(CSkinBuilder& builder, const IXMLAttributeList* a
         static_cast<IChangeState*>(static_cast<CParamFunctionValue*>(&control)));
 }
 
+/** The names ReadDragControlAttributes reads with `prefix` (as ValueScaleAttributeNames). */
+inline AttributeNames DragControlAttributeNames(const char* prefix)
+{
+    static const char* const s_ratios[][2] = {
+        {"", "fine_ratio"}, {"x_", "x_fine_ratio"}, {"y_", "y_fine_ratio"}, {"z_", "z_fine_ratio"}};
+    AttributeNames names = ValueScaleAttributeNames(prefix);
+    for (const auto& ratio : s_ratios)
+    {
+        if (std::strcmp(ratio[0], prefix) == 0)
+        {
+            names.push_back(ratio[1]);
+        }
+    }
+    return names;
+}
+
 namespace SkinAxes
 {
 /** A binding's scale, whether the binding hands it out by reference or by pointer. */
@@ -108,4 +125,10 @@ void ReadAxesAttributes(CSkinBuilder& builder, const IXMLAttributeList* attribut
                                  EPropertyAccess::Modifiable, ParamTypeBoolean, 0.0f, 1.0f,
                                  binding.IsVertical() ? 1.0f : 0.0f, targetGone);
     }
+}
+
+/** The names ReadAxesAttributes reads. */
+inline AttributeNames AxesAttributeNames()
+{
+    return JoinNames({ValueScaleAttributeNames("x_"), ValueScaleAttributeNames("y_"), {"orientation"}});
 }

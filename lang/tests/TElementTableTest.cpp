@@ -1,6 +1,6 @@
 #include "lang/TElementTable.h"
 
-#include "lang/TWithoutAttributes.h"
+#include "lang/TWithAttributes.h"
 
 #include "lang/tests/XMLTestSupport.h"
 
@@ -34,6 +34,8 @@ public:
             journal.events.back() += std::string(" ") + names->Current();
         }
     }
+    /** It walks every name. */
+    AttributeNames Attributes() const override { return {"*"}; }
     bool HasEnd() const override { return m_hasEnd; }
     void End(CJournal& journal) const override { journal.events.push_back("/" + m_name); }
 
@@ -98,6 +100,7 @@ TEST(TElementTableTest, AnInMemoryDocumentReadsItsNamesInItsVirtualFolderAndStay
                        path);
             }
         }
+        AttributeNames Attributes() const override { return {"image*", "up", "out", "abs", "back"}; }
     };
     TElementTable<CProbe> table;
     table.Add("PANEL", new CProbeBinder);
@@ -126,12 +129,14 @@ TEST(TElementTableTest, AnInMemoryDocumentReadsItsNamesInItsVirtualFolderAndStay
               CountContaining(refusedLog, 0, "Skin file too large (17 MB, the limit is 16 MB): /v/skin.xml"));
 }
 
-TEST(TElementTableTest, ABinderWithoutSomeAttributesNeverSeesThemAndKeepsItsEnd)
+TEST(TElementTableTest, ABinderSeesOnlyTheAttributesItsRevisionAcceptsAndKeepsItsEnd)
 {
+    // The binders read everything; the revision accepts size and the thumb's names but thumb_x, and
+    // the meter's id. An attribute the binders learn later (loop) stays out.
     TElementTable<CJournal> table;
-    table.Add("KNOB",
-              new TWithoutAttributes<CJournal>(new CRecordingBinder("knob", true), {"loop", "id", "thumb*"}));
-    table.Add("METER", new TWithoutAttributes<CJournal>(new CRecordingBinder("meter", false), {"loop"}));
+    table.Add("KNOB", new TWithAttributes<CJournal>(new CRecordingBinder("knob", true), {"size", "thumb*"},
+                                                    {"thumb_x"}));
+    table.Add("METER", new TWithAttributes<CJournal>(new CRecordingBinder("meter", false), {"id"}));
 
     CMessageLog log;
     CXMLLanguageParser parser(&log);
@@ -140,5 +145,18 @@ TEST(TElementTableTest, ABinderWithoutSomeAttributesNeverSeesThemAndKeepsItsEnd)
     const std::string text =
         R"(<KNOB id="k" loop="false" thumb="t" thumb_x="x" size="3" thum="t"><METER id="m" loop="1"/></KNOB>)";
     ASSERT_TRUE(parser.ParseText(text.data(), text.size(), "/virtual/skin.xml"));
-    EXPECT_THAT(journal.events, ElementsAre("knob() size thum", "meter(m) id", "/knob"));
+    EXPECT_THAT(journal.events, ElementsAre("knob() thumb size", "meter(m) id", "/knob"));
+}
+
+TEST(TElementTableTest, AReadOfANameTheBinderDoesNotDeclareStopsTheProgram)
+{
+    CXMLAttributeList attributes;
+    attributes.SetAttribute("id", "k");
+    attributes.SetAttribute("undeclared", "1");
+    const AttributeNames declared = {"id", "image*"};
+    const CCheckedAttributeReads checked(attributes, declared, "CKnob");
+    EXPECT_STREQ("k", checked.GetAttribute("id"));
+    EXPECT_EQ(nullptr, checked.GetAttribute("image_hover"));
+    EXPECT_DEATH(checked.GetAttribute("undeclared"),
+                 "CKnob reads the attribute 'undeclared', which it does not declare");
 }

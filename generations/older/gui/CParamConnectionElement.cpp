@@ -31,4 +31,9 @@ void CParamConnectionElement::Start(CModelBuilder& builder, const IXMLAttributeL
     builder.ReadEnabledAttribute(attributes, *connection);
     connection->SetNormalized(AttributeEquals(attributes, "normalized", "true"));
 }
+
+AttributeNames CParamConnectionElement::Attributes() const
+{
+    return {"id", "id1", "id2", "response_curve", "reverse", "normalized", "enabled"};
+}
 } // namespace older

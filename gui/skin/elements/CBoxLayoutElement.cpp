@@ -23,6 +23,14 @@ void CBoxLayoutElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
     builder.OpenLayout(box, ReadLayoutPlacement(builder, attributes));
 }
 
+AttributeNames CBoxLayoutElement::Attributes() const
+{
+    return JoinNames({StyleAttributeNames(),
+                      InternalAlignmentAttributeNames(),
+                      PlacementAttributeNames(),
+                      {"width", "height", "margin", "h_margin", "v_margin", "spacing"}});
+}
+
 void CBoxLayoutElement::End(CSkinBuilder& builder) const
 {
     builder.PopElementState();

@@ -17,6 +17,7 @@ class CBoxLayoutElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 

@@ -10,3 +10,8 @@ int32_t CCellElement::GetOrientation(const IXMLAttributeList* attributes) const
     }
     return AttributeEquals(attributes, "layout_type", "layer_stack") ? 2 : 1;
 }
+
+AttributeNames CCellElement::Attributes() const
+{
+    return JoinNames({CBoxLayoutElement::Attributes(), {"layout_type"}});
+}

@@ -120,6 +120,15 @@ void CCurveGraphElement::Start(CSkinBuilder& builder, const IXMLAttributeList* a
                       });
 }
 
+AttributeNames CCurveGraphElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      AxesAttributeNames(),
+                      {"curve_id", "color", "pen_style", "graph_style", "anti_alias", "sample_rate"}});
+}
+
 void CCurveGraphElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -150,6 +159,16 @@ void CCurveGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
                       { PublishGridExtraPixels(builder, grid, id, grid->GetPartsGoneNotifier()); });
 }
 
+AttributeNames CCurveGridElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      AxesAttributeNames(),
+                      {"curve_id", "color", "pen_style", "subdiv_color", "subdiv_pen_style", "origin_color",
+                       "origin_pen_style", "x_subdiv_count", "y_subdiv_count"}});
+}
+
 void CCurveGridElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -168,6 +187,16 @@ void CCurveXScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* 
     SizeAndPlaceGraph(builder, attributes, scale, [](const char*) {});
 }
 
+AttributeNames CCurveXScaleElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      AxesAttributeNames(),
+                      ValueFormatAttributeNames(),
+                      {"curve_id", "color", "text_h_align"}});
+}
+
 void CCurveXScaleElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -184,6 +213,16 @@ void CCurveYScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* 
     ReadAxesAttributes(builder, attributes, scale->GetBinding(), scale->GetPartsGoneNotifier());
     ReadCurveScaleAttributes(builder, attributes, scale->GetRulerDrawable(), "v_margin", "text_v_align");
     SizeAndPlaceGraph(builder, attributes, scale, [](const char*) {});
+}
+
+AttributeNames CCurveYScaleElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      AxesAttributeNames(),
+                      ValueFormatAttributeNames(),
+                      {"curve_id", "color", "text_v_align"}});
 }
 
 void CCurveYScaleElement::End(CSkinBuilder& builder) const
@@ -212,6 +251,17 @@ void CSurfaceColormap2DPlotElement::Start(CSkinBuilder& builder, const IXMLAttri
     SizeAndPlaceGraph(builder, attributes, plot,
                       [&builder, plot](const char* id)
                       { PublishGridExtraPixels(builder, plot, id, plot->GetPartsGoneNotifier()); });
+}
+
+AttributeNames CSurfaceColormap2DPlotElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      ValueScaleAttributeNames("x_"),
+                      ValueScaleAttributeNames("y_"),
+                      ValueScaleAttributeNames("z_"),
+                      {"surface_id", "low_color", "high_color", "anti_alias", "sample_rate"}});
 }
 
 void CSurfaceColormap2DPlotElement::End(CSkinBuilder& builder) const

@@ -26,6 +26,7 @@ public:
     }
 
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 
@@ -43,6 +44,7 @@ class CCurveGridElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };
@@ -52,6 +54,7 @@ class CCurveXScaleElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };
@@ -61,6 +64,7 @@ class CCurveYScaleElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };
@@ -75,6 +79,7 @@ class CSurfaceColormap2DPlotElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };

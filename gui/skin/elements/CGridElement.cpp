@@ -94,6 +94,18 @@ void CGridElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
                  });
 }
 
+AttributeNames CGridElement::Attributes() const
+{
+    return JoinNames(
+        {WidgetLayoutAttributeNames(),
+         StyleAttributeNames(),
+         WindowAttributeNames(),
+         ValueScaleAttributeNames("x_"),
+         ValueScaleAttributeNames("y_"),
+         {"color", "pen_style", "subdiv_color", "subdiv_pen_style", "origin_color", "origin_pen_style",
+          "x_subdiv_count", "y_subdiv_count", "x_param_info_id", "y_param_info_id"}});
+}
+
 void CGridElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -121,6 +133,16 @@ void CRulerElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attrib
     SizeAndPlace(builder, attributes, ruler, []() {});
 }
 
+AttributeNames CRulerElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      ValueScaleAttributeNames(""),
+                      ValueFormatAttributeNames(),
+                      {"color", "orientation", "text_h_align", "text_v_align", "param_info_id"}});
+}
+
 void CRulerElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -142,6 +164,15 @@ void CColorScaleElement::Start(CSkinBuilder& builder, const IXMLAttributeList* a
                                                    : CColorScaleDrawable::Horizontal);
 
     SizeAndPlace(builder, attributes, scale, []() {});
+}
+
+AttributeNames CColorScaleElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      ValueScaleAttributeNames(""),
+                      {"orientation", "low_color", "high_color", "param_info_id"}});
 }
 
 void CColorScaleElement::End(CSkinBuilder& builder) const

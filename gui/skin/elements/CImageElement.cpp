@@ -61,6 +61,12 @@ void CImageElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attrib
     PlaceWidget(builder, attributes, image, size, width < 0 && repeat, height < 0 && repeat, true);
 }
 
+AttributeNames CImageElement::Attributes() const
+{
+    return JoinNames(
+        {WidgetLayoutAttributeNames(), StyleAttributeNames(), WindowAttributeNames(), {"image*", "repeat"}});
+}
+
 void CImageElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -105,6 +111,12 @@ void CImageGroupBoxElement::Start(CSkinBuilder& builder, const IXMLAttributeList
     {
         box->SetSize(SGUISize{width, height});
     }
+}
+
+AttributeNames CImageGroupBoxElement::Attributes() const
+{
+    return JoinNames(
+        {WidgetLayoutAttributeNames(), StyleAttributeNames(), WindowAttributeNames(), {"image*"}});
 }
 
 void CImageGroupBoxElement::End(CSkinBuilder& builder) const

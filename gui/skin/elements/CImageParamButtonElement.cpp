@@ -90,6 +90,15 @@ void CImageParamButtonElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     PlaceWidget(builder, attributes, button, button->GetSize(), false, false, true);
 }
 
+AttributeNames CImageParamButtonElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      DragControlAttributeNames(""),
+                      {"param_id", "image*", "file_mode", "smooth", "loop"}});
+}
+
 void CImageParamButtonElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -110,6 +119,15 @@ void CImageParamToggleSwitchElement::Start(CSkinBuilder& builder, const IXMLAttr
     PlaceWidget(builder, attributes, toggle, toggle->GetSize(), false, false, true);
 }
 
+AttributeNames CImageParamToggleSwitchElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      DragControlAttributeNames(""),
+                      {"param_id", "image*"}});
+}
+
 void CImageParamToggleSwitchElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -126,6 +144,14 @@ void CImageActionButtonElement::Start(CSkinBuilder& builder, const IXMLAttribute
     SetButtonStateImages(builder, attributes, button->GetImages());
     button->UpdateSizeFromImage();
     PlaceWidget(builder, attributes, button, button->GetSize(), false, false, true);
+}
+
+AttributeNames CImageActionButtonElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      {"image*", "action", "action_id"}});
 }
 
 void CImageActionButtonElement::End(CSkinBuilder& builder) const

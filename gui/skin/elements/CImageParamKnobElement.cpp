@@ -182,6 +182,15 @@ void CImageParamKnobElement::Start(CSkinBuilder& builder, const IXMLAttributeLis
     PlaceWidget(builder, attributes, knob, knob->GetSize(), false, false, true);
 }
 
+AttributeNames CImageParamKnobElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      DragControlAttributeNames(""),
+                      {"param_id", "image*", "file_mode", "smooth", "orientation", "pixel_range"}});
+}
+
 void CImageParamKnobElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -228,6 +237,16 @@ void CImageParamSliderElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     slider->UpdateSizeFromImage();
     KeepSliderRange(builder, *slider);
     PlaceWidget(builder, attributes, slider, slider->GetSize(), false, false, true);
+}
+
+AttributeNames CImageParamSliderElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      DragControlAttributeNames(""),
+                      {"param_id", "image*", "thumb_image*", "orientation", "margin_before", "margin_after",
+                       "h_center", "v_center", "thumb_h_center", "thumb_v_center"}});
 }
 
 void CImageParamSliderElement::End(CSkinBuilder& builder) const
@@ -278,6 +297,15 @@ void CImageParamMeterElement::Start(CSkinBuilder& builder, const IXMLAttributeLi
     PlaceWidget(builder, attributes, meter, meter->GetSize(), false, false, true);
 }
 
+AttributeNames CImageParamMeterElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      MeterAttributeNames(),
+                      {"param_id", "image*", "file_mode", "smooth"}});
+}
+
 void CImageParamMeterElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -313,6 +341,16 @@ void CImageParamLinearMeterElement::Start(CSkinBuilder& builder, const IXMLAttri
         meter->SetBarSize(SGUISize{width >= 0 ? width : bar.width, height >= 0 ? height : bar.height});
     }
     PlaceWidget(builder, attributes, meter, meter->GetSize(), false, false, true);
+}
+
+AttributeNames CImageParamLinearMeterElement::Attributes() const
+{
+    return JoinNames(
+        {WidgetLayoutAttributeNames(),
+         StyleAttributeNames(),
+         WindowAttributeNames(),
+         MeterAttributeNames(),
+         {"param_id", "image*", "thumb_image*", "orientation", "margin_before", "margin_after"}});
 }
 
 void CImageParamLinearMeterElement::End(CSkinBuilder& builder) const

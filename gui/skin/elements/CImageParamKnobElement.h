@@ -38,6 +38,7 @@ public:
     explicit CImageParamKnobElement(const SRules& rules) : m_rules(rules) {}
 
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 
@@ -54,6 +55,7 @@ class CImageParamSliderElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };
@@ -67,6 +69,7 @@ class CImageParamMeterElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };
@@ -80,6 +83,7 @@ class CImageParamLinearMeterElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };

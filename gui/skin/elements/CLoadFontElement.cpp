@@ -31,3 +31,8 @@ void CLoadFontElement::Start(CSkinBuilder& builder, const IXMLAttributeList* att
     builder.GetSkinWindow().AddFontFile(file.GetText());
     builder.Log(IMessageLog::LEVEL_ERROR, (std::string("Could not load font ") + file.GetText()).c_str());
 }
+
+AttributeNames CLoadFontElement::Attributes() const
+{
+    return {"file"};
+}

@@ -15,4 +15,5 @@ class CLoadFontElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
 };

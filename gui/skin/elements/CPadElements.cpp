@@ -124,6 +124,16 @@ void CXYParamPadElement::Start(CSkinBuilder& builder, const IXMLAttributeList* a
     PlacePad(builder, attributes, pad);
 }
 
+AttributeNames CXYParamPadElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      DragControlAttributeNames("x_"),
+                      DragControlAttributeNames("y_"),
+                      {"x_param_id", "y_param_id"}});
+}
+
 void CXYParamPadElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -158,6 +168,18 @@ void CXYZParamScratchPadElement::Start(CSkinBuilder& builder, const IXMLAttribut
     PlacePad(builder, attributes, pad);
 }
 
+AttributeNames CXYZParamScratchPadElement::Attributes() const
+{
+    return JoinNames(
+        {WidgetLayoutAttributeNames(),
+         StyleAttributeNames(),
+         WindowAttributeNames(),
+         DragControlAttributeNames("x_"),
+         DragControlAttributeNames("y_"),
+         DragControlAttributeNames("z_"),
+         {"x_param_id", "y_param_id", "z_param_id", "x_pixel_range", "y_pixel_range", "z_pixel_range"}});
+}
+
 void CXYZParamScratchPadElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -187,6 +209,17 @@ void CXYZImageParamJoystickElement::Start(CSkinBuilder& builder, const IXMLAttri
     SetStateImage(builder, attributes, thumb, 2, {"thumb_image", "_hover"});
     SetStateImage(builder, attributes, thumb, 3, {"thumb_image", "_focus"});
     PlacePad(builder, attributes, joystick);
+}
+
+AttributeNames CXYZImageParamJoystickElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      DragControlAttributeNames("x_"),
+                      DragControlAttributeNames("y_"),
+                      DragControlAttributeNames("z_"),
+                      {"x_param_id", "y_param_id", "z_param_id", "thumb_image*"}});
 }
 
 void CXYZImageParamJoystickElement::End(CSkinBuilder& builder) const

@@ -13,6 +13,7 @@ class CXYParamPadElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };
@@ -27,6 +28,7 @@ class CXYZParamScratchPadElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };
@@ -40,6 +42,7 @@ class CXYZImageParamJoystickElement : public IElementBinder<CSkinBuilder>
 {
 public:
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 };

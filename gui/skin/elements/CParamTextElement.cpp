@@ -82,6 +82,16 @@ void CParamTextElement::Start(CSkinBuilder& builder, const IXMLAttributeList* at
               MeasureLabel(builder, attributes, text->GetLabel(), text->GetFormatter().GetValue()));
 }
 
+AttributeNames CParamTextElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      TextLabelAttributeNames(),
+                      ValueFormatAttributeNames(),
+                      {"param_id", "auto_size"}});
+}
+
 void CParamTextElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();
@@ -125,6 +135,18 @@ void CParamTextControlElement::Start(CSkinBuilder& builder, const IXMLAttributeL
     ApplyGenerationRules(builder.GetGenerationRules(), control->GetDragControl());
     ApplyGenerationRules(builder.GetGenerationRules(), control->GetControl());
     PlaceText(builder, attributes, control, sizing);
+}
+
+AttributeNames CParamTextControlElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      DragControlAttributeNames(""),
+                      TextLabelAttributeNames(),
+                      ValueFormatAttributeNames(),
+                      {"param_id", "auto_size", "orientation", "pixel_range", "text_color_disabled",
+                       "text_color_hover", "text_color_focus", "text_color_pushed"}});
 }
 
 void CParamTextControlElement::End(CSkinBuilder& builder) const

@@ -100,6 +100,16 @@ void CSkinElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     }
 }
 
+AttributeNames CSkinElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      {"show_info", "show_warnings", "background_image*", "background_color", "repeat",
+                       "name", "author", "comment", "show_presets_export", "refresh_time_ms", "dsp.*",
+                       "window.opacity", "language_version"}});
+}
+
 void CSkinElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();

@@ -45,6 +45,7 @@ public:
     explicit CSkinElement(const SRules& rules) : m_rules(rules) {}
 
     void Start(CSkinBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override;
 

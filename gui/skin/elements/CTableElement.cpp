@@ -24,6 +24,14 @@ void CTableElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attrib
     builder.OpenLayout(table, ReadLayoutPlacement(builder, attributes));
 }
 
+AttributeNames CTableElement::Attributes() const
+{
+    return JoinNames({StyleAttributeNames(),
+                      InternalAlignmentAttributeNames(),
+                      PlacementAttributeNames(),
+                      {"margin", "h_margin", "v_margin", "spacing", "h_spacing", "v_spacing"}});
+}
+
 void CTableElement::End(CSkinBuilder& builder) const
 {
     builder.PopTable();

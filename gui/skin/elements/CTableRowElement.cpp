@@ -36,6 +36,11 @@ void CTableRowElement::Start(CSkinBuilder& builder, const IXMLAttributeList* att
     table->AddRow(relativeHeight, height);
 }
 
+AttributeNames CTableRowElement::Attributes() const
+{
+    return JoinNames({StyleAttributeNames(), {"height"}});
+}
+
 void CTableRowElement::End(CSkinBuilder& builder) const
 {
     builder.PopStyle();

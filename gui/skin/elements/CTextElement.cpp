@@ -38,6 +38,15 @@ void CTextElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attribu
     PlaceWidget(builder, attributes, text, size, false, false, true);
 }
 
+AttributeNames CTextElement::Attributes() const
+{
+    return JoinNames({WidgetLayoutAttributeNames(),
+                      StyleAttributeNames(),
+                      WindowAttributeNames(),
+                      TextLabelAttributeNames(),
+                      {"value"}});
+}
+
 void CTextElement::End(CSkinBuilder& builder) const
 {
     builder.EndWidget();

@@ -119,6 +119,14 @@ void CTooltipElement::Start(CSkinBuilder& builder, const IXMLAttributeList* attr
     OpenTooltip(builder, tooltip);
 }
 
+AttributeNames CTooltipElement::Attributes() const
+{
+    return JoinNames(
+        {StyleAttributeNames(),
+         WindowAttributeNames(),
+         {"text", "tip_style", "background_color", "delay_ms", "show_time_ms", "show_on_click"}});
+}
+
 void CTooltipElement::End(CSkinBuilder& builder) const
 {
     builder.PopParentWindow();
@@ -136,6 +144,15 @@ void CParamTooltipElement::Start(CSkinBuilder& builder, const IXMLAttributeList*
     ApplyGenerationRules(builder.GetGenerationRules(), tooltip->GetFormatter());
     ReadValueFormatAttributes(builder, attributes, tooltip->GetFormatter());
     OpenTooltip(builder, tooltip);
+}
+
+AttributeNames CParamTooltipElement::Attributes() const
+{
+    return JoinNames(
+        {StyleAttributeNames(),
+         WindowAttributeNames(),
+         ValueFormatAttributeNames(),
+         {"param_id", "tip_style", "background_color", "delay_ms", "show_time_ms", "show_on_click"}});
 }
 
 void CParamTooltipElement::End(CSkinBuilder& builder) const

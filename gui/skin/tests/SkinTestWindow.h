@@ -79,6 +79,13 @@ public:
         PlaceWidget(builder, attributes, widget, size, false, false, true);
         m_made.push_back(widget);
     }
+    AttributeNames Attributes() const override
+    {
+        return JoinNames({StyleAttributeNames(),
+                          WindowAttributeNames(),
+                          WidgetLayoutAttributeNames(),
+                          {"name", "param_id"}});
+    }
     bool HasEnd() const override { return true; }
     void End(CSkinBuilder& builder) const override { builder.EndWidget(); }
 
@@ -99,6 +106,8 @@ public:
             m_probe(builder, attributes);
         }
     }
+    /** Whatever the test's function reads. */
+    AttributeNames Attributes() const override { return {"*"}; }
 
 private:
     Probe& m_probe;

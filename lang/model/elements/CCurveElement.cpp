@@ -29,3 +29,10 @@ void CCurveElement::Start(CModelBuilder& builder, const IXMLAttributeList* attri
     builder.ReadPersistenceAttributes(id, attributes);
     builder.GetEditorModel().AddCurve(curve);
 }
+
+AttributeNames CCurveElement::Attributes() const
+{
+    return {"id",     "x_type",    "x_default", "x_min",      "x_max",  "x_unit",
+            "x_name", "x_comment", "y_type",    "y_default",  "y_min",  "y_max",
+            "y_unit", "y_name",    "y_comment", "persistent", "exposed"};
+}

@@ -80,3 +80,9 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
                          &P::Write<&CCurveFromParamOverTime::SetPaused>);
     builder.PublishMember(id, "paused", paused, ParamTypeBoolean, 1.0f, curve->IsPaused() ? 1.0f : 0.0f);
 }
+
+AttributeNames CCurveFromParamOverTimeElement::Attributes() const
+{
+    return {"id",   "param_id", "duration_ms", "refresh_time_ms", "paused",
+            "name", "comment",  "persistent",  "exposed"};
+}

@@ -32,6 +32,7 @@ public:
     explicit CCurveFromParamOverTimeElement(const SRules& rules) : m_rules(rules) {}
 
     void Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
 
 private:
     SRules m_rules;

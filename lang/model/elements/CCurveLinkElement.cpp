@@ -21,3 +21,8 @@ void CCurveLinkElement::Start(CModelBuilder& builder, const IXMLAttributeList* a
     link->SetTriggerOnModify(AttributeEquals(attributes, "trigger_condition", "modify"));
     builder.ReadEnabledAttribute(attributes, *link);
 }
+
+AttributeNames CCurveLinkElement::Attributes() const
+{
+    return {"id", "from", "to", "trigger_condition", "enabled"};
+}

@@ -7,3 +7,8 @@ void CExposedObjectsElement::Start(CModelBuilder& builder, const IXMLAttributeLi
 {
     builder.AddExposedIds(attributes->GetAttribute("object_ids"));
 }
+
+AttributeNames CExposedObjectsElement::Attributes() const
+{
+    return {"object_ids"};
+}

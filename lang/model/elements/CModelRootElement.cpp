@@ -7,6 +7,11 @@ void CModelRootElement::Start(CModelBuilder& builder, const IXMLAttributeList* a
     builder.OnModelStart(attributes);
 }
 
+AttributeNames CModelRootElement::Attributes() const
+{
+    return {"id", "refresh_time_ms", "dsp.*"};
+}
+
 void CModelRootElement::End(CModelBuilder& builder) const
 {
     builder.OnModelEnd();

@@ -10,6 +10,7 @@ class CModelRootElement : public IElementBinder<CModelBuilder>
 {
 public:
     void Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
     bool HasEnd() const override { return true; }
     void End(CModelBuilder& builder) const override;
 };

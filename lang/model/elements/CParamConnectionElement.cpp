@@ -43,3 +43,8 @@ void CParamConnectionElement::Start(CModelBuilder& builder, const IXMLAttributeL
                               connection->GetDiffMode() ? 1.0f : 0.0f);
     }
 }
+
+AttributeNames CParamConnectionElement::Attributes() const
+{
+    return {"id", "id1", "id2", "response_curve", "reverse", "normalized", "mode", "constraint", "enabled"};
+}

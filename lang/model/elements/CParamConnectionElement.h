@@ -9,4 +9,5 @@ class CParamConnectionElement : public IElementBinder<CModelBuilder>
 {
 public:
     void Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
 };

@@ -25,3 +25,8 @@ void CParamElement::Start(CModelBuilder& builder, const IXMLAttributeList* attri
     builder.ReadPersistenceAttributes(id, attributes);
     builder.GetEditorModel().AddParameter(parameter);
 }
+
+AttributeNames CParamElement::Attributes() const
+{
+    return {"id", "type", "default", "min", "max", "unit", "name", "comment", "persistent", "exposed"};
+}

@@ -22,6 +22,7 @@ public:
     explicit CParamElement(const SRules& rules) : m_rules(rules) {}
 
     void Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
 
 private:
     SRules m_rules;

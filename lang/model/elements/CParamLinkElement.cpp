@@ -45,3 +45,9 @@ void CParamLinkElement::Start(CModelBuilder& builder, const IXMLAttributeList* a
         builder.PublishMember(id, "mode", mode, ParamTypeBoolean, 1.0f, link->GetDiffMode() ? 1.0f : 0.0f);
     }
 }
+
+AttributeNames CParamLinkElement::Attributes() const
+{
+    return {"id",   "from",   "to", "response_curve", "reverse", "normalized", "trigger_condition",
+            "mode", "enabled"};
+}

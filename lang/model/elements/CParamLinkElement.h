@@ -25,6 +25,7 @@ public:
     explicit CParamLinkElement(const SRules& rules) : m_rules(rules) {}
 
     void Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
 
 private:
     SRules m_rules;

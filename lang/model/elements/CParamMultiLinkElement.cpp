@@ -66,3 +66,18 @@ void CParamMultiLinkElement::Start(CModelBuilder& builder, const IXMLAttributeLi
         link->SetTriggerMax(builder.ReadFloat(attributes, "trigger_max", value) ? value : 0.0f);
     }
 }
+
+AttributeNames CParamMultiLinkElement::Attributes() const
+{
+    return {"id",
+            "from",
+            "to",
+            "mux_function",
+            "response_curve",
+            "reverse",
+            "normalized",
+            "trigger_condition",
+            "trigger_min",
+            "trigger_max",
+            "enabled"};
+}

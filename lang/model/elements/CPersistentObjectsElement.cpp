@@ -8,3 +8,8 @@ void CPersistentObjectsElement::Start(CModelBuilder& builder, const IXMLAttribut
     const char* ids = attributes->GetAttribute("param_ids");
     builder.AddPersistentIds(ids != nullptr ? ids : attributes->GetAttribute("object_ids"));
 }
+
+AttributeNames CPersistentObjectsElement::Attributes() const
+{
+    return {"param_ids", "object_ids"};
+}

@@ -103,3 +103,9 @@ void CSurfaceFromCurveOverTimeElement::Start(CModelBuilder& builder,
                          &P::Write<&CSurfaceFromCurveOverTime::SetPaused>);
     builder.PublishMember(id, "paused", paused, ParamTypeBoolean, 1.0f, surface->IsPaused() ? 1.0f : 0.0f);
 }
+
+AttributeNames CSurfaceFromCurveOverTimeElement::Attributes() const
+{
+    return {"id",   "curve_id", "duration_ms", "refresh_time_ms", "paused",
+            "name", "comment",  "persistent",  "exposed"};
+}

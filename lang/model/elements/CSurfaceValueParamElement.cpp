@@ -46,3 +46,8 @@ void CSurfaceValueParamElement::Start(CModelBuilder& builder, const IXMLAttribut
         builder.LogError("Cannot create parameter, an id field is missing.");
     }
 }
+
+AttributeNames CSurfaceValueParamElement::Attributes() const
+{
+    return {"id", "surface_id", "x_param_id", "y_param_id"};
+}

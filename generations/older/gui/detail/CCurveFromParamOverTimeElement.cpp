@@ -56,4 +56,9 @@ void CCurveFromParamOverTimeElement::Start(CModelBuilder& builder, const IXMLAtt
     model.AddCurve(curve);
     model.AddDetachable(curve);
 }
+
+AttributeNames CCurveFromParamOverTimeElement::Attributes() const
+{
+    return {"id", "param_id", "duration_ms", "refresh_time_ms", "name", "comment"};
+}
 } // namespace older

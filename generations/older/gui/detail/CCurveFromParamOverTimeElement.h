@@ -15,5 +15,6 @@ class CCurveFromParamOverTimeElement : public IElementBinder<CModelBuilder>
 {
 public:
     void Start(CModelBuilder& builder, const IXMLAttributeList* attributes) const override;
+    AttributeNames Attributes() const override;
 };
 } // namespace older

@@ -25,4 +25,11 @@ void CCurveSubsetElement::Start(CModelBuilder& builder, const IXMLAttributeList*
     // The skin's registry goes with the load while the widgets bound to the curve stay: the model owns it.
     builder.GetEditorModel().AddCurve(curve);
 }
+
+AttributeNames CCurveSubsetElement::Attributes() const
+{
+    return {"id",    "name",   "comment", "x_type",    "x_default", "x_min",
+            "x_max", "x_unit", "x_name",  "x_comment", "y_type",    "y_default",
+            "y_min", "y_max",  "y_unit",  "y_name",    "y_comment"};
+}
 } // namespace older
