@@ -6,8 +6,8 @@
  * becomes the GUI thread as it attaches the first window and stays so until
  * the last one is gone). Debug builds check it where such an object is
  * touched (GUI_THREAD_ONLY at the top of the function); a call on another
- * thread fails loudly: one line on standard error, then abort. Release
- * builds (NDEBUG) check nothing.
+ * thread fails loudly: one line on standard error, then abort. A build a
+ * host loads (without DEBUG_CHECKS) checks nothing.
  */
 namespace GUIThreadCheck
 {
@@ -26,7 +26,7 @@ using Handler = void (*)(const char* function);
 Handler SetFailureHandler(Handler handler) noexcept;
 } // namespace GUIThreadCheck
 
-#ifdef NDEBUG
+#ifndef DEBUG_CHECKS
 #define GUI_THREAD_ONLY() static_cast<void>(0)
 #else
 #define GUI_THREAD_ONLY()                                                                                    \

@@ -45,12 +45,12 @@ private:
     const char* m_binder;
 };
 
-/** Starts the binder, its reads checked against `declared` (its own declaration) where assertions are on. */
+/** Starts the binder; with DEBUG_CHECKS its reads are checked against `declared`, its own declaration. */
 template <class B>
 void StartDeclared(const IElementBinder<B>& binder, const AttributeNames& declared, B& builder,
                    const IXMLAttributeList* attributes)
 {
-#ifndef NDEBUG
+#ifdef DEBUG_CHECKS
     if (attributes != nullptr)
     {
         const CCheckedAttributeReads checked(*attributes, declared, typeid(binder).name());

@@ -75,7 +75,7 @@ private:
         CHandler(B& builder, const IElementBinder<B>& binder, EHandler kind)
             : m_builder(builder), m_binder(binder), m_kind(kind)
         {
-#ifndef NDEBUG
+#ifdef DEBUG_CHECKS
             m_declared = binder.Attributes();
 #endif
         }
@@ -95,7 +95,7 @@ private:
         B& m_builder;
         const IElementBinder<B>& m_binder;
         EHandler m_kind;
-        /** The binder's declaration, kept where assertions check the reads against it. */
+        /** The binder's declaration, kept where DEBUG_CHECKS checks the reads against it. */
         AttributeNames m_declared;
     };
 

@@ -24,7 +24,7 @@ public:
     TWithAttributes(IElementBinder<B>* binder, AttributeNames accepted, AttributeNames refused = {})
         : m_binder(binder), m_accepted(std::move(accepted)), m_refused(std::move(refused))
     {
-#ifndef NDEBUG
+#ifdef DEBUG_CHECKS
         m_declared = m_binder->Attributes();
 #endif
     }
@@ -73,6 +73,6 @@ private:
     std::unique_ptr<IElementBinder<B>> m_binder;
     AttributeNames m_accepted;
     AttributeNames m_refused;
-    /** The binder's declaration, kept where assertions check the reads against it. */
+    /** The binder's declaration, kept where DEBUG_CHECKS checks the reads against it. */
     AttributeNames m_declared;
 };

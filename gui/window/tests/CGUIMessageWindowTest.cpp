@@ -212,7 +212,7 @@ TEST_F(CGUIMessageWindowTest, AWindowTouchedOnAnotherThreadFailsTheGUIThreadChec
     std::thread other([&window] { window.SetOffscreenBuffer(0); });
     other.join();
     GUIThreadCheck::SetFailureHandler(previous);
-#ifdef NDEBUG
+#ifndef DEBUG_CHECKS
     EXPECT_TRUE(OffThreadCalls().empty());
 #else
     EXPECT_EQ(OffThreadCalls(), std::vector<std::string>{"SetOffscreenBuffer"});
