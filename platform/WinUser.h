@@ -212,10 +212,6 @@ constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM wParam)
 {
     return static_cast<short>(HIWORD(wParam));
 }
-constexpr WORD GET_KEYSTATE_WPARAM(WPARAM wParam)
-{
-    return LOWORD(wParam);
-}
 
 // Virtual keys.
 constexpr UINT VK_LBUTTON = 0x01;

@@ -50,8 +50,6 @@ public:
     int32_t GetSize() const { return N; }
     T GetMin() const { return m_min; }
     T GetMax() const { return m_max; }
-    /** Point i, 0..N (N is the guard point). */
-    T GetPoint(int32_t index) const { return m_values[index]; }
 
 private:
     T m_values[N + 1];

@@ -468,6 +468,103 @@ void DrawThinSteps(DeviceContext& dc, Bitmap& surface, const RECT& rect, const S
     }
 }
 
+/** The steps of the line from (x0, y0) to (x1, y1): its longer axis is the major one. */
+SLineSteps LineStepsBetween(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    const int64_t dx = x1 - x0;
+    const int64_t dy = y1 - y0;
+    const int64_t adx = dx < 0 ? -dx : dx;
+    const int64_t ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    return SLineSteps{xMajor,
+                      xMajor ? x0 : y0,
+                      xMajor ? y0 : x0,
+                      (xMajor ? dx : dy) < 0 ? -1 : 1,
+                      (xMajor ? dy : dx) < 0 ? -1 : 1,
+                      xMajor ? ady : adx,
+                      std::max(adx, ady)};
+}
+
+/** A range of a line's steps; empty when first > last. */
+struct SStepRange
+{
+    int64_t first;
+    int64_t last;
+};
+
+/** Of steps 0..last, those whose major coordinate lies inside `box` widened by `margin`: a closed form. */
+SStepRange MajorStepsInBox(const SLineSteps& line, int64_t last, const RECT& box, int64_t margin)
+{
+    const int64_t majorLow = (line.xMajor ? box.left : box.top) - margin;
+    const int64_t majorHigh = (line.xMajor ? box.right : box.bottom) - 1 + margin;
+    if (line.majorSign > 0)
+    {
+        return SStepRange{std::max<int64_t>(0, majorLow - line.major0),
+                          std::min(last, majorHigh - line.major0)};
+    }
+    return SStepRange{std::max<int64_t>(0, line.major0 - majorHigh), std::min(last, line.major0 - majorLow)};
+}
+
+/**
+ * Of the steps in `range`, those whose minor coordinate lies inside `box`
+ * widened by `margin`. The minor coordinate moves monotonically, so two binary
+ * searches find where it enters and leaves the box.
+ */
+SStepRange MinorStepsInBox(const SLineSteps& line, SStepRange range, const RECT& box, int64_t margin)
+{
+    const int64_t minorLow = (line.xMajor ? box.top : box.left) - margin;
+    const int64_t minorHigh = (line.xMajor ? box.bottom : box.right) - 1 + margin;
+    auto inside = [&](int64_t i)
+    {
+        int64_t m = line.MinorAt(i);
+        return m >= minorLow && m <= minorHigh;
+    };
+    auto before = [&](int64_t i)
+    { return line.minorSign > 0 ? line.MinorAt(i) < minorLow : line.MinorAt(i) > minorHigh; };
+    int64_t low = range.first;
+    int64_t high = range.last + 1;
+    while (low < high)
+    {
+        int64_t mid = low + (high - low) / 2;
+        if (before(mid))
+        {
+            low = mid + 1;
+        }
+        else
+        {
+            high = mid;
+        }
+    }
+    const int64_t first = low;
+    high = range.last + 1;
+    while (low < high)
+    {
+        int64_t mid = low + (high - low) / 2;
+        if (inside(mid))
+        {
+            low = mid + 1;
+        }
+        else
+        {
+            high = mid;
+        }
+    }
+    return SStepRange{first, low - 1};
+}
+
+/** A solid axis-aligned line's steps in `range` as one span of pixels. */
+void FillAxisSteps(DeviceContext& dc, const SLineSteps& line, SStepRange range, uint32_t penPixel)
+{
+    const int64_t major0 = line.major0;
+    const int64_t majorSign = line.majorSign;
+    const int64_t from = major0 + majorSign * (majorSign > 0 ? range.first : range.last);
+    const int64_t to = major0 + majorSign * (majorSign > 0 ? range.last : range.first) + 1;
+    FillSurface(dc,
+                line.xMajor ? ClampedRect(from, line.minor0, to, line.minor0 + 1)
+                            : ClampedRect(line.minor0, from, line.minor0 + 1, to),
+                penPixel);
+}
+
 /**
  * Draws the pen line between two surface points, leaving out the end pixel
  * (wide pens draw round caps at both ends) over the steps of SLineSteps.
@@ -480,11 +577,8 @@ void DrawThinSteps(DeviceContext& dc, Bitmap& surface, const RECT& rect, const S
  */
 int64_t DrawSegment(DeviceContext& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t phase)
 {
-    const int64_t dx = x1 - x0;
-    const int64_t dy = y1 - y0;
-    const int64_t adx = dx < 0 ? -dx : dx;
-    const int64_t ady = dy < 0 ? -dy : dy;
-    const int64_t steps = std::max(adx, ady);
+    const SLineSteps line = LineStepsBetween(x0, y0, x1, y1);
+    const int64_t steps = line.b;
     const LOGPEN& pen = dc.attributes.pen->description;
     Bitmap* surface = dc.Surface();
     if (steps == 0 || pen.lopnStyle == PS_NULL || surface == nullptr)
@@ -504,102 +598,30 @@ int64_t DrawSegment(DeviceContext& dc, int64_t x0, int64_t y0, int64_t x1, int64
     const uint32_t gapPixel = PixelOf(dc.attributes.backgroundColour);
     const bool opaqueGaps = dc.attributes.backgroundMode == OPAQUE;
 
-    const bool xMajor = adx >= ady;
-    const SLineSteps line{xMajor,
-                          xMajor ? x0 : y0,
-                          xMajor ? y0 : x0,
-                          (xMajor ? dx : dy) < 0 ? -1 : 1,
-                          (xMajor ? dy : dx) < 0 ? -1 : 1,
-                          xMajor ? ady : adx,
-                          steps};
-    const int64_t major0 = line.major0;
-    const int64_t majorSign = line.majorSign;
-    const int64_t minorSign = line.minorSign;
-    auto minorAt = [&line](int64_t i) { return line.MinorAt(i); };
-
     const int64_t margin = wide ? width : 0;
     const RECT box = BoundsOf(clip);
-    const int64_t majorLow = (xMajor ? box.left : box.top) - margin;
-    const int64_t majorHigh = (xMajor ? box.right : box.bottom) - 1 + margin;
-    const int64_t minorLow = (xMajor ? box.top : box.left) - margin;
-    const int64_t minorHigh = (xMajor ? box.bottom : box.right) - 1 + margin;
-
-    int64_t first = 0;
-    int64_t last = wide ? steps : steps - 1;
-    if (majorSign > 0)
-    {
-        first = std::max(first, majorLow - major0);
-        last = std::min(last, majorHigh - major0);
-    }
-    else
-    {
-        first = std::max(first, major0 - majorHigh);
-        last = std::min(last, major0 - majorLow);
-    }
-    if (first > last)
+    SStepRange range = MajorStepsInBox(line, wide ? steps : steps - 1, box, margin);
+    if (range.first > range.last)
     {
         return steps;
     }
-    // The minor coordinate moves monotonically: find where it enters and leaves the box.
-    auto inside = [&](int64_t i)
-    {
-        int64_t m = minorAt(i);
-        return m >= minorLow && m <= minorHigh;
-    };
-    auto before = [&](int64_t i) { return minorSign > 0 ? minorAt(i) < minorLow : minorAt(i) > minorHigh; };
-    int64_t low = first;
-    int64_t high = last + 1;
-    while (low < high)
-    {
-        int64_t mid = low + (high - low) / 2;
-        if (before(mid))
-        {
-            low = mid + 1;
-        }
-        else
-        {
-            high = mid;
-        }
-    }
-    first = low;
-    low = first;
-    high = last + 1;
-    while (low < high)
-    {
-        int64_t mid = low + (high - low) / 2;
-        if (inside(mid))
-        {
-            low = mid + 1;
-        }
-        else
-        {
-            high = mid;
-        }
-    }
-    last = low - 1;
+    range = MinorStepsInBox(line, range, box, margin);
     if (wide)
     {
-        if (first <= last)
+        if (range.first <= range.last)
         {
-            DrawWideSteps(dc, *surface, clip, line, first, last, width, penPixel);
+            DrawWideSteps(dc, *surface, clip, line, range.first, range.last, width, penPixel);
         }
         return steps;
     }
-
     if (line.a == 0 && pattern == nullptr)
     {
-        // A solid axis-aligned line is one span of pixels.
-        const int64_t from = major0 + majorSign * (majorSign > 0 ? first : last);
-        const int64_t to = major0 + majorSign * (majorSign > 0 ? last : first) + 1;
-        FillSurface(dc,
-                    xMajor ? ClampedRect(from, line.minor0, to, line.minor0 + 1)
-                           : ClampedRect(line.minor0, from, line.minor0 + 1, to),
-                    penPixel);
+        FillAxisSteps(dc, line, range, penPixel);
         return steps;
     }
     for (const RECT& rect : clip)
     {
-        DrawThinSteps(dc, *surface, rect, line, first, last, pattern, phase, penPixel,
+        DrawThinSteps(dc, *surface, rect, line, range.first, range.last, pattern, phase, penPixel,
                       opaqueGaps ? &gapPixel : nullptr);
     }
     return steps;

@@ -59,7 +59,6 @@ public:
 
     /** Moving parameters are applied every 2^exponent samples (0: every sample). */
     void SetIntervalExponent(int32_t exponent) { m_intervalExponent = exponent; }
-    int32_t GetIntervalExponent() const { return m_intervalExponent; }
 
     static const IParamInfoList& GetParameterDescriptions();
     static const IParamInfoList& GetOutputDescriptions();

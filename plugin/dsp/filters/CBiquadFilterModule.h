@@ -49,7 +49,6 @@ public:
     /** The section itself, for a cascade that runs it together with others. */
     CBiquadSection& GetSection() { return m_section; }
     const CBiquadGain& GetGainFunction() const { return m_gain; }
-    const CBiquadPhaseShift& GetPhaseFunction() const { return m_phase; }
 
 protected:
     /** The three curve descriptions shared by every filter: gain, gain in dB, phase. */

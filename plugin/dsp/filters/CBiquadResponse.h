@@ -32,7 +32,6 @@ public:
     bool DiffersFrom(const double coefficients[5]) const;
     double GetCoefficient(int32_t index) const { return m_coefficients[index]; }
     void SetInvSampleRate(double invSampleRate) { m_invSampleRate = invSampleRate; }
-    double GetInvSampleRate() const { return m_invSampleRate; }
     /** Copies the six values from another response. */
     void CopyValues(const CBiquadResponse& other);
     /**

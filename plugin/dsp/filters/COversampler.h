@@ -92,7 +92,6 @@ public:
 
     int32_t GetCapacity() const { return m_capacity; }
     int32_t GetActiveStages() const { return m_activeStages; }
-    COversamplingStage& GetStage(int32_t channel, int32_t stage) { return m_stages[channel][stage]; }
 
 private:
     template <class TFrame> void Run(TFrame& frame, float* samples, int32_t stages)

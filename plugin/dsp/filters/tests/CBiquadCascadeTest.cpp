@@ -421,6 +421,199 @@ void FollowPeakOneByOne(CBiquadCascade::SPeakTap& tap, const float* x, int32_t c
     }
 }
 
+namespace
+{
+/** What changes before a block of the carried-pipeline test. */
+enum class EBetween
+{
+    Nothing,
+    Retune,
+    ResetState,
+    Alone,
+    Swapped
+};
+
+const struct
+{
+    int32_t block;
+    EBetween before;
+} kCarriedSteps[] = {
+    {64, EBetween::Nothing}, {64, EBetween::Nothing},  {512, EBetween::Nothing},   {64, EBetween::Retune},
+    {64, EBetween::Nothing}, {100, EBetween::Nothing}, {64, EBetween::Nothing},    {66, EBetween::Nothing},
+    {64, EBetween::Alone},   {64, EBetween::Nothing},  {64, EBetween::ResetState}, {64, EBetween::Nothing},
+    {7, EBetween::Nothing},  {64, EBetween::Nothing},  {35, EBetween::Nothing},    {68, EBetween::Nothing},
+    {64, EBetween::Nothing}, {64, EBetween::Swapped},  {64, EBetween::Nothing},    {64, EBetween::Nothing},
+    {16, EBetween::Nothing}, {16, EBetween::Nothing},  {16, EBetween::Nothing},    {16, EBetween::Retune},
+    {16, EBetween::Nothing}, {12, EBetween::Nothing},  {16, EBetween::Nothing},    {18, EBetween::Nothing},
+    {16, EBetween::Nothing}, {8, EBetween::Nothing},   {8, EBetween::Nothing},     {24, EBetween::Nothing},
+    {16, EBetween::Alone},   {16, EBetween::Nothing},  {16, EBetween::Swapped},    {16, EBetween::Nothing},
+    {64, EBetween::Nothing}, {16, EBetween::Nothing},  {16, EBetween::ResetState}, {16, EBetween::Nothing}};
+
+/** How a run of the carried-pipeline test feeds the joint pass: in place with two taps, or from sources. */
+struct SCarriedRun
+{
+    bool fromSources;
+    CBiquadCascade::SPeakTap taps[2];
+};
+
+/**
+ * Two channels of `count` sections each run block by block twice: by the
+ * sections themselves (the reference) and by cascades refilled from copies of
+ * them every block, the way the product runs them.
+ */
+class CCarriedChannels
+{
+public:
+    CCarriedChannels(const std::vector<float> (&signal)[2], CBiquadSection::EFlushRule rule, int32_t count,
+                     const SCarriedRun& run)
+        : m_signal(signal), m_count(count),
+          m_fromSources(run.fromSources), m_taps{run.taps[0], run.taps[1]}, m_followed{run.taps[0],
+                                                                                       run.taps[1]}
+    {
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            for (int32_t j = 0; j < count; ++j)
+            {
+                CBiquadSection section;
+                Bell(section, 0.003 + 0.028 * j + 0.004 * c, (j + c) % 2 == 0 ? 7.0 : -8.0);
+                section.SetFlushRule(rule);
+                m_reference[c].push_back(section);
+                m_tested[c].push_back(section);
+            }
+            m_expected[c] = signal[c];
+            // Read from the sources, the results go to buffers that hold something else.
+            m_actual[c] = signal[c];
+        }
+        if (m_fromSources)
+        {
+            m_actual[0].assign(signal[0].size(), 1234.5f);
+            m_actual[1].assign(signal[1].size(), -6.0f);
+        }
+    }
+
+    /** Block `b` of `block` samples at `position`, after what `before` changes, checked. */
+    void RunBlock(EBetween before, int32_t b, int32_t position, int32_t block)
+    {
+        ChangeSections(before, b);
+        ASSERT_NO_FATAL_FAILURE(RunReferenceAndRefill(position, block));
+        if (before == EBetween::Alone)
+        {
+            RunAlone(position, block);
+        }
+        else if (m_fromSources)
+        {
+            RunPairFromSources(before == EBetween::Swapped ? 1 : 0, position, block);
+        }
+        else
+        {
+            ASSERT_NO_FATAL_FAILURE(RunTappedPair(before == EBetween::Swapped ? 1 : 0, position, block));
+        }
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            ASSERT_NO_FATAL_FAILURE(CheckChannel(c, position, block));
+        }
+    }
+
+private:
+    void ChangeSections(EBetween before, int32_t b)
+    {
+        const int32_t middle = m_count / 2;
+        if (before == EBetween::Retune)
+        {
+            for (std::vector<CBiquadSection>* sections : {&m_reference[0], &m_tested[0]})
+            {
+                Bell((*sections)[middle], 0.011, 3.0 + 0.5 * b);
+            }
+        }
+        else if (before == EBetween::ResetState)
+        {
+            m_reference[1][middle].ResetState();
+            m_tested[1][middle].ResetState();
+        }
+    }
+
+    void RunReferenceAndRefill(int32_t position, int32_t block)
+    {
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            m_cascades[c].Clear();
+            for (int32_t j = 0; j < m_count; ++j)
+            {
+                for (int32_t i = 0; i < block; ++i)
+                {
+                    m_expected[c][position + i] = m_reference[c][j].Process(m_expected[c][position + i]);
+                }
+                m_reference[c][j].RecoverNonFinite();
+                ASSERT_TRUE(m_cascades[c].Add(m_tested[c][j]));
+            }
+        }
+    }
+
+    void RunAlone(int32_t position, int32_t block)
+    {
+        for (int32_t c = 0; m_fromSources && c < 2; ++c)
+        {
+            std::copy_n(m_signal[c].data() + position, block, m_actual[c].data() + position);
+        }
+        m_cascades[0].Process(m_actual[0].data() + position, block);
+        m_cascades[1].Process(m_actual[1].data() + position, block);
+    }
+
+    /** The joint pass with channel `f` first: they change places in it for a Swapped block. */
+    void RunPairFromSources(int32_t f, int32_t position, int32_t block)
+    {
+        CBiquadCascade::ProcessPairFrom(
+            m_cascades[f], m_signal[f].data() + position, m_actual[f].data() + position, m_cascades[1 - f],
+            m_signal[1 - f].data() + position, m_actual[1 - f].data() + position, block);
+    }
+
+    void RunTappedPair(int32_t f, int32_t position, int32_t block)
+    {
+        CBiquadCascade::ProcessPair(m_cascades[f], m_actual[f].data() + position, m_cascades[1 - f],
+                                    m_actual[1 - f].data() + position, block, &m_taps[f], &m_taps[1 - f]);
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            FollowPeakOneByOne(m_followed[c], m_expected[c].data() + position, block);
+            ASSERT_EQ(0, std::memcmp(&m_followed[c].envelope, &m_taps[c].envelope, sizeof(float)))
+                << "tap " << c << ", block at " << position;
+            ASSERT_EQ(m_followed[c].holdCounter, m_taps[c].holdCounter) << "tap " << c;
+            ASSERT_EQ(m_followed[c].clip, m_taps[c].clip) << "tap " << c;
+        }
+    }
+
+    /** The sections come back as the reference left them, and a block's samples are the reference's. */
+    void CheckChannel(int32_t c, int32_t position, int32_t block)
+    {
+        const bool knownFinite = m_cascades[c].StatesKnownFinite();
+        for (int32_t j = 0; j < m_count; ++j)
+        {
+            m_cascades[c].Store(j, m_tested[c][j]);
+            const CBiquadSection& kept = m_tested[c][j];
+            ASSERT_TRUE(!knownFinite ||
+                        std::isfinite(kept.GetX1() + kept.GetX2() + kept.GetY1() + kept.GetY2()))
+                << "channel " << c << ", section " << j << ", at " << position;
+            m_tested[c][j].RecoverNonFinite();
+            ASSERT_TRUE(SameBits(m_reference[c][j].GetY1(), m_tested[c][j].GetY1()))
+                << "channel " << c << ", section " << j << ", at " << position;
+            ASSERT_TRUE(SameBits(m_reference[c][j].GetX2(), m_tested[c][j].GetX2()))
+                << "channel " << c << ", section " << j << ", at " << position;
+        }
+        ASSERT_EQ(0, std::memcmp(m_expected[c].data() + position, m_actual[c].data() + position,
+                                 static_cast<size_t>(block) * sizeof(float)))
+            << "channel " << c << ", block at " << position;
+    }
+
+    const std::vector<float> (&m_signal)[2];
+    const int32_t m_count;
+    const bool m_fromSources;
+    std::vector<CBiquadSection> m_reference[2], m_tested[2];
+    std::vector<float> m_expected[2], m_actual[2];
+    CBiquadCascade m_cascades[2];
+    CBiquadCascade::SPeakTap m_taps[2];
+    CBiquadCascade::SPeakTap m_followed[2];
+};
+} // namespace
+
 // The product refills its kept cascades from the sections every block, and the joint pass carries
 // its pipeline from one block to the next while the sections come back as it left them. Between
 // blocks a section is retuned, its state reset or a NaN recovered, or the channels run alone;
@@ -432,170 +625,45 @@ void FollowPeakOneByOne(CBiquadCascade::SPeakTap& tap, const float* x, int32_t c
 // untapped; a pass that says it knows its states finite must have left them so.
 TEST(BiquadCascadeTest, CarriedPipelinesFollowWhatChangesBetweenBlocks)
 {
-    enum EBetween
-    {
-        Nothing,
-        Retune,
-        ResetState,
-        Alone,
-        Swapped
-    };
-    const struct
-    {
-        int32_t block;
-        EBetween before;
-    } steps[] = {{64, Nothing},    {64, Nothing}, {512, Nothing}, {64, Retune},     {64, Nothing},
-                 {100, Nothing},   {64, Nothing}, {66, Nothing},  {64, Alone},      {64, Nothing},
-                 {64, ResetState}, {64, Nothing}, {7, Nothing},   {64, Nothing},    {35, Nothing},
-                 {68, Nothing},    {64, Nothing}, {64, Swapped},  {64, Nothing},    {64, Nothing},
-                 {16, Nothing},    {16, Nothing}, {16, Nothing},  {16, Retune},     {16, Nothing},
-                 {12, Nothing},    {16, Nothing}, {18, Nothing},  {16, Nothing},    {8, Nothing},
-                 {8, Nothing},     {24, Nothing}, {16, Alone},    {16, Nothing},    {16, Swapped},
-                 {16, Nothing},    {64, Nothing}, {16, Nothing},  {16, ResetState}, {16, Nothing}};
-    const int32_t stepCount = static_cast<int32_t>(sizeof steps / sizeof steps[0]);
+    const int32_t stepCount = static_cast<int32_t>(sizeof kCarriedSteps / sizeof kCarriedSteps[0]);
     std::vector<float> signal[2] = {TestSignal(9000), TestSignal(9000)};
     for (size_t i = 0; i < signal[1].size(); ++i)
     {
         signal[1][i] = -0.6f * signal[0][(i + 777) % signal[0].size()];
     }
     signal[0][5300] = NAN;
-    const struct
-    {
-        bool fromSources;
-        CBiquadCascade::SPeakTap taps[2];
-    } runs[] = {{false, {{0.0f, 0.9995f, 0.0f, 3, false}, {0.6f, 0.99f, 2.0f, 0, false}}},
-                {false, {{0.0f, 0.3f, 0.0f, 0, false}, {0.0f, 0.9995f, 2.0f, 0, false}}},
-                {true, {}}};
+    const SCarriedRun runs[] = {{false, {{0.0f, 0.9995f, 0.0f, 3, false}, {0.6f, 0.99f, 2.0f, 0, false}}},
+                                {false, {{0.0f, 0.3f, 0.0f, 0, false}, {0.0f, 0.9995f, 2.0f, 0, false}}},
+                                {true, {}}};
+    const int32_t frames = static_cast<int32_t>(signal[0].size());
     ForEachSupportedKernel(
         [&]
         {
             for (const auto& run : runs)
+            {
                 for (const auto& rule : kRules)
+                {
                     for (const int32_t count : {1, 2, 3, 4, 7, 8, 13, 16})
                     {
                         if (count > rule.sections)
                         {
                             continue;
                         }
-                        const bool fromSources = run.fromSources;
                         SCOPED_TRACE(
                             std::string(rule.name) + ", sections " + std::to_string(count) +
-                            (fromSources ? ", from sources" : ", taps " + std::to_string(&run - runs)));
-                        std::vector<CBiquadSection> reference[2], tested[2];
-                        for (int32_t c = 0; c < 2; ++c)
-                        {
-                            for (int32_t j = 0; j < count; ++j)
-                            {
-                                CBiquadSection section;
-                                Bell(section, 0.003 + 0.028 * j + 0.004 * c, (j + c) % 2 == 0 ? 7.0 : -8.0);
-                                section.SetFlushRule(rule.rule);
-                                reference[c].push_back(section);
-                                tested[c].push_back(section);
-                            }
-                        }
-                        std::vector<float> expected[2] = {signal[0], signal[1]};
-                        // Read from the sources, the results go to buffers that hold something else.
-                        std::vector<float> actual[2] = {signal[0], signal[1]};
-                        if (fromSources)
-                        {
-                            actual[0].assign(signal[0].size(), 1234.5f);
-                            actual[1].assign(signal[1].size(), -6.0f);
-                        }
-                        CBiquadCascade cascades[2];
-                        CBiquadCascade::SPeakTap taps[2] = {run.taps[0], run.taps[1]};
-                        CBiquadCascade::SPeakTap followed[2] = {taps[0], taps[1]};
+                            (run.fromSources ? ", from sources" : ", taps " + std::to_string(&run - runs)));
+                        CCarriedChannels channels(signal, rule.rule, count, run);
                         int32_t position = 0;
-                        for (int32_t b = 0; position < static_cast<int32_t>(signal[0].size()); ++b)
+                        for (int32_t b = 0; position < frames; ++b)
                         {
-                            const auto& step = steps[b % stepCount];
-                            const int32_t block = std::min<int32_t>(
-                                step.block, static_cast<int32_t>(signal[0].size()) - position);
-                            const int32_t middle = count / 2;
-                            if (step.before == Retune)
-                            {
-                                for (std::vector<CBiquadSection>* sections : {&reference[0], &tested[0]})
-                                {
-                                    Bell((*sections)[middle], 0.011, 3.0 + 0.5 * b);
-                                }
-                            }
-                            else if (step.before == ResetState)
-                            {
-                                reference[1][middle].ResetState();
-                                tested[1][middle].ResetState();
-                            }
-                            for (int32_t c = 0; c < 2; ++c)
-                            {
-                                cascades[c].Clear();
-                                for (int32_t j = 0; j < count; ++j)
-                                {
-                                    for (int32_t i = 0; i < block; ++i)
-                                    {
-                                        expected[c][position + i] =
-                                            reference[c][j].Process(expected[c][position + i]);
-                                    }
-                                    reference[c][j].RecoverNonFinite();
-                                    ASSERT_TRUE(cascades[c].Add(tested[c][j]));
-                                }
-                            }
-                            if (step.before == Alone)
-                            {
-                                for (int32_t c = 0; fromSources && c < 2; ++c)
-                                {
-                                    std::copy_n(signal[c].data() + position, block,
-                                                actual[c].data() + position);
-                                }
-                                cascades[0].Process(actual[0].data() + position, block);
-                                cascades[1].Process(actual[1].data() + position, block);
-                            }
-                            else if (fromSources)
-                            {
-                                const int32_t f = step.before == Swapped ? 1 : 0;
-                                CBiquadCascade::ProcessPairFrom(cascades[f], signal[f].data() + position,
-                                                                actual[f].data() + position, cascades[1 - f],
-                                                                signal[1 - f].data() + position,
-                                                                actual[1 - f].data() + position, block);
-                            }
-                            else
-                            {
-                                // Swapped: the channels change places in the joint pass for one block.
-                                const int32_t f = step.before == Swapped ? 1 : 0;
-                                CBiquadCascade::ProcessPair(cascades[f], actual[f].data() + position,
-                                                            cascades[1 - f], actual[1 - f].data() + position,
-                                                            block, &taps[f], &taps[1 - f]);
-                                for (int32_t c = 0; c < 2; ++c)
-                                {
-                                    FollowPeakOneByOne(followed[c], expected[c].data() + position, block);
-                                    ASSERT_EQ(0, std::memcmp(&followed[c].envelope, &taps[c].envelope,
-                                                             sizeof(float)))
-                                        << "tap " << c << ", block at " << position;
-                                    ASSERT_EQ(followed[c].holdCounter, taps[c].holdCounter) << "tap " << c;
-                                    ASSERT_EQ(followed[c].clip, taps[c].clip) << "tap " << c;
-                                }
-                            }
-                            for (int32_t c = 0; c < 2; ++c)
-                            {
-                                const bool knownFinite = cascades[c].StatesKnownFinite();
-                                for (int32_t j = 0; j < count; ++j)
-                                {
-                                    cascades[c].Store(j, tested[c][j]);
-                                    const CBiquadSection& kept = tested[c][j];
-                                    ASSERT_TRUE(!knownFinite || std::isfinite(kept.GetX1() + kept.GetX2() +
-                                                                              kept.GetY1() + kept.GetY2()))
-                                        << "channel " << c << ", section " << j << ", at " << position;
-                                    tested[c][j].RecoverNonFinite();
-                                    ASSERT_TRUE(SameBits(reference[c][j].GetY1(), tested[c][j].GetY1()))
-                                        << "channel " << c << ", section " << j << ", at " << position;
-                                    ASSERT_TRUE(SameBits(reference[c][j].GetX2(), tested[c][j].GetX2()))
-                                        << "channel " << c << ", section " << j << ", at " << position;
-                                }
-                                ASSERT_EQ(0, std::memcmp(expected[c].data() + position,
-                                                         actual[c].data() + position,
-                                                         static_cast<size_t>(block) * sizeof(float)))
-                                    << "channel " << c << ", block at " << position;
-                            }
+                            const auto& step = kCarriedSteps[b % stepCount];
+                            const int32_t block = std::min<int32_t>(step.block, frames - position);
+                            ASSERT_NO_FATAL_FAILURE(channels.RunBlock(step.before, b, position, block));
                             position += block;
                         }
                     }
+                }
+            }
         });
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace dsptest;
@@ -169,6 +170,46 @@ TEST(CHalfBandFilter, BlockFormsMatchTheSampleForms)
                 ASSERT_EQ(0, std::memcmp(&expectedDown[i], &down[2 * i], sizeof(float)))
                     << order << " at " << i;
             }
+        }
+    }
+}
+
+// Configuring picks the set of an order 1..6 (any other order gets 4's), path A taking its even
+// entries and path B its odd ones, order sections each: a filter built that way by hand from the
+// set must give the same steps, bit for bit.
+TEST(CHalfBandFilter, ConfigureSplitsTheSetOfItsOrderBetweenThePaths)
+{
+    const struct
+    {
+        int32_t order;
+        bool steep;
+        int32_t used;
+    } cases[] = {{1, false, 1}, {3, true, 3},  {6, false, 6}, {6, true, 6},  {0, false, 4},
+                 {0, true, 4},  {7, false, 4}, {7, true, 4},  {-2, true, 4}, {4, true, 4}};
+    const std::vector<float> signal = Noise(200, 0.8, 7);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.order) + (c.steep ? " steep" : " gentle"));
+        CHalfBandFilter filter(CAllpassCascade::kMaxSections, 2, !c.steep);
+        ConfigureHalfBandFilter(c.order, c.steep, filter);
+        const double* set = CHalfBandFilter::GetCoefficientSet(c.used, c.steep);
+        std::vector<double> even, odd;
+        for (int32_t i = 0; i < c.used; ++i)
+        {
+            even.push_back(set[2 * i]);
+            odd.push_back(set[2 * i + 1]);
+        }
+        CAllpassCascade pathA, pathB;
+        pathA.SetCoefficients(even.data(), c.used);
+        pathB.SetCoefficients(odd.data(), c.used);
+        ASSERT_EQ(c.used, pathA.GetSectionCount());
+        double previousB = 0.0;
+        for (size_t i = 0; i < signal.size(); ++i)
+        {
+            const double expected = (pathA.Process(signal[i]) + previousB) * 0.5;
+            previousB = pathB.Process(signal[i]);
+            const double actual = filter.Step(signal[i]);
+            ASSERT_EQ(0, std::memcmp(&expected, &actual, sizeof(double))) << "step " << i;
         }
     }
 }
