@@ -63,6 +63,46 @@ bool IsPenStyle(int32_t style)
     return style >= 0 && style <= 4;
 }
 
+/**
+ * One walk over an axis's graduations from its origin, `step` at a time, while `inside` holds for the pixel
+ * (`pixel` of a position): each grid line with its subdivisions on the `side` the walk came from, and the
+ * subdivisions past its last line that still lie inside. At most one grid line per pixel: graduations denser
+ * than the pixels fall on lines already drawn (a walk goes one way, so the last line drawn is the only one
+ * to compare with).
+ */
+template <class Pixel, class Inside, class Line>
+void DrawWalk(const SAxisLines& axis, float step, float start, int32_t side, const Pixel& pixel,
+              const Inside& inside, const Line& line, IGUIPen& grid, IGUIPen& subdivision)
+{
+    bool first = true;
+    int32_t lastLine = 0;
+    const float end = WalkGraduations(
+        axis.origin, step, start, axis.maxSteps, [&](float q) { return inside(pixel(q)); },
+        [&](float q)
+        {
+            const int32_t at = pixel(q);
+            const bool fresh = std::exchange(first, false) || at != lastLine;
+            lastLine = at;
+            if (!fresh)
+            {
+                return;
+            }
+            for (int32_t k = 1; k <= axis.subdivisions; ++k)
+            {
+                line(subdivision, at + side * axis.Offset(k));
+            }
+            line(grid, at);
+        });
+    for (int32_t k = 1; k <= axis.subdivisions; ++k)
+    {
+        const int32_t at = pixel(end) + side * axis.Offset(k);
+        if (inside(at))
+        {
+            line(subdivision, at);
+        }
+    }
+}
+
 } // namespace
 
 CGridDrawable::CGridDrawable(IValueScale& xScale, IValueScale& yScale) : m_xScale(xScale), m_yScale(yScale)
@@ -168,67 +208,19 @@ void CGridDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
         pen.DrawLine(SGUIPoint{x, 0}, SGUIPoint{x, height});
     };
     const auto row = [width](IGUIPen& pen, int32_t y) { pen.DrawLine(SGUIPoint{0, y}, SGUIPoint{width, y}); };
-    // At most one grid line per pixel: graduations denser than the pixels fall on lines already drawn
-    // (each walk goes one way, so the last one drawn is the only one to compare with).
-    int32_t lastLine = 0;
-    const auto once = [&lastLine](int32_t pixel, bool first)
-    {
-        const bool fresh = first || pixel != lastLine;
-        lastLine = pixel;
-        return fresh;
-    };
 
     SAxisLines x{};
     const bool xLines = AxisOf(m_xScale, width, m_subdivisions[XAxis], m_graduations, x);
     if (xLines)
     {
         const auto X = [width](float p) { return PixelOf(p, width); };
-        // Rightward: each grid line with the subdivisions on its left.
-        bool first = true;
-        float p = WalkGraduations(
-            x.origin, x.step, -x.Margin(), x.maxSteps, [&](float q) { return X(q) < width; },
-            [&](float q)
-            {
-                if (!once(X(q), std::exchange(first, false)))
-                {
-                    return;
-                }
-                for (int32_t k = 1; k <= x.subdivisions; ++k)
-                {
-                    column(*subdivision, X(q) - x.Offset(k));
-                }
-                column(*grid, X(q));
-            });
-        for (int32_t k = 1; k <= x.subdivisions; ++k)
-        {
-            if (X(p) - x.Offset(k) < width)
-            {
-                column(*subdivision, X(p) - x.Offset(k));
-            }
-        }
-        // Leftward: each grid line with the subdivisions on its right.
-        first = true;
-        p = WalkGraduations(
-            x.origin, -x.step, 1.0f + x.Margin(), x.maxSteps, [&](float q) { return X(q) >= 0; },
-            [&](float q)
-            {
-                if (!once(X(q), std::exchange(first, false)))
-                {
-                    return;
-                }
-                for (int32_t k = 1; k <= x.subdivisions; ++k)
-                {
-                    column(*subdivision, X(q) + x.Offset(k));
-                }
-                column(*grid, X(q));
-            });
-        for (int32_t k = 1; k <= x.subdivisions; ++k)
-        {
-            if (X(p) + x.Offset(k) >= 0)
-            {
-                column(*subdivision, X(p) + x.Offset(k));
-            }
-        }
+        // Rightward, each grid line with the subdivisions on its left; then leftward, on its right.
+        DrawWalk(
+            x, x.step, -x.Margin(), -1, X, [width](int32_t at) { return at < width; }, column, *grid,
+            *subdivision);
+        DrawWalk(
+            x, -x.step, 1.0f + x.Margin(), 1, X, [](int32_t at) { return at >= 0; }, column, *grid,
+            *subdivision);
     }
 
     SAxisLines y{};
@@ -237,50 +229,11 @@ void CGridDrawable::Draw(IGUIDrawContext& context, const SGUIRect*)
         // Position 1 is the top row.
         const auto Y = [height](float p) { return height - 1 - PixelOf(p, height); };
         row(*origin, Y(y.origin));
-        bool first = true;
-        float p = WalkGraduations(
-            y.origin, y.step, -y.Margin(), y.maxSteps, [&](float q) { return Y(q) >= 0; },
-            [&](float q)
-            {
-                if (!once(Y(q), std::exchange(first, false)))
-                {
-                    return;
-                }
-                for (int32_t k = 1; k <= y.subdivisions; ++k)
-                {
-                    row(*subdivision, Y(q) + y.Offset(k));
-                }
-                row(*grid, Y(q));
-            });
-        for (int32_t k = 1; k <= y.subdivisions; ++k)
-        {
-            if (Y(p) + y.Offset(k) >= 0)
-            {
-                row(*subdivision, Y(p) + y.Offset(k));
-            }
-        }
-        first = true;
-        p = WalkGraduations(
-            y.origin, -y.step, 1.0f + y.Margin(), y.maxSteps, [&](float q) { return Y(q) < height; },
-            [&](float q)
-            {
-                if (!once(Y(q), std::exchange(first, false)))
-                {
-                    return;
-                }
-                for (int32_t k = 1; k <= y.subdivisions; ++k)
-                {
-                    row(*subdivision, Y(q) - y.Offset(k));
-                }
-                row(*grid, Y(q));
-            });
-        for (int32_t k = 1; k <= y.subdivisions; ++k)
-        {
-            if (Y(p) - y.Offset(k) < height)
-            {
-                row(*subdivision, Y(p) - y.Offset(k));
-            }
-        }
+        DrawWalk(
+            y, y.step, -y.Margin(), 1, Y, [](int32_t at) { return at >= 0; }, row, *grid, *subdivision);
+        DrawWalk(
+            y, -y.step, 1.0f + y.Margin(), -1, Y, [height](int32_t at) { return at < height; }, row, *grid,
+            *subdivision);
     }
 
     // The x origin lies on top of every other line.
