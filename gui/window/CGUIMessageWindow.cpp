@@ -607,9 +607,11 @@ void CGUIMessageWindow::Paint(CGUIMessage& record)
 
 namespace
 {
-/** Paints the shown children of `parent` that meet `rect` (parent coordinates), from the bottom of the
- * z-order up to, but not including, `stop` (null: all of them). */
-void PaintChildren(IGUIWindow* parent, IGUIDrawContext& context, const SGUIRect& rect, HWND stop)
+/** Calls `visit(child, childRect, overlap)` for the shown children of `parent` that meet `rect` (parent
+ * coordinates, as are both rectangles), from the bottom of the z-order up to, but not including, `stop`
+ * (null: all of them). */
+template <typename Visit>
+void ForChildrenFromBottom(IGUIWindow* parent, const SGUIRect& rect, HWND stop, Visit visit)
 {
     HWND first = ::GetWindow(parent->GetHandle(), GW_CHILD);
     for (HWND child = first != nullptr ? ::GetWindow(first, GW_HWNDLAST) : nullptr;
@@ -622,31 +624,139 @@ void PaintChildren(IGUIWindow* parent, IGUIDrawContext& context, const SGUIRect&
         }
         const SGUIRect childRect = WindowRectInParent(below);
         const SGUIRect overlap = IntersectRects(rect, childRect);
-        if (overlap.IsEmpty())
+        if (!overlap.IsEmpty())
         {
-            continue;
-        }
-        context.OffsetOrigin(SGUIPoint{childRect.x, childRect.y});
-        PaintTree(below, context,
+            visit(below, childRect,
                   SGUIRect{overlap.x - childRect.x, overlap.y - childRect.y, overlap.width, overlap.height});
-        context.OffsetOrigin(SGUIPoint{-childRect.x, -childRect.y});
+        }
     }
 }
+
+/** Paints the shown children of `parent` that meet `rect` (parent coordinates), bottom up to `stop`. */
+void PaintChildren(IGUIWindow* parent, IGUIDrawContext& context, const SGUIRect& rect, HWND stop)
+{
+    ForChildrenFromBottom(parent, rect, stop,
+                          [&context](IGUIWindow* below, const SGUIRect& childRect, const SGUIRect& inChild)
+                          {
+                              context.OffsetOrigin(SGUIPoint{childRect.x, childRect.y});
+                              PaintTree(below, context, inChild);
+                              context.OffsetOrigin(SGUIPoint{-childRect.x, -childRect.y});
+                          });
+}
+
+/** Paints the parent of a transparent child and the siblings below it in `rect` (child coordinates). */
+void PaintBeneath(IGUIWindow* window, IGUIWindow* parent, IGUIDrawContext& context, const SGUIRect& rect)
+{
+    const SGUIPoint position = window->GetPosition();
+    int32_t saved = 0;
+    context.SaveState(saved);
+    context.OffsetOrigin(SGUIPoint{-position.x, -position.y});
+    const SGUIRect inParent{rect.x + position.x, rect.y + position.y, rect.width, rect.height};
+    PaintWindow(parent, context, inParent);
+    PaintChildren(parent, context, inParent, window->GetHandle());
+    context.RestoreState(saved);
+}
+
+using SBeneathEntry = CGUIMessageWindow::SBeneathEntry;
+
+SBeneathEntry MakeEntry(IGUIWindow* window, uint64_t version)
+{
+    SBeneathEntry entry;
+    entry.window = window;
+    entry.version = version;
+    entry.place = WindowRectInParent(window);
+    entry.opacity = window->GetOpacity()->GetOpacity();
+    return entry;
+}
+
+// These walk the windows exactly as PaintWindow, PaintChildren and PaintTree paint them, listing each
+// window that a paint draws in the order it draws them.
+void ListPainted(IGUIWindow* window, const SGUIRect& rect, std::vector<SBeneathEntry>& list);
+
+void ListChildren(IGUIWindow* parent, const SGUIRect& rect, HWND stop, std::vector<SBeneathEntry>& list)
+{
+    ForChildrenFromBottom(parent, rect, stop,
+                          [&list](IGUIWindow* below, const SGUIRect&, const SGUIRect& inChild)
+                          {
+                              list.push_back(MakeEntry(below, below->GetContentVersion()));
+                              ListChildren(below, inChild, nullptr, list);
+                          });
+}
+
+/** What PaintBeneath paints for `window` in `rect`, after the window's own place. */
+void ListBeneath(IGUIWindow* window, IGUIWindow* parent, const SGUIRect& rect,
+                 std::vector<SBeneathEntry>& list)
+{
+    list.push_back(MakeEntry(window, 0));
+    const SGUIPoint position = window->GetPosition();
+    const SGUIRect inParent{rect.x + position.x, rect.y + position.y, rect.width, rect.height};
+    ListPainted(parent, inParent, list);
+    ListChildren(parent, inParent, window->GetHandle(), list);
+}
+
+void ListPainted(IGUIWindow* window, const SGUIRect& rect, std::vector<SBeneathEntry>& list)
+{
+    IGUIWindow* parent = window->IsChild() ? window->GetParent() : nullptr;
+    if (window->IsTransparent() && parent != nullptr)
+    {
+        ListBeneath(window, parent, rect, list);
+    }
+    list.push_back(MakeEntry(window, window->GetContentVersion()));
+}
 } // namespace
+
+bool CGUIMessageWindow::DrawKeptBeneath(IGUIDrawContext& context, const SGUIRect& rect)
+{
+    IGUIWindow* parent = IsChild() ? GetParent() : nullptr;
+    const SGUISize client = GetClientSize();
+    if (parent == nullptr || client.width <= 0 || client.height <= 0 || rect.x < 0 || rect.y < 0 ||
+        rect.x + rect.width > client.width || rect.y + rect.height > client.height)
+    {
+        return false;
+    }
+    const SGUIRect whole{0, 0, client.width, client.height};
+    m_beneathScratch.clear();
+    ListBeneath(this, parent, whole, m_beneathScratch);
+    const auto* drawContext = dynamic_cast<const CGUIDrawContext*>(&context);
+    const EIntegerPens pens = drawContext != nullptr ? drawContext->GetIntegerPens() : EIntegerPens::OnePixel;
+    if (m_beneathScratch != m_beneathWindows || pens != m_beneathPens)
+    {
+        // Something beneath changed since the last paint. A window over others that change every frame
+        // (curves stacked on one graph) would paint a picture each time and copy it as well: a picture is
+        // only painted once what lies beneath held still from one paint to the next.
+        m_beneathWindows.swap(m_beneathScratch);
+        m_beneathPens = pens;
+        m_beneath.reset();
+        return false;
+    }
+    if (m_beneath == nullptr || m_beneath->GetSize() != client)
+    {
+        m_beneath = std::make_unique<CGUIDIBSection>(client, 32);
+        if (m_beneath->GetHandle() == nullptr)
+        {
+            m_beneath.reset();
+            return false;
+        }
+        std::unique_ptr<IGUIDrawContext> picture(m_beneath->CreateDrawContext(&context));
+        PaintBeneath(this, parent, *picture, whole);
+        ++m_beneathPaints;
+    }
+    std::unique_ptr<IGUIDrawContext> picture(m_beneath->CreateDrawContext(&context));
+    const SGUIPoint corner{rect.x, rect.y};
+    context.BlitFrom(*picture, corner, corner, SGUISize{rect.width, rect.height});
+    return true;
+}
 
 void PaintWindow(IGUIWindow* window, IGUIDrawContext& context, const SGUIRect& rect)
 {
     IGUIWindow* parent = window->IsChild() ? window->GetParent() : nullptr;
     if (window->IsTransparent() && parent != nullptr)
     {
-        const SGUIPoint position = window->GetPosition();
-        int32_t saved = 0;
-        context.SaveState(saved);
-        context.OffsetOrigin(SGUIPoint{-position.x, -position.y});
-        const SGUIRect inParent{rect.x + position.x, rect.y + position.y, rect.width, rect.height};
-        PaintWindow(parent, context, inParent);
-        PaintChildren(parent, context, inParent, window->GetHandle());
-        context.RestoreState(saved);
+        auto* own = dynamic_cast<CGUIMessageWindow*>(window);
+        if (own == nullptr || !own->DrawKeptBeneath(context, rect))
+        {
+            PaintBeneath(window, parent, context, rect);
+        }
     }
     window->GetDrawable()->Draw(context, &rect);
 }

@@ -12,6 +12,7 @@
 #include "gui/window/IGUIWindowHandler.h"
 
 #include <memory>
+#include <vector>
 
 /** How a window shows its cursor while the mouse is over it or it holds the capture. */
 enum class ECursorUpdate : int32_t
@@ -114,6 +115,34 @@ public:
     bool IsBufferDirty() const { return m_bufferDirty; }
     bool HasOffscreenBuffer() const { return m_buffer != nullptr; }
 
+    /**
+     * Draws what lies beneath this transparent child in `rect` (window coordinates) from the picture
+     * the window keeps of it. The picture is painted at the second paint in a row that finds the same
+     * windows beneath (the window's place, the parent and every window painted under it, each with its
+     * content version, place, opacity and z-order) and dropped when any of it changes. False when it
+     * keeps none for this paint, or none for `rect` (the rect leaves the client area, no memory): the
+     * caller paints what lies beneath directly.
+     */
+    bool DrawKeptBeneath(IGUIDrawContext& context, const SGUIRect& rect);
+    /** How many times the picture of what lies beneath was painted. */
+    int GetBeneathPaintCount() const { return m_beneathPaints; }
+
+    /** One window painted under a transparent one, as it was when the picture was painted. */
+    struct SBeneathEntry
+    {
+        const IGUIWindow* window = nullptr;
+        /** 0 for an entry that gives only a transparent window's place (its content is not beneath). */
+        uint64_t version = 0;
+        SGUIRect place;
+        float opacity = 1.0f;
+
+        bool operator==(const SBeneathEntry& other) const
+        {
+            return window == other.window && version == other.version && place == other.place &&
+                   opacity == other.opacity;
+        }
+    };
+
 protected:
     /** Whether the client point hits the window (see the background). */
     bool HitsWindow(const SGUIPoint& point);
@@ -172,6 +201,12 @@ private:
     std::unique_ptr<IGUIBitmap> m_buffer;
     bool m_bufferIsSection = false;
     bool m_bufferDirty = true;
+    std::unique_ptr<IGUIBitmap> m_beneath;
+    EIntegerPens m_beneathPens = EIntegerPens::OnePixel;
+    std::vector<SBeneathEntry> m_beneathWindows;
+    /** The list for the paint at hand, kept to spare an allocation a frame. */
+    std::vector<SBeneathEntry> m_beneathScratch;
+    int m_beneathPaints = 0;
     CGUIDefaultWindowHandler m_windowHandler;
     CGUIDefaultMouseHandler m_mouseHandler;
     CGUIDefaultKeyboardHandler m_keyboardHandler;

@@ -26,6 +26,7 @@ RECT ToRECT(const SGUIRect& rect)
 
 CGUIWindow::CGUIWindow() : m_timers(this), m_opacity(this), m_drawable(this, &m_opacity)
 {
+    ChangeContentVersion();
     m_opacityListener =
         BindMemberCallback(this, m_opacity.GetChangeNotifier(), &CGUIWindow::OnOpacityChanged);
 }
@@ -59,8 +60,20 @@ IGUIWindow* CGUIWindow::GetCaptureWindow()
     return FromHandle(::GetCapture());
 }
 
+void CGUIWindow::ChangeContentVersion()
+{
+    // One counter for all windows: a window made where a destroyed one lived never takes up its number.
+    static std::atomic<uint64_t> s_lastVersion{0};
+    m_contentVersion = ++s_lastVersion;
+}
+
 LRESULT CGUIWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A paint also follows invalidations made straight on the native window (the system controls').
+    if (message == WM_PAINT || message == WM_ENABLE)
+    {
+        ChangeContentVersion();
+    }
     if (message == WM_SIZE)
     {
         m_cachedSize.width = static_cast<int16_t>(LOWORD(lParam));
@@ -283,6 +296,7 @@ void CGUIWindow::InvalidateTree(const SGUIRect& rect, bool allChildren)
     {
         return;
     }
+    ChangeContentVersion();
     RECT native = ToRECT(rect);
     ::InvalidateRect(m_handle, &native, TRUE);
     for (HWND child = ::GetWindow(m_handle, GW_CHILD); child != nullptr;

@@ -148,6 +148,7 @@ public:
     ATOM RegisterHotKey(UINT modifiers, UINT virtualKey) override;
     void UnregisterHotKey(ATOM atom) override;
     HWND GetHandle() override { return m_handle.load(); }
+    uint64_t GetContentVersion() override { return m_contentVersion; }
 
     // IWindowProcedure
     LRESULT CallDefaultWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -172,6 +173,8 @@ protected:
 
     /** Whether a native window made now starts disabled (WS_DISABLED). */
     bool CreatesDisabled() const;
+    /** Gives the window a content version no window has had yet. */
+    void ChangeContentVersion();
 
 private:
     void ApplyVisible(bool visible);
@@ -187,6 +190,7 @@ private:
     /** The own flag, or the native window's state last read. */
     mutable std::atomic<bool> m_enabled{true};
     SWindowCoreRules m_rules;
+    uint64_t m_contentVersion = 0;
     std::atomic<bool> m_visible{true};
     std::set<ATOM> m_hotKeys;
     CListenerList m_enabledNotifier;

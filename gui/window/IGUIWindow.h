@@ -45,6 +45,12 @@ public:
     virtual void SetOffscreenBuffer(int type) = 0;
     virtual void Invalidate(const SGUIRect& rect) = 0;
     virtual void InvalidateTree(const SGUIRect& rect, bool allChildren) = 0;
+    /**
+     * A number that changes whenever what the window shows may have changed (it was invalidated or
+     * painted) and that no other window has had: what the windows over a transparent one compare to
+     * know whether the picture they keep of what lies beneath them still holds.
+     */
+    virtual uint64_t GetContentVersion() = 0;
     virtual void SetSize(const SGUISize& size) = 0;
     virtual SGUISize GetClientSize() = 0;
     virtual SGUISize GetSize() = 0;
