@@ -219,14 +219,75 @@ void CTaskThread::AddDemandTimer(int32_t periodMs, IListener* listener, CTimerDe
             timer->lastStart = start;
             timer->waiting = true;
             timer->demand = demand;
+            timer->expecting = false;
             m_due.erase(std::remove(m_due.begin(), m_due.end(), listener), m_due.end());
         }
         else
         {
             m_timers.push_back(Timer{listener, start, now, true, periodMs, demand});
         }
+        if (demand != nullptr)
+        {
+            demand->SetEarliestRun(start + periodMs);
+        }
     }
     m_wake.Set();
+}
+
+CTaskThread::CHeldWakes::CHeldWakes(CTaskThread* worker) : m_worker(worker)
+{
+    std::thread::id none;
+    if (m_worker != nullptr && !m_worker->m_wakeHolder.compare_exchange_strong(
+                                   none, std::this_thread::get_id(), std::memory_order_acq_rel))
+    {
+        m_worker = nullptr;
+    }
+}
+
+CTaskThread::CHeldWakes::~CHeldWakes()
+{
+    if (m_worker == nullptr)
+    {
+        return;
+    }
+    const int64_t held = m_worker->m_heldWake;
+    m_worker->m_heldWake = kNever;
+    m_worker->m_wakeHolder.store(std::thread::id(), std::memory_order_release);
+    if (held != kNever)
+    {
+        m_worker->WakeUnlessLooking(held);
+    }
+}
+
+void CTaskThread::Wake(int64_t earliestRun)
+{
+    if (IsWorkerThread())
+    {
+        // The pass that runs this scans the timers before the loop waits again.
+        return;
+    }
+    if (m_wakeHolder.load(std::memory_order_acquire) == std::this_thread::get_id())
+    {
+        m_heldWake = std::min(m_heldWake, earliestRun);
+        return;
+    }
+    WakeUnlessLooking(earliestRun);
+}
+
+void CTaskThread::WakeUnlessLooking(int64_t earliestRun)
+{
+    // The loop publishes its look, then reads the requests; a request is stored before this reads the
+    // look (both sequentially consistent), so either the loop sees it or this sees the look it must beat.
+    int64_t lookAt = m_lookAt.load(std::memory_order_seq_cst);
+    while (lookAt > earliestRun)
+    {
+        if (m_lookAt.compare_exchange_weak(lookAt, kWakePending, std::memory_order_seq_cst))
+        {
+            m_wakeRequests.fetch_add(1, std::memory_order_relaxed);
+            m_wake.Set();
+            return;
+        }
+    }
 }
 
 void CTaskThread::RemoveTimer(IListener*& listener, bool deleteIt)
@@ -263,7 +324,13 @@ void CTaskThread::Loop()
 
     while (m_running)
     {
+        // A timeout of 0 (a timer fell due) goes straight on: it is no wake-up.
+        const bool sleeps = m_timeout != 0;
         m_wake.Wait(m_timeout);
+        if (sleeps)
+        {
+            m_wakeUps.fetch_add(1, std::memory_order_relaxed);
+        }
         // One pass: every queued call first, in order; then one due timer at a
         // time, looking at the queue again in between; then a scan of the timers.
         while (m_running)
@@ -326,6 +393,10 @@ void CTaskThread::Loop()
                         // The next period counts from the end of this callback.
                         timer->waiting = true;
                         timer->lastStart = CClock::GetTime();
+                        if (timer->demand != nullptr)
+                        {
+                            timer->demand->SetEarliestRun(timer->lastStart + timer->period);
+                        }
                     }
                     std::lock_guard<std::mutex> firing(m_firingMutex);
                     m_firing = nullptr;
@@ -346,14 +417,30 @@ void CTaskThread::Loop()
 void CTaskThread::ScanTimers()
 {
     CScopedLock lock(m_timerLock);
+    while (ScanTimersOnce())
+    {
+    }
+}
+
+bool CTaskThread::ScanTimersOnce()
+{
     int64_t start = CClock::GetTime();
     bool any = false;
     int64_t smallest = 0;
     for (Timer& timer : m_timers)
     {
-        if (timer.waiting && timer.demand != nullptr && !timer.demand->IsRequested())
+        timer.skipped = timer.waiting && timer.demand != nullptr && !timer.demand->IsRequested();
+        if (timer.skipped)
         {
-            // Nothing asked of it: it neither falls due nor shortens the wait.
+            // Nothing asked of it: it does not fall due. Unless a request is expected before it may run, it
+            // does not shorten the wait either; once that time has passed without one, none is expected.
+            const int64_t untilRun = timer.period + timer.lastStart - start;
+            timer.expecting = timer.expecting && untilRun >= 1;
+            if (timer.expecting)
+            {
+                smallest = any ? std::min(smallest, untilRun) : untilRun;
+                any = true;
+            }
             continue;
         }
         // A due timer keeps reporting its whole period, so it is not entered twice.
@@ -366,16 +453,27 @@ void CTaskThread::ScanTimers()
             m_due.push_back(timer.listener);
             remaining = 0;
         }
+        else if (timer.waiting && timer.demand != nullptr)
+        {
+            // Asked before its period lets it run: a source that busy will ask as early again.
+            timer.expecting = true;
+        }
         smallest = any ? std::min(smallest, remaining) : remaining;
         any = true;
     }
     if (!any)
     {
         m_timeout = -1;
-        return;
     }
-    int64_t took = CClock::GetTime() - start;
-    m_timeout = std::max<int64_t>(smallest - took, 0);
+    else
+    {
+        int64_t took = CClock::GetTime() - start;
+        m_timeout = std::max<int64_t>(smallest - took, 0);
+    }
+    m_lookAt.store(any ? start + smallest : kNever, std::memory_order_seq_cst);
+    // A request that came during the scan may have read the look before this one and not woken the loop.
+    return std::any_of(m_timers.begin(), m_timers.end(),
+                       [](const Timer& timer) { return timer.skipped && timer.demand->IsRequested(); });
 }
 
 void CTaskThread::DiscardCalls()

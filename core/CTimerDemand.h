@@ -3,6 +3,8 @@
 #include "core/ITimerSource.h"
 
 #include <atomic>
+#include <cstdint>
+#include <limits>
 
 /**
  * Whether a timer registered with it (ITimerSource::AddDemandTimer) has
@@ -25,10 +27,11 @@ public:
 
     void Request()
     {
-        // Only the first request since the timer last ran has to wake the source's thread.
-        if (!m_requested.exchange(true, std::memory_order_acq_rel) && m_source != nullptr)
+        // Only the first request since the timer last ran may have to wake the source's thread. Both are
+        // sequentially consistent: the source publishes when it looks again, then reads the requests.
+        if (!m_requested.exchange(true, std::memory_order_seq_cst) && m_source != nullptr)
         {
-            m_source->Wake();
+            m_source->Wake(m_earliestRun.load(std::memory_order_seq_cst));
         }
     }
     /** Stores what the timer's work will find (`value` in `flag`), then requests that work. */
@@ -39,9 +42,14 @@ public:
     }
     /** The source's thread, as the timer runs: true when there was a request, which is gone now. */
     bool Take() { return m_requested.exchange(false, std::memory_order_acq_rel); }
-    bool IsRequested() const { return m_requested.load(std::memory_order_acquire); }
+    bool IsRequested() const { return m_requested.load(std::memory_order_seq_cst); }
+
+    /** The source, whenever the timer's next run moves: the clock time from which a request may run it. */
+    void SetEarliestRun(int64_t time) { m_earliestRun.store(time, std::memory_order_seq_cst); }
 
 private:
     std::atomic<bool> m_requested{false};
+    /** Until the source tells: at once. */
+    std::atomic<int64_t> m_earliestRun{std::numeric_limits<int64_t>::min()};
     ITimerSource* m_source;
 };

@@ -26,7 +26,10 @@ public:
         (void)demand;
         AddTimer(periodMs, listener);
     }
-    /** Any thread, the audio thread included (never locks, allocates or waits): a demand was requested. */
-    virtual void Wake() {}
+    /**
+     * Any thread, the audio thread included (never locks, allocates or waits): a demand was requested whose
+     * timer may run from `earliestRun` (clock milliseconds) on.
+     */
+    virtual void Wake(int64_t earliestRun) { (void)earliestRun; }
     virtual ~ITimerSource() = default;
 };

@@ -212,6 +212,47 @@ TEST_F(CTaskThreadTest, ADemandTimerRunsOnlyWhenRequestedAndAtMostOncePerPeriod)
     worker.RemoveTimer(reference, false);
 }
 
+// A delivery of many values requests one timer after another; the loop takes the first request at once and
+// would be woken again by the next. Held, the requests of one thread wake it once, when they are all made.
+TEST_F(CTaskThreadTest, RequestsMadeWhileWakesAreHeldWakeTheLoopOnceAtTheEnd)
+{
+    CTaskThread worker;
+    CTimedListener first(m_clock, 0), second(m_clock, 0);
+    CTimerDemand firstDemand(&worker), secondDemand(&worker);
+    worker.AddDemandTimer(30, &first, &firstDemand);
+    worker.AddDemandTimer(30, &second, &secondDemand);
+    ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
+
+    // Each request of a timer whose period has passed wakes the loop.
+    const uint64_t wakeUps = worker.GetWakeUpCount();
+    const uint64_t requests = worker.GetWakeRequestCount();
+    firstDemand.Request();
+    ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
+    secondDemand.Request();
+    ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
+    EXPECT_EQ(2u, worker.GetWakeUpCount() - wakeUps);
+    EXPECT_EQ(2u, worker.GetWakeRequestCount() - requests);
+
+    Advance(100);
+    {
+        CTaskThread::CHeldWakes held(&worker);
+        CTaskThread::CHeldWakes nested(&worker);
+        firstDemand.Request();
+        EXPECT_EQ(m_clock.GetSleeperDeadlines(), (std::vector<int64_t>{-1})) << "the loop was not woken";
+        secondDemand.Request();
+    }
+    ASSERT_TRUE(m_clock.WaitForSleepers(1, kPatienceMs));
+    EXPECT_EQ(3u, worker.GetWakeUpCount() - wakeUps);
+    EXPECT_EQ(3u, worker.GetWakeRequestCount() - requests);
+    EXPECT_EQ(first.Times(), (std::vector<int64_t>{0, 100}));
+    EXPECT_EQ(second.Times(), (std::vector<int64_t>{0, 100}));
+
+    for (IListener* reference : {static_cast<IListener*>(&first), static_cast<IListener*>(&second)})
+    {
+        worker.RemoveTimer(reference, false);
+    }
+}
+
 TEST_F(CTaskThreadTest, ATimerPeriodCountsFromTheEndOfItsCallback)
 {
     CTaskThread worker;

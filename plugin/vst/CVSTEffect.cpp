@@ -273,6 +273,8 @@ intptr_t CVSTEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, v
     // The editor's idle work then sees the outputs and curves of the blocks since the last idle call.
     if (opcode == effEditIdle || opcode == effIdle)
     {
+        // The model's mirrors of the values it hands on then ask the worker for their refreshes together.
+        CTaskThread::CHeldWakes held(m_worker.Get());
         DeliverNotifications();
     }
     if (opcode == effEditClose)

@@ -1,7 +1,9 @@
 #include "lang/model/DSPParameterBinding.h"
+#include "core/CClock.h"
 #include "core/CFunctionCommand.h"
 #include "core/CMessageLog.h"
 #include "core/CTaskThread.h"
+#include "core/CVirtualClock.h"
 #include "lang/model/CDSPInputParam.h"
 #include "lang/model/CDSPOutputCurve.h"
 #include "lang/model/CNonModifiableParamAdapter.h"
@@ -17,7 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -311,6 +317,125 @@ TEST(DSPParameterBindingTest, AHostChangeReachesAModelLinkOnTheWorker)
             model.reset();
             registry.reset();
         });
+}
+
+/** Records the clock's time at each notification; any thread. */
+class CTimeRecorder : public IListener
+{
+public:
+    explicit CTimeRecorder(IClock& clock) : m_clock(clock) {}
+    void OnNotify() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_times.push_back(m_clock.GetTime());
+    }
+    std::vector<int64_t> Times()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_times;
+    }
+
+private:
+    IClock& m_clock;
+    std::mutex m_mutex;
+    std::vector<int64_t> m_times;
+};
+
+// With the editor open the host's idle calls hand the outputs on, here every 40 ms of a virtual clock: the
+// model's mirrors still refresh every 50 ms (the curve every 100 ms), and the worker wakes no more often than
+// the idle calls come, the quiet spell after them included.
+TEST(DSPParameterBindingTest, MirrorsOfChangingOutputsWakeTheWorkerNoMoreOftenThanTheIdleCalls)
+{
+    constexpr int kPatienceMs = 10000;
+    constexpr int kIdleCalls = 25;
+    CVirtualClock clock(1000);
+    CClock::Set(&clock);
+    {
+        CFakePlugin plugin;
+        CTaskThread worker;
+        std::unique_ptr<CEditorModel> model;
+        std::unique_ptr<CObjectRegistry> registry;
+        CTimeRecorder level(clock), clip(clock), curve(clock);
+        const std::pair<const char*, CTimeRecorder*> recorded[] = {
+            {"dsp.output0", &level}, {"dsp.output1", &clip}, {"dsp.output_curve0", &curve}};
+        auto onWorker = [&](std::function<void()> work)
+        {
+            CFunctionCommand command(std::move(work));
+            worker.Send(&command, false);
+        };
+        auto notifierOf = [&](const char* id)
+        {
+            return static_cast<IObservable*>(registry->Find(id)->QueryInterface(IObservable::INTERFACE_ID))
+                ->GetChangeNotifier();
+        };
+        onWorker(
+            [&]()
+            {
+                model.reset(new CEditorModel(&worker, &worker));
+                registry.reset(new CObjectRegistry);
+                RegisterDSPParameters(&plugin, *registry, *model, nullptr, nullptr);
+                for (const auto& [id, recorder] : recorded)
+                {
+                    notifierOf(id)->AddListener(recorder);
+                }
+            });
+        auto settle = [&]() { ASSERT_TRUE(clock.WaitForSleepers(1, kPatienceMs)); };
+        settle();
+        const uint64_t requestsBefore = worker.GetWakeRequestCount();
+        const uint64_t wakeUpsBefore = worker.GetWakeUpCount();
+
+        for (int call = 0; call < kIdleCalls; ++call)
+        {
+            {
+                // As the effect's idle call: the worker is woken, if at all, once the values are handed on.
+                CTaskThread::CHeldWakes held(&worker);
+                plugin.outputs.GetAt(0)->SetValue(-60.0f + static_cast<float>(call));
+                plugin.outputs.GetAt(1)->SetValue(static_cast<float>(call % 2));
+                static_cast<CFakeCurveEntry*>(plugin.curves.GetAt(0))->SetLevel(static_cast<float>(call));
+            }
+            settle();
+            for (int step = 0; step < 4; ++step)
+            {
+                clock.Advance(10);
+                settle();
+            }
+        }
+        // A quiet spell: what the last idle call asked is refreshed, then the worker sleeps without a
+        // deadline.
+        for (int step = 0; step < 20; ++step)
+        {
+            clock.Advance(10);
+            settle();
+        }
+        EXPECT_EQ(clock.GetSleeperDeadlines(), (std::vector<int64_t>{-1}));
+
+        EXPECT_LE(worker.GetWakeUpCount() - wakeUpsBefore, static_cast<uint64_t>(kIdleCalls));
+        EXPECT_LE(worker.GetWakeRequestCount() - requestsBefore, static_cast<uint64_t>(kIdleCalls));
+        std::vector<int64_t> everyPeriod[2];
+        for (int64_t time = 1000; time <= 2000; time += 50)
+        {
+            everyPeriod[0].push_back(time);
+            if (time % 100 == 0)
+            {
+                everyPeriod[1].push_back(time);
+            }
+        }
+        EXPECT_EQ(level.Times(), everyPeriod[0]);
+        EXPECT_EQ(clip.Times(), everyPeriod[0]);
+        EXPECT_EQ(curve.Times(), everyPeriod[1]);
+
+        onWorker(
+            [&]()
+            {
+                for (const auto& [id, recorder] : recorded)
+                {
+                    notifierOf(id)->RemoveListener(recorder);
+                }
+                model.reset();
+                registry.reset();
+            });
+    }
+    CClock::Set(nullptr);
 }
 
 TEST(DSPParameterBindingTest, AdaptersCoalesceWorkerChangesForTheEditor)
