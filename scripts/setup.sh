@@ -10,7 +10,7 @@ packages=(
   libxerces-c-dev libtinyxml-dev libsndfile1-dev
   dpf-plugins-vst espeak-ng sox libfftw3-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core imagemagick
-  libx11-dev libxrender-dev libxtst-dev libxfixes-dev xvfb
+  libx11-dev libxext-dev libxrender-dev libxtst-dev libxfixes-dev xvfb
 )
 
 source "$(dirname "$0")/install-packages.sh"

@@ -67,6 +67,7 @@ public:
     std::atomic<unsigned> doubleClickTime{0};
     /** X errors of connections already closed. */
     std::atomic<int> closedErrors{0};
+    ImageTransport transport = ImageTransport::Best;
 
     Display* display() const { return connection->display(); }
 
@@ -84,6 +85,14 @@ public:
         if (opened == nullptr)
         {
             return false;
+        }
+        if (transport == ImageTransport::Socket)
+        {
+            opened->RefuseSharedMemory();
+        }
+        else if (transport == ImageTransport::RefusedSegments)
+        {
+            opened->RefuseSegmentsForTests();
         }
         Display* x = opened->display();
         // Held keys repeat as presses alone, which is how Windows repeats them. This is the connection's own
@@ -473,7 +482,7 @@ void CX11Backend::Present(HWND root, const uint32_t* pixels, int width, int heig
     {
         return;
     }
-    m_impl->pixels.Keep(*mirror, pixels, width, height, dirty);
+    m_impl->pixels.Keep(m_impl->connection.get(), *mirror, pixels, width, height, dirty);
 }
 
 void CX11Backend::Flush()
@@ -543,6 +552,17 @@ int CX11Backend::AlphaOf(HWND hwnd) const
 {
     const SMirror* mirror = m_impl->mirrors.Find(hwnd);
     return mirror != nullptr ? mirror->alpha : 255;
+}
+
+int CX11Backend::SharedSegmentOf(HWND hwnd) const
+{
+    const SMirror* mirror = m_impl->mirrors.Find(hwnd);
+    return mirror != nullptr ? mirror->backing.segment() : -1;
+}
+
+void CX11Backend::SetImageTransportForTests(ImageTransport transport)
+{
+    m_impl->transport = transport;
 }
 
 int CX11Backend::ErrorCount() const

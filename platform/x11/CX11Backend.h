@@ -6,9 +6,11 @@
 // window id a host hands to effEditOpen), an override-redirect X window for
 // each popup (WS_POPUP without a caption) and a window-manager-decorated one
 // for every other top-level window (transient for its owner's: dialogs).
-// Their pixels are put with XPutImage from the manager's buffers; the X
-// events are read in Pump (a host's editor-idle call) and in WaitForEvents
-// (a modal loop) and fed back through the manager's input services.
+// Their pixels are put from the manager's buffers, through memory shared
+// with the server where the display can read it (MIT-SHM), else with
+// XPutImage through the socket; the X events are read in Pump (a host's
+// editor-idle call) and in WaitForEvents (a modal loop) and fed back
+// through the manager's input services.
 //
 // Everything runs on the thread that opened the editor. The connection is
 // opened (XOpenDisplay of DISPLAY) when the first X window is needed and
@@ -22,6 +24,17 @@
 
 namespace x11
 {
+
+/** How images reach the server, as tests choose it to see each way. */
+enum class ImageTransport
+{
+    /** Shared memory where the display takes it, else the socket: what programs use. */
+    Best,
+    /** The socket, as on a display without the shared-memory extension. */
+    Socket,
+    /** Every shared segment refused as the server attaches it, as a display on another machine does. */
+    RefusedSegments,
+};
 
 class CX11Backend : public wm::IBackend
 {
@@ -68,6 +81,11 @@ public:
     unsigned long XWindowOf(HWND hwnd) const;
     /** The alpha the top-level window `hwnd` is shown faded by (255 for one it was never told of). */
     int AlphaOf(HWND hwnd) const;
+    /** The shared segment the pixels of the top-level window `hwnd` are put from; -1 when they go through
+     * the socket. */
+    int SharedSegmentOf(HWND hwnd) const;
+    /** How the connections opened from now on put images. */
+    void SetImageTransportForTests(ImageTransport transport);
     /** The X errors the backend's connections received so far (a correct backend causes none). */
     int ErrorCount() const;
     /**

@@ -1,7 +1,6 @@
 #include "platform/x11/detail/CCursors.h"
 
 #include "platform/wm/WindowManager.h"
-#include "platform/x11/detail/CPixelPresenter.h"
 
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrender.h>

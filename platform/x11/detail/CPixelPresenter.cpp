@@ -3,7 +3,6 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace x11
@@ -11,34 +10,35 @@ namespace x11
 namespace detail
 {
 
-int NativeByteOrder()
+void CPixelPresenter::Keep(CXConnection* connection, SMirror& mirror, const uint32_t* pixels, int width,
+                           int height, const RECT& dirty)
 {
-    const uint32_t probe = 1;
-    unsigned char first = 0;
-    std::memcpy(&first, &probe, 1);
-    return first == 1 ? LSBFirst : MSBFirst;
-}
-
-void CPixelPresenter::Keep(SMirror& mirror, const uint32_t* pixels, int width, int height, const RECT& dirty)
-{
-    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+    CMirrorPixels& backing = mirror.backing;
     RECT changed{};
-    if (mirror.width != width || mirror.height != height || mirror.backing.size() != size)
+    if (backing.width() != width || backing.height() != height ||
+        (connection != nullptr && !backing.shareTried()))
     {
-        mirror.backing.assign(pixels, pixels + size);
-        mirror.width = width;
-        mirror.height = height;
+        backing.Resize(connection, width, height);
+        std::copy(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height), backing.data());
         changed = RECT{0, 0, width, height};
     }
     else
     {
         changed = RECT{std::clamp<LONG>(dirty.left, 0, width), std::clamp<LONG>(dirty.top, 0, height),
                        std::clamp<LONG>(dirty.right, 0, width), std::clamp<LONG>(dirty.bottom, 0, height)};
+        if (IsRectEmpty(&changed))
+        {
+            return;
+        }
+        if (connection != nullptr)
+        {
+            backing.WaitForServer(*connection);
+        }
+        uint32_t* words = backing.data();
         for (LONG y = changed.top; y < changed.bottom; ++y)
         {
             const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width);
-            std::copy(pixels + row + changed.left, pixels + row + changed.right,
-                      mirror.backing.begin() + static_cast<long>(row) + changed.left);
+            std::copy(pixels + row + changed.left, pixels + row + changed.right, words + row + changed.left);
         }
     }
     if (IsRectEmpty(&changed))
@@ -101,16 +101,21 @@ void CPixelPresenter::Put(CXConnection& connection, SMirror& mirror, RECT area)
     }
     area.left = std::max<LONG>(area.left, 0);
     area.top = std::max<LONG>(area.top, 0);
-    area.right = std::min<LONG>(area.right, mirror.width);
-    area.bottom = std::min<LONG>(area.bottom, mirror.height);
+    const int width = mirror.backing.width();
+    const int height = mirror.backing.height();
+    area.right = std::min<LONG>(area.right, width);
+    area.bottom = std::min<LONG>(area.bottom, height);
     if (area.left >= area.right || area.top >= area.bottom)
     {
         return;
     }
-    XImage* image =
-        XCreateImage(x, connection.visual(), static_cast<unsigned>(connection.depth()), ZPixmap, 0,
-                     reinterpret_cast<char*>(mirror.backing.data()), static_cast<unsigned>(mirror.width),
-                     static_cast<unsigned>(mirror.height), 32, mirror.width * 4);
+    if (mirror.backing.PutShared(connection, mirror.xwindow, area))
+    {
+        return;
+    }
+    XImage* image = XCreateImage(x, connection.visual(), static_cast<unsigned>(connection.depth()), ZPixmap,
+                                 0, reinterpret_cast<char*>(mirror.backing.data()),
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
     if (image == nullptr)
     {
         return;
@@ -173,8 +178,9 @@ void CPixelPresenter::PutConverted(CXConnection& connection, SMirror& mirror, co
     {
         for (int column = 0; column < width; ++column)
         {
-            const uint32_t pixel = mirror.backing[static_cast<size_t>(area.top + row) * mirror.width +
-                                                  static_cast<size_t>(area.left + column)];
+            const uint32_t pixel =
+                mirror.backing.data()[static_cast<size_t>(area.top + row) * mirror.backing.width() +
+                                      static_cast<size_t>(area.left + column)];
             XPutPixel(image, column, row,
                       scale((pixel >> 16) & 0xFF, visual->red_mask) |
                           scale((pixel >> 8) & 0xFF, visual->green_mask) |

@@ -14,14 +14,16 @@ namespace x11
 namespace detail
 {
 
-/** The byte order of this machine's words, as an XImage of our buffers declares it. */
-int NativeByteOrder();
-
 class CPixelPresenter
 {
 public:
-    /** Keeps the `dirty` part of `pixels` (width by height words, top row first) in the mirror. */
-    void Keep(SMirror& mirror, const uint32_t* pixels, int width, int height, const RECT& dirty);
+    /**
+     * Keeps the `dirty` part of `pixels` (width by height words, top row
+     * first) in the mirror, in memory shared with the server of `connection`
+     * (null: none yet) where it can be.
+     */
+    void Keep(CXConnection* connection, SMirror& mirror, const uint32_t* pixels, int width, int height,
+              const RECT& dirty);
     /** Puts what was kept since the last time on every mapped window; nothing without a connection. */
     void PutPending(CXConnection* connection, CWindowMirrors& mirrors);
     /** Puts `area` (client coordinates) of what the mirror holds; black where it holds nothing yet. */

@@ -50,6 +50,7 @@ void CWindowMirrors::Disconnect()
         mirror.xwindow = 0;
         mirror.mapped = false;
         mirror.titled = false;
+        mirror.backing.Unshare();
     }
     m_byXWindow.clear();
     m_pointerWindow = 0;

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -118,6 +119,14 @@ bool FindIntegerSetting(const unsigned char* data, size_t size, const char* name
 
 } // namespace
 
+int NativeByteOrder()
+{
+    const uint32_t probe = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &probe, 1);
+    return first == 1 ? LSBFirst : MSBFirst;
+}
+
 std::unique_ptr<CXConnection> CXConnection::Open()
 {
     Display* display = XOpenDisplay(nullptr);
@@ -145,6 +154,8 @@ std::unique_ptr<CXConnection> CXConnection::Open()
     const Visual* visual = connection->m_visual;
     connection->m_directPixels = connection->m_depth >= 24 && visual->red_mask == 0xFF0000 &&
                                  visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
+    // Whether the server can reach our memory at all shows only when it attaches a segment.
+    connection->m_sharedMemory = connection->m_directPixels && XShmQueryExtension(display) == True;
 
     const std::string xsettings = "_XSETTINGS_S" + std::to_string(connection->m_screen);
     const char* names[] = {"WM_PROTOCOLS",

@@ -23,6 +23,9 @@ namespace x11
 namespace detail
 {
 
+/** The byte order of this machine's words, as an XImage of our buffers declares it. */
+int NativeByteOrder();
+
 struct Atoms
 {
     Atom wmProtocols;
@@ -59,6 +62,13 @@ public:
     const Atoms& atoms() const { return m_atoms; }
     /** Pixels of the visual are 0x00RRGGBB words, as the layer's buffers hold them. */
     bool directPixels() const { return m_directPixels; }
+    /** The server can put images from memory we share with it (MIT-SHM) and has not refused a segment. */
+    bool sharedMemory() const { return m_sharedMemory; }
+    /** Images go through the socket from now on: the display has no use for our segments. */
+    void RefuseSharedMemory() { m_sharedMemory = false; }
+    /** What tests choose, to see the server's refusal of a segment on a display that would take it. */
+    void RefuseSegmentsForTests() { m_refuseSegments = true; }
+    bool refusesSegmentsForTests() const { return m_refuseSegments; }
     /** The screen's size in pixels. */
     int width() const;
     int height() const;
@@ -73,6 +83,8 @@ public:
     bool broken() const { return m_broken; }
     /** X errors this connection received (each was kept from the host's error handler). */
     int errorCount() const { return m_errors.load(); }
+    /** Takes `count` errors off the count: the refusals of a request that may be refused (a probe). */
+    void Forgive(int count) { m_errors.fetch_sub(count); }
 
     /**
      * Waits up to `timeoutMs` (negative: without limit) for X input or a
@@ -99,6 +111,8 @@ private:
     Visual* m_visual = nullptr;
     int m_depth = 0;
     bool m_directPixels = false;
+    bool m_sharedMemory = false;
+    bool m_refuseSegments = false;
     Atoms m_atoms{};
     bool m_broken = false;
     std::atomic<int> m_errors{0};

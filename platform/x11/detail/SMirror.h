@@ -7,12 +7,12 @@
 
 #include "platform/WinUser.h"
 #include "platform/wm/IBackend.h"
+#include "platform/x11/detail/CMirrorPixels.h"
 
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace x11
 {
@@ -36,9 +36,7 @@ struct SMirror
     XIC ic = nullptr;
     bool titled = false;
     /** The window's pixels as last presented, for exposures. */
-    std::vector<uint32_t> backing;
-    int width = 0;
-    int height = 0;
+    CMirrorPixels backing;
     /** What changed in `backing` since it was last put (client coordinates); empty when nothing did. */
     RECT unput{};
     /** SetLayeredWindowAttributes' alpha, 255 for an opaque window. */
