@@ -304,6 +304,15 @@ template <ERule R, int W, int S> struct SPairCascade
     BusySteps(int32_t first, int32_t last, CBiquadCascade::SLanes* keep = nullptr,
               CBiquadCascade::SLanes* partner = nullptr, bool coefficientsKept = false)
     {
+        InlineBusySteps<Same, ThenDrain>(first, last, keep, partner, coefficientsKept);
+    }
+
+    /** BusySteps in its caller: the pass's vectors need not go through memory on the way in and out. */
+    template <bool Same, bool ThenDrain>
+    __attribute__((always_inline)) void
+    InlineBusySteps(int32_t first, int32_t last, CBiquadCascade::SLanes* keep,
+                    CBiquadCascade::SLanes* partner, bool coefficientsKept)
+    {
         static_assert(Same || !ThenDrain, "draining takes both channels' results from known lanes");
         constexpr int32_t kDelay = 2 * (S - 1);
         constexpr int kLastLane = 2 * ((S - 1) % H);
@@ -539,16 +548,28 @@ template <ERule R, int W, int S> struct SPairCascade
      * Both channels with S sections, from step `first` (0 with a carried pipeline) to the block's end, a
      * multiple of four: the busy steps, the pipeline into `a` for the next block beside `b`, and the drain;
      * the states back to the lanes with what the steps know of them. The taps are fed as the results are
-     * written. `piped`: the pass was built from the pipeline in `a`.
+     * written. `piped`: the pass was built from the pipeline in `a`. `Inline`: the steps in the caller, as
+     * the carried block runs them: called, they took the vectors the constructor had just loaded through
+     * the stack on the way in and the states on the way out, which on AVX2 cost a fifth or more of a 16-frame
+     * block.
      */
-    void RunKept(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b, int32_t first, bool piped)
+    template <bool Inline = false>
+    __attribute__((always_inline)) void RunKept(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b,
+                                                int32_t first, bool piped)
     {
         if (a.tap != nullptr && b.tap != nullptr)
         {
             taps[0] = a.tap;
             taps[1] = b.tap;
         }
-        BusySteps<true, true>(first, count, &a, &b, piped);
+        if constexpr (Inline)
+        {
+            InlineBusySteps<true, true>(first, count, &a, &b, piped);
+        }
+        else
+        {
+            BusySteps<true, true>(first, count, &a, &b, piped);
+        }
         StoreStates(a.s, b.s, true);
         const bool finite = StatesFinite();
         a.statesFinite = finite;
