@@ -317,10 +317,26 @@ template <ERule R, int W, int S> struct SPairCascade
         constexpr int32_t kDelay = 2 * (S - 1);
         constexpr int kLastLane = 2 * ((S - 1) % H);
         constexpr auto vectors = std::make_integer_sequence<int, P>();
-        const VL exponent = VL{} + INT64_C(0x7ff0000000000000);
-        // The other constants are read where they are used: every register holds a state.
+        // The constants are read where they are used: every register holds a state. With two vectors or
+        // more in sixteen registers (AVX2) even the flush test's two go to memory at each use: kept in
+        // registers, they pushed the steps' inputs to the stack, on their way to the sums.
         alignas(64) static const double s_smallest[8] = {0x1p-126, 0x1p-126, 0x1p-126, 0x1p-126,
                                                          0x1p-126, 0x1p-126, 0x1p-126, 0x1p-126};
+        alignas(64) static const int64_t s_exponent[8] = {
+            INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000),
+            INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000),
+            INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000)};
+        auto constant = [](auto* values) __attribute__((always_inline))
+        {
+            if constexpr (W == 4 && P > 1)
+            {
+                // The address as if changed here: the compiler loads the value again instead of keeping it.
+                asm("" : "+r"(values));
+            }
+            typename std::conditional<std::is_same<decltype(values), const double*>::value, VD, VL>::type v;
+            std::memcpy(&v, values, sizeof v);
+            return v;
+        };
         VD ya[P], yb[P];
         VD ring[4][P];
         Each(
@@ -351,8 +367,7 @@ template <ERule R, int W, int S> struct SPairCascade
         // test), so that the others hand y on unchanged.
         auto mayFlush = [&](const VD(&y)[P]) __attribute__((always_inline))
         {
-            VD smallest;
-            std::memcpy(&smallest, s_smallest, sizeof smallest);
+            const VD smallest = constant(s_smallest);
 #ifdef __AVX512DQ__
             if constexpr (W == 8 && P > 1)
             {
@@ -371,6 +386,7 @@ template <ERule R, int W, int S> struct SPairCascade
             }
 #endif
             VD low{};
+            const VL exponent = constant(s_exponent);
             Each(
                 [&](auto p) __attribute__((always_inline)) {
                     const VD scale = reinterpret_cast<VD>(reinterpret_cast<VL>(y[p]) & exponent);
