@@ -304,14 +304,39 @@ template <ERule R, int W, int S> struct SPairCascade
     BusySteps(int32_t first, int32_t last, CBiquadCascade::SLanes* keep = nullptr,
               CBiquadCascade::SLanes* partner = nullptr, bool coefficientsKept = false)
     {
+        InlineBusySteps<Same, ThenDrain>(first, last, keep, partner, coefficientsKept);
+    }
+
+    /** BusySteps in its caller: the pass's vectors need not go through memory on the way in and out. */
+    template <bool Same, bool ThenDrain>
+    __attribute__((always_inline)) void
+    InlineBusySteps(int32_t first, int32_t last, CBiquadCascade::SLanes* keep,
+                    CBiquadCascade::SLanes* partner, bool coefficientsKept)
+    {
         static_assert(Same || !ThenDrain, "draining takes both channels' results from known lanes");
         constexpr int32_t kDelay = 2 * (S - 1);
         constexpr int kLastLane = 2 * ((S - 1) % H);
         constexpr auto vectors = std::make_integer_sequence<int, P>();
-        const VL exponent = VL{} + INT64_C(0x7ff0000000000000);
-        // The other constants are read where they are used: every register holds a state.
+        // The constants are read where they are used: every register holds a state. With two vectors or
+        // more in sixteen registers (AVX2) even the flush test's two go to memory at each use: kept in
+        // registers, they pushed the steps' inputs to the stack, on their way to the sums.
         alignas(64) static const double s_smallest[8] = {0x1p-126, 0x1p-126, 0x1p-126, 0x1p-126,
                                                          0x1p-126, 0x1p-126, 0x1p-126, 0x1p-126};
+        alignas(64) static const int64_t s_exponent[8] = {
+            INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000),
+            INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000),
+            INT64_C(0x7ff0000000000000), INT64_C(0x7ff0000000000000)};
+        auto constant = [](auto* values) __attribute__((always_inline))
+        {
+            if constexpr (W == 4 && P > 1)
+            {
+                // The address as if changed here: the compiler loads the value again instead of keeping it.
+                asm("" : "+r"(values));
+            }
+            typename std::conditional<std::is_same<decltype(values), const double*>::value, VD, VL>::type v;
+            std::memcpy(&v, values, sizeof v);
+            return v;
+        };
         VD ya[P], yb[P];
         VD ring[4][P];
         Each(
@@ -342,8 +367,7 @@ template <ERule R, int W, int S> struct SPairCascade
         // test), so that the others hand y on unchanged.
         auto mayFlush = [&](const VD(&y)[P]) __attribute__((always_inline))
         {
-            VD smallest;
-            std::memcpy(&smallest, s_smallest, sizeof smallest);
+            const VD smallest = constant(s_smallest);
 #ifdef __AVX512DQ__
             if constexpr (W == 8 && P > 1)
             {
@@ -362,6 +386,7 @@ template <ERule R, int W, int S> struct SPairCascade
             }
 #endif
             VD low{};
+            const VL exponent = constant(s_exponent);
             Each(
                 [&](auto p) __attribute__((always_inline)) {
                     const VD scale = reinterpret_cast<VD>(reinterpret_cast<VL>(y[p]) & exponent);
@@ -539,16 +564,28 @@ template <ERule R, int W, int S> struct SPairCascade
      * Both channels with S sections, from step `first` (0 with a carried pipeline) to the block's end, a
      * multiple of four: the busy steps, the pipeline into `a` for the next block beside `b`, and the drain;
      * the states back to the lanes with what the steps know of them. The taps are fed as the results are
-     * written. `piped`: the pass was built from the pipeline in `a`.
+     * written. `piped`: the pass was built from the pipeline in `a`. `Inline`: the steps in the caller, as
+     * the carried block runs them: called, they took the vectors the constructor had just loaded through
+     * the stack on the way in and the states on the way out, which on AVX2 cost a fifth or more of a 16-frame
+     * block.
      */
-    void RunKept(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b, int32_t first, bool piped)
+    template <bool Inline = false>
+    __attribute__((always_inline)) void RunKept(CBiquadCascade::SLanes& a, CBiquadCascade::SLanes& b,
+                                                int32_t first, bool piped)
     {
         if (a.tap != nullptr && b.tap != nullptr)
         {
             taps[0] = a.tap;
             taps[1] = b.tap;
         }
-        BusySteps<true, true>(first, count, &a, &b, piped);
+        if constexpr (Inline)
+        {
+            InlineBusySteps<true, true>(first, count, &a, &b, piped);
+        }
+        else
+        {
+            BusySteps<true, true>(first, count, &a, &b, piped);
+        }
         StoreStates(a.s, b.s, true);
         const bool finite = StatesFinite();
         a.statesFinite = finite;

@@ -20,7 +20,7 @@ void RunCarriedPair(CBiquadCascade::SLanes& a, float* da, CBiquadCascade::SLanes
     Pair pair(typename Pair::SCarried(), a, da, db, count);
     pair.source[0] = a.source != nullptr ? a.source : da;
     pair.source[1] = b.source != nullptr ? b.source : db;
-    pair.RunKept(a, b, 0, true);
+    pair.template RunKept<true>(a, b, 0, true);
 }
 
 template <ERule R, int W, int First, int... S>
