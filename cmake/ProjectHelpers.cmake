@@ -76,18 +76,23 @@ function(project_unity_library target)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
-# project_unity(<target>)
+# project_unity(<target> [BATCH_SIZE <n>])
 #   Compiles <target> as a unity build, as CMake's UNITY_BUILD does (batches of
-#   eight sources in the target's order; sources with options, definitions or
-#   include folders of their own, or SKIP_UNITY_BUILD_INCLUSION, compiled on
-#   their own), but the generated sources include each file by its path in the
-#   source tree, which the include path resolves. CMake's own name absolute
-#   paths, so a compiler cache shared between clones in different folders
-#   could never hit them. The batches are written at the end of the folder's
-#   build file, after any properties it sets on its sources; setting the
-#   target's UNITY_BUILD to OFF there keeps it a plain build.
+#   <n> sources, eight when not given, in the target's order; sources with
+#   options, definitions or include folders of their own, or
+#   SKIP_UNITY_BUILD_INCLUSION, compiled on their own), but the generated
+#   sources include each file by its path in the source tree, which the
+#   include path resolves. CMake's own name absolute paths, so a compiler cache
+#   shared between clones in different folders could never hit them. The
+#   batches are written at the end of the folder's build file, after any
+#   properties it sets on its sources; setting the target's UNITY_BUILD to OFF
+#   there keeps it a plain build.
 function(project_unity target)
+  cmake_parse_arguments(ARG "" "BATCH_SIZE" "" ${ARGN})
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  if(ARG_BATCH_SIZE)
+    set_target_properties(${target} PROPERTIES PROJECT_UNITY_BATCH_SIZE ${ARG_BATCH_SIZE})
+  endif()
   # A deferred call reads its variables when it runs: the name goes in now.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL project_write_unity_batches [[${target}]])")
 endfunction()
@@ -131,12 +136,16 @@ function(project_write_unity_batches target)
   set(batch 0)
   set(content "")
   set(inBatch 0)
+  get_target_property(size ${target} PROJECT_UNITY_BATCH_SIZE)
+  if(NOT size)
+    set(size 8)
+  endif()
   math(EXPR last "${count} - 1")
   foreach(index RANGE ${last})
     list(GET relatives ${index} relative)
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR inBatch "${inBatch} + 1")
-    if(inBatch EQUAL 8 OR index EQUAL last)
+    if(inBatch EQUAL size OR index EQUAL last)
       # Written only when the text changes, so a new configure rebuilds nothing.
       file(CONFIGURE OUTPUT ${folder}/unity_${batch}.cpp CONTENT "${content}")
       list(APPEND generated ${folder}/unity_${batch}.cpp)
@@ -256,9 +265,13 @@ function(project_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads
     testing_user_folder)
   project_test_precompiled_headers(${name} ${ARG_OPTIMIZED})
-  # One compilation for several test files. Types of a file's anonymous
-  # namespace are no longer those of the main file then, which is no fault.
-  project_unity(${name})
+  # One compilation for all of a program's test files (the largest has 36):
+  # they share the parsing of their headers and the code of the templates
+  # they instantiate alike, a tenth of an unoptimised test build. Names at
+  # file scope must therefore differ between a program's test files. Types of
+  # a file's anonymous namespace are no longer those of the main file then,
+  # which is no fault.
+  project_unity(${name} BATCH_SIZE 64)
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   if(ARG_OPTIMIZED)
     project_optimize(${name})
