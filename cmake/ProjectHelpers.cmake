@@ -76,18 +76,23 @@ function(project_unity_library target)
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
-# project_unity(<target>)
+# project_unity(<target> [BATCH_SIZE <n>])
 #   Compiles <target> as a unity build, as CMake's UNITY_BUILD does (batches of
-#   eight sources in the target's order; sources with options, definitions or
-#   include folders of their own, or SKIP_UNITY_BUILD_INCLUSION, compiled on
-#   their own), but the generated sources include each file by its path in the
-#   source tree, which the include path resolves. CMake's own name absolute
-#   paths, so a compiler cache shared between clones in different folders
-#   could never hit them. The batches are written at the end of the folder's
-#   build file, after any properties it sets on its sources; setting the
-#   target's UNITY_BUILD to OFF there keeps it a plain build.
+#   <n> sources, eight when not given, in the target's order; sources with
+#   options, definitions or include folders of their own, or
+#   SKIP_UNITY_BUILD_INCLUSION, compiled on their own), but the generated
+#   sources include each file by its path in the source tree, which the
+#   include path resolves. CMake's own name absolute paths, so a compiler cache
+#   shared between clones in different folders could never hit them. The
+#   batches are written at the end of the folder's build file, after any
+#   properties it sets on its sources; setting the target's UNITY_BUILD to OFF
+#   there keeps it a plain build.
 function(project_unity target)
+  cmake_parse_arguments(ARG "" "BATCH_SIZE" "" ${ARGN})
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  if(ARG_BATCH_SIZE)
+    set_target_properties(${target} PROPERTIES PROJECT_UNITY_BATCH_SIZE ${ARG_BATCH_SIZE})
+  endif()
   # A deferred call reads its variables when it runs: the name goes in now.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL project_write_unity_batches [[${target}]])")
 endfunction()
@@ -131,12 +136,16 @@ function(project_write_unity_batches target)
   set(batch 0)
   set(content "")
   set(inBatch 0)
+  get_target_property(size ${target} PROJECT_UNITY_BATCH_SIZE)
+  if(NOT size)
+    set(size 8)
+  endif()
   math(EXPR last "${count} - 1")
   foreach(index RANGE ${last})
     list(GET relatives ${index} relative)
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR inBatch "${inBatch} + 1")
-    if(inBatch EQUAL 8 OR index EQUAL last)
+    if(inBatch EQUAL size OR index EQUAL last)
       # Written only when the text changes, so a new configure rebuilds nothing.
       file(CONFIGURE OUTPUT ${folder}/unity_${batch}.cpp CONTENT "${content}")
       list(APPEND generated ${folder}/unity_${batch}.cpp)
@@ -186,14 +195,20 @@ if(BUILD_TESTING AND NOT SANITIZE AND NOT SANITIZE_THREAD)
   target_link_libraries(testing_unthreaded_check PUBLIC GTest::gtest ${CMAKE_DL_LIBS})
 endif()
 
-# project_test_optimization(<target>)
+# project_test_optimization(<target> <optimized>)
 #   In the optimised configurations a test program's own code is compiled at
 #   -O1: the code it tests keeps the configuration's optimisation, while
 #   GoogleTest's expansions, which make most of a test compilation, build in
-#   two thirds of the time they take at -O2.
-function(project_test_optimization target)
+#   two thirds of the time they take at -O2. The ThreadSanitizer build, at -O1
+#   throughout, compiles a test program's own code unoptimised (in half the
+#   time; the races it looks for are in the code under test, and every access
+#   stays instrumented), unless the program is OPTIMIZED or TSAN_OPTIMIZED
+#   (see project_test).
+function(project_test_optimization target optimized)
   if(NOT SANITIZE AND NOT SANITIZE_THREAD AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
     target_compile_options(${target} PRIVATE -O1)
+  elseif(SANITIZE_THREAD AND NOT optimized)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
 
@@ -207,10 +222,10 @@ endfunction()
 # longer fits fails a -Werror build instead of going unused.
 function(project_test_precompiled_headers name optimized)
   set(host testing_precompiled_gtest)
-  if(optimized AND SANITIZE)
+  if(optimized AND (SANITIZE OR SANITIZE_THREAD))
     set(host testing_precompiled_gtest_optimized)
   endif()
-  project_test_optimization(${name})
+  project_test_optimization(${name} "${optimized}")
   if(NOT TARGET ${host})
     set(source ${PROJECT_BINARY_DIR}/testing_precompiled_gtest.cpp)
     if(NOT EXISTS ${source})
@@ -220,7 +235,7 @@ function(project_test_precompiled_headers name optimized)
     target_link_libraries(${host} PRIVATE GTest::gtest GTest::gmock Threads::Threads)
     target_precompile_headers(${host} PRIVATE <gtest/gtest.h>)
     target_compile_options(${host} PRIVATE -Wno-subobject-linkage)
-    project_test_optimization(${host})
+    project_test_optimization(${host} "${optimized}")
     if(optimized)
       project_optimize(${host})
     endif()
@@ -237,28 +252,40 @@ function(project_test_location out path)
   set(${out} "$<PATH:RELATIVE_PATH,${path},${CMAKE_CURRENT_SOURCE_DIR}>" PARENT_SCOPE)
 endfunction()
 
-# project_test(<name> SOURCES <files...> [DEPS <targets...>] [THREADED] [OPTIMIZED] [SHARDS <n>])
+# project_test(<name> SOURCES <files...> [DEPS <targets...>] [THREADED] [OPTIMIZED] [TSAN_OPTIMIZED]
+#              [SHARDS <n>])
 #   A GoogleTest program beside the code it tests. It is compiled as a unity
 #   build, and ctest runs its cases in <n> processes (PROJECT_TEST_SHARDS when
 #   not given), one ctest test "<name>/<i>" each, labelled <name>: a test that
 #   fails names its failing cases. THREADED: its tests start threads, so it is
 #   labelled "threaded" and ThreadSanitizer runs it; a program that starts a
-#   thread without it fails. OPTIMIZED: see project_optimize. Every program
-#   runs with a temporary per-user folder of its own (testing/TestUserFolder.cpp).
+#   thread without it fails. OPTIMIZED: see project_optimize. TSAN_OPTIMIZED:
+#   its own code stays at -O1 in the ThreadSanitizer build (see
+#   project_test_optimization), for tests whose own loops run long. Every
+#   program runs with a temporary per-user folder of its own
+#   (testing/TestUserFolder.cpp).
 function(project_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "THREADED;OPTIMIZED" "SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED;OPTIMIZED;TSAN_OPTIMIZED" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   project_declare_boundary_of_sources("${ARG_SOURCES}" ${ARG_DEPS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads
     testing_user_folder)
-  project_test_precompiled_headers(${name} ${ARG_OPTIMIZED})
-  # One compilation for several test files. Types of a file's anonymous
-  # namespace are no longer those of the main file then, which is no fault.
-  project_unity(${name})
+  set(optimized ${ARG_OPTIMIZED})
+  if(ARG_TSAN_OPTIMIZED AND SANITIZE_THREAD)
+    set(optimized TRUE)
+  endif()
+  project_test_precompiled_headers(${name} ${optimized})
+  # One compilation for all of a program's test files (the largest has 36):
+  # they share the parsing of their headers and the code of the templates
+  # they instantiate alike, a tenth of an unoptimised test build. Names at
+  # file scope must therefore differ between a program's test files. Types of
+  # a file's anonymous namespace are no longer those of the main file then,
+  # which is no fault.
+  project_unity(${name} BATCH_SIZE 64)
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   if(ARG_OPTIMIZED)
     project_optimize(${name})

@@ -56,7 +56,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/testing/lsan-suppressions.txt" \
   phase "sanitize: tests" run_tests build/sanitize
 
-# The test programs whose build file marks them THREADED (ctest label "threaded").
+# The test programs whose build file marks them THREADED (ctest label "threaded"),
+# at -O1 but for the test programs' own code (cmake/ProjectHelpers.cmake).
 phase "thread: configure" \
   cmake -S . -B build/thread "${launcher[@]}" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DSANITIZE_THREAD=ON -DWERROR=ON \
   -DBUILD_BENCHMARKS=OFF >/dev/null

@@ -17,10 +17,10 @@
 
 namespace
 {
-constexpr float kRate = 22050.0f;
-constexpr int kBlock = 1024;
+constexpr float kPausesRate = 22050.0f;
+constexpr int kPausesBlock = 1024;
 /** The effect polls its outputs every 1/20 s. */
-constexpr int kPollPeriod = 1103;
+constexpr int kPausesPollPeriod = 1103;
 
 enum class ECall
 {
@@ -33,7 +33,8 @@ const char* Name(ECall call)
     return call == ECall::Replacing ? "replacing" : "accumulating";
 }
 
-/** One run of the effect between its resume and suspend, in blocks of kBlock through one processing call. */
+/** One run of the effect between its resume and suspend, in blocks of kPausesBlock through one processing
+ * call. */
 class CRun
 {
 public:
@@ -53,9 +54,9 @@ public:
                               std::vector<float>(static_cast<size_t>(frames), 0.0f));
         std::vector<float*> in(static_cast<size_t>(effect->numInputs));
         std::vector<float*> out(static_cast<size_t>(effect->numOutputs));
-        for (int start = 0; start < frames; start += kBlock)
+        for (int start = 0; start < frames; start += kPausesBlock)
         {
-            const int n = std::min(kBlock, frames - start);
+            const int n = std::min(kPausesBlock, frames - start);
             for (size_t c = 0; c < in.size(); ++c)
                 in[c] = const_cast<float*>(input[c].data()) + start;
             for (size_t c = 0; c < out.size(); ++c)
@@ -133,7 +134,7 @@ std::vector<float> Readings(const CPluginHost& host, const std::vector<int>& out
 /** Frames rounded up to whole blocks, so every block of a pause is silent. */
 int WholeBlocks(int frames)
 {
-    return (frames + kBlock - 1) / kBlock * kBlock;
+    return (frames + kPausesBlock - 1) / kPausesBlock * kPausesBlock;
 }
 
 /** One phrase and the pause after it, as the effect played them, and the meters at the end of the pause. */
@@ -157,8 +158,8 @@ std::vector<SCycle> PlayPhrasesAndPauses(CPluginHost& host, const char* edition,
         ADD_FAILURE() << edition << ": " << host.Error();
         return played;
     }
-    host.SetSampleRate(kRate);
-    host.SetBlockSize(kBlock);
+    host.SetSampleRate(kPausesRate);
+    host.SetBlockSize(kPausesBlock);
     Apply(host, settings);
     const std::vector<int> meters = LevelMeters(host);
     const SignalChannels phrase = Recording(WholeBlocks(phraseFrames), host.Effect()->numInputs);
@@ -168,7 +169,7 @@ std::vector<SCycle> PlayPhrasesAndPauses(CPluginHost& host, const char* edition,
         SCycle cycle;
         cycle.phrase = run.Process(phrase);
         const auto tail = static_cast<int>(host.Dispatch(effGetTailSize));
-        cycle.pause = run.Silence(WholeBlocks(tail + 2 * kPollPeriod));
+        cycle.pause = run.Silence(WholeBlocks(tail + 2 * kPausesPollPeriod));
         cycle.meters = Readings(host, meters);
         played.push_back(std::move(cycle));
     }
@@ -230,7 +231,7 @@ TEST_P(PausesOfAFamily, EveryPausePlaysOutAsTheFirstAndLeavesTheMetersAtTheirFlo
             SCOPED_TRACE(std::string(edition) + ", " + Name(call));
             CPluginHost host;
             const std::vector<SCycle> cycles =
-                PlayPhrasesAndPauses(host, edition, GetParam().settings, call, 2, kRate / 2);
+                PlayPhrasesAndPauses(host, edition, GetParam().settings, call, 2, kPausesRate / 2);
             ASSERT_EQ(cycles.size(), 2u);
             // The effect's floor: what its meters read before any sound.
             CPluginHost fresh;
@@ -254,8 +255,8 @@ TEST(Pauses, BrenmoorCarriesItsGainReductionOverAGapAsWhenNoPauseCameFirst)
 {
     // A hard limit at -30 dB, so a note's level shows what the detector holds.
     const Settings settings = {{"Up Threshold", 0.5f}, {"Up Ratio", 0.0f}, {"Auto-Gain", 0.0f}};
-    const int note = WholeBlocks(static_cast<int>(kRate / 4));
-    const int gap = 4 * kBlock;
+    const int note = WholeBlocks(static_cast<int>(kPausesRate / 4));
+    const int gap = 4 * kPausesBlock;
     for (const char* edition : {"brenmoor_st", "brenmoor_mono"})
         for (const ECall call : {ECall::Replacing, ECall::Accumulating})
         {
@@ -265,8 +266,8 @@ TEST(Pauses, BrenmoorCarriesItsGainReductionOverAGapAsWhenNoPauseCameFirst)
             {
                 CPluginHost host;
                 ASSERT_TRUE(host.Load(BuiltDeliverablePath(edition))) << host.Error();
-                host.SetSampleRate(kRate);
-                host.SetBlockSize(kBlock);
+                host.SetSampleRate(kPausesRate);
+                host.SetBlockSize(kPausesBlock);
                 Apply(host, settings);
                 const int channels = host.Effect()->numInputs;
                 SignalChannels tone(static_cast<size_t>(channels),
@@ -274,12 +275,12 @@ TEST(Pauses, BrenmoorCarriesItsGainReductionOverAGapAsWhenNoPauseCameFirst)
                 for (auto& channel : tone)
                     for (int i = 0; i < note; ++i)
                         channel[static_cast<size_t>(i)] =
-                            static_cast<float>(0.9 * std::sin(2.0 * M_PI * 1000.0 * i / kRate));
+                            static_cast<float>(0.9 * std::sin(2.0 * M_PI * 1000.0 * i / kPausesRate));
                 CRun run(host, call);
                 if (earlierPause)
                 {
                     run.Process(tone);
-                    run.Silence(WholeBlocks(static_cast<int>(host.Dispatch(effGetTailSize)) + kBlock));
+                    run.Silence(WholeBlocks(static_cast<int>(host.Dispatch(effGetTailSize)) + kPausesBlock));
                 }
                 run.Process(tone);
                 ASSERT_GT(host.Dispatch(effGetTailSize), gap);
@@ -290,7 +291,7 @@ TEST(Pauses, BrenmoorCarriesItsGainReductionOverAGapAsWhenNoPauseCameFirst)
             // The note after the gap starts at the threshold (-30 dBFS), the detector still up from the note
             // before.
             for (const auto& channel : lastNotes[1])
-                for (int i = 0; i < static_cast<int>(kRate / 200); ++i)
+                for (int i = 0; i < static_cast<int>(kPausesRate / 200); ++i)
                     ASSERT_LT(std::fabs(channel[static_cast<size_t>(i)]), 0.04f) << "sample " << i;
         }
 }

@@ -9,9 +9,9 @@ namespace
 using image_widget_test::MakeImage;
 using image_widget_test::PixelAt;
 
-constexpr int kX = 20;
-constexpr int kY = 20;
-constexpr uint32_t kHost = 0x182028;
+constexpr int kImageX = 20;
+constexpr int kImageY = 20;
+constexpr uint32_t kImageHost = 0x182028;
 
 using CImageWidgetTest = widget_test::WidgetTest;
 
@@ -28,7 +28,7 @@ TEST_F(CImageWidgetTest, ItDrawsItsImageOnceOrTiledOverItsWholeSize)
         widget.SetRepeat(repeat);
         widget.UpdateSizeFromImage();
         EXPECT_EQ(widget.GetSize(), (SGUISize{7, 5}));
-        CreateIn(widget, kX, kY, 30, 17);
+        CreateIn(widget, kImageX, kImageY, 30, 17);
         headless::PumpUntilIdle();
         for (int y = 0; y < 17; ++y)
         {
@@ -36,8 +36,8 @@ TEST_F(CImageWidgetTest, ItDrawsItsImageOnceOrTiledOverItsWholeSize)
             {
                 const uint32_t expected = repeat || (x < 7 && y < 5)
                                               ? 0x800000u | static_cast<uint32_t>(x % 7 << 8 | y % 5)
-                                              : kHost;
-                ASSERT_EQ(PixelAt(host, kX + x, kY + y), expected) << x << ", " << y;
+                                              : kImageHost;
+                ASSERT_EQ(PixelAt(host, kImageX + x, kImageY + y), expected) << x << ", " << y;
             }
         }
         EXPECT_EQ(widget.GetTiledImage().IsTransparent(), false);

@@ -17,7 +17,7 @@ using widget_test::SEdit;
 const SRGBColor kColours[CWidgetState::kStatesCount] = {
     {128, 128, 128}, {255, 255, 255}, {0, 255, 0}, {255, 0, 0}, {0, 128, 255}};
 
-uint32_t Word(const SRGBColor& colour)
+uint32_t ColourWord(const SRGBColor& colour)
 {
     return static_cast<uint32_t>(colour.red) << 16 | static_cast<uint32_t>(colour.green) << 8 | colour.blue;
 }
@@ -76,13 +76,13 @@ protected:
         for (int state = 0; state < CWidgetState::kStatesCount; ++state)
         {
             if (nearest == -1 ||
-                distance(ink, Word(kColours[state])) < distance(ink, Word(kColours[nearest])))
+                distance(ink, ColourWord(kColours[state])) < distance(ink, ColourWord(kColours[nearest])))
             {
                 nearest = state;
             }
         }
         // A smoothed letter without any fully covered pixel would still be near; anything else is not text.
-        return distance(ink, Word(kColours[nearest])) < 40 * 40 ? nearest : -1;
+        return distance(ink, ColourWord(kColours[nearest])) < 40 * 40 ? nearest : -1;
     }
 };
 

@@ -15,7 +15,7 @@ namespace
 
 using graph_test::SCanvas;
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kRulerWhite = 0xFFFFFF;
 
 class CFixedText : public ITextSource
 {
@@ -175,9 +175,9 @@ TEST_F(CRulerTest, EachPositionStepGetsItsFormattedValueAtItsPixel)
         ruler.SetCenterLabels(c.centred);
         ruler.SetMargin(c.margin);
         ruler.SetTextColor(SRGBColor{20, 20, 120});
-        SCanvas drawn(c.size.width, c.size.height, kWhite);
+        SCanvas drawn(c.size.width, c.size.height, kRulerWhite);
         ruler.Draw(*drawn.context, nullptr);
-        SCanvas expected(c.size.width, c.size.height, kWhite);
+        SCanvas expected(c.size.width, c.size.height, kRulerWhite);
         DrawExpected(*expected.context, c.labels, c.vertical, c.centred, c.margin, c.size,
                      SRGBColor{20, 20, 120});
 
@@ -187,7 +187,7 @@ TEST_F(CRulerTest, EachPositionStepGetsItsFormattedValueAtItsPixel)
         {
             for (int x = 0; x < c.size.width; ++x)
             {
-                inked += expected.At(x, y) != kWhite;
+                inked += expected.At(x, y) != kRulerWhite;
                 differing += drawn.At(x, y) != expected.At(x, y);
             }
         }

@@ -17,16 +17,16 @@ using graph_test::CCounting2Function;
 using graph_test::CTagListener;
 using graph_test::SCanvas;
 
-const CParamInfo kUnit("Unit", ParamTypeReal, 0.0f, 1.0f, 0.0f);
+const CParamInfo kUnitAxis("Unit", ParamTypeReal, 0.0f, 1.0f, 0.0f);
 
 /** A surface over 0..1 on all three axes, a binding of it and its colour map, of the given size. */
 struct SPlot
 {
     SPlot(const I2ParamsFunction& function, SGUISize size) : map(binding)
     {
-        surface.GetSurfaceInfo().GetXAxis().CopyFrom(kUnit);
-        surface.GetSurfaceInfo().GetYAxis().CopyFrom(kUnit);
-        surface.GetSurfaceInfo().GetZAxis().CopyFrom(kUnit);
+        surface.GetSurfaceInfo().GetXAxis().CopyFrom(kUnitAxis);
+        surface.GetSurfaceInfo().GetYAxis().CopyFrom(kUnitAxis);
+        surface.GetSurfaceInfo().GetZAxis().CopyFrom(kUnitAxis);
         surface.SetValue(&function);
         binding.SetSurface(&surface);
         map.SetSize(size);
@@ -205,7 +205,7 @@ TEST_F(CSurfaceColormap2DPlotTest, TheWidgetRepaintsWhenItsSurfaceChangesAndRepo
     CCounting2Function dark([](float, float) { return 0.0f; }, &evaluations);
     CCounting2Function bright([](float, float) { return 1.0f; }, &evaluations);
     CSurface surface;
-    surface.GetSurfaceInfo().GetZAxis().CopyFrom(kUnit);
+    surface.GetSurfaceInfo().GetZAxis().CopyFrom(kUnitAxis);
     surface.SetValue(&dark);
     CSurfaceColormap2DPlot widget;
     widget.SetLowColor(SRGBColor{0, 0, 128});

@@ -9,8 +9,8 @@ namespace
 using headless::MouseButton;
 using widget_test::CRecordingParameter;
 
-constexpr int kX = 20;
-constexpr int kY = 20;
+constexpr int kXYPadX = 20;
+constexpr int kXYPadY = 20;
 
 class CXYParamPadTest : public widget_test::WidgetTest
 {
@@ -21,7 +21,7 @@ TEST_F(CXYParamPadTest, MovingOverItSetsXAndYFromThePointerWithoutAGesture)
     CRecordingParameter x(ParamTypeReal, 0.0f, 1.0f, 0.5f, 0.5f);
     CRecordingParameter y(ParamTypeReal, 0.0f, 1.0f, 0.5f, 0.5f);
     CXYParamPad pad(&x, &y);
-    CreateIn(pad, kX, kY, 101, 101);
+    CreateIn(pad, kXYPadX, kXYPadY, 101, 101);
     struct Case
     {
         int px;
@@ -33,15 +33,15 @@ TEST_F(CXYParamPadTest, MovingOverItSetsXAndYFromThePointerWithoutAGesture)
         {0, 100, 0.0f, 0.0f}, {100, 0, 1.0f, 1.0f}, {25, 75, 0.25f, 0.25f}, {50, 10, 0.5f, 0.9f}};
     for (const Case& c : cases)
     {
-        MoveTo(kX + c.px, kY + c.py);
+        MoveTo(kXYPadX + c.px, kXYPadY + c.py);
         headless::PumpUntilIdle();
         EXPECT_FLOAT_EQ(x.GetValue(), c.x) << c.px << ", " << c.py;
         EXPECT_FLOAT_EQ(y.GetValue(), c.y) << c.px << ", " << c.py;
     }
     // Leaving, and clicking with either button, change nothing.
-    MoveTo(kX + 150, kY + 30);
+    MoveTo(kXYPadX + 150, kXYPadY + 30);
     headless::PumpUntilIdle();
-    MoveTo(kX + 50, kY + 10);
+    MoveTo(kXYPadX + 50, kXYPadY + 10);
     headless::MouseDown(MouseButton::Right);
     headless::MouseUp(MouseButton::Right);
     headless::MouseDown(MouseButton::Left);
