@@ -289,26 +289,18 @@ LRESULT OnSetText(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK wm::detail::ButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-    {
-        SetControlData(hwnd, std::make_shared<ButtonData>());
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    std::shared_ptr<ButtonData> data = ControlDataOf<ButtonData>(hwnd);
-    if (data == nullptr)
-    {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
+    std::shared_ptr<ButtonData> data;
     LRESULT result = 0;
+    if (HandleControlLifetime(hwnd, message, wParam, lParam, &data, &result))
+    {
+        return result;
+    }
     if (HandleFontMessage(hwnd, *data, message, wParam, lParam, &result))
     {
         return result;
     }
     switch (message)
     {
-    case WM_NCDESTROY:
-        SetControlData(hwnd, nullptr);
-        return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return button::OnGetDialogCode(hwnd);
     case BM_GETCHECK:

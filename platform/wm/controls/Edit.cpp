@@ -362,17 +362,12 @@ void CEdit::Paint(HDC hdc)
 
 LRESULT CALLBACK wm::detail::EditProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-    {
-        SetControlData(hwnd, std::make_shared<EditData>());
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    std::shared_ptr<EditData> data = ControlDataOf<EditData>(hwnd);
-    if (data == nullptr)
-    {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
+    std::shared_ptr<EditData> data;
     LRESULT result = 0;
+    if (HandleControlLifetime(hwnd, message, wParam, lParam, &data, &result))
+    {
+        return result;
+    }
     if (HandleFontMessage(hwnd, *data, message, wParam, lParam, &result))
     {
         if (message == WM_SETFONT)
@@ -383,9 +378,6 @@ LRESULT CALLBACK wm::detail::EditProcedure(HWND hwnd, UINT message, WPARAM wPara
     }
     switch (message)
     {
-    case WM_NCDESTROY:
-        SetControlData(hwnd, nullptr);
-        return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETTEXT:

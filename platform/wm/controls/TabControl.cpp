@@ -319,26 +319,18 @@ LRESULT OnKeyDown(HWND hwnd, TabData& data, WPARAM wParam)
 
 LRESULT CALLBACK wm::detail::TabControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-    {
-        SetControlData(hwnd, std::make_shared<TabData>());
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    std::shared_ptr<TabData> data = ControlDataOf<TabData>(hwnd);
-    if (data == nullptr)
-    {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
+    std::shared_ptr<TabData> data;
     LRESULT result = 0;
+    if (HandleControlLifetime(hwnd, message, wParam, lParam, &data, &result))
+    {
+        return result;
+    }
     if (HandleFontMessage(hwnd, *data, message, wParam, lParam, &result))
     {
         return result;
     }
     switch (message)
     {
-    case WM_NCDESTROY:
-        SetControlData(hwnd, nullptr);
-        return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case TCM_INSERTITEMA:

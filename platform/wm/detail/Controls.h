@@ -35,6 +35,35 @@ template <typename T> std::shared_ptr<T> ControlDataOf(HWND hwnd)
     return std::dynamic_pointer_cast<T>(GetControlData(hwnd));
 }
 
+/**
+ * What every control's procedure does first: it makes the class's data at WM_NCCREATE and drops it at
+ * WM_NCDESTROY, and hands a window without the class's data to DefWindowProc. True when that took the
+ * message (its answer in `*result`); otherwise `*data` holds the window's data, kept alive for the
+ * class's own handling even if that destroys the window.
+ */
+template <typename T>
+bool HandleControlLifetime(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::shared_ptr<T>* data,
+                           LRESULT* result)
+{
+    if (message == WM_NCCREATE)
+    {
+        SetControlData(hwnd, std::make_shared<T>());
+        *result = DefWindowProcA(hwnd, message, wParam, lParam);
+        return true;
+    }
+    *data = ControlDataOf<T>(hwnd);
+    if (*data == nullptr || message == WM_NCDESTROY)
+    {
+        if (*data != nullptr)
+        {
+            SetControlData(hwnd, nullptr);
+        }
+        *result = DefWindowProcA(hwnd, message, wParam, lParam);
+        return true;
+    }
+    return false;
+}
+
 /** The text of the window record, read and written without messages. */
 std::string RecordText(HWND hwnd);
 void SetRecordText(HWND hwnd, const std::string& text);
