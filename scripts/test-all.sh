@@ -46,11 +46,17 @@ phase "release: configure" \
 phase "release: build" cmake --build build/release -j"$jobs"
 phase "release: tests" run_tests build/release
 
+# The sanitizer builds link the release build's cascade kernels, the longest
+# compilations of the tree, instead of compiling them twice more
+# (plugin/dsp/filters/CMakeLists.txt says why that is sound).
+kernels=(-DKERNEL_OBJECTS_FROM="$PWD/build/release")
+
 # Unoptimised, as unity builds: sanitizers compile much faster so. The signal
 # processing (project_optimize) is optimised all the same, or its tests run for
 # minutes. Only the test programs and what their tests load are built.
 phase "sanitize: configure" \
-  cmake -S . -B build/sanitize "${launcher[@]}" -DCMAKE_BUILD_TYPE=None -DSANITIZE=ON -DWERROR=ON -DBUILD_BENCHMARKS=OFF >/dev/null
+  cmake -S . -B build/sanitize "${launcher[@]}" "${kernels[@]}" -DCMAKE_BUILD_TYPE=None -DSANITIZE=ON -DWERROR=ON \
+  -DBUILD_BENCHMARKS=OFF >/dev/null
 phase "sanitize: build" cmake --build build/sanitize -j"$jobs" --target test_programs
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS=suppressions="$PWD/testing/lsan-suppressions.txt" \
@@ -59,7 +65,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # The test programs whose build file marks them THREADED (ctest label "threaded"),
 # at -O1 but for the test programs' own code (cmake/ProjectHelpers.cmake).
 phase "thread: configure" \
-  cmake -S . -B build/thread "${launcher[@]}" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DSANITIZE_THREAD=ON -DWERROR=ON \
+  cmake -S . -B build/thread "${launcher[@]}" "${kernels[@]}" -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O1 -DSANITIZE_THREAD=ON -DWERROR=ON \
   -DBUILD_BENCHMARKS=OFF >/dev/null
 phase "thread: build" cmake --build build/thread -j"$jobs" --target threaded_test_programs
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
