@@ -203,12 +203,19 @@ endif()
 #   throughout, compiles a test program's own code unoptimised (in half the
 #   time; the races it looks for are in the code under test, and every access
 #   stays instrumented), unless the program is OPTIMIZED or TSAN_OPTIMIZED
-#   (see project_test).
+#   (see project_test). The AddressSanitizer build leaves out of a test
+#   program's own code UndefinedBehaviorSanitizer's null and alignment checks,
+#   which it places on every reference and every member access: they made a
+#   third of that build's test compilations. The code under test keeps every
+#   check, and AddressSanitizer still stops any access through a null pointer.
 function(project_test_optimization target optimized)
   if(NOT SANITIZE AND NOT SANITIZE_THREAD AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
     target_compile_options(${target} PRIVATE -O1)
   elseif(SANITIZE_THREAD AND NOT optimized)
     target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment)
   endif()
 endfunction()
 
