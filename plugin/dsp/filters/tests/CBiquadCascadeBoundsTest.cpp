@@ -111,6 +111,107 @@ CBiquadSection BoundsSection(int32_t c, int32_t j, CBiquadSection::EFlushRule ru
     section.SetFlushRule(rule);
     return section;
 }
+/** The two channels' blocks of a case, in guarded pages: the data, and the sources a joint pass may read. */
+struct SGuardedChannels
+{
+    static constexpr int32_t kLongest = 1030;
+    CGuardedBlock data[2] = {CGuardedBlock(kLongest), CGuardedBlock(kLongest)};
+    CGuardedBlock sources[2] = {CGuardedBlock(kLongest), CGuardedBlock(kLongest)};
+
+    bool IsGuarded() const
+    {
+        return data[0].IsGuarded() && data[1].IsGuarded() && sources[0].IsGuarded() && sources[1].IsGuarded();
+    }
+};
+
+/** Section counts of both channels: every count alike, then some apart; at most `most` each. */
+int32_t BoundsCounts(int32_t most, int32_t (&counts)[CBiquadCascade::kMaxSections + 5][2])
+{
+    const int32_t apart[][2] = {{16, 1}, {1, 16}, {3, 9}, {12, 13}, {4, 2}};
+    int32_t count = 0;
+    for (int32_t n = 1; n <= most; ++n)
+    {
+        counts[count][0] = n;
+        counts[count++][1] = n;
+    }
+    for (const auto& pair : apart)
+    {
+        if (pair[0] <= most && pair[1] <= most)
+        {
+            counts[count][0] = pair[0];
+            counts[count++][1] = pair[1];
+        }
+    }
+    return count;
+}
+
+/**
+ * Three blocks in a row of one case, the cascades refilled from the sections before each as the product
+ * does and the sections' states stored back after, so that a joint pass fills, carries and drains.
+ */
+void RunBoundsCase(const SGuardedChannels& channels,
+                   CBiquadSection (&sections)[2][CBiquadCascade::kMaxSections], const int32_t (&counts)[2],
+                   int32_t block, bool againstEnd, ECall call)
+{
+    float* const x[2] = {channels.data[0].Place(block, againstEnd),
+                         channels.data[1].Place(block, againstEnd)};
+    float* const from[2] = {channels.sources[0].Place(block, againstEnd),
+                            channels.sources[1].Place(block, againstEnd)};
+    CBiquadCascade cascades[2];
+    CBiquadCascade::SPeakTap taps[2] = {{0.0f, 0.999f, 0.0f, 0, false}, {0.5f, 0.99f, 0.0f, 0, false}};
+    for (int32_t repeat = 0; repeat < 3; ++repeat)
+    {
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            cascades[c].Clear();
+            for (int32_t j = 0; j < counts[c]; ++j)
+            {
+                ASSERT_TRUE(cascades[c].Add(sections[c][j]));
+            }
+            for (int32_t i = 0; i < block; ++i)
+            {
+                const float sample =
+                    std::sin(0.37f * static_cast<float>(i + block * repeat)) * (c == 0 ? 0.8f : -0.3f);
+                (call == ECall::PairFromSources ? from : x)[c][i] = sample;
+            }
+        }
+        switch (call)
+        {
+        case ECall::Alone:
+            cascades[0].Process(x[0], block);
+            cascades[1].Process(x[1], block);
+            break;
+        case ECall::PairInPlace:
+            CBiquadCascade::ProcessPair(cascades[0], x[0], cascades[1], x[1], block);
+            break;
+        case ECall::PairTapped:
+            CBiquadCascade::ProcessPair(cascades[0], x[0], cascades[1], x[1], block, &taps[0], &taps[1]);
+            break;
+        case ECall::PairFromSources:
+            CBiquadCascade::ProcessPairFrom(cascades[0], from[0], x[0], cascades[1], from[1], x[1], block);
+            break;
+        }
+        for (int32_t c = 0; c < 2; ++c)
+        {
+            for (int32_t j = 0; j < counts[c]; ++j)
+            {
+                cascades[c].Store(j, sections[c][j]);
+            }
+        }
+    }
+    ASSERT_TRUE(std::isfinite(x[0][block - 1]) && std::isfinite(x[1][block - 1])) << g_boundsCase;
+}
+
+/** The kernel choice and the fault handler as they were before the test, however it ends. */
+struct SRestoredAfterBounds
+{
+    const CBiquadCascade::EKernel kernel = CBiquadCascade::GetKernel();
+    ~SRestoredAfterBounds()
+    {
+        CBiquadCascade::SetKernel(kernel);
+        sigaction(SIGSEGV, &g_earlierSegv, nullptr);
+    }
+};
 } // namespace
 
 // Every kernel this processor runs, for both flush rules, every section count (the channels equal and
@@ -121,23 +222,38 @@ CBiquadSection BoundsSection(int32_t c, int32_t j, CBiquadSection::EFlushRule ru
 // blocks.
 TEST(BiquadCascadeBoundsTest, KernelsTouchNothingOutsideTheirBlocks)
 {
-    constexpr int32_t kLongest = 1030;
-    CGuardedBlock data[2] = {CGuardedBlock(kLongest), CGuardedBlock(kLongest)};
-    CGuardedBlock sources[2] = {CGuardedBlock(kLongest), CGuardedBlock(kLongest)};
-    ASSERT_TRUE(data[0].IsGuarded() && data[1].IsGuarded() && sources[0].IsGuarded() &&
-                sources[1].IsGuarded());
-
+    const SGuardedChannels channels;
+    ASSERT_TRUE(channels.IsGuarded());
+    const SRestoredAfterBounds restored;
     struct sigaction report = {};
     report.sa_handler = &ReportBoundsCase;
     sigemptyset(&report.sa_mask);
     ASSERT_EQ(0, sigaction(SIGSEGV, &report, &g_earlierSegv));
 
-    const int32_t blocks[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  15, 16,      17,
-                              29, 30, 31, 32, 33, 34, 35, 63, 64, 65, kLongest};
-    const int32_t apart[][2] = {{16, 1}, {1, 16}, {3, 9}, {12, 13}, {4, 2}};
-    const ECall calls[] = {ECall::Alone, ECall::PairInPlace, ECall::PairTapped, ECall::PairFromSources};
-    const CBiquadCascade::EKernel saved = CBiquadCascade::GetKernel();
-    int32_t runs = 0;
+    const int32_t blocks[] = {1,
+                              2,
+                              3,
+                              4,
+                              5,
+                              6,
+                              7,
+                              8,
+                              9,
+                              15,
+                              16,
+                              17,
+                              29,
+                              30,
+                              31,
+                              32,
+                              33,
+                              34,
+                              35,
+                              63,
+                              64,
+                              65,
+                              SGuardedChannels::kLongest};
+    int32_t cases = 0;
     for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
     {
         const auto kind = static_cast<CBiquadCascade::EKernel>(kernel);
@@ -149,24 +265,11 @@ TEST(BiquadCascadeBoundsTest, KernelsTouchNothingOutsideTheirBlocks)
         for (const CBiquadSection::EFlushRule rule :
              {CBiquadSection::FlushWithOutput, CBiquadSection::FlushBelowDoubleMinimum})
         {
-            const int32_t most = rule == CBiquadSection::FlushWithOutput
-                                     ? CBiquadCascade::kMaxSections
-                                     : CBiquadCascade::kMaxOlderRuleSections;
             int32_t counts[CBiquadCascade::kMaxSections + 5][2];
-            int32_t countCount = 0;
-            for (int32_t n = 1; n <= most; ++n)
-            {
-                counts[countCount][0] = n;
-                counts[countCount++][1] = n;
-            }
-            for (const auto& pair : apart)
-            {
-                if (pair[0] <= most && pair[1] <= most)
-                {
-                    counts[countCount][0] = pair[0];
-                    counts[countCount++][1] = pair[1];
-                }
-            }
+            const int32_t countCount =
+                BoundsCounts(rule == CBiquadSection::FlushWithOutput ? CBiquadCascade::kMaxSections
+                                                                     : CBiquadCascade::kMaxOlderRuleSections,
+                             counts);
             for (int32_t k = 0; k < countCount; ++k)
             {
                 CBiquadSection sections[2][CBiquadCascade::kMaxSections];
@@ -181,7 +284,8 @@ TEST(BiquadCascadeBoundsTest, KernelsTouchNothingOutsideTheirBlocks)
                 {
                     for (const bool againstEnd : {true, false})
                     {
-                        for (const ECall call : calls)
+                        for (const ECall call :
+                             {ECall::Alone, ECall::PairInPlace, ECall::PairTapped, ECall::PairFromSources})
                         {
                             std::snprintf(g_boundsCase, sizeof g_boundsCase,
                                           "out of bounds: kernel %s, rule %d, sections %d and %d, block %d "
@@ -189,66 +293,14 @@ TEST(BiquadCascadeBoundsTest, KernelsTouchNothingOutsideTheirBlocks)
                                           CBiquadCascade::KernelName(kind), static_cast<int>(rule),
                                           counts[k][0], counts[k][1], block, againstEnd ? "upper" : "lower",
                                           CallName(call));
-                            float* const x[2] = {data[0].Place(block, againstEnd),
-                                                 data[1].Place(block, againstEnd)};
-                            float* const from[2] = {sources[0].Place(block, againstEnd),
-                                                    sources[1].Place(block, againstEnd)};
-                            CBiquadCascade cascades[2];
-                            CBiquadCascade::SPeakTap taps[2] = {{0.0f, 0.999f, 0.0f, 0, false},
-                                                                {0.5f, 0.99f, 0.0f, 0, false}};
-                            for (int32_t repeat = 0; repeat < 3; ++repeat)
-                            {
-                                for (int32_t c = 0; c < 2; ++c)
-                                {
-                                    cascades[c].Clear();
-                                    for (int32_t j = 0; j < counts[k][c]; ++j)
-                                    {
-                                        ASSERT_TRUE(cascades[c].Add(sections[c][j]));
-                                    }
-                                    for (int32_t i = 0; i < block; ++i)
-                                    {
-                                        const float sample =
-                                            std::sin(0.37f * static_cast<float>(i + block * repeat)) *
-                                            (c == 0 ? 0.8f : -0.3f);
-                                        (call == ECall::PairFromSources ? from : x)[c][i] = sample;
-                                    }
-                                }
-                                switch (call)
-                                {
-                                case ECall::Alone:
-                                    cascades[0].Process(x[0], block);
-                                    cascades[1].Process(x[1], block);
-                                    break;
-                                case ECall::PairInPlace:
-                                    CBiquadCascade::ProcessPair(cascades[0], x[0], cascades[1], x[1], block);
-                                    break;
-                                case ECall::PairTapped:
-                                    CBiquadCascade::ProcessPair(cascades[0], x[0], cascades[1], x[1], block,
-                                                                &taps[0], &taps[1]);
-                                    break;
-                                case ECall::PairFromSources:
-                                    CBiquadCascade::ProcessPairFrom(cascades[0], from[0], x[0], cascades[1],
-                                                                    from[1], x[1], block);
-                                    break;
-                                }
-                                for (int32_t c = 0; c < 2; ++c)
-                                {
-                                    for (int32_t j = 0; j < counts[k][c]; ++j)
-                                    {
-                                        cascades[c].Store(j, sections[c][j]);
-                                    }
-                                }
-                                ++runs;
-                            }
-                            ASSERT_TRUE(std::isfinite(x[0][block - 1]) && std::isfinite(x[1][block - 1]))
-                                << g_boundsCase;
+                            ASSERT_NO_FATAL_FAILURE(
+                                RunBoundsCase(channels, sections, counts[k], block, againstEnd, call));
+                            ++cases;
                         }
                     }
                 }
             }
         }
     }
-    CBiquadCascade::SetKernel(saved);
-    sigaction(SIGSEGV, &g_earlierSegv, nullptr);
-    EXPECT_GT(runs, 0);
+    EXPECT_GT(cases, 0);
 }
