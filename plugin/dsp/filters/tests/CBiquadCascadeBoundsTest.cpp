@@ -1,4 +1,5 @@
 #include "plugin/dsp/filters/CBiquadCascade.h"
+#include "plugin/dsp/filters/detail/CBiquadDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -101,16 +102,13 @@ const char* CallName(ECall call)
 /** Channel c's section j: bells over the band, some loud enough to ring. */
 CBiquadSection BoundsSection(int32_t c, int32_t j, CBiquadSection::EFlushRule rule)
 {
-    const double gain = std::pow(10.0, ((j + c) % 2 == 0 ? 9.0 : -7.0) / 40.0);
-    const double w = 2.0 * M_PI * (0.004 + 0.029 * j + 0.003 * c);
-    const double alpha = std::sin(w) / 2.8;
-    const double a0 = 1.0 + alpha / gain;
     CBiquadSection section;
-    section.SetCoefficients((1.0 + alpha * gain) / a0, -2.0 * std::cos(w) / a0, (1.0 - alpha * gain) / a0,
-                            2.0 * std::cos(w) / a0, -(1.0 - alpha / gain) / a0);
     section.SetFlushRule(rule);
+    CBiquadDesign::Peak(section, static_cast<float>(2.0 * M_PI * (0.004 + 0.029 * j + 0.003 * c)), 0.36f,
+                        std::pow(10.0f, ((j + c) % 2 == 0 ? 9.0f : -7.0f) / 40.0f));
     return section;
 }
+
 /** The two channels' blocks of a case, in guarded pages: the data, and the sources a joint pass may read. */
 struct SGuardedChannels
 {
