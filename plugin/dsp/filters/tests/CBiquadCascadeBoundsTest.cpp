@@ -228,29 +228,10 @@ TEST(BiquadCascadeBoundsTest, KernelsTouchNothingOutsideTheirBlocks)
     sigemptyset(&report.sa_mask);
     ASSERT_EQ(0, sigaction(SIGSEGV, &report, &g_earlierSegv));
 
-    const int32_t blocks[] = {1,
-                              2,
-                              3,
-                              4,
-                              5,
-                              6,
-                              7,
-                              8,
-                              9,
-                              15,
-                              16,
-                              17,
-                              29,
-                              30,
-                              31,
-                              32,
-                              33,
-                              34,
-                              35,
-                              63,
-                              64,
-                              65,
-                              SGuardedChannels::kLongest};
+    // Around the pipelines' lengths and the vectors' widths, and one long block.
+    constexpr int32_t kLong = SGuardedChannels::kLongest;
+    const int32_t blocks[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  15, 16,   17,
+                              29, 30, 31, 32, 33, 34, 35, 63, 64, 65, kLong};
     int32_t cases = 0;
     for (int32_t kernel = CBiquadCascade::KernelSSE2; kernel < CBiquadCascade::KernelCount; ++kernel)
     {
